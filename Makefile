@@ -1,0 +1,40 @@
+# The front door: `make run` starts Plovex, `make test` runs every test, `make bench` the benchmarks.
+# Each installs what is missing and builds first. The program is built at build/plovex.
+
+BUILD   := build
+JOBS    ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps web configure native build run test bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+web: deps
+	npx tsc --noEmit -p tsconfig.json
+	npx vite build --logLevel warn
+
+configure: deps
+	@if [ ! -f $(BUILD)/build.ninja ]; then cmake -S native -B $(BUILD) -G Ninja $(CMAKE_FLAGS); fi
+
+native: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+build: web native
+
+run: build
+	@scripts/run
+
+test: build
+	@scripts/test
+
+bench: build
+	@scripts/bench
+
+fuzz: deps
+	@scripts/fuzz
+
+clean:
+	rm -rf $(BUILD) dist

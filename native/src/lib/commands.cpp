@@ -1,0 +1,166 @@
+// The command table: names, arguments in reading order, where each command runs, and its work.
+#include "lib/commands.h"
+
+#include <functional>
+#include <vector>
+
+#include "lib/args.h"
+#include "lib/file_commands.h"
+#include "lib/jobs.h"
+#include "model/json_writer.h"
+#include "lib/startup_log.h"
+
+namespace lib {
+
+namespace {
+
+enum class Where { Main, Job };
+
+// A main-thread command answers at once; a job command prepares the job (or refuses the call).
+using MainWork = std::function<Answer(Args&, Shell&)>;
+using JobWork = std::function<std::expected<std::function<Answer()>, std::string>(Args&, Shell&)>;
+
+struct Command {
+    std::string_view name;
+    std::vector<ArgSpec> args;
+    Where where;
+    MainWork main;
+    JobWork job;
+};
+
+Answer from_file(const FileResult& r) { return r ? Answer::null() : Answer::error(r.error()); }
+
+template <class T>
+std::optional<T> take(Args& a, std::size_t i) {
+    if (!a.has(i)) return std::nullopt;
+    return std::move(std::get<T>(a.values[i]));
+}
+
+const std::vector<Command>& table() {
+    static const std::vector<Command> commands = {
+        {"rebuild", {{"doc", ArgType::Text}}, Where::Job, {},
+         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
+             return [doc = std::move(a.text(0))]() mutable { return rebuild_job(std::move(doc)); };
+         }},
+        {"project_views", {{"doc", ArgType::Text}, {"views", ArgType::Json}}, Where::Job, {},
+         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
+             return [doc = std::move(a.text(0)), views = std::move(a.json(1))]() mutable {
+                 return project_views_job(std::move(doc), std::move(views));
+             };
+         }},
+        {"export_model",
+         {{"doc", ArgType::Text},
+          {"path", ArgType::Text},
+          {"format", ArgType::Text},
+          {"names", ArgType::TextList, true},
+          {"colors", ArgType::ColorList, true},
+          {"name", ArgType::Text, true}},
+         Where::Job, {},
+         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
+             return [doc = std::move(a.text(0)), path = std::move(a.text(1)), format = std::move(a.text(2)),
+                     names = take<std::vector<std::string>>(a, 3), colors = take<std::vector<Color>>(a, 4),
+                     name = take<std::string>(a, 5)]() mutable {
+                 return export_model_job(std::move(doc), std::move(path), std::move(format), std::move(names),
+                                         std::move(colors), std::move(name));
+             };
+         }},
+        {"convert_inventor", {{"path", ArgType::Text}}, Where::Job, {},
+         [](Args& a, Shell& shell) -> std::expected<std::function<Answer()>, std::string> {
+             auto cache = shell.cache_dir();
+             if (!cache) return std::unexpected(std::string("unknown path: the application cache folder"));
+             return [path = std::move(a.text(0)), folder = *cache + "/inventor"]() mutable {
+                 return convert_inventor_job(std::move(path), std::move(folder));
+             };
+         }},
+        {"assembly_request", {{"kind", ArgType::Text}, {"body", ArgType::Text}}, Where::Job, {},
+         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
+             return [kind = std::move(a.text(0)), body = std::move(a.text(1))]() mutable {
+                 return assembly_request_job(std::move(kind), std::move(body));
+             };
+         }},
+        {"update_check", {}, Where::Job, {},
+         [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_check_job; }},
+        {"update_install", {}, Where::Job, {},
+         [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_install_job; }},
+        {"update_restart", {}, Where::Main,
+         [](Args&, Shell& shell) {
+             shell.restart();
+             return Answer::error("restart failed");
+         },
+         {}},
+        {"save_text", {{"path", ArgType::Text}, {"text", ArgType::Text}}, Where::Main,
+         [](Args& a, Shell&) { return from_file(save_text(a.text(0), a.text(1))); }, {}},
+        {"load_text", {{"path", ArgType::Text}}, Where::Main,
+         [](Args& a, Shell&) {
+             auto r = load_text(a.text(0));
+             return r ? Answer::json(model::json::write_string(*r)) : Answer::error(r.error());
+         },
+         {}},
+        {"load_bytes", {{"path", ArgType::Text}}, Where::Main,
+         [](Args& a, Shell&) {
+             auto r = load_bytes(a.text(0));
+             return r ? Answer::bytes(std::move(*r)) : Answer::error(r.error());
+         },
+         {}},
+        {"save_base64", {{"path", ArgType::Text}, {"data", ArgType::Text}}, Where::Main,
+         [](Args& a, Shell&) { return from_file(save_base64(a.text(0), a.text(1))); }, {}},
+        {"app_ready", {}, Where::Main,
+         [](Args&, Shell& shell) {
+             log_startup("app ready");
+             shell.show_window("main", true);
+             shell.close_window("splash");
+             return Answer::null();
+         },
+         {}},
+        {"splash_status", {{"text", ArgType::Text}, {"pct", ArgType::Number}}, Where::Main,
+         [](Args& a, Shell& shell) {
+             log_startup(a.text(0));
+             shell.eval_in_window("splash", "window.setStatus && window.setStatus(" + model::json::write_string(a.text(0)) +
+                                                ", " + model::json::write_number(a.number(1)) + ")");
+             return Answer::null();
+         },
+         {}},
+    };
+    return commands;
+}
+
+const Command* find(std::string_view name) {
+    for (const Command& c : table())
+        if (c.name.size() == name.size() && c.name == name) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool is_command(std::string_view name) { return find(name) != nullptr; }
+
+std::vector<std::string_view> command_names() {
+    std::vector<std::string_view> names;
+    for (const Command& c : table()) names.push_back(c.name);
+    return names;
+}
+
+bool dispatch(std::string_view name, std::string_view args_json, Shell& shell, Reply reply) {
+    const Command* command = find(name);
+    if (!command) return false;
+    auto args = read_args(command->name, command->args, args_json);
+    if (!args) {
+        reply(Answer::error(args.error()));
+        return true;
+    }
+    if (command->where == Where::Main) {
+        reply(command->main(*args, shell));
+        return true;
+    }
+    auto job = command->job(*args, shell);
+    if (!job) {
+        reply(Answer::error(job.error()));
+        return true;
+    }
+    std::string job_name(command->name);
+    shell.run_job(job_name, [job_name, work = std::move(*job)] { return run_guarded(job_name, work); },
+                  std::move(reply));
+    return true;
+}
+
+}  // namespace lib

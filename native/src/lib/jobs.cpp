@@ -1,0 +1,64 @@
+// The long jobs. Those whose modelling work is not part of this build yet answer an error that
+// says so, after reading their arguments the way the finished job will.
+#include "lib/jobs.h"
+
+#include <Standard_Failure.hxx>
+
+#include <exception>
+
+#include "lib/parse.h"
+
+namespace lib {
+
+namespace {
+Answer not_built(std::string_view command, std::string_view what) {
+    return Answer::error(std::string(command) + ": " + std::string(what) + " is not part of this build yet");
+}
+}  // namespace
+
+Answer rebuild_job(std::string doc) {
+    auto parsed = parse(doc);
+    if (!parsed) return Answer::error(parsed.error());
+    return not_built("rebuild", "the rebuild engine");
+}
+
+Answer project_views_job(std::string doc, std::string /*views*/) {
+    auto parsed = parse(doc);
+    if (!parsed) return Answer::error(parsed.error());
+    return not_built("project_views", "view projection");
+}
+
+Answer export_model_job(std::string doc, std::string /*path*/, std::string /*format*/,
+                        std::optional<std::vector<std::string>> /*names*/,
+                        std::optional<std::vector<Color>> /*colors*/, std::optional<std::string> /*name*/) {
+    auto parsed = parse(doc);
+    if (!parsed) return Answer::error(parsed.error());
+    return not_built("export_model", "model export");
+}
+
+Answer convert_inventor_job(std::string /*path*/, std::string /*folder*/) {
+    return not_built("convert_inventor", "the Inventor hand-off");
+}
+
+Answer assembly_request_job(std::string /*kind*/, std::string /*body*/) {
+    return not_built("assembly_request", "the assembly service");
+}
+
+Answer update_check_job() { return not_built("update_check", "the updater"); }
+Answer update_install_job() { return not_built("update_install", "the updater"); }
+
+Answer run_guarded(const std::string& name, const std::function<Answer()>& job) {
+    const std::string prefix = "job `" + name + "` broke down: ";
+    try {
+        return job();
+    } catch (const Standard_Failure& e) {
+        const char* msg = e.GetMessageString();
+        return Answer::error(prefix + e.DynamicType()->Name() + (msg && *msg ? std::string(": ") + msg : ""));
+    } catch (const std::exception& e) {
+        return Answer::error(prefix + e.what());
+    } catch (...) {
+        return Answer::error(prefix + "unknown exception");
+    }
+}
+
+}  // namespace lib

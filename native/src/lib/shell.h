@@ -1,0 +1,34 @@
+// What the commands need of the front end that serves them (the desktop windows or the browser
+// server): the blocking workers, the windows, the cache folder and the restart.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/answer.h"
+
+namespace lib {
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Runs `job` on a blocking worker; its answer (or the report of its breakdown) reaches `reply`
+    // on the main thread.
+    virtual void run_job(std::string name, std::function<Answer()> job, Reply reply) = 0;
+
+    // Window requests by label ("main", "splash"); each answers false when there is no such window.
+    virtual bool show_window(std::string_view label, bool focus) = 0;
+    virtual bool close_window(std::string_view label) = 0;
+    virtual bool eval_in_window(std::string_view label, const std::string& script) = 0;
+
+    // The application cache folder, or nothing when it cannot be resolved.
+    virtual std::optional<std::string> cache_dir() = 0;
+
+    // Replaces the running program with a fresh start of itself.
+    virtual void restart() = 0;
+};
+
+}  // namespace lib

@@ -1,0 +1,44 @@
+// Process entry: "plovex" starts the desktop program, "plovex --serve [--port N]" the browser
+// front end.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lib/startup_log.h"
+#include "platform/serve.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: plovex [--serve [--port N]]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lib::mark_start();
+    std::vector<std::string> args(argv, argv + argc);
+    bool serve = false;
+    platform::ServeOptions options;
+    options.argv = args;
+    for (std::size_t k = 1; k < args.size(); ++k) {
+        if (args[k] == "--serve") {
+            serve = true;
+        } else if (args[k] == "--port" && k + 1 < args.size()) {
+            char* end = nullptr;
+            unsigned long port = std::strtoul(args[k + 1].c_str(), &end, 10);
+            if (*end != '\0' || port > 65535) return usage();
+            options.port = static_cast<unsigned>(port);
+            ++k;
+        } else {
+            return usage();
+        }
+    }
+    if (!serve) {
+        std::fprintf(stderr, "plovex: the desktop windows are not part of this build yet; starting the browser front end\n");
+    }
+    return platform::serve(options);
+}

@@ -1,0 +1,15 @@
+// Reads a kernel document text into model::Document.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "model/document.h"
+
+namespace model {
+
+// The document, or the reader's message ending in " at line L column C".
+std::expected<Document, std::string> read_document(std::string_view text);
+
+}  // namespace model

@@ -1,0 +1,34 @@
+#include "platform/job_shell.h"
+
+#include <unistd.h>
+
+#include "platform/main_loop.h"
+#include "platform/paths.h"
+
+namespace platform {
+
+JobShell::JobShell(std::vector<std::string> argv, unsigned workers)
+    : argv_(std::move(argv)), pool_(std::make_unique<JobPool>(workers)) {}
+
+void JobShell::run_job(std::string /*name*/, std::function<lib::Answer()> job, lib::Reply reply) {
+    // The job is already guarded by the dispatcher: it never throws.
+    pool_->submit([job = std::move(job), reply = std::move(reply)]() mutable {
+        auto answer = std::make_shared<lib::Answer>(job());
+        post_to_main([answer, reply = std::move(reply)] { reply(std::move(*answer)); });
+    });
+}
+
+std::optional<std::string> JobShell::cache_dir() {
+    std::string dir = app_cache_dir();
+    if (dir.empty()) return std::nullopt;
+    return dir;
+}
+
+void JobShell::restart() {
+    std::vector<char*> args;
+    for (auto& a : argv_) args.push_back(a.data());
+    args.push_back(nullptr);
+    ::execv("/proc/self/exe", args.data());
+}
+
+}  // namespace platform

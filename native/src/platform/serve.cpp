@@ -1,0 +1,250 @@
+// Browser front end over libsoup 3 on the GLib main loop.
+#include "platform/serve.h"
+
+#include <libsoup/soup.h>
+#include <sys/random.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "lib/commands.h"
+#include "lib/startup_log.h"
+#include "model/json_writer.h"
+#include "platform/events.h"
+#include "platform/job_shell.h"
+#include "platform/web_assets.h"
+
+namespace platform {
+
+namespace {
+
+// The browser front end has no windows: window requests find none.
+class BrowserShell : public JobShell {
+public:
+    using JobShell::JobShell;
+    bool show_window(std::string_view, bool) override { return false; }
+    bool close_window(std::string_view) override { return false; }
+    bool eval_in_window(std::string_view, const std::string&) override { return false; }
+};
+
+struct Server {
+    SoupServer* soup = nullptr;
+    unsigned port = 0;
+    std::string token;
+    std::string host;    // "127.0.0.1:PORT"
+    std::string origin;  // "http://127.0.0.1:PORT"
+    std::unique_ptr<BrowserShell> shell;
+};
+
+std::string random_token() {
+    unsigned char raw[32];
+    std::size_t got = 0;
+    while (got < sizeof raw) {
+        ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
+        if (n > 0) got += static_cast<std::size_t>(n);
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : raw) {
+        out.push_back(hex[c >> 4]);
+        out.push_back(hex[c & 15]);
+    }
+    return out;
+}
+
+// Compares without stopping at the first difference, so timing tells nothing about the token.
+bool same_secret(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) diff |= static_cast<unsigned char>(a[k] ^ b[k]);
+    return diff == 0;
+}
+
+void respond(SoupServerMessage* msg, unsigned status, const char* type, const std::string& body) {
+    soup_server_message_set_status(msg, status, nullptr);
+    soup_server_message_set_response(msg, type, SOUP_MEMORY_COPY, body.data(), body.size());
+    soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Cache-Control", "no-store");
+}
+
+void respond_text(SoupServerMessage* msg, unsigned status, const std::string& text) {
+    respond(msg, status, "text/plain; charset=utf-8", text);
+}
+
+void respond_answer(SoupServerMessage* msg, const lib::Answer& answer) {
+    using Form = lib::Answer::Form;
+    switch (answer.form) {
+        case Form::Json: respond(msg, 200, "application/json", answer.body); break;
+        case Form::Bytes: respond(msg, 200, "application/octet-stream", answer.body); break;
+        case Form::Null: respond(msg, 200, "application/json", "null"); break;
+        case Form::Error: respond_text(msg, 422, answer.body); break;
+    }
+}
+
+bool loopback_request(const Server& s, SoupServerMessage* msg) {
+    SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
+    const char* host = soup_message_headers_get_one(headers, "Host");
+    if (!host || s.host != host) return false;
+    const char* origin = soup_message_headers_get_one(headers, "Origin");
+    return !origin || s.origin == origin;
+}
+
+// A call whose answer comes later: the message stays paused until then. A client that goes away
+// meanwhile is noted, and its answer is dropped.
+struct PendingCall {
+    SoupServerMessage* msg;
+    bool gone = false;
+    gulong handler = 0;
+};
+
+void handle_ipc(Server& s, SoupServerMessage* msg, std::string_view command) {
+    if (std::strcmp(soup_server_message_get_method(msg), "POST") != 0) {
+        respond_text(msg, 405, "commands are called with POST");
+        return;
+    }
+    const char* auth = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization");
+    const std::string_view prefix = "Bearer ";
+    if (!auth || std::strncmp(auth, prefix.data(), prefix.size()) != 0 ||
+        !same_secret(auth + prefix.size(), s.token)) {
+        respond_text(msg, 401, "missing or wrong token");
+        return;
+    }
+    if (!lib::is_command(command)) {
+        respond_text(msg, 404, "command " + std::string(command) + " not found");
+        return;
+    }
+    GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(msg));
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(body, &size));
+    std::string args(data ? data : "", size);
+    g_bytes_unref(body);
+    if (args.empty()) args = "{}";
+
+    auto pending = std::make_shared<PendingCall>(PendingCall{msg});
+    g_object_ref(msg);
+    soup_server_message_pause(msg);
+    pending->handler = g_signal_connect_data(
+        msg, "disconnected", G_CALLBACK(+[](SoupServerMessage*, gpointer data) { static_cast<PendingCall*>(data)->gone = true; }),
+        pending.get(), nullptr, GConnectFlags(0));
+    // Keep the record alive as long as the signal can fire: the reply below disconnects it.
+    auto finish = [pending](lib::Answer answer) {
+        SoupServerMessage* m = pending->msg;
+        g_signal_handler_disconnect(m, pending->handler);
+        if (!pending->gone) {
+            respond_answer(m, answer);
+            soup_server_message_unpause(m);
+        }
+        g_object_unref(m);
+    };
+    lib::dispatch(command, args, *s.shell, finish);
+}
+
+struct EventClient {
+    SoupServerMessage* msg;
+    int sink = 0;
+};
+
+void handle_events(Server& s, SoupServerMessage* msg, GHashTable* query) {
+    const char* token = query ? static_cast<const char*>(g_hash_table_lookup(query, "token")) : nullptr;
+    if (!token || !same_secret(token, s.token)) {
+        respond_text(msg, 401, "missing or wrong token");
+        return;
+    }
+    soup_server_message_set_status(msg, 200, nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    soup_message_headers_replace(headers, "Content-Type", "text/event-stream");
+    soup_message_headers_replace(headers, "Cache-Control", "no-store");
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    SoupMessageBody* out = soup_server_message_get_response_body(msg);
+    static const char hello[] = ": connected\n\n";
+    soup_message_body_append(out, SOUP_MEMORY_STATIC, hello, sizeof hello - 1);
+
+    auto* client = new EventClient{msg};
+    g_object_ref(msg);
+    client->sink = add_event_sink([client](const std::string& name, const std::string& payload) {
+        std::string chunk = "event: " + name + "\ndata: " + payload + "\n\n";
+        soup_message_body_append(soup_server_message_get_response_body(client->msg), SOUP_MEMORY_COPY,
+                                 chunk.data(), chunk.size());
+        soup_server_message_unpause(client->msg);
+    });
+    g_signal_connect_data(
+        msg, "disconnected",
+        G_CALLBACK(+[](SoupServerMessage* m, gpointer data) {
+            auto* c = static_cast<EventClient*>(data);
+            remove_event_sink(c->sink);
+            g_signal_handlers_disconnect_by_data(m, c);
+            g_object_unref(c->msg);
+            delete c;
+        }),
+        client, nullptr, GConnectFlags(0));
+}
+
+void handle_asset(SoupServerMessage* msg, const char* path) {
+    const char* method = soup_server_message_get_method(msg);
+    if (std::strcmp(method, "GET") != 0 && std::strcmp(method, "HEAD") != 0) {
+        respond_text(msg, 405, "method not allowed");
+        return;
+    }
+    auto asset = find_asset(path);
+    if (!asset) {
+        respond_text(msg, 404, "not found");
+        return;
+    }
+    soup_server_message_set_status(msg, 200, nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    soup_message_headers_replace(headers, "Content-Type", asset->content_type.c_str());
+    soup_message_headers_replace(headers, "Content-Security-Policy", content_security_policy);
+    soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+    soup_message_body_append_bytes(soup_server_message_get_response_body(msg), asset->bytes);
+    g_bytes_unref(asset->bytes);
+}
+
+void on_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query, gpointer data) {
+    Server& s = *static_cast<Server*>(data);
+    if (!loopback_request(s, msg)) {
+        respond_text(msg, 403, "forbidden");
+        return;
+    }
+    const std::string_view p(path);
+    if (p.starts_with("/ipc/")) {
+        handle_ipc(s, msg, p.substr(5));
+        return;
+    }
+    if (p == "/events") {
+        handle_events(s, msg, query);
+        return;
+    }
+    handle_asset(msg, path);
+}
+
+}  // namespace
+
+int serve(const ServeOptions& options) {
+    lib::mark_start();
+    static Server s;
+    s.shell = std::make_unique<BrowserShell>(options.argv);
+    s.token = random_token();
+    s.soup = soup_server_new("server-header", "Plovex", nullptr);
+    GError* error = nullptr;
+    if (!soup_server_listen_local(s.soup, options.port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+        std::fprintf(stderr, "plovex: cannot listen on 127.0.0.1:%u: %s\n", options.port, error->message);
+        g_error_free(error);
+        return 1;
+    }
+    GSList* uris = soup_server_get_uris(s.soup);
+    s.port = uris ? static_cast<unsigned>(g_uri_get_port(static_cast<GUri*>(uris->data))) : options.port;
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    s.host = "127.0.0.1:" + std::to_string(s.port);
+    s.origin = "http://" + s.host;
+    soup_server_add_handler(s.soup, nullptr, on_request, &s, nullptr);
+
+    std::printf("serving http://%s/#token=%s\n", s.host.c_str(), s.token.c_str());
+    std::fflush(stdout);
+
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    g_main_loop_run(loop);
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// The workbench's road to the modelling service: named commands over the program's command bridge.
+//
+// Inside the desktop program the page is served from the plovex:// scheme and every command is a
+// POST to plovex://app/ipc/<name>. In the browser front end (plovex --serve) the same requests go
+// to the serving origin and carry the per-run token that the server printed in the page's URL.
+// A plain browser without either has no bridge: hasKernel() answers false.
+
+const TOKEN_KEY = 'plovex.token';
+
+interface Bridge {
+  base: string;
+  token: string | null;
+}
+
+function locate(): Bridge | null {
+  if (typeof window === 'undefined' || !window.location) return null;
+  const { protocol, hash, origin } = window.location;
+  if (protocol === 'plovex:') return { base: 'plovex://app', token: null };
+  const match = /(?:^#|&)token=([A-Za-z0-9_-]+)/.exec(hash);
+  let token = match ? match[1] : null;
+  try {
+    if (token) window.sessionStorage.setItem(TOKEN_KEY, token);
+    else token = window.sessionStorage.getItem(TOKEN_KEY);
+  } catch {
+    // storage may be unavailable; the token from the URL still serves this page
+  }
+  return token ? { base: origin, token } : null;
+}
+
+let bridge: Bridge | null | undefined;
+
+function current(): Bridge | null {
+  if (bridge === undefined) bridge = locate();
+  return bridge;
+}
+
+/** Forget the located bridge, so that the next call looks again (tests). */
+export function resetBridge(): void {
+  bridge = undefined;
+}
+
+/** True when the page can reach the modelling service. */
+export function hasKernel(): boolean {
+  return current() !== null;
+}
+
+/** Answer of a command: parsed JSON, raw bytes, or null. */
+export type Answer = unknown;
+
+/**
+ * Calls a service command with one object of named arguments. Resolves with the command's JSON
+ * answer, an ArrayBuffer for raw bytes, or null; rejects with an Error carrying the service's
+ * error text unchanged.
+ */
+export async function invoke(command: string, args: Record<string, unknown> = {}): Promise<Answer> {
+  const b = current();
+  if (!b) throw new Error('no modelling service');
+  const headers: Record<string, string> = { 'Content-Type': 'application/json' };
+  if (b.token) headers.Authorization = `Bearer ${b.token}`;
+  const response = await fetch(`${b.base}/ipc/${command}`, {
+    method: 'POST',
+    headers,
+    body: JSON.stringify(args),
+  });
+  if (!response.ok) throw new Error(await response.text());
+  const type = response.headers.get('Content-Type') ?? '';
+  if (type.startsWith('application/octet-stream')) return await response.arrayBuffer();
+  const text = await response.text();
+  return text === '' ? null : JSON.parse(text);
+}
+
+/** Subscribes to an event of the service ("update-progress"); returns the function that ends it. */
+export function listen(name: string, handler: (payload: unknown) => void): () => void {
+  const b = current();
+  if (!b) return () => {};
+  if (!b.token) {
+    const onEvent = (e: Event) => handler((e as CustomEvent).detail);
+    window.addEventListener(name, onEvent);
+    return () => window.removeEventListener(name, onEvent);
+  }
+  const source = new EventSource(`${b.base}/events?token=${encodeURIComponent(b.token)}`);
+  const onMessage = (e: MessageEvent) => handler(JSON.parse(e.data));
+  source.addEventListener(name, onMessage);
+  return () => source.close();
+}

@@ -1,0 +1,21 @@
+// Identifiers and default names of workbench records. An id is a prefix, the current time in
+// milliseconds and a counter shared by every prefix, both in base 36, so two ids made in the same
+// millisecond still differ. A new feature's name is its kind's label without white space and the
+// first number that no feature of the list already bears as a name.
+import { FEATURE_LABEL, type Feature, type FeatureType } from './types';
+
+let counter = 0;
+
+/** A new identifier: prefix + time in ms (base 36) + running counter (base 36). */
+export function newId(prefix = 'f'): string {
+  return prefix + Date.now().toString(36) + (counter++).toString(36);
+}
+
+/** The next free name for a feature of `kind` in `features`: Extrusion1, 3DSketch1, Thicken/Offset1... */
+export function nextName(features: readonly Feature[], kind: FeatureType): string {
+  const stem = FEATURE_LABEL[kind].replace(/\s/g, '');
+  let n = features.filter((f) => f.type === kind).length + 1;
+  const taken = new Set(features.map((f) => f.name));
+  while (taken.has(stem + n)) n++;
+  return stem + n;
+}

@@ -83,3 +83,13 @@ export function listen(name: string, handler: (payload: unknown) => void): () =>
   source.addEventListener(name, onMessage);
   return () => source.close();
 }
+
+declare global {
+  interface Window {
+    __plovex?: { invoke: typeof invoke; hasKernel: typeof hasKernel };
+  }
+}
+
+// In the browser front end, end-to-end tests drive the service through the page's own bridge.
+// This gives a script in the page nothing it did not have: the page already holds the token.
+if (typeof window !== 'undefined' && current()?.token) window.__plovex = { invoke, hasKernel };

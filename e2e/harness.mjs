@@ -1,0 +1,58 @@
+// Starts the real program's browser front end and Debian's Chromium for end-to-end tests.
+import { spawn } from 'node:child_process';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const root = resolve(import.meta.dirname, '..');
+
+/** Starts `plovex --serve --port 0` and resolves once it printed its address. */
+export function startServer(env = {}) {
+  return new Promise((resolvePromise, reject) => {
+    const child = spawn(join(root, 'build', 'plovex'), ['--serve', '--port', '0'], {
+      env: { ...process.env, ...env },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let out = '';
+    let err = '';
+    const timer = setTimeout(() => reject(new Error(`no address printed; stderr: ${err}`)), 20000);
+    child.stderr.on('data', (d) => (err += d));
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /^serving (http:\/\/127\.0\.0\.1:(\d+))\/#token=([0-9a-f]+)$/m.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolvePromise({
+          url: `${m[1]}/#token=${m[3]}`,
+          base: m[1],
+          port: Number(m[2]),
+          token: m[3],
+          stderr: () => err,
+          stop: () => child.kill('SIGTERM'),
+        });
+      }
+    });
+    child.on('exit', (code) => reject(new Error(`plovex exited with ${code}; stderr: ${err}`)));
+  });
+}
+
+/**
+ * Launches headless Debian Chromium with the flags this project's tests use. Playwright gives every
+ * launch a fresh, empty profile folder of its own.
+ */
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+    ],
+  });
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/startup_log.h"
+#include "platform/desktop.h"
 #include "platform/serve.h"
 
 namespace {
@@ -37,8 +38,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (!serve) {
-        std::fprintf(stderr, "plovex: the desktop windows are not part of this build yet; starting the browser front end\n");
-    }
-    return platform::serve(options);
+    if (serve) return platform::serve(options);
+    if (options.port != 0) return usage();
+    return platform::run_desktop({.argv = args});
 }

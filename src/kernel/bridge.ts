@@ -48,25 +48,34 @@ export function hasKernel(): boolean {
 export type Answer = unknown;
 
 /**
- * Calls a service command with one object of named arguments. Resolves with the command's JSON
- * answer, an ArrayBuffer for raw bytes, or null; rejects with an Error carrying the service's
- * error text unchanged.
+ * Sends `body` as JSON in a POST to `path` under the bridge (the road of the commands, "/ipc/<name>",
+ * and of the native dialogs, "/dialog/<kind>"). Resolves with the parsed JSON answer, an ArrayBuffer
+ * for raw bytes, or null; rejects with an Error carrying the answer's error text unchanged.
  */
-export async function invoke(command: string, args: Record<string, unknown> = {}): Promise<Answer> {
+export async function request(path: string, body: unknown): Promise<Answer> {
   const b = current();
   if (!b) throw new Error('no modelling service');
   const headers: Record<string, string> = { 'Content-Type': 'application/json' };
   if (b.token) headers.Authorization = `Bearer ${b.token}`;
-  const response = await fetch(`${b.base}/ipc/${command}`, {
+  const response = await fetch(`${b.base}${path}`, {
     method: 'POST',
     headers,
-    body: JSON.stringify(args),
+    body: JSON.stringify(body),
   });
   if (!response.ok) throw new Error(await response.text());
   const type = response.headers.get('Content-Type') ?? '';
   if (type.startsWith('application/octet-stream')) return await response.arrayBuffer();
   const text = await response.text();
   return text === '' ? null : JSON.parse(text);
+}
+
+/**
+ * Calls a service command with one object of named arguments. Resolves with the command's JSON
+ * answer, an ArrayBuffer for raw bytes, or null; rejects with an Error carrying the service's
+ * error text unchanged.
+ */
+export async function invoke(command: string, args: Record<string, unknown> = {}): Promise<Answer> {
+  return request(`/ipc/${command}`, args);
 }
 
 /** Subscribes to an event of the service ("update-progress"); returns the function that ends it. */

@@ -1,0 +1,85 @@
+// The workbench's boot in the desktop program: it reports each step on the splash, warms the
+// kernel, keeps the splash up at least 1.2 s in all, and then asks for the main window.
+import { hasKernel, invoke } from '../kernel/bridge';
+import { warmUpKernel, type WarmRebuild } from './warmUp';
+
+/** The splash's texts and fill, in boot order. */
+export const BOOT_STEPS = {
+  interface: ['Interface loaded', 35],
+  kernel: ['Starting the OpenCASCADE kernel…', 50],
+  viewport: ['Preparing the viewport…', 90],
+  ready: ['Ready', 100],
+} as const satisfies Record<string, readonly [string, number]>;
+
+/** The splash stays this long from the boot's start, and this long after "Ready". */
+export const MIN_SPLASH_MS = 1200;
+export const MIN_AFTER_READY_MS = 150;
+/** A hidden window gets no animation frames: the wait for a painted frame gives up after this. */
+export const PAINT_TIMEOUT_MS = 60;
+
+export interface BootDeps {
+  /** Whether the page reaches the service through the program's command bridge. */
+  hasBridge: () => boolean;
+  invoke: (command: string, args?: Record<string, unknown>) => Promise<unknown>;
+  rebuild: WarmRebuild;
+  fontsReady: () => Promise<unknown>;
+  warn: (message: string, error: unknown) => void;
+}
+
+/**
+ * Sends the warm-up's rebuilds without reading the answer (the workbench's rebuild reply reader is
+ * not part of this build yet): the plate is built, its edges stay unknown, so the fillet waits.
+ */
+export const sendRebuild: WarmRebuild = async (features) => {
+  await invoke('rebuild', { doc: JSON.stringify({ features, meshes: [] }) });
+  return { meshes: [] };
+};
+
+const defaults: BootDeps = {
+  hasBridge: hasKernel,
+  invoke,
+  rebuild: sendRebuild,
+  fontsReady: () => (typeof document !== 'undefined' && document.fonts ? document.fonts.ready : Promise.resolve()),
+  warn: (message, error) => console.warn(message, error),
+};
+
+const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+/** Two successive animation frames, or PAINT_TIMEOUT_MS, whichever comes first. */
+export function waitForPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, PAINT_TIMEOUT_MS);
+    if (typeof requestAnimationFrame !== 'function') return;
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        clearTimeout(timer);
+        resolve();
+      }),
+    );
+  });
+}
+
+/** Runs the boot once; returns when `app_ready` has been sent. */
+export async function boot(overrides: Partial<BootDeps> = {}): Promise<void> {
+  const deps: BootDeps = { ...defaults, ...overrides };
+  if (!deps.hasBridge()) return;
+  const t0 = performance.now();
+  const report = ([text, pct]: readonly [string, number]) => {
+    deps.invoke('splash_status', { text, pct }).catch(() => {});
+  };
+
+  await waitForPaint();
+  report(BOOT_STEPS.interface);
+  await deps.fontsReady();
+  report(BOOT_STEPS.kernel);
+  try {
+    await warmUpKernel(deps.rebuild);
+  } catch (error) {
+    deps.warn('kernel warm-up failed', error);
+  }
+  report(BOOT_STEPS.viewport);
+  await waitForPaint();
+  report(BOOT_STEPS.ready);
+  await sleep(Math.max(MIN_AFTER_READY_MS, MIN_SPLASH_MS - (performance.now() - t0)));
+  deps.invoke('app_ready', {}).catch(() => {});
+}

@@ -1,0 +1,41 @@
+// The workbench's answer when the user closes the main window: the desktop program calls
+// window.plovexMayClose() and closes only on true. With unsaved documents the user is asked first.
+import { ask } from '../kernel/dialogs';
+
+/** Names of the open documents with unsaved changes. */
+export type UnsavedDocuments = () => string[];
+
+// Until the workbench keeps document tabs, nothing is ever unsaved.
+let unsavedDocuments: UnsavedDocuments = () => [];
+
+/** Installs the source of unsaved document names (the document tabs). */
+export function setUnsavedDocuments(source: UnsavedDocuments): void {
+  unsavedDocuments = source;
+}
+
+export function closeQuestion(names: string[]): string {
+  const verb = names.length === 1 ? 'has' : 'have';
+  return `${names.join(', ')} ${verb} unsaved changes.\n\nClose Plovex and lose them?`;
+}
+
+/** True when the window may close: nothing is unsaved, or the user agreed to lose it. */
+export async function mayClose(question: typeof ask = ask): Promise<boolean> {
+  const names = unsavedDocuments();
+  if (names.length === 0) return true;
+  return question(closeQuestion(names), {
+    title: 'Plovex',
+    kind: 'warning',
+    okLabel: 'Close without saving',
+    cancelLabel: 'Cancel',
+  });
+}
+
+declare global {
+  interface Window {
+    plovexMayClose?: () => Promise<boolean>;
+  }
+}
+
+export function installCloseGuard(): void {
+  window.plovexMayClose = () => mayClose();
+}

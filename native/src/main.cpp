@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/startup_log.h"
@@ -40,5 +41,7 @@ int main(int argc, char** argv) {
     }
     if (serve) return platform::serve(options);
     if (options.port != 0) return usage();
-    return platform::run_desktop({.argv = args});
+    platform::DesktopOptions desktop;
+    desktop.argv = args;
+    return platform::run_desktop(std::move(desktop));
 }

@@ -12,6 +12,8 @@
 #include "lib/commands.h"
 #include "lib/startup_log.h"
 #include "model/json_writer.h"
+#include "platform/dialog_presets.h"
+#include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/job_shell.h"
 #include "platform/web_assets.h"
@@ -90,6 +92,31 @@ bool loopback_request(const Server& s, SoupServerMessage* msg) {
     return !origin || s.origin == origin;
 }
 
+// Checks the method and the token of a call (commands and dialogs); answers the refusal itself.
+bool authorised_call(const Server& s, SoupServerMessage* msg, const char* what) {
+    if (std::strcmp(soup_server_message_get_method(msg), "POST") != 0) {
+        respond_text(msg, 405, std::string(what) + " with POST");
+        return false;
+    }
+    const char* auth = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization");
+    const std::string_view prefix = "Bearer ";
+    if (!auth || std::strncmp(auth, prefix.data(), prefix.size()) != 0 ||
+        !same_secret(auth + prefix.size(), s.token)) {
+        respond_text(msg, 401, "missing or wrong token");
+        return false;
+    }
+    return true;
+}
+
+std::string request_body(SoupServerMessage* msg) {
+    GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(msg));
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(body, &size));
+    std::string text(data ? data : "", size);
+    g_bytes_unref(body);
+    return text;
+}
+
 // A call whose answer comes later: the message stays paused until then. A client that goes away
 // meanwhile is noted, and its answer is dropped.
 struct PendingCall {
@@ -98,29 +125,8 @@ struct PendingCall {
     gulong handler = 0;
 };
 
-void handle_ipc(Server& s, SoupServerMessage* msg, std::string_view command) {
-    if (std::strcmp(soup_server_message_get_method(msg), "POST") != 0) {
-        respond_text(msg, 405, "commands are called with POST");
-        return;
-    }
-    const char* auth = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization");
-    const std::string_view prefix = "Bearer ";
-    if (!auth || std::strncmp(auth, prefix.data(), prefix.size()) != 0 ||
-        !same_secret(auth + prefix.size(), s.token)) {
-        respond_text(msg, 401, "missing or wrong token");
-        return;
-    }
-    if (!lib::is_command(command)) {
-        respond_text(msg, 404, "command " + std::string(command) + " not found");
-        return;
-    }
-    GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(msg));
-    gsize size = 0;
-    const char* data = static_cast<const char*>(g_bytes_get_data(body, &size));
-    std::string args(data ? data : "", size);
-    g_bytes_unref(body);
-    if (args.empty()) args = "{}";
-
+// Pauses `msg` until the answer comes; a client gone meanwhile gets nothing.
+lib::Reply answer_later(SoupServerMessage* msg) {
     auto pending = std::make_shared<PendingCall>(PendingCall{msg});
     g_object_ref(msg);
     soup_server_message_pause(msg);
@@ -128,7 +134,7 @@ void handle_ipc(Server& s, SoupServerMessage* msg, std::string_view command) {
         msg, "disconnected", G_CALLBACK(+[](SoupServerMessage*, gpointer data) { static_cast<PendingCall*>(data)->gone = true; }),
         pending.get(), nullptr, GConnectFlags(0));
     // Keep the record alive as long as the signal can fire: the reply below disconnects it.
-    auto finish = [pending](lib::Answer answer) {
+    return [pending](lib::Answer answer) {
         SoupServerMessage* m = pending->msg;
         g_signal_handler_disconnect(m, pending->handler);
         if (!pending->gone) {
@@ -137,7 +143,42 @@ void handle_ipc(Server& s, SoupServerMessage* msg, std::string_view command) {
         }
         g_object_unref(m);
     };
-    lib::dispatch(command, args, *s.shell, finish);
+}
+
+void handle_ipc(Server& s, SoupServerMessage* msg, std::string_view command) {
+    if (!authorised_call(s, msg, "commands are called")) return;
+    if (!lib::is_command(command)) {
+        respond_text(msg, 404, "command " + std::string(command) + " not found");
+        return;
+    }
+    std::string args = request_body(msg);
+    if (args.empty()) args = "{}";
+    lib::dispatch(command, args, *s.shell, answer_later(msg));
+}
+
+// The native dialogs: answers preset by a test script, else the desktop's own dialogs when a
+// display can be reached.
+void handle_dialog(Server& s, SoupServerMessage* msg, std::string_view name) {
+    if (!authorised_call(s, msg, "dialogs are opened")) return;
+    auto kind = dialog_kind(name);
+    if (!kind) {
+        respond_text(msg, 404, "dialog " + std::string(name) + " not found");
+        return;
+    }
+    auto request = read_dialog_request(*kind, request_body(msg));
+    if (!request) {
+        respond_text(msg, 422, request.error());
+        return;
+    }
+    if (DialogPresets* presets = environment_dialog_presets()) {
+        respond_answer(msg, presets->next(*kind));
+        return;
+    }
+    if (!desktop_reachable()) {
+        respond_text(msg, 422, "no desktop to show the dialog on");
+        return;
+    }
+    show_dialog(*request, nullptr, answer_later(msg));
 }
 
 struct EventClient {
@@ -209,6 +250,10 @@ void on_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTabl
     const std::string_view p(path);
     if (p.starts_with("/ipc/")) {
         handle_ipc(s, msg, p.substr(5));
+        return;
+    }
+    if (p.starts_with("/dialog/")) {
+        handle_dialog(s, msg, p.substr(8));
         return;
     }
     if (p == "/events") {

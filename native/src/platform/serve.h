@@ -2,7 +2,9 @@
 //
 // GET of any other path serves the embedded workbench. POST /ipc/<command> with
 // "Authorization: Bearer <token>" runs a command: 200 with its JSON, raw bytes or null, 422 with its
-// error text, 404 for an unknown command, 401 without the right token. GET /events?token=<token>
+// error text, 404 for an unknown command, 401 without the right token. POST /dialog/<open|save|ask>
+// (same token) answers a native dialog: from PLOVEX_TEST_DIALOGS when a test script preset it, else
+// from the desktop when a display can be reached. GET /events?token=<token>
 // is the event stream (Server-Sent Events). A request whose Host or Origin is not the served
 // loopback address gets 403.
 #pragma once

@@ -1,0 +1,134 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { useStore } from './store';
+import {
+  docUnit,
+  evalLen,
+  fmtArea,
+  fmtLen,
+  fmtLenEdit,
+  fmtLenFixed,
+  fmtLenU,
+  fmtVolume,
+  fromUnit,
+  niceLen,
+  toUnit,
+  unitDraft,
+  unitLabel,
+  unitName,
+} from './units';
+import type { Feature, LenUnit } from './types';
+
+afterEach(() => useStore.setState({ units: 'mm' }));
+
+describe('niceLen', () => {
+  it.each<[number, LenUnit, number]>([
+    [10, 'in', 0.375],
+    [2, 'in', 0.0625],
+    [1, 'in', 0.0625],
+    [20, 'in', 0.8125],
+    [50, 'in', 2],
+    [100, 'in', 3.875],
+    [0.1, 'in', 1 / 32],
+    [0, 'in', 1 / 32],
+    [25.4 * 4, 'in', 4], // 4 in and up: quarter inches
+    [25.4 * 0.99, 'in', 1], // below 1 in: sixteenths
+  ])('%s mm in %s → %s in', (mm, u, inches) => {
+    expect(niceLen(mm, u)).toBeCloseTo(inches * 25.4, 12);
+  });
+
+  it('keeps the value in a millimetre document', () => {
+    expect(niceLen(12.345, 'mm')).toBe(12.345);
+  });
+});
+
+describe('formatting', () => {
+  it.each<[string, () => unknown, unknown]>([
+    ['fmtLen mm', () => fmtLen(12.5, 'mm'), '12.5'],
+    ['fmtLen mm rounds to 3 decimals', () => fmtLen(1.23456, 'mm'), '1.235'],
+    ['fmtLen mm halves up', () => fmtLen(-0.0005, 'mm'), '0'],
+    ['fmtLen mm negative zero', () => fmtLen(-0.0001, 'mm'), '0'],
+    ['fmtLen mm whole', () => fmtLen(40, 'mm'), '40'],
+    ['fmtLen in', () => fmtLen(12.5, 'in'), '0.492'],
+    ['fmtLen in fixed', () => fmtLen(31.75, 'in'), '1.250'],
+    ['fmtLen in negative zero', () => fmtLen(-0.0001, 'in'), '0.000'],
+    ['fmtLenU mm', () => fmtLenU(12.5, 'mm'), '12.5 mm'],
+    ['fmtLenU in', () => fmtLenU(12.5, 'in'), '0.492 in'],
+    ['fmtLenEdit in keeps 3 decimals', () => fmtLenEdit(25.4, 'in'), '1.000'],
+    ['fmtLenEdit in up to 5', () => fmtLenEdit(1, 'in'), '0.03937'],
+    ['fmtLenEdit in trims zeros', () => fmtLenEdit(25.4 * 1.2345, 'in'), '1.2345'],
+    ['fmtLenEdit mm', () => fmtLenEdit(3.14159, 'mm'), '3.142'],
+    ['fmtLenFixed mm keeps a minus', () => fmtLenFixed(-0.001, 2, 'mm'), '-0.00'],
+    ['fmtLenFixed in drops it', () => fmtLenFixed(-0.001, 2, 'in'), '0.000'],
+    ['fmtLenFixed in one more digit', () => fmtLenFixed(25.4, 3, 'in'), '1.0000'],
+    ['fmtArea mm', () => fmtArea(1234, 'mm'), ['12.3', 'cm²']],
+    ['fmtArea in', () => fmtArea(645.16, 'in'), ['1.000', 'in²']],
+    ['fmtVolume mm', () => fmtVolume(1000, 'mm'), ['1.00', 'cm³']],
+    ['fmtVolume in', () => fmtVolume(1000, 'in'), ['0.061', 'in³']],
+  ])('%s', (_, f, want) => {
+    expect(f()).toEqual(want);
+  });
+
+  it('converts and names units', () => {
+    expect(toUnit(25.4, 'in')).toBe(1);
+    expect(fromUnit(2, 'in')).toBeCloseTo(50.8, 12);
+    expect(unitLabel('in')).toBe('in');
+    expect(unitName('mm')).toBe('millimetre (mm)');
+    expect(unitName('in')).toBe('inch (in)');
+  });
+
+  it('take the document unit when none is given', () => {
+    expect(docUnit()).toBe('mm');
+    expect(fmtLenU(25.4)).toBe('25.4 mm');
+    useStore.setState({ units: 'in' });
+    expect(docUnit()).toBe('in');
+    expect(fmtLenU(25.4)).toBe('1.000 in');
+    expect(evalLen('2')).toBeCloseTo(50.8, 12);
+  });
+});
+
+describe('evalLen', () => {
+  it.each<[string, LenUnit, number | null]>([
+    ['2', 'in', 50.8],
+    ['25.4 mm', 'in', 25.4],
+    ['1 1/4', 'in', 31.75],
+    ['10', 'mm', 10],
+    ['1 in', 'mm', 25.4],
+    ['d1 * 2', 'in', 10 * 25.4],
+    ['oops', 'in', null],
+  ])('%s in %s → %s mm', (text, u, want) => {
+    const got = evalLen(text, { d1: 5 }, u);
+    if (want === null) expect(got).toBeNull();
+    else expect(got).toBeCloseTo(want, 10);
+  });
+});
+
+describe('unitDraft', () => {
+  const extrude: Feature = { id: 'f', name: 'Extrusion1', type: 'extrude', distance: 10, distance2: 10, taper: 5, depth: 0, radius: -1 };
+
+  it('leaves millimetre drafts and sheet-metal kinds alone', () => {
+    expect(unitDraft(extrude, 'mm')).toBe(extrude);
+    const face: Feature = { id: 'f', name: 'Face1', type: 'smFace', thickness: 1.5 };
+    expect(unitDraft(face, 'in')).toBe(face);
+  });
+
+  it('rounds positive length fields to inch values and leaves the rest', () => {
+    const d = unitDraft(extrude, 'in');
+    expect(d.distance).toBeCloseTo(9.525, 12);
+    expect(d.distance2).toBeCloseTo(9.525, 12);
+    expect(d.taper).toBe(5);
+    expect(d.depth).toBe(0);
+    expect(d.radius).toBe(-1);
+    expect(extrude.distance).toBe(10); // a new record
+    expect(unitDraft({ id: 'f', name: 'Fillet1', type: 'fillet', radius: 2 }, 'in').radius).toBeCloseTo(1.5875, 12);
+  });
+
+  it('gives threads 20 threads per inch and holes the 1/4 in cap screw', () => {
+    const t = unitDraft({ id: 'f', name: 'Thread1', type: 'thread', standard: 'iso', pitch: 1, length: 10 }, 'in');
+    expect(t.standard).toBe('ansi');
+    expect(t.pitch).toBeCloseTo(1.27, 12);
+    expect(t.length).toBeCloseTo(9.525, 12);
+    const h: Feature = unitDraft({ id: 'f', name: 'Hole1', type: 'hole', diameter: 6.6, depth: 10, csAngle: 90 }, 'in');
+    const want = { diameter: 6.7564, depth: 12.7, cbDiameter: 11.1252, cbDepth: 6.35, csDiameter: 13.4874, csAngle: 82 };
+    for (const [k, v] of Object.entries(want)) expect(h[k]).toBeCloseTo(v, 10);
+  });
+});

@@ -37,7 +37,7 @@ export function samePlane(a: { origin: V3; normal: V3 }, b: { origin: V3; normal
 
 /** Turns d to point like r (kernel edges may run the other way round). */
 export function align(d: V3, r: V3): V3 {
-  return dot(d, r) < 0 ? scale(d, -1) : copy(d);
+  return dot(d, r) < 0 ? sub([0, 0, 0], d) : copy(d);
 }
 
 /** The projection of p onto the plane through o with normal n. */

@@ -1,0 +1,21 @@
+# Settings in the page's local storage outlive the program: written, then read again after
+# update_restart has replaced the program by a fresh start of itself, and after a new start.
+. "$(dirname "$0")/lib.sh"
+
+value="{\"units\":\"in\",\"probe\":\"$RANDOM-$RANDOM\"}"
+write="localStorage.setItem('plovex.options', $(printf '%s' "$value" | sed 's/"/\\"/g; s/^/"/; s/$/"/'));
+       await fetch('plovex://app/ipc/update_restart', {method: 'POST', body: '{}'});"
+read="return localStorage.getItem('plovex.options');"
+
+start first "$driver" --eval "$write" --eval-after-restart "$read"
+wait_exit "$pid" 60
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ "$(grep -c 'windows created' "$work/first.err")" -eq 2 ] || fail "the program did not restart"
+expected=$(printf '%s' "$value" | sed 's/\\/\\\\/g; s/"/\\"/g; s/^/"/; s/$/"/')
+[ "$(result_of first)" = "$expected" ] || fail "after the restart: $(result_of first), wanted $expected"
+
+start second "$driver" --eval "$read"
+wait_exit "$pid" 60
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ "$(result_of second)" = "$expected" ] || fail "after a new start: $(result_of second), wanted $expected"
+[ -d "$XDG_DATA_HOME/com.vimrek.plovex" ] || fail "no data folder under XDG_DATA_HOME"

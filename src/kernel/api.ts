@@ -1,5 +1,8 @@
-// Wrappers of the service's file commands. Each passes the service's error text on unchanged.
+// The workbench's calls into the modelling service: wrappers of the file commands (each passes
+// the service's error text on unchanged), the kernel document that every rebuild, projection and
+// export carries, and the records of the rebuild report.
 import { invoke } from './bridge';
+import type { Feature, SketchFeature } from '../model/types';
 
 export { hasKernel } from './bridge';
 
@@ -97,4 +100,67 @@ export function refGeomOf(entry: unknown): RefGeom | null {
   if (!Array.isArray(entry) || entry.length < 14) return null;
   for (let i = 0; i < 14; i++) if (typeof entry[i] !== 'number' || !Number.isFinite(entry[i])) return null;
   return entry as RefGeom;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The kernel document: the feature list as the service reads it, with the meshes that "Mesh to
+// Solid" features name. It is written on every edit, so it copies only what it must change.
+
+/** A mesh as the kernel document carries it: plain lists of float32 values and vertex numbers. */
+export interface MeshRecord {
+  id: string;
+  positions: ArrayLike<number>;
+  indices: ArrayLike<number>;
+}
+
+/** Answers the meshes of the given ids, each once, in the mesh store's order. */
+export type MeshProvider = (ids: string[]) => MeshRecord[];
+
+let meshProvider: MeshProvider = () => [];
+
+/** Installs the function that `kernelDoc` asks for meshes (the mesh store does, when it loads). */
+export function setMeshProvider(provider: MeshProvider): void {
+  meshProvider = provider;
+}
+
+/** A draft whose required pick is still missing does not reach the service. */
+function unpicked(f: Feature): boolean {
+  if (f.type === 'smFlange') return f.edge === undefined || f.edge === null;
+  if (f.type === 'smLoft') return !f.path?.sketch || !f.path2?.sketch;
+  return false;
+}
+
+/** A sketch with its editable sketch replaced by the links of the entities projected from the model. */
+function sketchForKernel(f: SketchFeature): Feature {
+  const links = (f.sketch?.entities ?? []).filter((e) => 'srcM' in e && e.srcM).map((e) => ({ srcM: (e as { srcM: unknown }).srcM }));
+  if (links.length) return { ...f, sketch: { entities: links } };
+  const { sketch: _editable, ...rest } = f;
+  return rest as Feature;
+}
+
+/** A JSON list of numbers; unlike JSON.stringify it keeps -0, so float32 values come back bit for bit. */
+function numberList(a: ArrayLike<number>): string {
+  let s = '[';
+  for (let i = 0; i < a.length; i++) {
+    const v = a[i];
+    if (i) s += ',';
+    s += Number.isFinite(v) ? (v === 0 && 1 / v < 0 ? '-0' : String(v)) : 'null';
+  }
+  return s + ']';
+}
+
+/**
+ * The kernel document text {features, meshes} of a feature list. Numbers are written in the
+ * shortest form that reads back to the same double, values that are not finite as null, and
+ * float32 mesh values as the doubles equal to them, so the reader's rounding gives them back.
+ */
+export function kernelDoc(features: readonly Feature[]): string {
+  const ids: string[] = [];
+  for (const f of features) if (f.type === 'meshSolid' && !f.suppressed && typeof f.mesh === 'string') ids.push(f.mesh);
+  const list = features.filter((f) => !unpicked(f)).map((f) => (f.type === 'sketch' ? sketchForKernel(f as SketchFeature) : f));
+  const meshes = ids.length ? meshProvider(ids) : [];
+  const meshText = meshes.map(
+    (m) => `{"id":${JSON.stringify(m.id)},"positions":${numberList(m.positions)},"indices":${numberList(m.indices)}}`,
+  );
+  return `{"features":${JSON.stringify(list)},"meshes":[${meshText.join(',')}]}`;
 }

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { newId, nextName } from './ids';
+import { useStore } from './store';
 import type { Feature, FeatureType } from './types';
 
 const f = (type: FeatureType, name: string): Feature => ({ id: name + type, name, type });
@@ -18,6 +19,12 @@ describe('nextName', () => {
   ] as [string, Feature[], FeatureType, string][])('%s', (_, list, kind, want) => {
     expect(nextName(list, kind)).toBe(want);
   });
+});
+
+it('nextName of a kind alone counts the active document', () => {
+  useStore.setState({ features: [f('extrude', 'Extrusion1'), f('sketch', 'Extrusion2')] });
+  expect(nextName('extrude')).toBe('Extrusion3');
+  useStore.setState({ features: [] });
 });
 
 describe('newId', () => {

@@ -23,6 +23,14 @@ import { relink } from './relink';
 import type { Analysis, Command, Env, Measure, Message, Sel, SketchPrompt, SketchTool, ViewRequest } from './session';
 import { DEFAULT_SHEET, type DocumentData, type Feature, type LenUnit, type Motion, type SheetStyle, type SketchData, type V3 } from './types';
 
+// The helpers the rest of the workbench uses together with the store.
+export { newId, nextName } from './ids';
+export { relink, followModel } from './relink';
+export { normalize, planeFrom3, offsetPlane, anglePlane, hingeError, axisFromRefs, planeTo2 } from './planes';
+export { customBackground, VISUAL_STYLES, BACKGROUNDS } from './options';
+export { massOf, MATERIALS, DEFAULT_MATERIAL } from './materials';
+export { ORIGIN_PLANES, emptySketch } from './types';
+
 /** At most this many feature lists are kept for undo. */
 export const UNDO_LIMIT = 100;
 /** The 3D-sketch draft history keeps at most this many steps. */

@@ -414,18 +414,20 @@ export interface TapData {
 
 export interface HoleFeature extends FeatureBase {
   type: 'hole';
+  body: number;
+  /** a sketch whose points are the centres; then `positions` is not used */
   sketch?: string;
   positions: V3[];
   normal: V3;
   diameter: number;
   depth: number;
-  through?: boolean;
-  holeType?: string;
-  cbDiameter?: number;
-  cbDepth?: number;
-  csDiameter?: number;
-  csAngle?: number;
-  drillPoint?: boolean;
+  through: boolean;
+  holeType: 'simple' | 'counterbore' | 'countersink';
+  cbDiameter: number;
+  cbDepth: number;
+  csDiameter: number;
+  csAngle: number;
+  drillPoint: boolean;
   tap?: TapData;
 }
 
@@ -443,6 +445,341 @@ export interface FormFeature extends FeatureBase {
   creases?: [number, number][];
   frame?: PlaneDef;
   symmetry?: FormSymmetry;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The records of the other kinds. Fields the service reads with a default may be absent in older
+// files; the records declare what the workbench writes.
+
+export interface ExtrudeFeature extends FeatureBase {
+  type: 'extrude';
+  sketch: string;
+  regions: number[];
+  distance: number;
+  distance2: number;
+  direction: 'one' | 'symmetric' | 'two';
+  through: boolean;
+  reverse: boolean;
+  operation: Op;
+  taper?: number;
+  surface?: boolean;
+  curves?: string[];
+}
+
+export interface RevolveFeature extends FeatureBase {
+  type: 'revolve';
+  sketch: string;
+  regions: number[];
+  /** id of a line of the same sketch */
+  axis: string;
+  angle: number;
+  reverse: boolean;
+  operation: Op;
+  surface?: boolean;
+  curves?: string[];
+}
+
+export interface LoftFeature extends FeatureBase {
+  type: 'loft';
+  sections: LoftSection[];
+  ruled: boolean;
+  operation: Op;
+  surface?: boolean;
+}
+
+export interface SweepFeature extends FeatureBase {
+  type: 'sweep';
+  sketch: string;
+  regions: number[];
+  path: PathRef;
+  operation: Op;
+  surface?: boolean;
+  curves?: string[];
+}
+
+export interface PatchFeature extends FeatureBase {
+  type: 'patch';
+  sketch: string;
+  regions: number[];
+}
+
+export interface StitchFeature extends FeatureBase {
+  type: 'stitch';
+  bodies: number[];
+  tolerance?: number;
+}
+
+export interface PipeFeature extends FeatureBase {
+  type: 'pipe';
+  path: PathRef;
+  diameter: number;
+  thickness: number;
+  operation: Op;
+}
+
+export interface CoilFeature extends FeatureBase {
+  type: 'coil';
+  sketch: string;
+  regions: number[];
+  axis: string;
+  pitch: number;
+  turns: number;
+  clockwise: boolean;
+  reverse: boolean;
+  operation: Op;
+}
+
+export interface RibFeature extends FeatureBase {
+  type: 'rib';
+  body: number;
+  path: PathRef;
+  thickness: number;
+}
+
+export interface EmbossFeature extends FeatureBase {
+  type: 'emboss';
+  sketch: string;
+  regions: number[];
+  depth: number;
+  engrave: boolean;
+  reverse: boolean;
+}
+
+export interface DeriveFeature extends FeatureBase {
+  type: 'derive';
+  path: string;
+}
+
+export interface FilletFeature extends FeatureBase {
+  type: 'fillet';
+  edges: SubRef[];
+  radius: number;
+}
+
+export interface ChamferFeature extends FeatureBase {
+  type: 'chamfer';
+  edges: SubRef[];
+  distance: number;
+}
+
+export interface ShellFeature extends FeatureBase {
+  type: 'shell';
+  faces: SubRef[];
+  thickness: number;
+}
+
+export interface DraftFeature extends FeatureBase {
+  type: 'draft';
+  faces: SubRef[];
+  pull: V3;
+  angle: number;
+  fixedOrigin: V3;
+  fixedNormal: V3;
+}
+
+export interface ThreadFeature extends FeatureBase {
+  type: 'thread';
+  body: number;
+  origin: V3;
+  axis: V3;
+  radius: number;
+  pitch: number;
+  length: number;
+  external: boolean;
+  modeled: boolean;
+  /** the full designation with class, empty until a cylinder is picked */
+  designation: string;
+  standard?: ThreadStandard;
+  size?: string;
+  series?: string;
+  cls?: string;
+}
+
+export interface SplitFeature extends FeatureBase {
+  type: 'split';
+  body: number;
+  origin: V3;
+  normal: V3;
+  keep: 'both' | 'positive' | 'negative';
+}
+
+export interface CombineFeature extends FeatureBase {
+  type: 'combine';
+  base: number;
+  tools: number[];
+  operation: Op;
+  keepTools: boolean;
+}
+
+export interface MoveBodyFeature extends FeatureBase {
+  type: 'moveBody';
+  body: number;
+  translate: V3;
+  rotateAxis: V3;
+  rotateOrigin: V3;
+  angle: number;
+  copy: boolean;
+}
+
+export interface ThickenFeature extends FeatureBase {
+  type: 'thicken';
+  faces: SubRef[];
+  body: number;
+  distance: number;
+  mode: 'face' | 'body';
+}
+
+export interface DeleteFaceFeature extends FeatureBase {
+  type: 'deleteFace';
+  faces: SubRef[];
+}
+
+export interface MirrorFeature extends FeatureBase {
+  type: 'mirror';
+  body: number;
+  origin: V3;
+  normal: V3;
+  merge: boolean;
+  features: string[];
+}
+
+export interface PatternRectFeature extends FeatureBase {
+  type: 'patternRect';
+  body: number;
+  features: string[];
+  dir1: V3;
+  count1: number;
+  spacing1: number;
+  dir2: V3;
+  count2: number;
+  spacing2: number;
+}
+
+export interface PatternCircFeature extends FeatureBase {
+  type: 'patternCirc';
+  body: number;
+  features: string[];
+  origin: V3;
+  axis: V3;
+  count: number;
+  angle: number;
+}
+
+export interface PatternSketchFeature extends FeatureBase {
+  type: 'patternSketch';
+  body: number;
+  features: string[];
+  sketch: string;
+}
+
+export interface ImportFeature extends FeatureBase {
+  type: 'import';
+  path: string;
+}
+
+export interface MeshSolidFeature extends FeatureBase {
+  type: 'meshSolid';
+  /** id of a mesh body */
+  mesh: string;
+}
+
+export interface SmFaceFeature extends FeatureBase {
+  type: 'smFace';
+  sketch: string;
+  regions: number[];
+  thickness: number;
+  bendRadius: number;
+  kFactor: number;
+  reverse: boolean;
+}
+
+export interface SmFlangeFeature extends FeatureBase {
+  type: 'smFlange';
+  /** null while no edge is picked; such a draft never reaches the service */
+  edge: SubRef | null;
+  angle: number;
+  length: number;
+  bendRadius?: number;
+  hem?: boolean;
+}
+
+export interface SmContourFeature extends FeatureBase {
+  type: 'smContour';
+  path: PathRef;
+  width: number;
+  thickness: number;
+  bendRadius: number;
+  kFactor: number;
+  flip: boolean;
+}
+
+export interface SmLoftFeature extends FeatureBase {
+  type: 'smLoft';
+  path: PathRef;
+  path2: PathRef;
+  mids?: PathRef[];
+  thickness: number;
+  flip: boolean;
+  /** which rail the next picked curves go to */
+  rail?: 1 | 2;
+}
+
+export interface SmCutFeature extends FeatureBase {
+  type: 'smCut';
+  sketch: string;
+  regions: number[];
+}
+
+/** Every feature record by its kind tag. */
+export interface FeatureOf {
+  sketch: SketchFeature;
+  sketch3d: Sketch3dFeature;
+  extrude: ExtrudeFeature;
+  revolve: RevolveFeature;
+  loft: LoftFeature;
+  sweep: SweepFeature;
+  patch: PatchFeature;
+  stitch: StitchFeature;
+  pipe: PipeFeature;
+  coil: CoilFeature;
+  rib: RibFeature;
+  emboss: EmbossFeature;
+  derive: DeriveFeature;
+  fillet: FilletFeature;
+  chamfer: ChamferFeature;
+  shell: ShellFeature;
+  draft: DraftFeature;
+  thread: ThreadFeature;
+  split: SplitFeature;
+  combine: CombineFeature;
+  moveBody: MoveBodyFeature;
+  thicken: ThickenFeature;
+  deleteFace: DeleteFaceFeature;
+  hole: HoleFeature;
+  mirror: MirrorFeature;
+  patternRect: PatternRectFeature;
+  patternCirc: PatternCircFeature;
+  patternSketch: PatternSketchFeature;
+  import: ImportFeature;
+  meshSolid: MeshSolidFeature;
+  form: FormFeature;
+  smFace: SmFaceFeature;
+  smFlange: SmFlangeFeature;
+  smContour: SmContourFeature;
+  smLoft: SmLoftFeature;
+  smCut: SmCutFeature;
+  workPlane: WorkPlaneFeature;
+  workAxis: WorkAxisFeature;
+  workPoint: WorkPointFeature;
+  ucs: UcsFeature;
+}
+
+/** The union of the typed feature records. */
+export type AnyFeature = FeatureOf[FeatureType];
+
+/** Narrows a feature record to its kind. */
+export function isKind<K extends FeatureType>(f: Feature | null | undefined, kind: K): f is Feature & FeatureOf[K] {
+  return !!f && f.type === kind;
 }
 
 // ---------------------------------------------------------------------------------------------

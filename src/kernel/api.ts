@@ -138,15 +138,21 @@ function sketchForKernel(f: SketchFeature): Feature {
   return rest as Feature;
 }
 
-/** A JSON list of numbers; unlike JSON.stringify it keeps -0, so float32 values come back bit for bit. */
+/**
+ * A JSON list of numbers. JSON.stringify is by far the fastest writer but turns -0 into 0, so a
+ * list holding -0 is written number by number: float32 values then come back bit for bit.
+ */
 function numberList(a: ArrayLike<number>): string {
-  let s = '[';
-  for (let i = 0; i < a.length; i++) {
-    const v = a[i];
-    if (i) s += ',';
-    s += Number.isFinite(v) ? (v === 0 && 1 / v < 0 ? '-0' : String(v)) : 'null';
+  const list = Array.isArray(a) ? (a as number[]) : Array.from(a);
+  let negativeZero = false;
+  for (let i = 0; i < list.length; i++) {
+    if (list[i] === 0 && 1 / list[i] < 0) {
+      negativeZero = true;
+      break;
+    }
   }
-  return s + ']';
+  if (!negativeZero) return JSON.stringify(list);
+  return `[${list.map((v) => (Number.isFinite(v) ? (v === 0 && 1 / v < 0 ? '-0' : String(v)) : 'null')).join(',')}]`;
 }
 
 /**

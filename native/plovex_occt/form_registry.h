@@ -1,0 +1,63 @@
+// The kernel's registry of form surfaces: for every B-spline surface that form modelling built,
+// its grid size and the sharp flags of its border spans. It keeps the 30,000 most recently
+// registered surfaces alive (the oldest is dropped first) under its own mutex, apart from the shape
+// registry's. The queries below are what the rest of the kernel asks of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include <Geom_Surface.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+namespace kernel {
+
+struct FormInfo {
+    int nu = 0;  // cells along u
+    int nv = 0;  // cells along v
+    // 2·(nu+nv) border-span flags: u = 0 side by v span, u = nu side, v = 0 side by u span,
+    // v = nv side; non-zero = sharp.
+    std::vector<std::uint8_t> crease;
+};
+
+class FormRegistry {
+public:
+    static constexpr std::size_t kCapacity = 30000;
+
+    explicit FormRegistry(std::size_t capacity = kCapacity) : capacity_(capacity) {}
+    FormRegistry(const FormRegistry&) = delete;
+    FormRegistry& operator=(const FormRegistry&) = delete;
+
+    // Records a surface unless it is already there (then its first record stays); drops the
+    // oldest surfaces beyond the capacity.
+    void add(const Handle(Geom_Surface)& surface, FormInfo info);
+    // The face's surface, or the basis of up to three trimmed or offset wrappers around it, looked
+    // up by identity; its record copied into `info` when given.
+    bool find(const TopoDS_Face& face, FormInfo* info) const;
+    bool empty() const;
+    std::size_t size() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<const Geom_Surface*, FormInfo> info_;
+    std::deque<Handle(Geom_Surface)> order_;  // owning, oldest first
+    std::size_t capacity_;
+};
+
+FormRegistry& form_registry();
+
+// `flags` holds 2·(nu+nv) bytes (may be null when that is 0).
+void formRegister(const Handle(Geom_Surface)& surface, int nu, int nv, const std::uint8_t* flags);
+bool formSurface(const TopoDS_Face& face, FormInfo* info);
+// True as soon as one face of the shape lies on a registered surface.
+bool hasFormFaces(const TopoDS_Shape& shape);
+// For a shape with form faces: the tight box measured on a fine mesh of a copy, written as xmin,
+// ymin, zmin, xmax, ymax, zmax; false (out untouched) otherwise. Never fails, sets no error text.
+bool formBox(const TopoDS_Shape& shape, double* out);
+
+}  // namespace kernel

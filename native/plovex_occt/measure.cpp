@@ -1,0 +1,75 @@
+// Measuring registered shapes: minimum distance, tight bounding box, volume, area and centre of
+// mass, and the number of solids.
+#include <BRepBndLib.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+
+#include "form_registry.h"
+#include "kernel.h"
+#include "plovex_occt.h"
+
+using namespace kernel;
+
+extern "C" {
+
+double px_distance(int a, int b) {
+    // Quiet: a computation that throws or is not done answers -1 with an empty error text.
+    return guarded(
+        -1.0,
+        [&] {
+            TopoDS_Shape sa, sb;
+            if (!get(a, sa) || !get(b, sb)) return -1.0;
+            BRepExtrema_DistShapeShape distance(sa, sb);
+            return distance.IsDone() ? distance.Value() : -1.0;
+        },
+        Quiet::yes);
+}
+
+int px_bbox(int id, double* out) {
+    return guarded(0, [&] {
+        if (!present(out)) return 0;
+        TopoDS_Shape shape;
+        if (!get(id, shape)) return 0;
+        if (formBox(shape, out)) return 1;
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+        if (box.IsVoid()) BRepBndLib::Add(shape, box, Standard_True);
+        if (box.IsVoid()) return 0;
+        box.SetGap(0.0);
+        box.Get(out[0], out[1], out[2], out[3], out[4], out[5]);
+        return 1;
+    });
+}
+
+int px_mass_props(int id, double* out) {
+    return guarded(0, [&] {
+        if (!present(out)) return 0;
+        TopoDS_Shape shape;
+        if (!get(id, shape)) return 0;
+        GProp_GProps volume, surface;
+        BRepGProp::VolumeProperties(shape, volume, Standard_False, Standard_False, Standard_False);
+        BRepGProp::SurfaceProperties(shape, surface, Standard_False, Standard_False);
+        const gp_Pnt centre = volume.CentreOfMass();
+        out[0] = volume.Mass();
+        out[1] = surface.Mass();
+        out[2] = centre.X();
+        out[3] = centre.Y();
+        out[4] = centre.Z();
+        return 1;
+    });
+}
+
+int px_solid_count(int id) {
+    return guarded(-1, [&] {
+        TopoDS_Shape shape;
+        if (!get(id, shape)) return -1;
+        int count = 0;
+        for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) ++count;
+        return count;
+    });
+}
+
+}  // extern "C"

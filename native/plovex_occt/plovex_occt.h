@@ -1,0 +1,78 @@
+/* The modelling kernel's flat interface over OpenCASCADE. Shapes never cross it as objects: every
+ * shape the kernel makes lives in its shape registry and is handed out as an int id (1 and up, never
+ * reused); 0 means no shape. A function that makes a shape answers the new id or 0; one that fills
+ * an output array answers 1 or 0. Whenever a function answers its failure value, the calling
+ * thread's error text (px_last_error) holds that call's own message, or is empty when the failure
+ * has none of its own, so an older message never shows through. No exception ever leaves a px_
+ * function.
+ *
+ * Arrays: a point or direction is 3 doubles (x, y, z), n points are 3n doubles, a sketch plane is
+ * 9 doubles (origin, x direction, normal). Lengths in millimetres, angles in radians (except the
+ * taper angle of px_prism_taper, in degrees). Declarations are grouped by area; each area has its
+ * own source file. */
+#ifndef PLOVEX_OCCT_H
+#define PLOVEX_OCCT_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Registry and error text (registry.cpp) ---- */
+
+/* The calling thread's error text; never null, "" until something failed on this thread. Valid
+ * until the next failing px_ call on the same thread. */
+const char* px_last_error(void);
+/* Releases an id; ids that are not held (0, freed, never issued) are ignored silently. */
+void px_free(int id);
+/* A new id for the same shape (shared topology); 0 and "invalid shape handle" for an id not held. */
+int px_copy(int id);
+/* Releases a buffer the kernel allocated for the caller (free(); null is accepted). */
+void px_buffer_free(void* buffer);
+
+/* ---- Profiles: segments, wires, faces, polylines (profiles.cpp) ----
+ * Segment encoding: per segment its kind code (0 line, 1 arc, 2 circle, 3 ellipse, 4 spline,
+ * 5 Bezier chain), the count n of its values, then the n values (2-D sketch coordinates). */
+
+int px_wire_from_segs(const double* plane, int n, const double* segs);
+int px_face_from_loops(const double* plane, int loop_count, const int* seg_counts, const double* segs);
+int px_polyline3d(int n, const double* points);
+
+/* ---- Solids: prism, tapered prism, revolve, loft, boolean (solids.cpp) ---- */
+
+int px_prism(int id, double dx, double dy, double dz);
+/* Drafted prism of a planar face; the angle in degrees, strictly within (-90, 90). A refusal
+ * leaves an empty error text. */
+int px_prism_taper(int id, double dx, double dy, double dz, double degrees);
+int px_revolve(int id, const double* origin, const double* direction, double angle);
+int px_loft(int n, const int* ids, int solid, int ruled);
+/* op: 0 union, 1 cut (a minus b), anything else intersection. */
+int px_boolean(int a, int b, int op);
+
+/* ---- Primitives and measuring (primitives.cpp, measure.cpp) ---- */
+
+int px_cylinder(const double* origin, const double* axis, double radius, double height);
+int px_cone(const double* origin, const double* axis, double r1, double r2, double height);
+/* Minimum distance, or -1. */
+double px_distance(int a, int b);
+/* out: xmin, ymin, zmin, xmax, ymax, zmax. */
+int px_bbox(int id, double* out);
+/* out: volume, area, centre of mass x, y, z. */
+int px_mass_props(int id, double* out);
+/* Number of solids, or -1. */
+int px_solid_count(int id);
+
+/* ---- Reference snapping, reference geometry, plane-face search (refs.cpp) ---- */
+
+/* kind 0 edge, otherwise face; direction of zero length = none. 1 and out written, or 0. */
+int px_snap_ref(int id, int kind, const double* point, const double* direction, double* out,
+                double radius);
+/* kind 0 edge, 1 face, 2 vertex; out: the 14-double reference geometry record. 1 or 0. */
+int px_ref_geom(int id, int kind, const double* point, double* out);
+/* 0 when a planar face with that outward normal was found (out = its nearest point), else -1. */
+int px_find_plane_face(int id, const double* point, const double* normal, double* out);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PLOVEX_OCCT_H */

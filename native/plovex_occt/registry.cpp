@@ -1,0 +1,152 @@
+// The shape registry, the per-thread error text and the interface's housekeeping functions
+// (px_last_error, px_free, px_copy, px_buffer_free), plus the kernel's start-up: the registries
+// exist and OpenCASCADE's signal handlers are set before main runs.
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+#include <OSD.hxx>
+#include <Standard_Type.hxx>
+
+#include "form_registry.h"
+#include "kernel.h"
+#include "plovex_occt.h"
+
+namespace kernel {
+
+namespace {
+
+struct ThreadState {
+    std::string text;
+    int depth = 0;         // px_ calls in progress on this thread (nested calls count)
+    bool written = false;  // the outermost call wrote a message
+};
+
+ThreadState& state() {
+    thread_local ThreadState s;
+    return s;
+}
+
+}  // namespace
+
+void fail(std::string_view message) {
+    ThreadState& s = state();
+    s.text.assign(message);
+    s.written = true;
+}
+
+const std::string& error_text() { return state().text; }
+
+namespace detail {
+
+CallScope::CallScope() : outermost_(state().depth == 0) {
+    ThreadState& s = state();
+    if (outermost_) s.written = false;
+    ++s.depth;
+}
+
+CallScope::~CallScope() { --state().depth; }
+
+void CallScope::failed() {
+    ThreadState& s = state();
+    if (outermost_ && !s.written) s.text.clear();
+}
+
+void record(const Standard_Failure& failure) {
+    const char* message = failure.GetMessageString();
+    if (message && *message) {
+        fail(message);
+    } else {
+        fail(failure.DynamicType()->Name());
+    }
+}
+
+}  // namespace detail
+
+int Registry::put(const TopoDS_Shape& shape) {
+    if (shape.IsNull()) {
+        fail(kEmptyShape);
+        return 0;
+    }
+    std::lock_guard lock(mutex_);
+    if (next_ > std::numeric_limits<int>::max()) {
+        fail(kIdsExhausted);
+        return 0;
+    }
+    const int id = static_cast<int>(next_);
+    shapes_.emplace(id, shape);
+    ++next_;
+    return id;
+}
+
+bool Registry::get(int id, TopoDS_Shape& out) const {
+    {
+        std::lock_guard lock(mutex_);
+        auto it = shapes_.find(id);
+        if (it != shapes_.end()) {
+            out = it->second;
+            return true;
+        }
+    }
+    fail(kInvalidHandle);
+    return false;
+}
+
+void Registry::free(int id) {
+    decltype(shapes_)::node_type node;
+    {
+        std::lock_guard lock(mutex_);
+        node = shapes_.extract(id);
+    }
+    // `node` goes out of scope here, releasing the topology without holding the lock.
+}
+
+std::size_t Registry::size() const {
+    std::lock_guard lock(mutex_);
+    return shapes_.size();
+}
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+namespace {
+
+// Static start-up of the kernel: both registries are made before any call, and OpenCASCADE's own
+// signal handlers are set (floating-point exceptions off) so that OCC_CATCH_SIGNALS in every
+// px_ call turns an access fault inside the library into a failure instead of a crash.
+struct Startup {
+    Startup() {
+        registry();
+        form_registry();
+        OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+    }
+} const startup;
+
+}  // namespace
+
+}  // namespace kernel
+
+extern "C" {
+
+const char* px_last_error(void) { return kernel::error_text().c_str(); }
+
+void px_free(int id) {
+    kernel::guarded(0, [&] {
+        kernel::registry().free(id);
+        return 1;
+    });
+}
+
+int px_copy(int id) {
+    return kernel::guarded(0, [&] {
+        TopoDS_Shape shape;
+        if (!kernel::get(id, shape)) return 0;
+        return kernel::put(shape);
+    });
+}
+
+void px_buffer_free(void* buffer) { std::free(buffer); }
+
+}  // extern "C"

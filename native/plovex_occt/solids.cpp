@@ -1,0 +1,175 @@
+// Bodies from profiles and bodies from bodies: prism, tapered prism, revolve, loft and the three
+// booleans, with the same-domain merge (unify) that their results pass through.
+#include <cmath>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools.hxx>
+#include <GProp_GProps.hxx>
+#include <LocOpe_DPrism.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+
+#include "kernel.h"
+#include "plovex_occt.h"
+
+namespace kernel {
+
+TopoDS_Shape unify(const TopoDS_Shape& shape) {
+    try {
+        OCC_CATCH_SIGNALS
+        ShapeUpgrade_UnifySameDomain unifier(shape, Standard_True, Standard_True, Standard_False);
+        unifier.SetLinearTolerance(1e-5);
+        unifier.SetAngularTolerance(1e-6);
+        unifier.Build();
+        return unifier.Shape();
+    } catch (...) {
+        return shape;
+    }
+}
+
+namespace {
+
+// The largest taper that is still attempted: just short of a right angle, where the drafted
+// prism's height |d| / cos(a) grows without bound.
+constexpr double kTaperLimit = 1.5707953267948966;
+
+// px_prism_taper's refusals carry no message of their own (the guard leaves an empty text).
+int refuse() { return 0; }
+
+int tapered(int id, const gp_Vec& v, double degrees) {
+    TopoDS_Shape shape;
+    if (!get(id, shape)) return 0;
+    if (shape.ShapeType() != TopAbs_FACE || v.Magnitude() < 1e-9) return refuse();
+    TopoDS_Face face = TopoDS::Face(shape);
+    BRepAdaptor_Surface surface(face, Standard_True);
+    if (surface.GetType() != GeomAbs_Plane) return refuse();
+    const gp_Pln plane = surface.Plane();
+    const gp_Dir normal = plane.Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED) face.Orientation(TopAbs_FORWARD);
+
+    const double angle = degrees * M_PI / 180.0;
+    if (!(std::abs(angle) < kTaperLimit)) return refuse();
+    const double length = v.Magnitude();
+    LocOpe_DPrism prism(face, length / std::cos(angle), angle);
+    if (!prism.IsDone() || prism.Shape().IsNull()) return refuse();
+    TopoDS_Shape result = prism.Shape();
+    if (result.ShapeType() == TopAbs_SHELL) result = BRepBuilderAPI_MakeSolid(TopoDS::Shell(result)).Solid();
+
+    // The drafted prism rises along the plane's normal; a vector against it asks for the mirror.
+    if (gp_Dir(v).Dot(normal) < 0) {
+        gp_Trsf mirror;
+        mirror.SetMirror(gp_Ax2(plane.Location(), normal));
+        result = BRepBuilderAPI_Transform(result, mirror, Standard_True).Shape();
+    }
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(result, props);
+    if (props.Mass() < 0) result.Reverse();
+    return put(unify(result));
+}
+
+int loft(int n, const int* ids, bool solid, bool ruled) {
+    BRepOffsetAPI_ThruSections builder(solid ? Standard_True : Standard_False, ruled ? Standard_True : Standard_False, 1e-6);
+    builder.CheckCompatibility(Standard_True);
+    for (int i = 0; i < n; ++i) {
+        TopoDS_Shape section;
+        if (!get(ids[i], section)) return 0;
+        switch (section.ShapeType()) {
+        case TopAbs_FACE: builder.AddWire(BRepTools::OuterWire(TopoDS::Face(section))); break;
+        case TopAbs_WIRE: builder.AddWire(TopoDS::Wire(section)); break;
+        case TopAbs_VERTEX: builder.AddVertex(TopoDS::Vertex(section)); break;
+        default: fail("loft section must be a profile"); return 0;
+        }
+    }
+    builder.Build();
+    if (!builder.IsDone()) {
+        fail("loft failed");
+        return 0;
+    }
+    return put(builder.Shape());
+}
+
+int boolean(int a, int b, int op) {
+    TopoDS_Shape sa, sb;
+    if (!get(a, sa) || !get(b, sb)) return 0;
+    BRepAlgoAPI_Fuse fuse;
+    BRepAlgoAPI_Cut cut;
+    BRepAlgoAPI_Common common;
+    BRepAlgoAPI_BooleanOperation& builder = op == 0 ? static_cast<BRepAlgoAPI_BooleanOperation&>(fuse)
+                                            : op == 1 ? static_cast<BRepAlgoAPI_BooleanOperation&>(cut)
+                                                      : static_cast<BRepAlgoAPI_BooleanOperation&>(common);
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(sa);
+    tools.Append(sb);
+    builder.SetArguments(arguments);
+    builder.SetTools(tools);
+    builder.SetFuzzyValue(1e-5);
+    builder.SetRunParallel(Standard_True);
+    // Registered shapes share topology with other entries and other threads; the builder must not
+    // widen their tolerances in place.
+    builder.SetNonDestructive(Standard_True);
+    builder.Build();
+    if (builder.HasErrors()) {
+        fail(op == 0 ? "join failed" : op == 1 ? "cut failed" : "intersect failed");
+        return 0;
+    }
+    return put(unify(builder.Shape()));
+}
+
+}  // namespace
+
+}  // namespace kernel
+
+using namespace kernel;
+
+extern "C" {
+
+int px_prism(int id, double dx, double dy, double dz) {
+    return guarded(0, [&] {
+        TopoDS_Shape shape;
+        if (!get(id, shape)) return 0;
+        BRepPrimAPI_MakePrism prism(shape, gp_Vec(dx, dy, dz), Standard_True, Standard_True);
+        return put(unify(prism.Shape()));
+    });
+}
+
+int px_prism_taper(int id, double dx, double dy, double dz, double degrees) {
+    return guarded(0, [&] { return tapered(id, gp_Vec(dx, dy, dz), degrees); });
+}
+
+int px_revolve(int id, const double* origin, const double* direction, double angle) {
+    return guarded(0, [&] {
+        if (!present(origin) || !present(direction)) return 0;
+        TopoDS_Shape shape;
+        if (!get(id, shape)) return 0;
+        const gp_Ax1 axis(pnt(origin), dir(direction));
+        BRepPrimAPI_MakeRevol revol(shape, axis, angle, Standard_True);
+        return put(unify(revol.Shape()));
+    });
+}
+
+int px_loft(int n, const int* ids, int solid, int ruled) {
+    return guarded(0, [&] {
+        if (n > 0 && !present(ids)) return 0;
+        return loft(n, ids, solid != 0, ruled != 0);
+    });
+}
+
+int px_boolean(int a, int b, int op) {
+    return guarded(0, [&] { return boolean(a, b, op); });
+}
+
+}  // extern "C"

@@ -1,0 +1,28 @@
+// Bridge operations of prisms, revolutions, lofts and booleans.
+#include <vector>
+
+#include "occt/shape.h"
+#include "plovex_occt.h"
+
+namespace occt {
+
+Result Shape::prism(const Vec3& v) const { return wrap(px_prism(id_, v.x, v.y, v.z)); }
+
+Result Shape::revolve(const Vec3& axis_origin, const Vec3& axis_direction, double angle) const {
+    const double origin[3] = {axis_origin.x, axis_origin.y, axis_origin.z};
+    const double direction[3] = {axis_direction.x, axis_direction.y, axis_direction.z};
+    return wrap(px_revolve(id_, origin, direction, angle));
+}
+
+Result Shape::boolean(const Shape& other, std::uint8_t op) const { return wrap(px_boolean(id_, other.id_, op)); }
+
+Result Shape::fuse(const Shape& other) const { return boolean(other, kUnion); }
+
+Result loft(std::span<const Shape> sections, bool solid, bool ruled) {
+    std::vector<int> ids;
+    ids.reserve(sections.size());
+    for (const Shape& s : sections) ids.push_back(s.id());
+    return wrap(px_loft(static_cast<int>(ids.size()), ids.data(), solid ? 1 : 0, ruled ? 1 : 0));
+}
+
+}  // namespace occt

@@ -1,0 +1,139 @@
+// The form-surface registry: lookup by surface identity (also through trimmed and offset
+// wrappers), first record kept, oldest-first eviction at capacity, and the box of form bodies.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include "form_registry.h"
+#include "kernel.h"
+#include "kernel_helpers.h"
+
+namespace {
+
+// A face that keeps exactly the surface it is given (the face maker would unwrap trimmed ones).
+TopoDS_Face face_on(const Handle(Geom_Surface)& surface) {
+    TopoDS_Face face;
+    BRep_Builder().MakeFace(face, surface, 1e-7);
+    return face;
+}
+
+Handle(Geom_Surface) plane() { return new Geom_Plane(gp::Origin(), gp::DZ()); }
+
+// One bicubic patch bulging upward to z = 0.75 in its middle, over the unit square scaled by 10.
+Handle(Geom_BSplineSurface) dome() {
+    TColgp_Array2OfPnt poles(1, 4, 1, 4);
+    for (int i = 1; i <= 4; ++i) {
+        for (int j = 1; j <= 4; ++j) {
+            const bool inner = (i == 2 || i == 3) && (j == 2 || j == 3);
+            poles.SetValue(i, j, gp_Pnt((i - 1) * 10.0 / 3, (j - 1) * 10.0 / 3, inner ? 4.0 / 3 : 0));
+        }
+    }
+    TColStd_Array1OfReal knots(1, 2);
+    TColStd_Array1OfInteger mults(1, 2);
+    knots.SetValue(1, 0);
+    knots.SetValue(2, 1);
+    mults.SetValue(1, 4);
+    mults.SetValue(2, 4);
+    return new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+}
+
+}  // namespace
+
+TEST(occtForm, LookupByIdentityThroughWrappers) {
+    kernel::FormRegistry registry;
+    const Handle(Geom_Surface) base = plane();
+    const std::vector<std::uint8_t> flags = {1, 0, 0, 1};
+    registry.add(base, {1, 1, flags});
+    registry.add(base, {7, 7, {}});  // already there: the first record stays
+
+    kernel::FormInfo info;
+    ASSERT_TRUE(registry.find(face_on(base), &info));
+    EXPECT_EQ(info.nu, 1);
+    EXPECT_EQ(info.crease, flags);
+    EXPECT_FALSE(registry.find(face_on(plane()), nullptr));  // an equal surface is another surface
+
+    // Wrappers: a trimmed surface over an offset surface. Their constructors copy the surface
+    // they wrap (and fold repeated wrappers into one), so the innermost copy is registered.
+    const Handle(Geom_Surface) outer =
+        new Geom_RectangularTrimmedSurface(new Geom_OffsetSurface(plane(), 0.5), -5.0, 5.0, -5.0, 5.0);
+    std::vector<Handle(Geom_Surface)> chain = {outer};  // outermost first
+    while (true) {
+        Handle(Geom_Surface) inner;
+        if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(chain.back())) inner = t->BasisSurface();
+        if (auto o = Handle(Geom_OffsetSurface)::DownCast(chain.back())) inner = o->BasisSurface();
+        if (inner.IsNull()) break;
+        chain.push_back(inner);
+    }
+    ASSERT_GE(chain.size(), 3u);
+    ASSERT_LE(chain.size(), 4u);  // within the four lookups the registry makes
+    kernel::FormRegistry wrapped;
+    wrapped.add(chain.back(), {2, 2, {}});
+    for (const Handle(Geom_Surface)& s : chain) EXPECT_TRUE(wrapped.find(face_on(s), &info));
+    EXPECT_EQ(info.nu, 2);
+    EXPECT_FALSE(wrapped.find(face_on(plane()), nullptr));
+}
+
+TEST(occtForm, OldestSurfaceIsDroppedPastTheCapacity) {
+    kernel::FormRegistry registry;
+    std::vector<Handle(Geom_Surface)> surfaces;
+    for (std::size_t i = 0; i <= kernel::FormRegistry::kCapacity; ++i) {
+        surfaces.push_back(plane());
+        registry.add(surfaces.back(), {1, 1, {}});
+    }
+    EXPECT_EQ(registry.size(), kernel::FormRegistry::kCapacity);
+    EXPECT_FALSE(registry.find(face_on(surfaces[0]), nullptr));
+    EXPECT_TRUE(registry.find(face_on(surfaces[1]), nullptr));
+    EXPECT_TRUE(registry.find(face_on(surfaces.back()), nullptr));
+}
+
+TEST(occtForm, RegistryKeepsItsSurfacesAlive) {
+    kernel::FormRegistry registry(2);
+    Handle(Geom_Surface) s = plane();
+    const Geom_Surface* raw = s.get();
+    registry.add(s, {1, 1, {}});
+    s.Nullify();
+    EXPECT_EQ(raw->GetRefCount(), 1);  // only the registry holds it now
+}
+
+TEST(occtForm, BoxOfAFormBodyComesFromItsMesh) {
+    const Handle(Geom_BSplineSurface) surface = dome();
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(surface, 1e-7).Face();
+    kt::Id id = kernel::put(face);
+    double before[6];
+    ASSERT_EQ(px_bbox(id, before), 1);
+
+    const std::uint8_t flags[4] = {0, 0, 0, 0};
+    kernel::formRegister(surface, 1, 1, flags);
+    ASSERT_TRUE(kernel::hasFormFaces(face));
+    double out[6];
+    ASSERT_TRUE(kernel::formBox(face, out));
+    double via_query[6];
+    ASSERT_EQ(px_bbox(id, via_query), 1);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(via_query[i], out[i]) << i;
+    EXPECT_NEAR(out[5], 0.75, 0.01);  // the dome's top, measured on a fine mesh
+    EXPECT_NEAR(out[3], 10, 0.01);  // within the mesh's deflection
+    // The registered face itself was never meshed.
+    TopLoc_Location location;
+    EXPECT_TRUE(BRep_Tool::Triangulation(face, location).IsNull());
+
+    kt::Id plain = kt::box(0, 0, 0, 1, 1, 1);
+    TopoDS_Shape box;
+    ASSERT_TRUE(kernel::get(plain, box));
+    EXPECT_FALSE(kernel::hasFormFaces(box));
+    double untouched[6] = {5, 5, 5, 5, 5, 5};
+    EXPECT_FALSE(kernel::formBox(box, untouched));
+    EXPECT_EQ(untouched[0], 5);
+}

@@ -102,6 +102,7 @@ describe('evalExpr', () => {
     expect(evalExpr('sin * 3', vars)).toBe(6);
     expect(evalExpr('sin(30)', vars)).toBeNull();
     expect(evalExpr('d3 + 1', vars)).toBeNull();
+    expect(evalExpr('d4 + 1', { d4: null } as unknown as Record<string, number>)).toBeNull();
     expect(evalExpr('d1 mm', vars, 25.4)).toBeCloseTo(5 / 25.4, 12); // the unit follows the digit of d1
     expect(evalExpr('(d1) mm', vars, 25.4)).toBeCloseTo(5 / 25.4, 12);
   });

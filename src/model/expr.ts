@@ -217,7 +217,11 @@ class Parser {
     }
     this.i++;
     const name = k.v;
-    if (has(this.vars, name)) return Number(this.vars[name]); // a parameter shadows a builtin
+    if (has(this.vars, name)) {
+      // a parameter shadows a builtin; one without a number (null from a file) has no value, not 0
+      const v: unknown = this.vars[name];
+      return typeof v === 'number' ? v : NaN;
+    }
     if (has(CONSTANTS, name)) return CONSTANTS[name];
     if (!has(FUNCTIONS, name)) throw new Invalid();
     if (!this.isOp('(')) return NaN; // a function name without a call has no value

@@ -164,6 +164,11 @@ describe('tapCosmetics', () => {
     expect(blind.d).toEqual([0, 0, -1]); // box centre on the normal's side: along the normal
     expect(blind.len).toBe(5);
   });
+
+  it('takes a box holding nulls as no box', () => {
+    const [h] = tapCosmetics([[0, 0, 0]], [0, 0, 1], 3, 0, [null, -10, -30, 10, 10, 0]);
+    expect(h).toEqual({ o: [0, 0, 0], d: [0, 0, -1], len: 0, r: 3 });
+  });
 });
 
 describe('holeCenters', () => {

@@ -280,11 +280,19 @@ export interface TapHelix {
  * when the body's box centre lies on the normal's side; a through hole (depth not above 0) runs
  * to the box corner farthest along the drill direction.
  */
-export function tapCosmetics(centres: V3[], normal: V3, radius: number, depth: number, box?: number[]): TapHelix[] {
+export function tapCosmetics(
+  centres: V3[],
+  normal: V3,
+  radius: number,
+  depth: number,
+  bbox?: readonly (number | null)[] | null,
+): TapHelix[] {
+  // a box the rebuild could not compute holds nulls: it is no box, not one at the origin
+  const box = bbox && bbox.length >= 6 && bbox.slice(0, 6).every((v) => typeof v === 'number' && Number.isFinite(v)) ? (bbox as number[]) : null;
   return centres.map((p) => {
     let d = sub([0, 0, 0], normal);
     let length = depth;
-    if (box && box.length >= 6) {
+    if (box) {
       const mid: V3 = [(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2];
       if (dot(sub(mid, p), normal) > 0) d = [normal[0], normal[1], normal[2]];
       if (!(depth > 0)) {

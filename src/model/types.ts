@@ -331,7 +331,6 @@ export interface FeatureBase {
  * works on.
  */
 export interface Feature extends FeatureBase {
-  // eslint-disable-next-line @typescript-eslint/no-explicit-any
   [field: string]: any;
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace model::json {
 
@@ -21,21 +22,48 @@ double Number::as_double() const {
     return f;
 }
 
-namespace {
-
-// Plain decimal notation with the fewest digits that read back to the same double; integral
-// values keep a ".0" so that they read as floating point.
 std::string float_text(double f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f < 0 ? "-inf" : "inf";
-    std::array<char, 400> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), f, std::chars_format::fixed);
-    std::string s(buf.data(), res.ptr);
-    if (s.find('.') == std::string::npos) s += ".0";
-    return s;
+    std::string out = std::signbit(f) ? "-" : "";
+    if (f == 0) return out + "0.0";
+    // Shortest digits first, then laid out: plain notation for magnitudes from 1e-5 to below 1e16,
+    // exponent notation beyond.
+    std::array<char, 40> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(f), std::chars_format::scientific);
+    std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+    const std::size_t e_at = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, e_at)) {
+        if (c != '.') digits.push_back(c);
+    }
+    const int exponent = std::atoi(std::string(sci.substr(e_at + 1)).c_str());
+    const int length = static_cast<int>(digits.size());
+    const int k = exponent - (length - 1);  // power of ten of the last digit
+    const int kk = length + k;              // 10^(kk-1) <= value < 10^kk
+    if (k >= 0 && kk <= 16) {
+        out += digits;
+        out.append(static_cast<std::size_t>(k), '0');
+        out += ".0";
+    } else if (kk > 0 && kk <= 16) {
+        out += digits.substr(0, static_cast<std::size_t>(kk));
+        out += '.';
+        out += digits.substr(static_cast<std::size_t>(kk));
+    } else if (kk > -5 && kk <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-kk), '0');
+        out += digits;
+    } else {
+        out += digits[0];
+        if (length > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += 'e';
+        out += std::to_string(kk - 1);
+    }
+    return out;
 }
-
-}  // namespace
 
 std::string describe_number(const Number& n) {
     switch (n.form) {
@@ -47,24 +75,34 @@ std::string describe_number(const Number& n) {
 }
 
 std::string describe_string(std::string_view s) {
+    static const char* hex = "0123456789abcdef";
     std::string out = "string \"";
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        auto c = static_cast<unsigned char>(s[k]);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
+            case '\0': out += "\\0"; break;
             default:
                 if (c < 0x20 || c == 0x7f) {
-                    static const char* hex = "0123456789abcdef";
                     out += "\\u{";
                     if (c >= 16) out += hex[c >> 4];
                     out += hex[c & 15];
                     out += "}";
+                } else if (c == 0xC2 && k + 1 < s.size() && static_cast<unsigned char>(s[k + 1]) < 0xA0) {
+                    // U+0080..U+009F, the second range of control characters
+                    auto low = static_cast<unsigned char>(s[k + 1]);
+                    unsigned cp = 0x80 + (low & 0x3F);
+                    out += "\\u{";
+                    out += hex[cp >> 4];
+                    out += hex[cp & 15];
+                    out += "}";
+                    ++k;
                 } else {
-                    out += ch;
+                    out += static_cast<char>(c);
                 }
         }
     }
@@ -73,16 +111,15 @@ std::string describe_string(std::string_view s) {
 }
 
 void Reader::error_at(std::size_t index, std::string message) const {
-    std::size_t line = 1, column = 0;
-    for (std::size_t k = 0; k < index && k < text_.size(); ++k) {
+    std::size_t line = 1, line_start = 0;
+    const std::size_t end = index < text_.size() ? index : text_.size();
+    for (std::size_t k = 0; k < end; ++k) {
         if (text_[k] == '\n') {
             ++line;
-            column = 0;
-        } else {
-            ++column;
+            line_start = k + 1;
         }
     }
-    throw ReadError(std::move(message), line, column);
+    throw ReadError(std::move(message), line, end - line_start);
 }
 
 void Reader::fail(std::string message) const { error_at(pos_, std::move(message)); }
@@ -91,21 +128,33 @@ void Reader::fail_at_peek(std::string message) const {
     error_at(pos_ < text_.size() ? pos_ + 1 : pos_, std::move(message));
 }
 
+void Reader::fail_after_blanks(std::string message) {
+    skip_blanks();
+    fail(std::move(message));
+}
+
 void Reader::skip_blanks() {
     while (pos_ < text_.size()) {
         char c = text_[pos_];
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            ++pos_;
-        } else {
-            break;
-        }
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') break;
+        ++pos_;
     }
 }
 
-ValueKind Reader::peek() {
+void Reader::take_colon() {
+    if (!colon_pending_) return;
+    colon_pending_ = false;
     skip_blanks();
-    switch (peek_byte()) {
-        case -1: fail("EOF while parsing a value");
+    if (pos_ >= text_.size()) fail("EOF while parsing an object");
+    if (text_[pos_] != ':') fail_at_peek("expected `:`");
+    ++pos_;
+}
+
+ValueKind Reader::peek() {
+    take_colon();
+    skip_blanks();
+    if (pos_ >= text_.size()) fail("EOF while parsing a value");
+    switch (text_[pos_]) {
         case 'n': return ValueKind::Null;
         case 't':
         case 'f': return ValueKind::Boolean;
@@ -122,11 +171,7 @@ ValueKind Reader::peek() {
 void Reader::parse_ident(std::string_view rest) {
     for (char c : rest) {
         if (pos_ >= text_.size()) fail("EOF while parsing a value");
-        if (text_[pos_] != c) {
-            ++pos_;
-            fail("expected ident");
-        }
-        ++pos_;
+        if (text_[pos_++] != c) fail("expected ident");
     }
 }
 
@@ -138,109 +183,127 @@ void Reader::read_null() {
 
 bool Reader::read_bool(std::string_view wanted) {
     if (peek() != ValueKind::Boolean) fail_invalid_type(wanted);
-    bool value = text_[pos_] == 't';
-    ++pos_;
+    const bool value = text_[pos_++] == 't';
     parse_ident(value ? "rue" : "alse");
     return value;
 }
 
 Number Reader::read_number(std::string_view wanted) {
     if (peek() != ValueKind::Number) fail_invalid_type(wanted);
-    return parse_number();
+    return parse_number(true);
 }
 
-std::string Reader::read_string(std::string_view wanted) {
+std::string_view Reader::read_string_view(std::string_view wanted) {
     if (peek() != ValueKind::String) fail_invalid_type(wanted);
     ++pos_;
-    std::string out;
-    parse_string(&out);
+    return parse_string();
+}
+
+std::string Reader::read_string(std::string_view wanted) { return std::string(read_string_view(wanted)); }
+
+// Lexes the number that starts at pos_. With `want_value` false the value is only worked out where
+// it could be out of range, which is all that skipping needs to know.
+Number Reader::parse_number(bool want_value) {
+    const std::size_t start = pos_;
+    const std::size_t n = text_.size();
+    auto is_digit = [&](std::size_t k) { return k < n && text_[k] >= '0' && text_[k] <= '9'; };
+    const bool negative = text_[pos_] == '-';
+    if (negative) ++pos_;
+    if (pos_ >= n) fail("EOF while parsing a value");
+
+    std::uint64_t magnitude = 0;
+    bool wide = false;          // more than 64 bits
+    long long int_digits = 0;   // digits before the point, for the range estimate
+    if (text_[pos_] == '0') {
+        ++pos_;
+        if (is_digit(pos_)) fail_at_peek("invalid number");
+    } else if (is_digit(pos_)) {
+        while (is_digit(pos_)) {
+            const unsigned d = static_cast<unsigned>(text_[pos_] - '0');
+            if (!wide) {
+                if (magnitude > (std::numeric_limits<std::uint64_t>::max() - d) / 10) wide = true;
+                else magnitude = magnitude * 10 + d;
+            }
+            ++int_digits;
+            ++pos_;
+        }
+    } else {
+        ++pos_;
+        fail("invalid number");
+    }
+
+    bool is_float = wide;
+    if (pos_ < n && text_[pos_] == '.') {
+        is_float = true;
+        ++pos_;
+        if (!is_digit(pos_)) {
+            if (pos_ >= n) fail("EOF while parsing a value");
+            fail_at_peek("invalid number");
+        }
+        while (is_digit(pos_)) ++pos_;
+    }
+    long long exponent = 0;
+    if (pos_ < n && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+        is_float = true;
+        ++pos_;
+        bool exp_negative = false;
+        if (pos_ < n && (text_[pos_] == '+' || text_[pos_] == '-')) exp_negative = text_[pos_++] == '-';
+        if (pos_ >= n) fail("EOF while parsing a value");
+        if (!is_digit(pos_)) {
+            ++pos_;
+            fail("invalid number");
+        }
+        while (is_digit(pos_)) {
+            if (exponent < 100000) exponent = exponent * 10 + (text_[pos_] - '0');
+            ++pos_;
+        }
+        if (exp_negative) exponent = -exponent;
+    }
+
+    Number out;
+    if (!is_float) {
+        if (!negative) {
+            out.u = magnitude;
+            return out;
+        }
+        if (magnitude == 0) {
+            // "-0" reads as a floating-point zero with its sign
+            out.form = Number::Form::Float;
+            out.f = -0.0;
+            return out;
+        }
+        if (magnitude <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1) {
+            out.form = Number::Form::Negative;
+            out.i = static_cast<std::int64_t>(0 - magnitude);
+            return out;
+        }
+    }
+    out.form = Number::Form::Float;
+    // A value below 1e300 in magnitude cannot overflow; skipping needs no conversion for it.
+    if (!want_value && int_digits + exponent < 300) return out;
+    const char* first = text_.data() + start;
+    const char* last = text_.data() + pos_;
+    auto res = std::from_chars(first, last, out.f);
+    if (res.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone both for overflow and for underflow; strtod tells them apart
+        out.f = std::strtod(std::string(first, last).c_str(), nullptr);
+        if (std::isinf(out.f)) fail("number out of range");
+    }
     return out;
 }
 
-Number Reader::parse_number() {
-    const std::size_t start = pos_;
-    bool negative = false;
-    if (text_[pos_] == '-') {
-        negative = true;
-        ++pos_;
-    }
-    auto digit = [&](std::size_t k) { return k < text_.size() && text_[k] >= '0' && text_[k] <= '9'; };
-    if (!digit(pos_)) {
-        if (pos_ >= text_.size()) fail("EOF while parsing a value");
-        fail_at_peek("invalid number");
-    }
-    bool is_float = false;
-    if (text_[pos_] == '0') {
-        ++pos_;
-        if (digit(pos_)) fail_at_peek("invalid number");
-    } else {
-        while (digit(pos_)) ++pos_;
-    }
-    if (pos_ < text_.size() && text_[pos_] == '.') {
-        is_float = true;
-        ++pos_;
-        if (!digit(pos_)) {
-            if (pos_ >= text_.size()) fail("EOF while parsing a value");
-            fail_at_peek("invalid number");
-        }
-        while (digit(pos_)) ++pos_;
-    }
-    if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-        is_float = true;
-        ++pos_;
-        if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-        if (!digit(pos_)) {
-            if (pos_ >= text_.size()) fail("EOF while parsing a value");
-            fail_at_peek("invalid number");
-        }
-        while (digit(pos_)) ++pos_;
-    }
-    const std::string_view lexeme = text_.substr(start, pos_ - start);
-    Number n;
-    if (!is_float) {
-        const char* first = lexeme.data() + (negative ? 1 : 0);
-        const char* last = lexeme.data() + lexeme.size();
-        std::uint64_t magnitude = 0;
-        auto res = std::from_chars(first, last, magnitude);
-        if (res.ec == std::errc() && res.ptr == last) {
-            if (!negative) {
-                n.form = Number::Form::Unsigned;
-                n.u = magnitude;
-                return n;
-            }
-            if (magnitude == 0) {
-                // "-0" reads as a floating-point zero with its sign
-                n.form = Number::Form::Float;
-                n.f = -0.0;
-                return n;
-            }
-            if (magnitude <= static_cast<std::uint64_t>(INT64_MAX) + 1) {
-                n.form = Number::Form::Negative;
-                n.i = magnitude == static_cast<std::uint64_t>(INT64_MAX) + 1
-                          ? INT64_MIN
-                          : -static_cast<std::int64_t>(magnitude);
-                return n;
-            }
-        }
-        // too large for a 64-bit integer: read as a floating-point number
-    }
-    std::string copy(lexeme);
-    double value = std::strtod(copy.c_str(), nullptr);
-    if (std::isinf(value)) fail("number out of range");
-    n.form = Number::Form::Float;
-    n.f = value;
-    return n;
-}
-
 unsigned Reader::parse_hex4() {
+    if (text_.size() - pos_ < 4) {
+        pos_ = text_.size();
+        fail("EOF while parsing a string");
+    }
     unsigned value = 0;
     for (int k = 0; k < 4; ++k) {
-        if (pos_ >= text_.size()) fail("EOF while parsing a string");
-        char c = text_[pos_++];
+        const char c = text_[pos_++];
         unsigned d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
         else fail("invalid escape");
         value = value * 16 + d;
     }
@@ -248,104 +311,112 @@ unsigned Reader::parse_hex4() {
 }
 
 namespace {
-void put_utf8(std::string* out, unsigned cp) {
-    if (!out) return;
+
+void put_utf8(std::string& out, unsigned cp) {
     if (cp < 0x80) {
-        out->push_back(static_cast<char>(cp));
+        out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     } else if (cp < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     } else {
-        out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
 
-// Length of the valid UTF-8 sequence starting at s[k], or 0 when it is not valid.
+// Length of the valid UTF-8 sequence of two or more bytes starting at s[k], or 0.
 std::size_t utf8_length(std::string_view s, std::size_t k) {
     auto b = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
-    unsigned c = b(k);
     auto cont = [&](std::size_t i) { return (b(i) & 0xC0) == 0x80; };
-    if (c < 0x80) return 1;
+    const unsigned c = b(k);
     if (c >= 0xC2 && c <= 0xDF) return cont(k + 1) ? 2 : 0;
     if (c >= 0xE0 && c <= 0xEF) {
-        unsigned c1 = b(k + 1);
-        if (c == 0xE0 && c1 < 0xA0) return 0;
-        if (c == 0xED && c1 > 0x9F) return 0;
+        const unsigned c1 = b(k + 1);
+        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F)) return 0;
         return cont(k + 1) && cont(k + 2) ? 3 : 0;
     }
     if (c >= 0xF0 && c <= 0xF4) {
-        unsigned c1 = b(k + 1);
-        if (c == 0xF0 && c1 < 0x90) return 0;
-        if (c == 0xF4 && c1 > 0x8F) return 0;
+        const unsigned c1 = b(k + 1);
+        if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F)) return 0;
         return cont(k + 1) && cont(k + 2) && cont(k + 3) ? 4 : 0;
     }
     return 0;
 }
+
 }  // namespace
 
-void Reader::parse_escape(std::string* out) {
+// Reads the escape after a backslash into scratch_.
+void Reader::parse_escape() {
     if (pos_ >= text_.size()) fail("EOF while parsing a string");
-    char c = text_[pos_++];
-    switch (c) {
-        case '"': if (out) out->push_back('"'); return;
-        case '\\': if (out) out->push_back('\\'); return;
-        case '/': if (out) out->push_back('/'); return;
-        case 'b': if (out) out->push_back('\b'); return;
-        case 'f': if (out) out->push_back('\f'); return;
-        case 'n': if (out) out->push_back('\n'); return;
-        case 'r': if (out) out->push_back('\r'); return;
-        case 't': if (out) out->push_back('\t'); return;
+    switch (text_[pos_++]) {
+        case '"': scratch_.push_back('"'); return;
+        case '\\': scratch_.push_back('\\'); return;
+        case '/': scratch_.push_back('/'); return;
+        case 'b': scratch_.push_back('\b'); return;
+        case 'f': scratch_.push_back('\f'); return;
+        case 'n': scratch_.push_back('\n'); return;
+        case 'r': scratch_.push_back('\r'); return;
+        case 't': scratch_.push_back('\t'); return;
         case 'u': break;
         default: fail("invalid escape");
     }
     unsigned cp = parse_hex4();
     if (cp >= 0xDC00 && cp <= 0xDFFF) fail("lone leading surrogate in hex escape");
     if (cp >= 0xD800 && cp <= 0xDBFF) {
-        if (pos_ + 1 >= text_.size() || text_[pos_] != '\\' || text_[pos_ + 1] != 'u') {
-            if (pos_ >= text_.size() || (pos_ + 1 >= text_.size() && text_[pos_] == '\\'))
-                fail("EOF while parsing a string");
-            if (pos_ < text_.size()) ++pos_;
-            fail("unexpected end of hex escape");
-        }
-        pos_ += 2;
-        unsigned low = parse_hex4();
+        // a leading surrogate must be followed by the escape of a trailing one
+        if (pos_ >= text_.size()) fail("EOF while parsing a string");
+        if (text_[pos_++] != '\\') fail("unexpected end of hex escape");
+        if (pos_ >= text_.size()) fail("EOF while parsing a string");
+        if (text_[pos_++] != 'u') fail("unexpected end of hex escape");
+        const unsigned low = parse_hex4();
         if (low < 0xDC00 || low > 0xDFFF) fail("lone leading surrogate in hex escape");
         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
     }
-    put_utf8(out, cp);
+    put_utf8(scratch_, cp);
 }
 
-void Reader::parse_string(std::string* out) {
+// Reads the rest of a string whose opening quote was taken. The answer views the source when the
+// string holds no escape, else scratch_.
+std::string_view Reader::parse_string() {
+    const std::size_t n = text_.size();
+    std::size_t start = pos_;
+    bool escaped = false;
     for (;;) {
-        if (pos_ >= text_.size()) fail("EOF while parsing a string");
-        auto c = static_cast<unsigned char>(text_[pos_]);
-        if (c == '"') {
+        while (pos_ < n) {
+            const auto c = static_cast<unsigned char>(text_[pos_]);
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
             ++pos_;
-            return;
         }
-        if (c == '\\') {
+        if (pos_ >= n) fail("EOF while parsing a string");
+        const auto c = static_cast<unsigned char>(text_[pos_]);
+        if (c >= 0x80) {
+            const std::size_t len = utf8_length(text_, pos_);
             ++pos_;
-            parse_escape(out);
-            continue;
-        }
-        if (c < 0x20) {
+            if (len == 0) fail("invalid unicode code point");
+            pos_ += len - 1;
+        } else if (c == '"') {
+            const std::string_view piece = text_.substr(start, pos_ - start);
+            ++pos_;
+            if (!escaped) return piece;
+            scratch_.append(piece);
+            return scratch_;
+        } else if (c == '\\') {
+            if (!escaped) scratch_.clear();
+            escaped = true;
+            scratch_.append(text_.substr(start, pos_ - start));
+            ++pos_;
+            parse_escape();
+            start = pos_;
+        } else {
             ++pos_;
             fail("control character (\\u0000-\\u001F) found while parsing a string");
         }
-        std::size_t len = utf8_length(text_, pos_);
-        if (len == 0) {
-            ++pos_;
-            fail("invalid unicode code point");
-        }
-        if (out) out->append(text_.substr(pos_, len));
-        pos_ += len;
     }
 }
 
@@ -369,14 +440,13 @@ bool Reader::next_element() {
     const bool first = first_;
     first_ = false;
     if (pos_ >= text_.size()) fail("EOF while parsing a list");
-    char c = text_[pos_];
-    if (c == ']') {
+    if (text_[pos_] == ']') {
         ++pos_;
         --depth_;
         return false;
     }
     if (!first) {
-        if (c != ',') fail_at_peek("expected `,` or `]`");
+        if (text_[pos_] != ',') fail_at_peek("expected `,` or `]`");
         ++pos_;
         skip_blanks();
         if (pos_ >= text_.size()) fail("EOF while parsing a value");
@@ -390,7 +460,7 @@ void Reader::begin_object(std::string_view wanted) {
     enter();
 }
 
-bool Reader::next_key(std::string& key) {
+bool Reader::next_key(std::string_view& key) {
     skip_blanks();
     const bool first = first_;
     first_ = false;
@@ -411,28 +481,41 @@ bool Reader::next_key(std::string& key) {
     }
     if (c != '"') fail_at_peek("key must be a string");
     ++pos_;
-    key.clear();
-    parse_string(&key);
-    skip_blanks();
-    if (pos_ >= text_.size()) fail("EOF while parsing an object");
-    if (text_[pos_] != ':') fail_at_peek("expected `:`");
-    ++pos_;
+    key = parse_string();
+    colon_pending_ = true;
+    return true;
+}
+
+bool Reader::next_key(std::string& key) {
+    std::string_view view;
+    if (!next_key(view)) return false;
+    key.assign(view);
     return true;
 }
 
 void Reader::skip_value() {
     switch (peek()) {
-        case ValueKind::Null: read_null(); return;
-        case ValueKind::Boolean: read_bool(); return;
-        case ValueKind::Number: parse_number(); return;
-        case ValueKind::String: ++pos_; parse_string(nullptr); return;
+        case ValueKind::Null:
+            ++pos_;
+            parse_ident("ull");
+            return;
+        case ValueKind::Boolean: {
+            const bool value = text_[pos_++] == 't';
+            parse_ident(value ? "rue" : "alse");
+            return;
+        }
+        case ValueKind::Number: parse_number(false); return;
+        case ValueKind::String:
+            ++pos_;
+            parse_string();
+            return;
         case ValueKind::Array:
             enter();
             while (next_element()) skip_value();
             return;
         case ValueKind::Object: {
             enter();
-            std::string key;
+            std::string_view key;
             while (next_key(key)) skip_value();
             return;
         }
@@ -440,6 +523,7 @@ void Reader::skip_value() {
 }
 
 std::string_view Reader::capture_value() {
+    take_colon();
     skip_blanks();
     const std::size_t start = pos_;
     skip_value();
@@ -453,20 +537,19 @@ void Reader::expect_end() {
 
 std::string Reader::found_description() {
     switch (peek()) {
-        case ValueKind::Null: ++pos_; parse_ident("ull"); return "null";
+        case ValueKind::Null:
+            ++pos_;
+            parse_ident("ull");
+            return "null";
         case ValueKind::Boolean: {
-            bool v = text_[pos_] == 't';
-            ++pos_;
-            parse_ident(v ? "rue" : "alse");
-            return v ? "boolean `true`" : "boolean `false`";
+            const bool value = text_[pos_++] == 't';
+            parse_ident(value ? "rue" : "alse");
+            return value ? "boolean `true`" : "boolean `false`";
         }
-        case ValueKind::Number: return describe_number(parse_number());
-        case ValueKind::String: {
+        case ValueKind::Number: return describe_number(parse_number(true));
+        case ValueKind::String:
             ++pos_;
-            std::string s;
-            parse_string(&s);
-            return describe_string(s);
-        }
+            return describe_string(parse_string());
         case ValueKind::Array: return "sequence";
         case ValueKind::Object: return "map";
     }

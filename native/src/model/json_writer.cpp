@@ -1,3 +1,4 @@
+// Compact JSON pieces: string literals (invalid UTF-8 replaced), shortest round-trip numbers.
 #include "model/json_writer.h"
 
 #include <array>

@@ -1,0 +1,103 @@
+// The kind table and the kind reader: the tag scan and the one dispatch from kind index to the
+// kind's field table.
+#include "model/kind.h"
+
+#include <string>
+#include <utility>
+
+#include "model/fields.h"
+
+namespace model {
+
+namespace {
+
+template <class T>
+Kind read_as(std::span<const fields::Entry> entries) {
+    Kind kind(std::in_place_type<T>);
+    fields::read_entries(entries, std::get<T>(kind), kinds::fields_of(static_cast<const T*>(nullptr)));
+    return kind;
+}
+
+using KindReader = Kind (*)(std::span<const fields::Entry>);
+
+// The one dispatch from kind index to the kind's reader.
+template <std::size_t... I>
+constexpr std::array<KindReader, kind_count> make_readers(std::index_sequence<I...>) {
+    return {&read_as<std::variant_alternative_t<I, KindVariant>>...};
+}
+
+constexpr std::array<KindReader, kind_count> readers = make_readers(std::make_index_sequence<kind_count>{});
+
+template <std::size_t... I>
+constexpr std::array<std::string_view, kind_count> make_tags(std::index_sequence<I...>) {
+    return {std::variant_alternative_t<I, KindVariant>::tag...};
+}
+
+template <std::size_t... I>
+std::size_t field_count_at(std::size_t index, std::index_sequence<I...>) {
+    std::size_t count = 0;
+    ((I == index ? (count = kinds::fields_of(static_cast<const std::variant_alternative_t<I, KindVariant>*>(nullptr))
+                                .fields.size(),
+                    0)
+                 : 0),
+     ...);
+    return count;
+}
+
+// "one of `sketch`, `sketch3d`, ... `ucs`"
+std::string one_of_tags() {
+    std::string out = "one of ";
+    for (std::size_t i = 0; i < kind_count; ++i) {
+        if (i) out += ", ";
+        out += "`";
+        out += kind_tags[i];
+        out += "`";
+    }
+    return out;
+}
+
+// The kind index named by the value of "type": one of the tags, or the index itself.
+std::size_t read_tag(std::string_view value) {
+    json::Reader r(value);
+    switch (r.peek()) {
+        case json::ValueKind::String: {
+            const std::string_view tag = r.read_string_view();
+            for (std::size_t i = 0; i < kind_count; ++i) {
+                if (kind_tags[i] == tag) return i;
+            }
+            fields::throw_message("unknown variant `" + std::string(tag) + "`, expected " + one_of_tags());
+        }
+        case json::ValueKind::Number: {
+            const json::Number n = r.read_number();
+            if (n.form == json::Number::Form::Unsigned) {
+                if (n.u < kind_count) return static_cast<std::size_t>(n.u);
+                fields::throw_message("invalid value: " + json::describe_number(n) +
+                                      ", expected variant index 0 <= i < " + std::to_string(kind_count));
+            }
+            fields::throw_message("invalid type: " + json::describe_number(n) + ", expected variant identifier");
+        }
+        default: r.fail_invalid_type("variant identifier");
+    }
+}
+
+}  // namespace
+
+const std::array<std::string_view, kind_count> kind_tags = make_tags(std::make_index_sequence<kind_count>{});
+
+std::size_t kind_field_count(std::size_t index) {
+    return field_count_at(index, std::make_index_sequence<kind_count>{});
+}
+
+Kind read_kind(std::span<const fields::Entry> entries) {
+    std::size_t index = kind_count;
+    for (const fields::Entry& e : entries) {
+        if (e.key != "type") continue;
+        if (index != kind_count) fields::throw_message(fields::duplicate_message("type"));
+        index = read_tag(e.value);
+    }
+    if (index == kind_count) fields::throw_message(fields::missing_message("type"));
+    // No kind declares a field named "type", so the kind's reader skips the tag like any other key.
+    return readers[index](entries);
+}
+
+}  // namespace model

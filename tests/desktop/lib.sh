@@ -95,3 +95,48 @@ splash_size=800x452
 
 # The script result a driver printed: the JSON after "result: ".
 result_of() { sed -n 's/^result: //p' "$work/$1.out"; }
+
+# Top-level window of that exact title (first match), for dialogs.
+titled() { xwininfo -root -children | awk -v t="\"$1\":" '$2 == t || index($0, " " t " ") {print $1; exit}'; }
+
+# wait_titled TITLE [SECONDS]: until a mapped window has that title; its id in $win.
+wait_titled() {
+  local title=$1 limit=${2:-10}
+  local end=$((SECONDS + limit))
+  win=
+  while :; do
+    win=$(titled "$title")
+    if [ -n "$win" ] && xwininfo -id "$win" 2>/dev/null | grep -q "IsViewable"; then
+      sleep 0.3 # mapped is not yet ready for keys: let the dialog settle
+      return 0
+    fi
+    [ $SECONDS -lt $end ] || fail "no window \"$title\" after ${limit}s"
+    sleep 0.05
+  done
+}
+
+# wait_untitled TITLE [SECONDS]: until no mapped window has that title.
+wait_untitled() {
+  local title=$1 limit=${2:-10}
+  local end=$((SECONDS + limit))
+  while w=$(titled "$title") && [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q "IsViewable"; do
+    [ $SECONDS -lt $end ] || fail "window \"$title\" still there after ${limit}s"
+    sleep 0.05
+  done
+}
+
+# keys WINDOW KEY...: focus the window, then press the keys.
+keys() {
+  local w=$1
+  shift
+  xdotool windowfocus --sync "$w"
+  xdotool key --delay 30 "$@"
+}
+
+# type_into WINDOW TEXT: focus the window, then type the text, and give the file chooser's
+# completion of a typed path time to settle before the next key.
+type_into() {
+  xdotool windowfocus --sync "$1"
+  xdotool type --delay 5 "$2"
+  sleep 0.5
+}

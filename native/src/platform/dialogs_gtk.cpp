@@ -36,6 +36,14 @@ const FileFilter* chosen_filter(GtkFileChooser* chooser, const FileDialog& state
     return nullptr;
 }
 
+// Where a save dialog starts when the workbench names no folder: the user's documents, else home
+// (never the folder the program happened to be started from).
+const char* default_folder() {
+    const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    if (documents && g_file_test(documents, G_FILE_TEST_IS_DIR)) return documents;
+    return g_get_home_dir();
+}
+
 std::string take_filename(gchar* name) {
     std::string out = name ? name : "";
     g_free(name);
@@ -55,6 +63,7 @@ void confirm_replace(GtkWidget* chooser, FileDialog* state, std::string path) {
     g_free(base);
     g_free(folder);
     g_free(folder_name);
+    gtk_window_set_title(GTK_WINDOW(ask), "Replace File");
     gtk_dialog_add_button(GTK_DIALOG(ask), "_Cancel", GTK_RESPONSE_CANCEL);
     gtk_dialog_add_button(GTK_DIALOG(ask), "_Replace", GTK_RESPONSE_ACCEPT);
     gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_CANCEL);
@@ -145,6 +154,7 @@ void show_file_dialog(const DialogRequest& request, GtkWindow* parent, lib::Repl
             g_free(folder);
             g_free(base);
         } else {
+            gtk_file_chooser_set_current_folder(chooser, default_folder());
             gtk_file_chooser_set_current_name(chooser, p.c_str());
         }
     }

@@ -181,9 +181,8 @@ void read_array_form(json::Reader& r, T& out, const Table<T>& t) {
         ++given;
     }
     if (given < n) {
-        // the array ended early: the rest must all have defaults
-        std::uint64_t seen = given >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << given) - 1;
-        if (settle(out, t, seen, given) != npos) r.fail("invalid length " + std::to_string(given) + ", expected " + with_elements(t.wanted, n));
+        // the array ended early: the fields left out must all have defaults
+        if (settle(out, t, 0, given) != npos) r.fail("invalid length " + std::to_string(given) + ", expected " + with_elements(t.wanted, n));
         return;
     }
     if (r.next_element()) fail_length(r, n + count_rest(r), elements_in_sequence(n));

@@ -35,7 +35,6 @@ using KindVariant = std::variant<
 
 struct Kind : KindVariant {
     using KindVariant::KindVariant;
-    Kind() : KindVariant(std::in_place_type<kinds::WorkPoint>) {}
 
     using Sketch = kinds::Sketch;
     using Sketch3d = kinds::Sketch3d;

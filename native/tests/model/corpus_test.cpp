@@ -2,9 +2,9 @@
 // position, without crashing (the sanitizer build runs this too).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "model/document_reader.h"
@@ -12,16 +12,32 @@
 namespace model {
 namespace {
 
+// "message at line L column C", on one line
+bool one_message(const std::string& text) {
+    const std::size_t at = text.rfind(" at line ");
+    if (at == std::string::npos || at == 0 || text.find('\n') != std::string::npos) return false;
+    unsigned long line = 0, column = 0;
+    char rest = 0;
+    return std::sscanf(text.c_str() + at, " at line %lu column %lu%c", &line, &column, &rest) == 2 && line >= 1;
+}
+
 TEST(model_corpus, EveryKeptInputReadsOrFailsWithOneMessage) {
-    const std::regex one_message("[^\n]+ at line [0-9]+ column [0-9]+");
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(PLOVEX_FUZZ_CORPUS)) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         auto doc = read_document(s.str());
+        const std::string name = entry.path().filename().string();
+        if (name == "all_kinds.json" || name == "design_file.plovex" || name == "document_array_form.json") {
+            ASSERT_TRUE(doc) << name << ": " << doc.error();
+        }
+        if (name == "all_kinds.json") {
+            ASSERT_EQ(doc->features.size(), kind_count);
+            for (std::size_t i = 0; i < kind_count; ++i) EXPECT_EQ(doc->features[i].kind.index(), i);
+        }
         if (!doc) {
-            EXPECT_TRUE(std::regex_match(doc.error(), one_message)) << entry.path() << ": " << doc.error();
+            EXPECT_TRUE(one_message(doc.error())) << entry.path() << ": " << doc.error();
         }
         ++count;
     }

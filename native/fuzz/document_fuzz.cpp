@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "model/document.h"
@@ -12,11 +13,11 @@
 
 namespace {
 
-// An error's line and column must lie inside the text.
+// An error is one line of text, and its line and column lie inside the text.
 void check_position(const model::json::ReadError& e, std::string_view text) {
     std::size_t lines = 1;
     for (char c : text) lines += c == '\n';
-    if (e.message.empty() || e.line < 1 || e.line > lines || e.column > text.size()) std::abort();
+    if (e.message.empty() || e.message.find('\n') != std::string::npos || e.line < 1 || e.line > lines || e.column > text.size()) std::abort();
 }
 
 }  // namespace

@@ -74,14 +74,17 @@ std::string describe_number(const Number& n) {
     return {};
 }
 
-std::string describe_string(std::string_view s) {
+namespace {
+
+// Appends `s` with control characters escaped ("\n", "\0", "\u{1}", "\u{85}"), and quotation marks
+// and backslashes too when `quoted`.
+void append_escaped(std::string& out, std::string_view s, bool quoted) {
     static const char* hex = "0123456789abcdef";
-    std::string out = "string \"";
     for (std::size_t k = 0; k < s.size(); ++k) {
         auto c = static_cast<unsigned char>(s[k]);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
+            case '"': out += quoted ? "\\\"" : "\""; break;
+            case '\\': out += quoted ? "\\\\" : "\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
@@ -94,8 +97,7 @@ std::string describe_string(std::string_view s) {
                     out += "}";
                 } else if (c == 0xC2 && k + 1 < s.size() && static_cast<unsigned char>(s[k + 1]) < 0xA0) {
                     // U+0080..U+009F, the second range of control characters
-                    auto low = static_cast<unsigned char>(s[k + 1]);
-                    unsigned cp = 0x80 + (low & 0x3F);
+                    const unsigned cp = 0x80 + (static_cast<unsigned char>(s[k + 1]) & 0x3F);
                     out += "\\u{";
                     out += hex[cp >> 4];
                     out += hex[cp & 15];
@@ -106,7 +108,20 @@ std::string describe_string(std::string_view s) {
                 }
         }
     }
+}
+
+}  // namespace
+
+std::string describe_string(std::string_view s) {
+    std::string out = "string \"";
+    append_escaped(out, s, true);
     out += "\"";
+    return out;
+}
+
+std::string message_text(std::string_view s) {
+    std::string out;
+    append_escaped(out, s, false);
     return out;
 }
 

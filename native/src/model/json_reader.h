@@ -48,6 +48,9 @@ struct Number {
 // "integer `-1`", "floating point `1.5`", "string \"x\"", "sequence", "map".
 std::string describe_number(const Number& n);
 std::string describe_string(std::string_view s);
+// A text as it is quoted raw in a message, with control characters escaped so that every message
+// stays on one line.
+std::string message_text(std::string_view s);
 // A double as the messages write it: the shortest digits that read back, "1.0" for one, "1e17".
 std::string float_text(double f);
 

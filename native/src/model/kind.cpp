@@ -65,7 +65,7 @@ std::size_t read_tag(std::string_view value) {
             for (std::size_t i = 0; i < kind_count; ++i) {
                 if (kind_tags[i] == tag) return i;
             }
-            fields::throw_message("unknown variant `" + std::string(tag) + "`, expected " + one_of_tags());
+            fields::throw_message("unknown variant `" + json::message_text(tag) + "`, expected " + one_of_tags());
         }
         case json::ValueKind::Number: {
             const json::Number n = r.read_number();

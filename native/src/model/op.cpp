@@ -11,7 +11,7 @@ Op op_named(json::Reader& r, std::string_view name) {
     for (std::size_t i = 0; i < op_names.size(); ++i) {
         if (op_names[i] == name) return static_cast<Op>(i);
     }
-    r.fail("unknown variant `" + std::string(name) + "`, expected one of `new`, `join`, `cut`, `intersect`");
+    r.fail("unknown variant `" + json::message_text(name) + "`, expected one of `new`, `join`, `cut`, `intersect`");
 }
 
 }  // namespace

@@ -554,6 +554,8 @@ TEST(model_kinds, TagMessages) {
     const std::pair<std::string, std::string> cases[] = {
         {R"({"id":"e","type":"Extrude","sketch":"s","distance":1})", "unknown variant `Extrude`, expected " + all},
         {R"({"id":"e","type":""})", "unknown variant ``, expected " + all},
+        // control characters are escaped so that the message stays on one line
+        {R"({"id":"e","type":"a\nb\u0001"})", "unknown variant `a\\nb\\u{1}`, expected " + all},
         {R"({"id":"e","type":40})", "invalid value: integer `40`, expected variant index 0 <= i < 40"},
         {R"({"id":"e","type":null})", "invalid type: null, expected variant identifier"},
         {R"({"id":"e","type":true})", "invalid type: boolean `true`, expected variant identifier"},

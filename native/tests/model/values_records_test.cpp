@@ -226,6 +226,7 @@ TEST(model_records, EveryFormOfTheOperation) {
     const std::pair<const char*, const char*> refused[] = {
         {"\"Join\"", "unknown variant `Join`, expected one of `new`, `join`, `cut`, `intersect` at line 1 column 6"},
         {"\"\"", "unknown variant ``, expected one of `new`, `join`, `cut`, `intersect` at line 1 column 2"},
+        {"\"jo\\tin\"", "unknown variant `jo\\tin`, expected one of `new`, `join`, `cut`, `intersect` at line 1 column 8"},
         {"{}", "invalid value: map, expected map with a single key at line 1 column 2"},
         {"{\"cut\":null,\"join\":null}", "invalid value: map, expected map with a single key at line 1 column 24"},
         {"{\"bogus\":null,\"x\":1}", "invalid value: map, expected map with a single key at line 1 column 20"},

@@ -12,36 +12,41 @@ namespace model {
 namespace {
 
 template <class T>
+const fields::Table<T>& table_of() {
+    return kinds::fields_of(static_cast<const T*>(nullptr));
+}
+
+template <class T>
 Kind read_as(std::span<const fields::Entry> entries) {
     Kind kind(std::in_place_type<T>);
-    fields::read_entries(entries, std::get<T>(kind), kinds::fields_of(static_cast<const T*>(nullptr)));
+    fields::read_entries(entries, std::get<T>(kind), table_of<T>());
     return kind;
 }
 
-using KindReader = Kind (*)(std::span<const fields::Entry>);
-
-// The one dispatch from kind index to the kind's reader.
-template <std::size_t... I>
-constexpr std::array<KindReader, kind_count> make_readers(std::index_sequence<I...>) {
-    return {&read_as<std::variant_alternative_t<I, KindVariant>>...};
+template <class T>
+std::size_t field_count_of() {
+    return table_of<T>().fields.size();
 }
 
-constexpr std::array<KindReader, kind_count> readers = make_readers(std::make_index_sequence<kind_count>{});
+struct KindRow {
+    Kind (*read)(std::span<const fields::Entry>);
+    std::size_t (*field_count)();
+};
+
+template <std::size_t I>
+using Alternative = std::variant_alternative_t<I, KindVariant>;
+
+// The one dispatch from kind index to the kind's table.
+template <std::size_t... I>
+constexpr std::array<KindRow, kind_count> make_rows(std::index_sequence<I...>) {
+    return {KindRow{&read_as<Alternative<I>>, &field_count_of<Alternative<I>>}...};
+}
+
+constexpr std::array<KindRow, kind_count> rows = make_rows(std::make_index_sequence<kind_count>{});
 
 template <std::size_t... I>
 constexpr std::array<std::string_view, kind_count> make_tags(std::index_sequence<I...>) {
-    return {std::variant_alternative_t<I, KindVariant>::tag...};
-}
-
-template <std::size_t... I>
-std::size_t field_count_at(std::size_t index, std::index_sequence<I...>) {
-    std::size_t count = 0;
-    ((I == index ? (count = kinds::fields_of(static_cast<const std::variant_alternative_t<I, KindVariant>*>(nullptr))
-                                .fields.size(),
-                    0)
-                 : 0),
-     ...);
-    return count;
+    return {Alternative<I>::tag...};
 }
 
 // "one of `sketch`, `sketch3d`, ... `ucs`"
@@ -84,9 +89,7 @@ std::size_t read_tag(std::string_view value) {
 
 const std::array<std::string_view, kind_count> kind_tags = make_tags(std::make_index_sequence<kind_count>{});
 
-std::size_t kind_field_count(std::size_t index) {
-    return field_count_at(index, std::make_index_sequence<kind_count>{});
-}
+std::size_t kind_field_count(std::size_t index) { return rows.at(index).field_count(); }
 
 Kind read_kind(std::span<const fields::Entry> entries) {
     std::size_t index = kind_count;
@@ -97,7 +100,7 @@ Kind read_kind(std::span<const fields::Entry> entries) {
     }
     if (index == kind_count) fields::throw_message(fields::missing_message("type"));
     // No kind declares a field named "type", so the kind's reader skips the tag like any other key.
-    return readers[index](entries);
+    return rows[index].read(entries);
 }
 
 }  // namespace model

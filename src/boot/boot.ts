@@ -1,5 +1,6 @@
 // The workbench's boot in the desktop program: it reports each step on the splash, warms the
 // kernel, keeps the splash up at least 1.2 s in all, and then asks for the main window.
+import { kernelDoc } from '../kernel/api';
 import { hasKernel, invoke } from '../kernel/bridge';
 import { warmUpKernel, type WarmRebuild } from './warmUp';
 
@@ -31,7 +32,7 @@ export interface BootDeps {
  * not part of this build yet): the plate is built, its edges stay unknown, so the fillet waits.
  */
 export const sendRebuild: WarmRebuild = async (features) => {
-  await invoke('rebuild', { doc: JSON.stringify({ features, meshes: [] }) });
+  await invoke('rebuild', { doc: kernelDoc(features) });
   return { meshes: [] };
 };
 

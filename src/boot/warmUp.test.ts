@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import type { Feature } from '../model/types';
 import { edgeMidpoint, warmUpKernel, type WarmResult } from './warmUp';
-
-type Feature = Record<string, unknown>;
 
 function recorder(first: WarmResult) {
   const lists: Feature[][] = [];
@@ -40,7 +39,6 @@ describe('warmUpKernel', () => {
       id: 'warm-f',
       name: 'warm',
       type: 'fillet',
-      suppressed: false,
       radius: 1,
       edges: [{ body: 0, p: [10, 0, 0] }],
     });

@@ -2,11 +2,20 @@
 // then one edge filleted) rebuilt behind the splash, so the kernel's first-use set-up does not
 // fall on the user's first edit. Nothing of it enters a document.
 //
-// The sketch is written here already finished: its solved curves and its two closed profiles (the
-// disc, then the plate with the disc as its hole), in the order the profile finder gives them.
-
-type Vec2 = [number, number];
-type Vec3 = [number, number, number];
+// The sketch carries its finished results, written here: the solved curves (no constraints, so
+// the drawn points are the solution) and its two closed profiles (the disc, then the plate with
+// the disc as its hole), in the order the profile finder gives them.
+import type {
+  ExtrudeFeature,
+  Feature,
+  FilletFeature,
+  GeomOut,
+  RegionOut,
+  SegOut,
+  SketchFeature,
+  V2,
+  V3,
+} from '../model/types';
 
 export interface WarmMesh {
   /** Edge polylines, each a flat list of x, y, z values. */
@@ -18,19 +27,25 @@ export interface WarmResult {
 }
 
 /** Rebuilds a feature list; the warm-up reads only the first body's edges of the answer. */
-export type WarmRebuild = (features: Record<string, unknown>[]) => Promise<WarmResult>;
+export type WarmRebuild = (features: Feature[]) => Promise<WarmResult>;
 
-const SIDE = 20;
-const HOLE_CENTRE: Vec2 = [10, 10];
-const HOLE_RADIUS = 4;
+const points: Record<'a' | 'b' | 'c' | 'd' | 'o', V2> = {
+  a: [0, 0],
+  b: [20, 0],
+  c: [20, 20],
+  d: [0, 20],
+  o: [10, 10],
+};
+const RADIUS = 4;
+const LINES: [string, 'a' | 'b' | 'c' | 'd', 'a' | 'b' | 'c' | 'd'][] = [
+  ['warm-l1', 'a', 'b'],
+  ['warm-l2', 'b', 'c'],
+  ['warm-l3', 'c', 'd'],
+  ['warm-l4', 'd', 'a'],
+];
 
-const a: Vec2 = [0, 0];
-const b: Vec2 = [SIDE, 0];
-const c: Vec2 = [SIDE, SIDE];
-const d: Vec2 = [0, SIDE];
-
-function circlePolygon(centre: Vec2, r: number, n = 64): Vec2[] {
-  const out: Vec2[] = [];
+function circlePolygon(centre: V2, r: number, n = 64): V2[] {
+  const out: V2[] = [];
   for (let i = 0; i < n; i++) {
     const t = (2 * Math.PI * i) / n;
     out.push([centre[0] + r * Math.cos(t), centre[1] + r * Math.sin(t)]);
@@ -38,59 +53,54 @@ function circlePolygon(centre: Vec2, r: number, n = 64): Vec2[] {
   return out;
 }
 
-/** The warm-up sketch as its finished feature: curves and closed profiles, no editable data. */
-export function warmSketch(): Record<string, unknown> {
-  const line = (id: string, p: Vec2, q: Vec2) => ({ id, k: 'line', a: p, b: q, construction: false });
-  const hole = { k: 'circle', c: HOLE_CENTRE, r: HOLE_RADIUS };
-  const holeArea = Math.PI * HOLE_RADIUS * HOLE_RADIUS;
-  const holePoly = circlePolygon(HOLE_CENTRE, HOLE_RADIUS);
+/** The warm-up sketch: drawn geometry and its finished curves and profiles. */
+export function warmSketch(): SketchFeature {
+  const geom: GeomOut[] = [
+    ...LINES.map(([id, p, q]): GeomOut => ({ id, k: 'line', a: points[p], b: points[q], construction: false })),
+    { id: 'warm-c1', k: 'circle', c: points.o, r: RADIUS, construction: false },
+  ];
+  const hole: SegOut = { k: 'circle', c: points.o, r: RADIUS };
+  const holeArea = Math.PI * RADIUS * RADIUS;
+  const holePoly = circlePolygon(points.o, RADIUS);
+  const regions: RegionOut[] = [
+    { loops: [[hole]], area: holeArea, poly: holePoly, holes: [], island: true },
+    {
+      loops: [LINES.map(([, p, q]): SegOut => ({ k: 'line', a: points[p], b: points[q] })), [hole]],
+      area: 400 - holeArea,
+      poly: [points.a, points.b, points.c, points.d],
+      holes: [holePoly],
+      island: false,
+    },
+  ];
   return {
     id: 'warm-s',
     name: 'warm',
     type: 'sketch',
-    suppressed: false,
     plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
-    geom: [
-      line('warm-l1', a, b),
-      line('warm-l2', b, c),
-      line('warm-l3', c, d),
-      line('warm-l4', d, a),
-      { id: 'warm-c1', k: 'circle', c: HOLE_CENTRE, r: HOLE_RADIUS, construction: false },
-    ],
-    regions: [
-      { loops: [[hole]], area: holeArea, poly: holePoly, holes: [], island: true },
-      {
-        loops: [
-          [
-            { k: 'line', a, b },
-            { k: 'line', a: b, b: c },
-            { k: 'line', a: c, b: d },
-            { k: 'line', a: d, b: a },
-          ],
-          [hole],
-        ],
-        area: SIDE * SIDE - holeArea,
-        poly: [a, b, c, d],
-        holes: [holePoly],
-        island: false,
-      },
-    ],
+    sketch: {
+      points: Object.entries(points).map(([id, [x, y]]) => ({ id, x, y })),
+      entities: [
+        ...LINES.map(([id, p1, p2]) => ({ id, kind: 'line' as const, p1, p2 })),
+        { id: 'warm-c1', kind: 'circle', c: 'o', r: RADIUS },
+      ],
+      constraints: [],
+    },
+    geom,
+    regions,
   };
 }
 
 /** The profile to extrude: the first region with a hole, else region 0. */
-export function plateRegion(sketch: Record<string, unknown>): number {
-  const regions = (sketch.regions ?? []) as { loops: unknown[] }[];
-  const holed = regions.findIndex((r) => r.loops.length > 1);
+export function plateRegion(sketch: SketchFeature): number {
+  const holed = sketch.regions.findIndex((r) => r.loops.length > 1);
   return holed >= 0 ? holed : 0;
 }
 
-export function warmExtrude(region: number): Record<string, unknown> {
+export function warmExtrude(region: number): ExtrudeFeature {
   return {
     id: 'warm-e',
     name: 'warm',
     type: 'extrude',
-    suppressed: false,
     sketch: 'warm-s',
     regions: [region],
     distance: 10,
@@ -103,20 +113,13 @@ export function warmExtrude(region: number): Record<string, unknown> {
 }
 
 /** A point near the middle of an edge polyline: the point at index floor(length / 6) * 3. */
-export function edgeMidpoint(polyline: ArrayLike<number>): Vec3 {
+export function edgeMidpoint(polyline: ArrayLike<number>): V3 {
   const m = Math.floor(polyline.length / 6) * 3;
   return [polyline[m], polyline[m + 1], polyline[m + 2]];
 }
 
-export function warmFillet(point: Vec3): Record<string, unknown> {
-  return {
-    id: 'warm-f',
-    name: 'warm',
-    type: 'fillet',
-    suppressed: false,
-    radius: 1,
-    edges: [{ body: 0, p: point }],
-  };
+export function warmFillet(point: V3): FilletFeature {
+  return { id: 'warm-f', name: 'warm', type: 'fillet', radius: 1, edges: [{ body: 0, p: point }] };
 }
 
 /** Rebuilds the plate, then the plate with one filleted edge when the first rebuild shows edges. */

@@ -122,6 +122,7 @@ int run_desktop(DesktopOptions options) {
 
     install_close_guard(*windows);
     windows->on_main_gone = [] { quit_desktop(0); };
+    windows->on_view_created = options.view_created;
     for (const WindowSpec& spec : context->windows) windows->create(spec);
 
     int sink = add_event_sink([&windows](const std::string& name, const std::string& payload) {

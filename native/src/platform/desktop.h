@@ -10,6 +10,8 @@
 
 #include "platform/watchdog.h"
 
+typedef struct _WebKitWebView WebKitWebView;
+
 namespace platform {
 
 class DesktopWindows;
@@ -23,6 +25,8 @@ struct DesktopOptions {
     std::function<bool(std::string_view name)> allow_command;
     std::function<void(std::string_view name)> command_done;
     std::function<void(DesktopWindows& windows)> windows_created;
+    // Hears of each web view before its page starts loading.
+    std::function<void(std::string_view label, WebKitWebView* view)> view_created;
 };
 
 // Runs the desktop program; answers the exit status once the main window has closed.

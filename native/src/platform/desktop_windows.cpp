@@ -88,6 +88,7 @@ void DesktopWindows::create(const WindowSpec& spec) {
                      this);
     windows_[label] = Window{window, view};
 
+    if (on_view_created) on_view_created(spec.label, view);
     webkit_web_view_load_uri(view, (std::string(app_origin) + std::string(spec.page)).c_str());
     if (spec.visible_at_start) gtk_widget_show(window);
 }

@@ -45,6 +45,8 @@ public:
 
     // Asked when the user (or close_window) wants "main" closed; without it, it closes.
     std::function<void()> on_close_request;
+    // Told of each web view before its page starts loading (tests).
+    std::function<void(std::string_view label, WebKitWebView* view)> on_view_created;
     // Told once when "main" is gone.
     std::function<void()> on_main_gone;
 

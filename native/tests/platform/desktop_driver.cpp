@@ -5,10 +5,11 @@
 //
 //   plovex_desktop_driver [--watchdog-ms N] [--drop-app-ready] [--after COMMAND] [--in LABEL]
 //                         [--eval BODY] [--eval-after-restart BODY] [--emit-after-ms N NAME JSON]
-//                         [--close-after-ms N] [--keep-open]
+//                         [--close-after-ms N] [--keep-open] [--console]
 //
 // BODY is the body of an async function. --eval-after-restart replaces --eval in the program that
 // update_restart started (the driver marks its environment before running the first script).
+// --console writes the main page's console messages to standard output.
 #include <glib.h>
 
 #include <chrono>
@@ -37,6 +38,7 @@ struct Settings {
     std::string emit_payload;
     long close_after_ms = -1;
     bool keep_open = false;
+    bool console = false;
 };
 
 int usage() {
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
             s.emit_after_ms = std::stol(v);
         else if (args[k] == "--close-after-ms" && value(v)) s.close_after_ms = std::stol(v);
         else if (args[k] == "--keep-open") s.keep_open = true;
+        else if (args[k] == "--console") s.console = true;
         else return usage();
     }
     const bool restarted = std::getenv(stage_variable) != nullptr;
@@ -87,6 +90,11 @@ int main(int argc, char** argv) {
     options.argv = args;
     if (s.watchdog_ms >= 0) options.watchdog_delay = std::chrono::milliseconds(s.watchdog_ms);
     options.windows_created = [&windows](platform::DesktopWindows& w) { windows = &w; };
+    if (s.console)
+        options.view_created = [](std::string_view label, WebKitWebView* view) {
+            if (label == "main")
+                webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view), TRUE);
+        };
     if (s.drop_app_ready) options.allow_command = [](std::string_view name) { return name != "app_ready"; };
     bool fired = false;
     options.command_done = [&](std::string_view name) {

@@ -32,7 +32,7 @@ const SPLINE_PTS: V2[] = [
   [0, 15],
   [0, 0],
 ];
-const SPLINE_TANGENTS: (V2 | null)[] = [[30, -10], null, null, null, null];
+const SPLINE_TANGENTS: (V2 | null)[] = [[1.2, -0.5], null, null, null, null];
 
 interface Golden {
   name: string;

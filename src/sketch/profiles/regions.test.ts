@@ -88,6 +88,13 @@ const cases: Case[] = [
     islands: [true, false],
   },
   {
+    name: 'a square drawn inside a plate is a hole and an island',
+    sketch: parts(rect('r', 0, 0, 80, 40), rect('s', 30, 10, 50, 30)),
+    areas: [2800, 400],
+    holes: [1, 0],
+    islands: [false, true],
+  },
+  {
     name: 'a ring in a plate takes the small disc as its own hole',
     sketch: parts(rect('r', -11, -11, 11, 11), disc('k1', [0, 0], 10), disc('k2', [0, 0], 4)),
     areas: [484 - poly64(10), poly64(10) - poly64(4), poly64(4)],

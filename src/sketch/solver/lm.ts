@@ -1,7 +1,8 @@
 // The damped minimal-norm Gauss-Newton iteration on one independent part of the sketch: steps
 // Δx = −Jᵀ(J·Jᵀ + λI)⁻¹·r with a forward-difference Jacobian, so an under-constrained part moves
-// as little as it must. Parts that share no variable are solved one after the other; the result
-// is the same as one big system, whose J·Jᵀ would be block-diagonal.
+// as little as it must. Parts that share no variable are solved one after the other: in one big
+// system their blocks of J·Jᵀ would not touch either, only here each part accepts or rejects its
+// own steps and keeps its own damping, so a part that is stuck does not hold back the others.
 import { zeros } from './arrays';
 import type { Residual } from './residuals';
 import { partPattern } from './pattern';

@@ -1,6 +1,8 @@
 // The 2D sketch solver: places the points of an editable sketch (and the radii of its circles) so
 // that its constraints and dimensions hold, moving as little as possible, and counts the degrees
-// of freedom left. It keeps nothing between calls and never throws on dangling references.
+// of freedom left. Every call starts afresh from the coordinates it is given, so its answer
+// depends on its input alone (it only remembers the sparsity structure of the last few sketches,
+// which a drag repeats on every pointer move); it never throws on dangling references.
 import type { SketchData, SkEntity, SkPoint } from '../../model/types';
 import { zeros } from './arrays';
 import { splitParts, solvePart, sumSquares } from './lm';

@@ -2,20 +2,11 @@
 // then one edge filleted) rebuilt behind the splash, so the kernel's first-use set-up does not
 // fall on the user's first edit. Nothing of it enters a document.
 //
-// The sketch carries its finished results, written here: the solved curves (no constraints, so
-// the drawn points are the solution) and its two closed profiles (the disc, then the plate with
-// the disc as its hole), in the order the profile finder gives them.
-import type {
-  ExtrudeFeature,
-  Feature,
-  FilletFeature,
-  GeomOut,
-  RegionOut,
-  SegOut,
-  SketchFeature,
-  V2,
-  V3,
-} from '../model/types';
+// The sketch is finalised the way a finished sketch is: solved, its curves written out and its
+// closed profiles found by the sketch core.
+import type { ExtrudeFeature, Feature, FilletFeature, SketchData, SketchFeature, V2, V3 } from '../model/types';
+import { solve } from '../sketch/solver';
+import { computeRegions, sketchGeom } from '../sketch/profiles';
 
 export interface WarmMesh {
   /** Edge polylines, each a flat list of x, y, z values. */
@@ -44,49 +35,25 @@ const LINES: [string, 'a' | 'b' | 'c' | 'd', 'a' | 'b' | 'c' | 'd'][] = [
   ['warm-l4', 'd', 'a'],
 ];
 
-function circlePolygon(centre: V2, r: number, n = 64): V2[] {
-  const out: V2[] = [];
-  for (let i = 0; i < n; i++) {
-    const t = (2 * Math.PI * i) / n;
-    out.push([centre[0] + r * Math.cos(t), centre[1] + r * Math.sin(t)]);
-  }
-  return out;
-}
-
-/** The warm-up sketch: drawn geometry and its finished curves and profiles. */
+/** The warm-up sketch, finalised: solved, with its curves and its closed profiles. */
 export function warmSketch(): SketchFeature {
-  const geom: GeomOut[] = [
-    ...LINES.map(([id, p, q]): GeomOut => ({ id, k: 'line', a: points[p], b: points[q], construction: false })),
-    { id: 'warm-c1', k: 'circle', c: points.o, r: RADIUS, construction: false },
-  ];
-  const hole: SegOut = { k: 'circle', c: points.o, r: RADIUS };
-  const holeArea = Math.PI * RADIUS * RADIUS;
-  const holePoly = circlePolygon(points.o, RADIUS);
-  const regions: RegionOut[] = [
-    { loops: [[hole]], area: holeArea, poly: holePoly, holes: [], island: true },
-    {
-      loops: [LINES.map(([, p, q]): SegOut => ({ k: 'line', a: points[p], b: points[q] })), [hole]],
-      area: 400 - holeArea,
-      poly: [points.a, points.b, points.c, points.d],
-      holes: [holePoly],
-      island: false,
-    },
-  ];
+  const drawn: SketchData = {
+    points: Object.entries(points).map(([id, [x, y]]) => ({ id, x, y })),
+    entities: [
+      ...LINES.map(([id, p1, p2]) => ({ id, kind: 'line' as const, p1, p2 })),
+      { id: 'warm-c1', kind: 'circle', c: 'o', r: RADIUS },
+    ],
+    constraints: [],
+  };
+  const sketch = solve(drawn).sketch;
   return {
     id: 'warm-s',
     name: 'warm',
     type: 'sketch',
     plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
-    sketch: {
-      points: Object.entries(points).map(([id, [x, y]]) => ({ id, x, y })),
-      entities: [
-        ...LINES.map(([id, p1, p2]) => ({ id, kind: 'line' as const, p1, p2 })),
-        { id: 'warm-c1', kind: 'circle', c: 'o', r: RADIUS },
-      ],
-      constraints: [],
-    },
-    geom,
-    regions,
+    sketch,
+    geom: sketchGeom(sketch),
+    regions: computeRegions(sketch),
   };
 }
 

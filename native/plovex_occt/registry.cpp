@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <OSD.hxx>
+#include <OSD_Parallel.hxx>
 #include <Standard_Type.hxx>
 
 #include "form_registry.h"
@@ -116,11 +117,17 @@ namespace {
 // Static start-up of the kernel: both registries are made before any call, and OpenCASCADE's own
 // signal handlers are set (floating-point exceptions off) so that OCC_CATCH_SIGNALS in every
 // px_ call turns an access fault inside the library into a failure instead of a crash.
+// Under ThreadSanitizer the library's parallel loops run on its own thread pool, built on pthread
+// primitives the race detector understands, instead of TBB, whose synchronisation it cannot see
+// (it would report every hand-over of memory between TBB workers as a race).
 struct Startup {
     Startup() {
         registry();
         form_registry();
         OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+#if defined(__SANITIZE_THREAD__)
+        OSD_Parallel::SetUseOcctThreads(Standard_True);
+#endif
     }
 } const startup;
 

@@ -82,6 +82,11 @@ int tapered(int id, const gp_Vec& v, double degrees) {
 }
 
 int loft(int n, const int* ids, bool solid, bool ruled) {
+    // Fewer than two sections make no loft; the builder would read past its one section.
+    if (n < 2) {
+        fail("loft failed");
+        return 0;
+    }
     BRepOffsetAPI_ThruSections builder(solid ? Standard_True : Standard_False, ruled ? Standard_True : Standard_False, 1e-6);
     builder.CheckCompatibility(Standard_True);
     for (int i = 0; i < n; ++i) {

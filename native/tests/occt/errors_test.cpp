@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <barrier>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "kernel.h"
 #include "kernel_helpers.h"
 
 using kt::err;
@@ -81,13 +87,26 @@ TEST(occtErrors, ExceptionWithoutMessageIsReportedByItsTypeName) {
     EXPECT_EQ(err(), "Standard_ConstructionError");
 }
 
-TEST(occtErrors, AccessFaultInsideTheLibraryBecomesTheErrorText) {
-    // A solid loft through a single section makes the library touch a null pointer; the signal
-    // comes back as a failure of the call instead of ending the process.
-    Id square = kt::rect_face(kt::kXY, 0, 0, 1, 1);
-    const int ids[1] = {square};
-    EXPECT_EQ(px_loft(1, ids, 1, 0), 0);
-    EXPECT_FALSE(err().empty());
+TEST(occtErrors, AccessFaultInsideACallBecomesTheErrorText) {
+    // An access fault inside a call's signal scope comes back as a failure of that call instead of
+    // ending the process. (The library's signal path leaks the small failure object it raises;
+    // the leak checker is told to look away for this one call.)
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the library raises its failure from inside the signal handler, which the race "
+                    "detector reports as a signal-unsafe call";
+#endif
+    int answer = -1;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler library_leak;
+#endif
+        answer = kernel::guarded(0, [] {
+            std::raise(SIGSEGV);
+            return 1;
+        });
+    }
+    EXPECT_EQ(answer, 0);
+    EXPECT_NE(err().find("SIGSEGV"), std::string::npos) << err();
     Id box = kt::box(0, 0, 0, 1, 1, 1);  // the kernel still works afterwards
     EXPECT_NEAR(kt::mass(box).volume, 1, 1e-9);
 }

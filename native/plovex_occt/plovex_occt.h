@@ -71,6 +71,63 @@ int px_ref_geom(int id, int kind, const double* point, double* out);
 /* 0 when a planar face with that outward normal was found (out = its nearest point), else -1. */
 int px_find_plane_face(int id, const double* point, const double* normal, double* out);
 
+/* ==== Modelling on existing shapes: dressing, shell, thicken and offset, split, sew, transform,
+ * compound, sweeps, coils, threads, ribs ====
+ * Edges and faces are named by reference points (3n doubles): each names the nearest edge (face)
+ * of the body within 0.5 mm; a point that names nothing fails the call with "referenced edge no
+ * longer exists" ("referenced face ..."), and a sub-shape named twice counts once. */
+
+/* ---- Fillet, chamfer, draft, face deletion (dressup.cpp; picking in pick.cpp) ---- */
+
+int px_fillet(int id, int n, const double* points, double radius);
+int px_chamfer(int id, int n, const double* points, double distance);
+/* Faces tilted by the angle (radians) about the neutral plane, measured against the pull direction. */
+int px_draft(int id, int n, const double* points, const double* pull, const double* plane_point,
+             const double* plane_normal, double angle);
+int px_delete_faces(int id, int n, const double* points);
+
+/* ---- Shell (shell.cpp) ---- */
+
+/* The solid hollowed to the wall thickness (inside its boundary), the named faces opened. */
+int px_shell(int id, int n, const double* points, double thickness);
+
+/* ---- Thicken, offset, half-space, sew, transform, compound (modify.cpp) ---- */
+
+int px_thicken(int id, double thickness);
+/* orient non-zero: a result with negative volume is turned inside out; 0 keeps the builder's. */
+int px_thicken_face(int id, const double* point, int orient, double thickness);
+int px_offset_body(int id, double distance);
+/* The part of the body on the side of the plane the normal points into. */
+int px_halfspace(int id, const double* point, const double* normal);
+/* Closed shells become solids; one piece is answered as itself, several (or none) as a compound. */
+int px_sew(int count, const int* ids, double tolerance);
+/* matrix: 12 doubles, a 3x4 row-major affine matrix whose linear part must be a rotation,
+ * possibly with a mirror; anything else is refused. */
+int px_transform(int id, const double* matrix);
+int px_compound(int count, const int* ids);
+
+/* ---- Pipe and sweeps (sweep.cpp) ---- */
+
+/* A round tube along the path wire (bore_radius 0: a rod); round non-zero: round corners. */
+int px_pipe(int path, int round, double outer_radius, double bore_radius);
+/* An open profile wire swept into a surface. */
+int px_sweep_shell(int profile, int path);
+/* A face (its holes swept and cut out) or a closed wire swept into a solid. */
+int px_sweep_path(int profile, int path);
+
+/* ---- Coil, thread, rib (coil.cpp, rib.cpp) ---- */
+
+/* A face or closed wire swept along a helix about the axis, starting at the profile's centre. */
+int px_coil(int profile, const double* origin, const double* direction, int right_handed, double pitch,
+            double turns);
+/* A 60-degree thread (depth 0.6134 x pitch) cut into the body on the cylinder of that radius, from
+ * the origin along the axis over the length; external non-zero: a shaft, 0: a hole. */
+int px_thread(int id, const double* origin, const double* direction, int external, double radius, double pitch,
+              double length);
+/* The body with a rib of that thickness grown from the open line (a wire in the sketch plane of 9
+ * doubles) until it closes against the body on one side. */
+int px_rib(int body, int line, const double* plane, double thickness);
+
 #ifdef __cplusplus
 }
 #endif

@@ -16,6 +16,7 @@ struct Vec3 {
 };
 
 class Shape;
+struct Plane;  // profile.h
 
 // A new shape, or the error text of occt::last_error read right after the failing call.
 using Result = std::expected<Shape, std::string>;
@@ -48,6 +49,43 @@ public:
     Result boolean(const Shape& other, std::uint8_t op) const;
     Result fuse(const Shape& other) const;
 
+    // ---- Dressing, shell, thicken and offset, split, transform, sweeps, coils, ribs
+    // (dressup.cpp, modify.cpp, sweep.cpp) ----
+    // Reference points name edges (fillet, chamfer) or faces (the others) of this shape: each the
+    // nearest within 0.5 mm, or the call fails with "referenced edge (face) no longer exists".
+    Result fillet(std::span<const Vec3> points, double radius) const;
+    Result chamfer(std::span<const Vec3> points, double distance) const;
+    // Angle in radians, measured against the pull direction about the neutral plane.
+    Result draft(std::span<const Vec3> points, const Vec3& pull, const Vec3& plane_point, const Vec3& plane_normal,
+                 double angle) const;
+    Result delete_faces(std::span<const Vec3> points) const;
+    // Hollowed to the wall thickness, the faces the points name opened.
+    Result shell(std::span<const Vec3> points, double thickness) const;
+    Result thicken(double thickness) const;
+    // The named face made a slab; thicken_face turns a result of negative volume inside out,
+    // thicken_face_raw keeps the builder's orientation.
+    Result thicken_face(const Vec3& point, double thickness) const;
+    Result thicken_face_raw(const Vec3& point, double thickness) const;
+    Result offset_body(double distance) const;
+    // The part on the side of the plane the normal points into.
+    Result halfspace(const Vec3& point, const Vec3& normal) const;
+    // The placement matrix: 3x4 row-major, its linear part a rotation (possibly with a mirror).
+    Result transform(std::span<const double, 12> matrix) const;
+    Result translate(const Vec3& vector) const;
+    // This shape is the path wire; bore_radius 0 makes a rod.
+    Result pipe(bool round, double outer_radius, double bore_radius) const;
+    // This shape is the profile: a face or closed wire (sweep), an open wire (sweep_shell).
+    Result sweep(const Shape& path) const;
+    Result sweep_shell(const Shape& path) const;
+    // This shape is the profile, swept along a helix about the axis.
+    Result coil(const Vec3& axis_origin, const Vec3& axis_direction, bool right_handed, double pitch,
+                double turns) const;
+    // This shape is the body; external: a shaft of that radius, otherwise a hole.
+    Result thread(const Vec3& axis_origin, const Vec3& axis_direction, bool external, double radius, double pitch,
+                  double length) const;
+    // This shape is the body; the line is an open wire in the plane.
+    Result rib(const Shape& line, const Plane& plane, double thickness) const;
+
 private:
     explicit Shape(int id) : id_(id) {}
     void release() noexcept;
@@ -63,5 +101,11 @@ Result loft(std::span<const Shape> sections, bool solid, bool ruled);
 
 // ---- Primitives (primitives.cpp) ----
 Result cylinder(const Vec3& base, const Vec3& axis, double radius, double height);
+
+// ---- Sewing and compounds (modify.cpp) ----
+// Sews the shapes; closed shells become solids. One piece is answered as itself, several as a
+// compound.
+Result sew(std::span<const Shape> shapes, double tolerance);
+Result compound(std::span<const Shape> shapes);
 
 }  // namespace occt

@@ -1,0 +1,169 @@
+// Hollowing a solid to a wall thickness with named faces opened. No single OpenCASCADE
+// construction shells every body, so px_shell walks a ladder of roads: four settings of the
+// join-offset thick solid, an inner offset cut out of the body, and a simple offset of the body's
+// remaining faces (tried first for form bodies, whose B-spline faces the join offset handles
+// badly). A closed shell (no face opened) is the body less its inward offset. Every road starts from the body itself, every attempt swallows its own failures, and
+// the first candidate that is valid and has a plausible volume is the answer.
+#include <cmath>
+#include <string_view>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepLib.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
+#include <BRepOffsetAPI_MakeThickSolid.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+
+#include "form_registry.h"
+#include "kernel.h"
+#include "modelling.h"
+#include "plovex_occt.h"
+
+namespace kernel {
+
+namespace {
+
+constexpr std::string_view kShellFailed =
+    "shell failed - OCCT could not offset this shape's faces (try another wall thickness, or fewer faces to remove)";
+constexpr double kTolerance = 1e-4;
+
+struct JoinSetting {
+    GeomAbs_JoinType join;
+    bool intersection;
+    bool remove_internal_edges;
+};
+
+constexpr JoinSetting kLadder[] = {
+    {GeomAbs_Arc, false, false},
+    {GeomAbs_Intersection, false, false},
+    {GeomAbs_Intersection, true, true},
+    {GeomAbs_Arc, true, true},
+};
+
+bool accepted(const TopoDS_Shape& candidate, double v0) {
+    if (candidate.IsNull()) return false;
+    if (!within_shell_bounds(std::abs(signed_volume(candidate)), v0)) return false;
+    return BRepCheck_Analyzer(candidate, Standard_True, Standard_False).IsValid();
+}
+
+// The body's faces other than the opened ones, offset as one loose shell.
+TopoDS_Shape simple_shell(const TopoDS_Shape& body, const TopTools_ListOfShape& open, double t, double v0) {
+    return attempt([&] {
+        BRep_Builder builder;
+        TopoDS_Shell shell;
+        builder.MakeShell(shell);
+        int added = 0;
+        for (TopExp_Explorer ex(body, TopAbs_FACE); ex.More(); ex.Next()) {
+            if (holds_same(open, ex.Current())) continue;
+            builder.Add(shell, ex.Current());
+            ++added;
+        }
+        if (added == 0) return TopoDS_Shape();
+        BRepOffsetAPI_MakeThickSolid maker;
+        maker.MakeThickSolidBySimple(shell, -t);
+        maker.Build();
+        if (!maker.IsDone() || maker.Shape().IsNull()) return TopoDS_Shape();
+        return accepted(maker.Shape(), v0) ? maker.Shape() : TopoDS_Shape();
+    });
+}
+
+TopoDS_Shape thick_solid(const TopoDS_Shape& body, const TopTools_ListOfShape& open, double t, double v0,
+                         const JoinSetting& setting) {
+    return attempt([&] {
+        BRepOffsetAPI_MakeThickSolid maker;
+        maker.MakeThickSolidByJoin(body, open, -t, kTolerance, BRepOffset_Skin, setting.intersection, Standard_False,
+                                   setting.join, setting.remove_internal_edges, Message_ProgressRange());
+        maker.Build();
+        if (!maker.IsDone()) return TopoDS_Shape();
+        return accepted(maker.Shape(), v0) ? unify(maker.Shape()) : TopoDS_Shape();
+    });
+}
+
+// The solid inside an offset result: the result itself, its first solid, or its first shell
+// closed into a solid.
+TopoDS_Shape inner_solid(const TopoDS_Shape& offset) {
+    if (offset.ShapeType() == TopAbs_SOLID) return offset;
+    TopExp_Explorer solids(offset, TopAbs_SOLID);
+    if (solids.More()) return solids.Current();
+    TopExp_Explorer shells(offset, TopAbs_SHELL);
+    if (!shells.More()) return TopoDS_Shape();
+    BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(shells.Current()));
+    if (!maker.IsDone()) return TopoDS_Shape();
+    TopoDS_Solid solid = maker.Solid();
+    BRepLib::OrientClosedSolid(solid);
+    return solid;
+}
+
+// The body less its inward offset, with a slab 1.5 walls deep cut away under each opened face.
+TopoDS_Shape offset_and_cut(const TopoDS_Shape& body, const TopTools_ListOfShape& open, double t, double v0) {
+    return attempt([&] {
+        TopoDS_Shape inner;
+        for (GeomAbs_JoinType join : {GeomAbs_Arc, GeomAbs_Intersection}) {
+            BRepOffsetAPI_MakeOffsetShape offset;
+            offset.PerformByJoin(body, -t, kTolerance, BRepOffset_Skin, Standard_False, Standard_False, join,
+                                 Standard_False, Message_ProgressRange());
+            if (!offset.IsDone()) continue;
+            const TopoDS_Shape candidate = inner_solid(offset.Shape());
+            if (!candidate.IsNull() && std::abs(signed_volume(candidate)) >= 1e-9) {
+                inner = candidate;
+                break;
+            }
+        }
+        if (inner.IsNull()) return TopoDS_Shape();
+        std::optional<TopoDS_Shape> hollow = cut(body, inner);
+        if (!hollow) return TopoDS_Shape();
+        for (TopTools_ListOfShape::Iterator it(open); it.More(); it.Next()) {
+            BRepOffsetAPI_MakeThickSolid slab;
+            slab.MakeThickSolidBySimple(it.Value(), -1.5 * t);
+            slab.Build();
+            if (!slab.IsDone()) return TopoDS_Shape();
+            hollow = cut(*hollow, slab.Shape());
+            if (!hollow) return TopoDS_Shape();
+        }
+        return accepted(*hollow, v0) ? unify(*hollow) : TopoDS_Shape();
+    });
+}
+
+int shell(int id, int n, const double* points, double t) {
+    if (!finite(points, 3 * n) || !finite({t})) return 0;
+    TopoDS_Shape body;
+    if (!get(id, body)) return 0;
+    TopTools_ListOfShape open;
+    if (!pick(body, TopAbs_FACE, n, points, open)) return 0;
+    const double v0 = std::abs(signed_volume(body));
+
+    if (!open.IsEmpty() && hasFormFaces(body)) {
+        const TopoDS_Shape result = simple_shell(body, open, t, v0);
+        if (!result.IsNull()) return put(result);
+    }
+    // With no face to open, the thick-solid builder answers only the inward offset of the body,
+    // not the body hollowed around it: a closed shell is made by the offset-and-cut road alone.
+    if (!open.IsEmpty()) {
+        for (const JoinSetting& setting : kLadder) {
+            const TopoDS_Shape result = thick_solid(body, open, t, v0, setting);
+            if (!result.IsNull()) return put(result);
+        }
+    }
+    {
+        const TopoDS_Shape result = offset_and_cut(body, open, t, v0);
+        if (!result.IsNull()) return put(result);
+    }
+    if (!open.IsEmpty()) {
+        const TopoDS_Shape result = simple_shell(body, open, t, v0);
+        if (!result.IsNull()) return put(result);
+    }
+    fail(kShellFailed);
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace kernel
+
+extern "C" int px_shell(int id, int n, const double* points, double thickness) {
+    return kernel::guarded(0, [&] { return kernel::shell(id, n, points, thickness); });
+}

@@ -1,0 +1,155 @@
+// What the px_ interface costs on top of OpenCASCADE: each kernel call beside the same library
+// calls made directly on shapes already in hand (no registry lookup, no registration, no error
+// guard). The pairs should differ by little more than noise; copy and free show the registry's
+// own cost per call.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <gp_Ax2.hxx>
+
+#include "kernel.h"
+#include "plovex_occt.h"
+
+namespace {
+
+TopoDS_Shape unify_directly(const TopoDS_Shape& shape) {
+    ShapeUpgrade_UnifySameDomain unifier(shape, Standard_True, Standard_True, Standard_False);
+    unifier.SetLinearTolerance(1e-5);
+    unifier.SetAngularTolerance(1e-6);
+    unifier.Build();
+    return unifier.Shape();
+}
+
+// A 40 × 30 × 10 plate and a cylinder through it: a typical hole cut.
+struct Inputs {
+    int plate, tool, face;
+    TopoDS_Shape plate_shape, tool_shape, face_shape;
+    Inputs() {
+        const double base[3] = {20, 15, -1}, axis[3] = {0, 0, 1};
+        const std::vector<double> segs = {0, 4, 0, 0, 40, 0, 0, 4, 40, 0, 40, 30, 0, 4, 40, 30, 0, 30, 0, 4, 0, 30, 0, 0};
+        const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const int count = 4;
+        face = px_face_from_loops(plane, 1, &count, segs.data());
+        plate = px_prism(face, 0, 0, 10);
+        tool = px_cylinder(base, axis, 4, 12);
+        kernel::get(plate, plate_shape);
+        kernel::get(tool, tool_shape);
+        kernel::get(face, face_shape);
+    }
+};
+
+const Inputs& inputs() {
+    static const Inputs in;
+    return in;
+}
+
+void Cut_px(benchmark::State& state) {
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        const int id = px_boolean(in.plate, in.tool, 1);
+        benchmark::DoNotOptimize(id);
+        px_free(id);
+    }
+}
+
+void Cut_direct(benchmark::State& state) {
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        BRepAlgoAPI_Cut cut;
+        TopTools_ListOfShape arguments, tools;
+        arguments.Append(in.plate_shape);
+        tools.Append(in.tool_shape);
+        cut.SetArguments(arguments);
+        cut.SetTools(tools);
+        cut.SetFuzzyValue(1e-5);
+        cut.SetRunParallel(Standard_True);
+        cut.SetNonDestructive(Standard_True);
+        cut.Build();
+        TopoDS_Shape result = unify_directly(cut.Shape());
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+void Prism_px(benchmark::State& state) {
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        const int id = px_prism(in.face, 0, 0, 10);
+        benchmark::DoNotOptimize(id);
+        px_free(id);
+    }
+}
+
+void Prism_direct(benchmark::State& state) {
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        BRepPrimAPI_MakePrism prism(in.face_shape, gp_Vec(0, 0, 10), Standard_True, Standard_True);
+        TopoDS_Shape result = unify_directly(prism.Shape());
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+void MassProps_px(benchmark::State& state) {
+    const Inputs& in = inputs();
+    double out[5];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(px_mass_props(in.plate, out));
+    }
+}
+
+void MassProps_direct(benchmark::State& state) {
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        GProp_GProps volume, surface;
+        BRepGProp::VolumeProperties(in.plate_shape, volume, Standard_False, Standard_False, Standard_False);
+        BRepGProp::SurfaceProperties(in.plate_shape, surface, Standard_False, Standard_False);
+        benchmark::DoNotOptimize(volume.Mass() + surface.Mass());
+    }
+}
+
+void Cylinder_px(benchmark::State& state) {
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    for (auto _ : state) {
+        const int id = px_cylinder(base, axis, 4, 12);
+        benchmark::DoNotOptimize(id);
+        px_free(id);
+    }
+}
+
+void Cylinder_direct(benchmark::State& state) {
+    for (auto _ : state) {
+        TopoDS_Shape s = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 4, 12).Shape();
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+// The registry alone: one copy (lookup + registration) and one free per iteration.
+void CopyAndFree_px(benchmark::State& state) {
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        const int id = px_copy(in.plate);
+        benchmark::DoNotOptimize(id);
+        px_free(id);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(Cut_px)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Cut_direct)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Prism_px)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Prism_direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MassProps_px)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MassProps_direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Cylinder_px)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Cylinder_direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyAndFree_px)->Unit(benchmark::kNanosecond);
+BENCHMARK_MAIN();

@@ -1,10 +1,12 @@
 // The workbench's calls into the modelling service: wrappers of the file commands (each passes
 // the service's error text on unchanged), the kernel document that every rebuild, projection and
 // export carries, and the records of the rebuild report.
-import { invoke } from './bridge';
+import { hasKernel, invoke } from './bridge';
+import { parseRebuild } from './reply';
 import type { Feature, SketchFeature } from '../model/types';
 
 export { hasKernel } from './bridge';
+export { emptyMesh, parseMesh, parseRebuild } from './reply';
 
 export async function saveText(path: string, text: string): Promise<void> {
   await invoke('save_text', { path, text });
@@ -169,4 +171,13 @@ export function kernelDoc(features: readonly Feature[]): string {
     (m) => `{"id":${JSON.stringify(m.id)},"positions":${numberList(m.positions)},"indices":${numberList(m.indices)}}`,
   );
   return `{"features":${JSON.stringify(list)},"meshes":[${meshText.join(',')}]}`;
+}
+
+/**
+ * Rebuilds the feature list in the service and reads its binary reply. Without a service every
+ * feature is reported ok and there are no bodies.
+ */
+export async function rebuild(features: readonly Feature[]): Promise<RebuildResult> {
+  if (!hasKernel()) return { features: features.map((f) => ({ id: f.id, ok: true })), bodies: [], meshes: [] };
+  return parseRebuild((await invoke('rebuild', { doc: kernelDoc(features) })) as ArrayBuffer);
 }

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "lib/parse.h"
+#include "lib/rebuild_reply.h"
 
 namespace lib {
 
@@ -17,9 +18,9 @@ Answer not_built(std::string_view command, std::string_view what) {
 }  // namespace
 
 Answer rebuild_job(std::string doc) {
-    auto parsed = parse(doc);
-    if (!parsed) return Answer::error(parsed.error());
-    return not_built("rebuild", "the rebuild engine");
+    auto reply = rebuild_blob(std::move(doc));
+    if (!reply) return Answer::error(std::move(reply.error()));
+    return Answer::bytes(std::move(*reply));
 }
 
 Answer project_views_job(std::string doc, std::string /*views*/) {

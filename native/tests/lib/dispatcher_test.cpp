@@ -107,7 +107,6 @@ TEST(Dispatcher, JobsWithoutTheirWorkSayItAndNeverFakeAResult) {
         const char* command;
         const char* args;
     } cases[] = {
-        {"rebuild", R"({"doc":"{\"features\":[]}"})"},
         {"assembly_request", R"({"kind":"project","body":"{}"})"},
         {"convert_inventor", R"({"path":"/tmp/a.ipt"})"},
         {"update_check", "{}"},
@@ -139,7 +138,8 @@ TEST(Dispatcher, SeveralJobsRunAtOnceAndAllAnswer) {
     }
     for (int k = 0; k < 8; ++k) {
         lib::Answer a = answers[k].get();
-        EXPECT_EQ(a.form, Form::Error);
+        // An empty part answers the binary rebuild reply; a feature without id the document error.
+        EXPECT_EQ(a.form, k % 2 ? Form::Bytes : Form::Error);
         if (k % 2 == 0) {
             EXPECT_EQ(a.body, "document error: missing field `id` at line 1 column 15");
         }

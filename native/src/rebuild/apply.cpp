@@ -1,0 +1,50 @@
+// The dispatch on the feature's kind. Sketches and profile features are built here; work planes,
+// axes, points and coordinate systems change no body (their references are found by the driver);
+// every other kind answers that this build cannot replay it, and the replay goes on.
+#include "rebuild/apply.h"
+
+#include "rebuild/checks.h"
+#include "rebuild/messages.h"
+
+namespace rebuild {
+
+namespace {
+
+template <class... F>
+struct Overload : F... {
+    using F::operator()...;
+};
+
+}  // namespace
+
+Outcome apply(const model::Feature& feature, Ctx& ctx) {
+    namespace k = model::kinds;
+    const std::string_view id = feature.id;
+    return std::visit(
+        Overload{
+            [&](const k::Sketch& f) { return apply_sketch(id, f, ctx); },
+            [&](const k::Sketch3d& f) -> Outcome {
+                if (auto ok = check_points("3D sketch point", f.points); !ok) return ok;
+                ctx.sketches3d.insert_or_assign(std::string(id), f.points);
+                return {};
+            },
+            [&](const k::Extrude& f) { return apply_extrude(id, f, ctx); },
+            [&](const k::Revolve& f) { return apply_revolve(id, f, ctx); },
+            [&](const k::Loft& f) { return apply_loft(id, f, ctx); },
+            [&](const k::Sweep& f) { return apply_sweep(id, f, ctx); },
+            [&](const k::Patch& f) { return apply_patch(id, f, ctx); },
+            [&](const k::Stitch& f) { return apply_stitch(id, f, ctx); },
+            [&](const k::Pipe& f) { return apply_pipe(id, f, ctx); },
+            [&](const k::Coil& f) { return apply_coil(id, f, ctx); },
+            [&](const k::Rib& f) { return apply_rib(id, f, ctx); },
+            [&](const k::Emboss& f) { return apply_emboss(id, f, ctx); },
+            [&](const k::WorkPlane&) { return Outcome{}; },
+            [&](const k::WorkAxis&) { return Outcome{}; },
+            [&](const k::WorkPoint&) { return Outcome{}; },
+            [&](const k::Ucs&) { return Outcome{}; },
+            [&](const auto& f) -> Outcome { return failure(fill(msg::kNotBuilt, {std::decay_t<decltype(f)>::tag})); },
+        },
+        static_cast<const model::KindVariant&>(feature.kind));
+}
+
+}  // namespace rebuild

@@ -1,0 +1,108 @@
+// Combining tools with the body list and recording them (see body_ops.h).
+#include "rebuild/body_ops.h"
+
+#include "plovex_occt.h"
+#include "rebuild/messages.h"
+
+namespace rebuild {
+
+namespace {
+
+// Bodies that touch or overlap the tool, in ascending order; a failed distance never counts.
+std::vector<std::size_t> touching(const Bodies& bodies, const occt::Shape& tool) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const double d = px_distance(bodies[i].id(), tool.id());
+        if (d >= 0 && d < 1e-4) out.push_back(i);
+    }
+    return out;
+}
+
+Outcome join_touching(Bodies& bodies, occt::Shape tool) {
+    const auto candidates = touching(bodies, tool);
+    if (candidates.empty()) {
+        bodies.append(std::move(tool));
+        return {};
+    }
+    occt::Shape acc = std::move(tool);
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        auto fused = bodies[*it].fuse(acc);
+        if (!fused) return failure(std::move(fused.error()));
+        acc = std::move(*fused);
+    }
+    // The lowest candidate is the body that grew; the others are gone into it.
+    for (auto it = candidates.rbegin(); it + 1 != candidates.rend(); ++it) bodies.erase(*it);
+    bodies.replace(candidates.front(), std::move(acc));
+    return {};
+}
+
+}  // namespace
+
+Outcome combine(Bodies& bodies, occt::Shape tool, model::Op op, std::optional<std::size_t> target) {
+    using model::Op;
+    if (op == Op::New) {
+        bodies.append(std::move(tool));
+        return {};
+    }
+    const std::size_t n = bodies.size();
+    if (n == 0) {
+        if (op == Op::Join) {
+            bodies.append(std::move(tool));
+            return {};
+        }
+        return failure(msg::kNothingToCut);
+    }
+    if (!target && op == Op::Join) return join_touching(bodies, std::move(tool));
+    const std::size_t t = target && *target < n - 1 ? *target : n - 1;
+    switch (op) {
+    case Op::Join: {
+        auto fused = bodies[t].fuse(tool);
+        if (!fused) return failure(std::move(fused.error()));
+        bodies.replace(t, std::move(*fused));
+        return {};
+    }
+    case Op::Cut:
+        for (std::size_t i = 0; i < n; ++i) {
+            auto cut = bodies[i].boolean(tool, occt::kCut);
+            if (!cut) return failure(std::move(cut.error()));
+            bodies.replace(i, std::move(*cut));
+        }
+        return {};
+    default: {
+        auto common = bodies[t].boolean(tool, occt::kIntersect);
+        if (!common) return failure(std::move(common.error()));
+        bodies.replace(t, std::move(*common));
+        return {};
+    }
+    }
+}
+
+Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op op, std::optional<std::size_t> target) {
+    occt::Shape copy = tool;
+    auto done = combine(ctx.bodies, std::move(tool), op, target);
+    if (!done) return done;
+    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(copy), op, target});
+    return {};
+}
+
+Outcome new_surface(Ctx& ctx, std::string_view id, std::vector<occt::Shape> shapes) {
+    if (shapes.empty()) return failure(msg::kNoProfile);
+    if (shapes.size() == 1) return finish_tool(ctx, id, std::move(shapes.front()), model::Op::New, std::nullopt);
+    auto all = occt::compound(shapes);
+    if (!all) return failure(std::move(all.error()));
+    shapes.clear();
+    return finish_tool(ctx, id, std::move(*all), model::Op::New, std::nullopt);
+}
+
+Expected<std::optional<occt::Shape>> fuse_all(std::vector<occt::Shape> shapes) {
+    if (shapes.empty()) return std::optional<occt::Shape>();
+    occt::Shape acc = std::move(shapes.front());
+    for (std::size_t i = 1; i < shapes.size(); ++i) {
+        auto fused = acc.fuse(shapes[i]);
+        if (!fused) return failure(std::move(fused.error()));
+        acc = std::move(*fused);
+    }
+    return std::optional<occt::Shape>(std::move(acc));
+}
+
+}  // namespace rebuild

@@ -1,0 +1,43 @@
+// How a finished tool shape meets the body list: appended as a new body, fused into the body it
+// touches or names, cut from every body, or intersected with one; the tool records that let
+// patterns and mirrors replay a feature; and the placement matrices those replays use.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/op.h"
+#include "occt/shape.h"
+#include "rebuild/context.h"
+
+namespace rebuild {
+
+// A 3×4 row-major affine matrix: p -> R·p + t.
+using Matrix = std::array<double, 12>;
+using ToolMap = std::map<std::string, ToolRecord, std::less<>>;
+
+// Puts the tool into the body list by the operation; a target at or past the last body means the
+// last body.
+Outcome combine(Bodies& bodies, occt::Shape tool, model::Op op, std::optional<std::size_t> target);
+// Combines the tool and, when that succeeded, records a copy of it under the feature id. A feature
+// whose combine failed records nothing, so patterns and mirrors of it fail instead of replaying it.
+Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op op, std::optional<std::size_t> target);
+// The shapes as one new body (a compound when there are several), recorded as a tool of op "new".
+Outcome new_surface(Ctx& ctx, std::string_view id, std::vector<occt::Shape> shapes);
+// The shapes fused in order into one; none for an empty list.
+Expected<std::optional<occt::Shape>> fuse_all(std::vector<occt::Shape> shapes);
+
+// The body fused with its copies under every matrix (a body pattern), or, with feature ids, the
+// recorded tools of those features replayed under the matrices.
+Outcome pattern(Bodies& bodies, const ToolMap& tools, std::size_t body, std::span<const std::string> ids,
+                std::span<const Matrix> matrices);
+Outcome replay(Bodies& bodies, const ToolMap& tools, std::span<const std::string> ids, std::span<const Matrix> matrices);
+// The rotation by theta radians about the axis through o along a.
+Matrix rotation(const occt::Vec3& o, const occt::Vec3& a, double theta);
+
+}  // namespace rebuild

@@ -1,0 +1,137 @@
+// Document values checked before the kernel sees them (see checks.h).
+#include "rebuild/checks.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "rebuild/messages.h"
+#include "rebuild/vec.h"
+
+namespace rebuild {
+
+std::string shortest(double value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+std::string fill(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string out;
+    auto arg = args.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 1 < text.size() && text[i + 1] == '}' && arg != args.end()) {
+            out += *arg++;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// A limit as the messages write it: plain digits, no exponent.
+std::string plain(double value) {
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buf, end) : shortest(value);
+}
+
+}  // namespace
+
+Outcome check_length(std::string_view name, double value) {
+    if (!std::isfinite(value)) return failure(fill(msg::kNotFinite, {name}));
+    if (std::abs(value) > kMaxLength) return failure(fill(msg::kOutOfRange, {name, plain(kMaxLength) + " mm"}));
+    return {};
+}
+
+Outcome check_point(std::string_view name, const model::Vec3& p) {
+    for (double v : p) {
+        if (auto ok = check_length(name, v); !ok) return ok;
+    }
+    return {};
+}
+
+Outcome check_points(std::string_view name, std::span<const model::Vec3> points) {
+    for (const auto& p : points) {
+        if (auto ok = check_point(name, p); !ok) return ok;
+    }
+    return {};
+}
+
+Outcome check_direction(std::string_view name, const model::Vec3& v) {
+    if (auto ok = check_point(name, v); !ok) return ok;
+    if (std::hypot(v[0], v[1], v[2]) < 1e-12) return failure(fill(msg::kZeroLength, {name}));
+    return {};
+}
+
+Outcome check_count(std::string_view name, double value, double most) {
+    if (!std::isfinite(value)) return failure(fill(msg::kNotFinite, {name}));
+    if (value > most) return failure(fill(msg::kOutOfRange, {name, plain(most)}));
+    return {};
+}
+
+namespace {
+
+Outcome check_xy(const std::optional<model::Vec2>& p) {
+    if (!p) return {};
+    for (double v : *p) {
+        if (auto ok = check_length("sketch geometry", v); !ok) return ok;
+    }
+    return {};
+}
+
+Outcome check_xy_list(const std::optional<std::vector<model::Vec2>>& list) {
+    if (!list) return {};
+    for (const auto& p : *list) {
+        if (auto ok = check_xy(p); !ok) return ok;
+    }
+    return {};
+}
+
+Outcome check_value(const std::optional<double>& v) {
+    return v ? check_length("sketch geometry", *v) : Outcome{};
+}
+
+template <class Curve>
+Outcome check_curve(const Curve& c) {
+    for (const auto* p : {&c.a, &c.b, &c.c}) {
+        if (auto ok = check_xy(*p); !ok) return ok;
+    }
+    for (const auto* v : {&c.r, &c.r2, &c.rot}) {
+        if (auto ok = check_value(*v); !ok) return ok;
+    }
+    if (auto ok = check_xy_list(c.pts); !ok) return ok;
+    return check_xy_list(c.poles);
+}
+
+}  // namespace
+
+Outcome check_sketch(const model::kinds::Sketch& sketch) {
+    if (auto ok = check_point("sketch plane origin", sketch.plane.origin); !ok) return ok;
+    if (auto ok = check_direction("sketch plane x direction", sketch.plane.xDir); !ok) return ok;
+    if (auto ok = check_direction("sketch plane normal", sketch.plane.normal); !ok) return ok;
+    const occt::Vec3 x = normalized(to_occt(sketch.plane.xDir));
+    const occt::Vec3 n = normalized(to_occt(sketch.plane.normal));
+    if (length(cross(n, x)) < 1e-9) return failure(msg::kPlaneDegenerate);
+    if (sketch.attach) {
+        if (auto ok = check_point("attach point", sketch.attach->point); !ok) return ok;
+        if (auto ok = check_direction("attach normal", sketch.attach->normal); !ok) return ok;
+    }
+    for (const auto& g : sketch.geom) {
+        if (auto ok = check_curve(g); !ok) return ok;
+    }
+    for (const auto& region : sketch.regions) {
+        for (const auto& loop : region.loops) {
+            for (const auto& s : loop) {
+                if (auto ok = check_curve(s); !ok) return ok;
+                if (auto ok = check_xy(s.m); !ok) return ok;
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace rebuild

@@ -1,0 +1,33 @@
+// Checks of the numbers a feature reads from the document before any of them reaches the kernel:
+// lengths and points must be finite and within the modelling range, directions must have a
+// length, counts must stay sensible. Each answers the feature's error text naming the field.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/kinds_profile.h"
+#include "model/values.h"
+#include "rebuild/context.h"
+
+namespace rebuild {
+
+// The modelling range: no length or coordinate beyond one kilometre.
+inline constexpr double kMaxLength = 1e6;
+// The most turns a coil may have.
+inline constexpr double kMaxTurns = 1000;
+
+// The shortest decimal that reads back as the same double ("5", "2.5", "1e-10").
+std::string shortest(double value);
+
+Outcome check_length(std::string_view name, double value);
+Outcome check_point(std::string_view name, const model::Vec3& p);
+Outcome check_points(std::string_view name, std::span<const model::Vec3> points);
+// Finite, within range, and not of zero length.
+Outcome check_direction(std::string_view name, const model::Vec3& v);
+Outcome check_count(std::string_view name, double value, double most);
+// The plane and every stored coordinate and radius of the sketch.
+Outcome check_sketch(const model::kinds::Sketch& sketch);
+
+}  // namespace rebuild

@@ -1,0 +1,93 @@
+// The state of one replay (rebuild::Ctx) and its result (rebuild::Model).
+//
+// The body list records where each body came from: a body that an operation replaces keeps the
+// place it had when the running feature began, so that its key survives even when removals
+// around it shift its index; a body that is appended or inserted is new and gets a fresh key.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/document.h"
+#include "model/report.h"
+#include "occt/profile.h"
+#include "occt/shape.h"
+
+namespace rebuild {
+
+// A value, or the error text.
+template <class T>
+using Expected = std::expected<T, std::string>;
+
+// Nothing, or the feature's error text.
+using Outcome = std::expected<void, std::string>;
+
+inline std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
+inline std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
+
+// One sketch as later features read it; the lists belong to the document being replayed.
+struct SketchData {
+    std::span<const model::Geom> geom;
+    std::span<const model::Region> regions;
+    occt::Plane plane;  // unit directions; the origin moved when the sketch followed its face
+};
+
+// The shape a feature put into the body list, kept for patterns and mirrors of that feature.
+struct ToolRecord {
+    occt::Shape shape;
+    model::Op op = model::Op::New;
+    std::optional<std::size_t> target;
+};
+
+class Bodies {
+public:
+    std::size_t size() const { return shapes_.size(); }
+    bool empty() const { return shapes_.empty(); }
+    const occt::Shape& operator[](std::size_t i) const { return shapes_[i]; }
+    std::span<const occt::Shape> shapes() const { return shapes_; }
+
+    // A new body at the end.
+    void append(occt::Shape shape);
+    // A new body at index i (later bodies move up).
+    void insert(std::size_t i, occt::Shape shape);
+    // The body at i gets a new shape and stays the same body.
+    void replace(std::size_t i, occt::Shape shape);
+    // The body at i is gone (later bodies move down).
+    void erase(std::size_t i);
+
+    // The running feature begins: every body is its own origin.
+    void begin_feature();
+    // The index the body at i had when the running feature began; none for a new body.
+    std::optional<std::size_t> origin(std::size_t i) const { return origins_[i]; }
+
+    std::vector<occt::Shape> take();
+
+private:
+    std::vector<occt::Shape> shapes_;
+    std::vector<std::optional<std::size_t>> origins_;
+};
+
+struct Ctx {
+    Bodies bodies;
+    std::optional<std::size_t> sheet_body;  // the sheet-metal body, once there is one
+    std::map<std::string, SketchData, std::less<>> sketches;
+    std::map<std::string, std::vector<model::Vec3>, std::less<>> sketches3d;
+    std::map<std::string, ToolRecord, std::less<>> tools;
+    std::span<const model::MeshData> meshes;
+    // Face-attached sketches that followed their face: id -> (new plane origin, point on the face).
+    std::map<std::string, std::pair<model::Vec3, model::Vec3>, std::less<>> moved;
+    int depth = 0;
+};
+
+struct Model {
+    std::vector<occt::Shape> shapes;
+    model::RebuildReport report;
+};
+
+}  // namespace rebuild

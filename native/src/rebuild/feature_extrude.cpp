@@ -1,0 +1,147 @@
+// Extrusion: the sketch's regions (or, as a surface, its curves) swept along the plane's normal,
+// one-sided, two-sided or symmetric, optionally tapered, "through" far enough to pass every body;
+// a one-sided cut drawn on the far side of the bodies is turned round.
+#include <algorithm>
+#include <cmath>
+
+#include "plovex_occt.h"
+#include "rebuild/apply.h"
+#include "rebuild/body_ops.h"
+#include "rebuild/checks.h"
+#include "rebuild/feature_helpers.h"
+#include "rebuild/messages.h"
+#include "rebuild/profile.h"
+#include "rebuild/scene.h"
+#include "rebuild/vec.h"
+
+namespace rebuild {
+
+namespace {
+
+// Long enough to pass through every body from the sketch plane on either side: at least twice
+// the scene size and 1000 mm, and at least twice the farthest reach of the bodies' box from the
+// plane along d, so that a symmetric extrusion's half still passes them all.
+double through_length(const Bodies& bodies, const occt::Vec3& origin, const occt::Vec3& d) {
+    double reach = 0;
+    if (const auto box = scene_box(bodies.shapes())) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const occt::Vec3 c{(*box)[corner & 1 ? 3 : 0], (*box)[corner & 2 ? 4 : 1], (*box)[corner & 4 ? 5 : 2]};
+            reach = std::max(reach, std::abs(dot(c - origin, d)));
+        }
+    }
+    return std::max(2 * scene_size(bodies.shapes()) + 1000, 2 * reach + 1000);
+}
+
+// One face swept by v, tapered by `taper` degrees.
+Expected<occt::Shape> extrude_face(const occt::Shape& face, const occt::Vec3& v, double taper) {
+    const int id = std::abs(taper) < 1e-9 ? px_prism(face.id(), v.x, v.y, v.z)
+                                          : px_prism_taper(face.id(), v.x, v.y, v.z, taper);
+    auto made = occt::wrap(id);
+    if (made || taper == 0) return made;
+    return failure(fill(msg::kTaperMisfit, {shortest(taper), made.error()}));
+}
+
+// The solid pieces of every face, extruded by the direction rule along d.
+Expected<std::vector<occt::Shape>> solid_pieces(const std::vector<occt::Shape>& faces, const std::string& direction,
+                                                const occt::Vec3& d, double l1, double l2, double taper) {
+    std::vector<occt::Shape> pieces;
+    pieces.reserve(faces.size());
+    for (const auto& face : faces) {
+        Expected<occt::Shape> piece = failure(std::string());
+        if (direction == "two" || (direction == "symmetric" && taper != 0)) {
+            const double ahead = direction == "two" ? l1 : l1 / 2;
+            const double behind = direction == "two" ? l2 : l1 / 2;
+            auto front = extrude_face(face, d * ahead, taper);
+            if (!front) return failure(std::move(front.error()));
+            auto back = extrude_face(face, -d * behind, taper);
+            if (!back) return failure(std::move(back.error()));
+            piece = front->fuse(*back);
+        } else if (direction == "symmetric") {
+            auto moved = face.translate(-d * (l1 / 2));
+            if (!moved) return failure(std::move(moved.error()));
+            piece = extrude_face(*moved, d * l1, taper);
+        } else {
+            piece = extrude_face(face, d * l1, taper);
+        }
+        if (!piece) return failure(std::move(piece.error()));
+        pieces.push_back(std::move(*piece));
+    }
+    return pieces;
+}
+
+Expected<std::optional<occt::Shape>> solid_tool(const std::vector<occt::Shape>& faces, const std::string& direction,
+                                                const occt::Vec3& d, double l1, double l2, double taper) {
+    auto pieces = solid_pieces(faces, direction, d, l1, l2, taper);
+    if (!pieces) return failure(std::move(pieces.error()));
+    return fuse_all(std::move(*pieces));
+}
+
+// How much of the bodies the tool takes: the sum of the volumes of its common parts with them.
+double overlap(const Bodies& bodies, const occt::Shape& tool) {
+    double sum = 0;
+    for (const auto& body : bodies.shapes()) {
+        auto common = body.boolean(tool, occt::kIntersect);
+        if (!common) continue;
+        double mass[5];
+        if (px_mass_props(common->id(), mass) == 1) sum += std::abs(mass[0]);
+    }
+    return sum;
+}
+
+Outcome surface_extrude(std::string_view id, const model::kinds::Extrude& f, const SketchData& sketch, Ctx& ctx,
+                        const occt::Vec3& d, double l1, double l2) {
+    auto wires = profile_wires(sketch, f.regions, f.curves);
+    if (!wires) return failure(std::move(wires.error()));
+    std::vector<occt::Shape> pieces;
+    for (const auto& wire : *wires) {
+        occt::Result piece = failure(std::string());
+        if (f.direction == "two" || f.direction == "symmetric") {
+            const double back = f.direction == "two" ? l2 : l1 / 2;
+            const double span = f.direction == "two" ? l1 + l2 : l1;
+            auto moved = wire.translate(-d * back);
+            if (!moved) return failure(std::move(moved.error()));
+            piece = moved->prism(d * span);
+        } else {
+            piece = wire.prism(d * l1);
+        }
+        if (!piece) return failure(std::move(piece.error()));
+        pieces.push_back(std::move(*piece));
+    }
+    wires->clear();
+    return new_surface(ctx, id, std::move(pieces));
+}
+
+}  // namespace
+
+Outcome apply_extrude(std::string_view id, const model::kinds::Extrude& f, Ctx& ctx) {
+    const SketchData* sketch = find_sketch(ctx, f.sketch);
+    if (!sketch) return failure(msg::kSketchNotFound);
+    if (!f.through) {
+        if (auto ok = check_length("distance", f.distance); !ok) return ok;
+        if (auto ok = check_length("distance2", f.distance2); !ok) return ok;
+    }
+    const occt::Vec3 d = f.reverse ? -sketch->plane.normal : sketch->plane.normal;
+    const double t = f.through ? through_length(ctx.bodies, sketch->plane.origin, d) : 0;
+    const double l1 = f.through ? t : f.distance;
+    const double l2 = f.through ? t : f.distance2;
+
+    if (f.surface) return surface_extrude(id, f, *sketch, ctx, d, l1, l2);
+
+    auto faces = profile_faces(*sketch, f.regions);
+    if (!faces) return failure(std::move(faces.error()));
+    const double taper = f.through ? 0 : f.taper;
+    auto tool = solid_tool(*faces, f.direction, d, l1, l2, taper);
+    if (!tool) return failure(std::move(tool.error()));
+    if (!*tool) return failure(msg::kNoProfile);
+
+    if (f.operation == model::Op::Cut && f.direction != "two" && f.direction != "symmetric" && !ctx.bodies.empty() &&
+        overlap(ctx.bodies, **tool) < 1e-6) {
+        auto flipped = solid_tool(*faces, f.direction, -d, l1, l2, taper);
+        if (!flipped) return failure(std::move(flipped.error()));
+        if (*flipped && overlap(ctx.bodies, **flipped) > 1e-6) *tool = std::move(*flipped);
+    }
+    faces->clear();
+    return finish_tool(ctx, id, std::move(**tool), f.operation, f.body);
+}
+
+}  // namespace rebuild

@@ -1,0 +1,17 @@
+// The replay driver: a kernel document replayed from nothing, one feature at a time, into the
+// bodies and the rebuild report (a status per feature, properties and a key per body).
+#pragma once
+
+#include "model/document.h"
+#include "rebuild/context.h"
+
+namespace rebuild {
+
+// Never fails as a whole: each feature's failure is its status. depth is 0 at the top level and
+// one more for each derived part replayed inside another.
+Model rebuild_depth(const model::Document& doc, int depth);
+
+// The properties of one body: volume (0 without solids), area, centre of mass, box, surface flag.
+model::BodyInfo body_info(const occt::Shape& body, std::string key);
+
+}  // namespace rebuild

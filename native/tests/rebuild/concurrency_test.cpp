@@ -1,0 +1,80 @@
+// Rebuild jobs running at once, as the part rebuild, its base rebuild and assembly components do:
+// two rebuilds of documents side by side, and replies packed at the same time from bodies that
+// share their topology (copies of one replayed model, the way an imported body is handed to
+// several rebuilds). Under ThreadSanitizer this shows that tessellation never writes into a face
+// another job meshes, and that the replay shares nothing else.
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lib/rebuild_reply.h"
+#include "test_docs.h"
+
+namespace {
+
+using namespace rt;
+
+const std::string kPlate = doc({
+    sketch("s1", kXY, {circle("h", {10, 5}, 3)}, {region({rect_loop(0, 0, 20, 10), {seg_circle({10, 5}, 3)}})}),
+    extrude("e1", "s1", 4),
+    circle_sketch("s2", {40, 0}, 5),
+    extrude("e2", "s2", 8),
+    rect_sketch("s3", 35, -1, 45, 1),
+    extrude("c1", "s3", 20, R"("operation":"cut","direction":"symmetric")"),
+});
+
+const std::string kRing = doc({
+    sketch("s", kXZ, {line("ax", {0, 0}, {0, -10}, true)}, {region({rect_loop(2, -10, 4, 0)})}),
+    feature("r", "revolve", R"("sketch":"s","axis":"ax","angle":270)"),
+});
+
+std::string blob(const std::string& d) {
+    auto r = lib::rebuild_blob(d);
+    return r ? *r : "error: " + r.error();
+}
+
+TEST(RebuildConcurrency, TwoRebuildsAtOnceAnswerAsAlone) {
+    const std::string plate = blob(kPlate), ring = blob(kRing);
+    ASSERT_EQ(plate.rfind("error", 0), std::string::npos) << plate;
+    std::atomic<int> differ{0};
+    std::vector<std::thread> jobs;
+    for (int t = 0; t < 4; ++t) {
+        jobs.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                const bool first = (t + round) % 2 == 0;
+                if (blob(first ? kPlate : kRing).size() != (first ? plate : ring).size()) ++differ;
+            }
+        });
+    }
+    for (auto& j : jobs) j.join();
+    EXPECT_EQ(differ.load(), 0);
+}
+
+TEST(RebuildConcurrency, RepliesOfBodiesSharingTopologyPackAtOnce) {
+    auto parsed = lib::parse(kPlate);
+    ASSERT_TRUE(parsed);
+    const rebuild::Model original = rebuild::rebuild_depth(*parsed, 0);
+    ASSERT_EQ(original.shapes.size(), 2u);
+    const std::string alone = lib::pack_reply(original);
+
+    // Each job holds its own ids for the same shapes (px_copy shares their faces and edges).
+    std::vector<rebuild::Model> copies(4);
+    for (auto& c : copies) {
+        c.report = original.report;
+        c.shapes = original.shapes;
+    }
+    std::atomic<int> differ{0};
+    std::vector<std::thread> jobs;
+    for (auto& c : copies) {
+        jobs.emplace_back([&] {
+            for (int round = 0; round < 3; ++round)
+                if (lib::pack_reply(c) != alone) ++differ;
+        });
+    }
+    for (auto& j : jobs) j.join();
+    EXPECT_EQ(differ.load(), 0);
+}
+
+}  // namespace

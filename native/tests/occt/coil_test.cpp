@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include <TopoDS_Wire.hxx>
+
+#include "kernel.h"
 #include "kernel_helpers.h"
 
 using kt::err;
@@ -184,6 +187,10 @@ TEST(occtRib, LinesThatCannotMakeARib) {
     Id ring = px_wire_from_segs(plane.data(), 1, segs.data());
     EXPECT_EQ(px_rib(part, ring, kMidPlane.data(), 2), 0);
     EXPECT_EQ(err(), "rib line too short");
+
+    Id no_edges = kernel::put(TopoDS_Wire());
+    EXPECT_EQ(px_rib(part, no_edges, kMidPlane.data(), 2), 0);
+    EXPECT_EQ(err(), "rib needs an open sketch line");
 
     Id face = kt::rect_face(kt::kXY, 20, 20, 30, 30);
     EXPECT_EQ(px_rib(part, face, kMidPlane.data(), 2), 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include <BRep_Builder.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include "kernel.h"
@@ -12,6 +13,17 @@
 
 using kt::err;
 using kt::Id;
+
+namespace {
+
+// A wire made but given no edges.
+TopoDS_Wire empty_wire() {
+    TopoDS_Wire wire;
+    BRep_Builder().MakeWire(wire);
+    return wire;
+}
+
+}  // namespace
 
 namespace {
 
@@ -188,7 +200,7 @@ TEST(occtRib, LinesThatCannotMakeARib) {
     EXPECT_EQ(px_rib(part, ring, kMidPlane.data(), 2), 0);
     EXPECT_EQ(err(), "rib line too short");
 
-    Id no_edges = kernel::put(TopoDS_Wire());
+    Id no_edges = kernel::put(empty_wire());
     EXPECT_EQ(px_rib(part, no_edges, kMidPlane.data(), 2), 0);
     EXPECT_EQ(err(), "rib needs an open sketch line");
 

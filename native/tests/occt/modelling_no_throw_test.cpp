@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <BRep_Builder.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include "kernel.h"
@@ -15,6 +16,17 @@
 
 using kt::err;
 using kt::Id;
+
+namespace {
+
+// A wire made but given no edges.
+TopoDS_Wire empty_wire() {
+    TopoDS_Wire wire;
+    BRep_Builder().MakeWire(wire);
+    return wire;
+}
+
+}  // namespace
 
 TEST(occtModellingNoThrow, EveryFunctionAnswersZeroWithAMessage) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -31,7 +43,7 @@ TEST(occtModellingNoThrow, EveryFunctionAnswersZeroWithAMessage) {
     const std::array<double, 9> xz = {0, 0, 0, 1, 0, 0, 0, -1, 0};
     const int one = 1;
     Id ring = px_face_from_loops(xz.data(), 1, &one, ring_segs.data());
-    Id empty_wire = kernel::put(TopoDS_Wire());  // a wire without edges
+    Id edgeless = kernel::put(empty_wire());
     const double rib_points[6] = {2, 2, 5, 8, 8, 5};
     Id rib_line = px_polyline3d(2, rib_points);
     const std::array<double, 9> mid = {0, 0, 5, 1, 0, 0, 0, 0, 1};
@@ -74,17 +86,17 @@ TEST(occtModellingNoThrow, EveryFunctionAnswersZeroWithAMessage) {
         {"transform: null matrix", [&] { return px_transform(cube, nullptr); }},
         {"compound: unknown id", [&] { return px_compound(2, faces); }},
         {"pipe: NaN radius", [&] { return px_pipe(path, 0, nan, 0); }},
-        {"pipe: path without edges", [&] { return px_pipe(empty_wire, 0, 1, 0); }},
+        {"pipe: path without edges", [&] { return px_pipe(edgeless, 0, 1, 0); }},
         {"sweep shell: along itself", [&] { return px_sweep_shell(stroke, stroke); }},
         {"sweep: along itself", [&] { return px_sweep_path(path, path); }},
-        {"sweep: path without edges", [&] { return px_sweep_path(ring, empty_wire); }},
+        {"sweep: path without edges", [&] { return px_sweep_path(ring, edgeless); }},
         {"coil: zero turns", [&] { return px_coil(ring, o, z, 1, 5, 0); }},
         {"coil: NaN pitch", [&] { return px_coil(ring, o, z, 1, nan, 3); }},
         {"coil: zero axis", [&] { return px_coil(ring, o, zero, 1, 5, 3); }},
         {"thread: zero pitch", [&] { return px_thread(cube, o, z, 1, 5, 0, 10); }},
         {"thread: NaN radius", [&] { return px_thread(cube, o, z, 1, nan, 1, 10); }},
         {"rib: zero thickness", [&] { return px_rib(cube, rib_line, mid.data(), 0); }},
-        {"rib: a line without edges", [&] { return px_rib(cube, empty_wire, mid.data(), 1); }},
+        {"rib: a line without edges", [&] { return px_rib(cube, edgeless, mid.data(), 1); }},
         {"rib: no plane", [&] { return px_rib(cube, rib_line, nullptr, 1); }},
     };
     for (const Case& c : cases) {

@@ -86,6 +86,7 @@ TopoDS_Shape thick_solid(const TopoDS_Shape& body, const TopTools_ListOfShape& o
 // The solid inside an offset result: the result itself, its first solid, or its first shell
 // closed into a solid.
 TopoDS_Shape inner_solid(const TopoDS_Shape& offset) {
+    if (offset.IsNull()) return TopoDS_Shape();
     if (offset.ShapeType() == TopAbs_SOLID) return offset;
     TopExp_Explorer solids(offset, TopAbs_SOLID);
     if (solids.More()) return solids.Current();

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <gp_Pnt.hxx>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "kernel_helpers.h"
 #include "modelling.h"
@@ -83,7 +89,14 @@ TEST(occtShell, WhenEveryRoadFailsOnlyTheShellMessageIsLeft) {
                           {"walls meet, closed", 0, 5}, {"walls too thick", 1, 20}, {"outward, closed", 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(px_shell(cube, c.n, top, c.wall), 0);
+        {
+            // The library's offset intersection leaves some of its working memory behind on
+            // these failing roads; the leak checker looks away for these calls.
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan::ScopedDisabler library_leak;
+#endif
+            EXPECT_EQ(px_shell(cube, c.n, top, c.wall), 0);
+        }
         EXPECT_EQ(err(), kShellFailed);
     }
 }
@@ -107,8 +120,16 @@ TEST(occtShell, NamesAFaceOrFails) {
 }
 
 TEST(occtShell, AnAttemptSwallowsExceptionsAndSignals) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the library raises its failure from inside the signal handler, which the race "
+                    "detector reports as a signal-unsafe call";
+#endif
     EXPECT_EQ(px_copy(0), 0);
-    // A solid loft through one section makes the library touch a null pointer.
+    // A solid loft through one section makes the library touch a null pointer. The jump out of
+    // the library leaves what it had allocated behind; the leak checker looks away for this call.
+#if defined(__SANITIZE_ADDRESS__)
+    std::optional<__lsan::ScopedDisabler> library_leak(std::in_place);
+#endif
     const TopoDS_Shape faulted = kernel::attempt([] {
         BRepOffsetAPI_ThruSections loft(Standard_True);
         loft.AddWire(BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), Standard_True).Wire());
@@ -116,6 +137,9 @@ TEST(occtShell, AnAttemptSwallowsExceptionsAndSignals) {
         return loft.Shape();
     });
     EXPECT_TRUE(faulted.IsNull());
+#if defined(__SANITIZE_ADDRESS__)
+    library_leak.reset();
+#endif
     const TopoDS_Shape thrown = kernel::attempt([]() -> TopoDS_Shape { throw std::runtime_error("no"); });
     EXPECT_TRUE(thrown.IsNull());
     EXPECT_EQ(err(), "invalid shape handle");

@@ -210,6 +210,9 @@ TEST(occtRib, LinesThatCannotMakeARib) {
 
     const double across[6] = {40, 10, 5, 10, 40, 5};
     Id line = px_polyline3d(2, across);
+    // A wire is no body to clip a rib against: the boolean step says so instead of passing.
+    EXPECT_EQ(px_rib(away, line, kMidPlane.data(), 2), 0);
+    EXPECT_EQ(err(), "rib: clipping the rib against the part failed");
     const std::array<double, 9> flat = {0, 0, 5, 1, 0, 0, 0, 0, 0};
     EXPECT_EQ(px_rib(part, line, flat.data(), 2), 0);
     EXPECT_EQ(err(), "gp_Dir() - input vector has zero norm");

@@ -73,6 +73,12 @@ Outcome check_count(std::string_view name, double value, double most) {
     return {};
 }
 
+Outcome check_angle(std::string_view name, double degrees) {
+    if (!std::isfinite(degrees)) return failure(fill(msg::kNotFinite, {name}));
+    if (std::abs(degrees) > kMaxAngle) return failure(fill(msg::kOutOfRange, {name, plain(kMaxAngle) + "°"}));
+    return {};
+}
+
 namespace {
 
 Outcome check_xy(const std::optional<model::Vec2>& p) {

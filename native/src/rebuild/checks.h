@@ -17,6 +17,8 @@ namespace rebuild {
 inline constexpr double kMaxLength = 1e6;
 // The most turns a coil may have.
 inline constexpr double kMaxTurns = 1000;
+// The largest angle of a revolution, in degrees.
+inline constexpr double kMaxAngle = 360;
 
 // The shortest decimal that reads back as the same double ("5", "2.5", "1e-10").
 std::string shortest(double value);
@@ -27,6 +29,8 @@ Outcome check_points(std::string_view name, std::span<const model::Vec3> points)
 // Finite, within range, and not of zero length.
 Outcome check_direction(std::string_view name, const model::Vec3& v);
 Outcome check_count(std::string_view name, double value, double most);
+// Finite and at most kMaxAngle degrees either way.
+Outcome check_angle(std::string_view name, double degrees);
 // The plane and every stored coordinate and radius of the sketch.
 Outcome check_sketch(const model::kinds::Sketch& sketch);
 

@@ -118,7 +118,9 @@ Outcome apply_extrude(std::string_view id, const model::kinds::Extrude& f, Ctx& 
     if (!sketch) return failure(msg::kSketchNotFound);
     if (!f.through) {
         if (auto ok = check_length("distance", f.distance); !ok) return ok;
-        if (auto ok = check_length("distance2", f.distance2); !ok) return ok;
+        if (f.direction == "two") {
+            if (auto ok = check_length("distance2", f.distance2); !ok) return ok;
+        }
     }
     const occt::Vec3 d = f.reverse ? -sketch->plane.normal : sketch->plane.normal;
     const double t = f.through ? through_length(ctx.bodies, sketch->plane.origin, d) : 0;

@@ -26,7 +26,7 @@ Outcome apply_revolve(std::string_view id, const model::kinds::Revolve& f, Ctx& 
     auto [p, u] = *axis;
     if (length(u) == 0) return failure(fill(msg::kZeroLength, {"axis"}));
     if (f.reverse) u = -u;
-    if (auto ok = check_length("angle", f.angle); !ok) return ok;
+    if (auto ok = check_angle("angle", f.angle); !ok) return ok;
     const double theta = f.angle * kRadiansPerDegree;
 
     if (f.surface) {

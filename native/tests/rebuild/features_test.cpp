@@ -262,7 +262,9 @@ TEST(PathFeatures, SweepPipeCoil) {
     for (const auto& p : pipes) {
         m = replay(doc({up, feature("pp", "pipe", R"("path":{"sketch":"k","geom":[]},)" + p.fields)}));
         EXPECT_EQ(statuses(m).back(), "pp:" + p.want);
-        if (p.volume > 0) EXPECT_NEAR(vol(m, 0), p.volume, 1e-3);
+        if (p.volume > 0) {
+            EXPECT_NEAR(vol(m, 0), p.volume, 1e-3);
+        }
     }
     m = replay(doc({feature("k", "sketch3d", R"("points":[[0,0,0]])"),
                     feature("pp", "pipe", R"("path":{"sketch":"k","geom":[]},"diameter":2)")}));
@@ -294,6 +296,8 @@ TEST(Checks, AbsurdValuesStopBeforeTheKernel) {
         sketch("axis2", kXZ, {line("ax", {0, 0}, {0, 10}), circle("o", {10, 0}, 1)}, {region({{seg_circle({10, 0}, 1)}})}),
         feature("many", "coil", R"("sketch":"axis2","axis":"ax","pitch":0.1,"turns":1e6)"),
         feature("neg", "coil", R"("sketch":"axis2","axis":"ax","pitch":-1,"turns":2)"),
+        feature("r2", "revolve", R"("sketch":"axis2","axis":"ax","angle":-720)"),
+        extrude("e2", "s", 10, R"("distance2":1e300)"),  // distance2 is not used one-sided
     }));
     EXPECT_EQ(statuses(m), (std::vector<std::string>{
                                "c:ok",
@@ -309,8 +313,10 @@ TEST(Checks, AbsurdValuesStopBeforeTheKernel) {
                                "axis2:ok",
                                "many:turns is out of range (at most 1000)",
                                "neg:pitch and revolutions must be positive",
+                               "r2:angle is out of range (at most 360°)",
+                               "e2:ok",
                            }));
-    EXPECT_TRUE(m.report.bodies.empty());
+    EXPECT_EQ(m.report.bodies.size(), 1u);
 }
 
 TEST(Kinds, NotBuiltYetFailHonestlyAndTheReplayGoesOn) {

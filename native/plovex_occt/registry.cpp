@@ -1,7 +1,9 @@
 // The shape registry, the per-thread error text and the interface's housekeeping functions
 // (px_last_error, px_free, px_copy, px_buffer_free), plus the kernel's start-up: the registries
 // exist and OpenCASCADE's signal handlers are set before main runs.
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -117,6 +119,8 @@ namespace {
 // Static start-up of the kernel: both registries are made before any call, and OpenCASCADE's own
 // signal handlers are set (floating-point exceptions off) so that OCC_CATCH_SIGNALS in every
 // px_ call turns an access fault inside the library into a failure instead of a crash.
+// The library's handlers also take the terminal signals (interrupt, hang-up, quit) and swallow
+// them, so Ctrl-C would no longer end the program; those keep the handling they had before.
 // Under ThreadSanitizer the library's parallel loops run on its own thread pool, built on pthread
 // primitives the race detector understands, instead of TBB, whose synchronisation it cannot see
 // (it would report every hand-over of memory between TBB workers as a race).
@@ -124,7 +128,11 @@ struct Startup {
     Startup() {
         registry();
         form_registry();
+        constexpr int kTerminal[] = {SIGINT, SIGHUP, SIGQUIT};
+        struct sigaction before[std::size(kTerminal)];
+        for (std::size_t i = 0; i < std::size(kTerminal); ++i) sigaction(kTerminal[i], nullptr, &before[i]);
         OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+        for (std::size_t i = 0; i < std::size(kTerminal); ++i) sigaction(kTerminal[i], &before[i], nullptr);
 #if defined(__SANITIZE_THREAD__)
         OSD_Parallel::SetUseOcctThreads(Standard_True);
 #endif

@@ -2,6 +2,7 @@
 // unknown ids fail cleanly, the 32-bit ids never wrap, and a null shape is never registered.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <limits>
 
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -68,4 +69,16 @@ TEST(occtRegistry, IdsNeverWrapWhenTheCounterRunsOut) {
     registry.free(max);
     EXPECT_FALSE(registry.get(max, back));
     EXPECT_EQ(registry.put(shape), 0);  // a freed id is not reused either
+}
+
+TEST(occtRegistry, StartUpCatchesFaultsButLeavesTerminalSignalsAlone) {
+    px_free(0);  // the kernel is linked and started
+    struct sigaction action {};
+    sigaction(SIGSEGV, nullptr, &action);
+    EXPECT_TRUE(action.sa_flags & SA_SIGINFO);  // the library's fault handler
+    for (int terminal : {SIGINT, SIGHUP, SIGQUIT}) {
+        sigaction(terminal, nullptr, &action);
+        EXPECT_FALSE(action.sa_flags & SA_SIGINFO) << terminal;
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << terminal;  // Ctrl-C still ends the program
+    }
 }

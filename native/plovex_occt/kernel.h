@@ -24,7 +24,7 @@ namespace kernel {
 // ---- Error text ----
 
 // Writes the calling thread's error text for the running call.
-void fail(std::string_view message);
+void fail(std::string_view message) noexcept;
 // The calling thread's error text.
 const std::string& error_text();
 

@@ -32,9 +32,13 @@ ThreadState& state() {
 
 }  // namespace
 
-void fail(std::string_view message) {
+void fail(std::string_view message) noexcept {
     ThreadState& s = state();
-    s.text.assign(message);
+    try {
+        s.text.assign(message);
+    } catch (...) {
+        s.text.clear();  // no memory for the message: at least no stale one
+    }
     s.written = true;
 }
 

@@ -104,6 +104,7 @@ TEST(occtMeasure, SolidCounts) {
     Id ab = px_boolean(a, b, 0);
     Id abc = px_boolean(ab, c, 0);
     EXPECT_EQ(px_solid_count(abc), 3);
+    EXPECT_NEAR(kt::mass(abc).volume, 3, 1e-9);  // three disjoint copies, three times the volume
     Id face = kt::rect_face(kt::kXY, 0, 0, 1, 1);
     EXPECT_EQ(px_solid_count(face), 0);
     EXPECT_EQ(px_solid_count(0), -1);

@@ -1,7 +1,9 @@
-// The body list with the origin of every body (see context.h).
+// The body list with the origin of every body, and the measurements of shapes (see context.h).
 #include <numeric>
 
 #include "rebuild/context.h"
+
+#include "plovex_occt.h"
 
 namespace rebuild {
 
@@ -25,6 +27,15 @@ void Bodies::erase(std::size_t i) {
 void Bodies::begin_feature() {
     origins_.resize(shapes_.size());
     for (std::size_t i = 0; i < origins_.size(); ++i) origins_[i] = i;
+}
+
+const std::array<double, 5>* Measures::of(const occt::Shape& shape) {
+    auto [it, added] = known_.try_emplace(shape.id());
+    if (added) {
+        std::array<double, 5> m;
+        if (px_mass_props(shape.id(), m.data()) == 1) it->second = m;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 std::vector<occt::Shape> Bodies::take() {

@@ -1,6 +1,8 @@
 // Combining tools with the body list and recording them (see body_ops.h).
 #include "rebuild/body_ops.h"
 
+#include <cmath>
+
 #include "plovex_occt.h"
 #include "rebuild/messages.h"
 
@@ -82,6 +84,29 @@ Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op o
     auto done = combine(ctx.bodies, std::move(tool), op, target);
     if (!done) return done;
     ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(copy), op, target});
+    return {};
+}
+
+Cuts cut_all(const Bodies& bodies, const occt::Shape& tool, Measures& measures) {
+    Cuts cuts;
+    cuts.results.reserve(bodies.size());
+    for (const auto& body : bodies.shapes()) {
+        cuts.results.push_back(body.boolean(tool, occt::kCut));
+        if (!cuts.results.back()) continue;
+        const auto* before = measures.of(body);
+        const auto* after = measures.of(*cuts.results.back());
+        if (before && after) cuts.removed += std::abs((*before)[0] - (*after)[0]);
+    }
+    return cuts;
+}
+
+Outcome finish_cut(Ctx& ctx, std::string_view id, occt::Shape tool, std::optional<std::size_t> target, Cuts cuts) {
+    if (ctx.bodies.empty()) return failure(msg::kNothingToCut);
+    for (std::size_t i = 0; i < cuts.results.size(); ++i) {
+        if (!cuts.results[i]) return failure(std::move(cuts.results[i].error()));
+        ctx.bodies.replace(i, std::move(*cuts.results[i]));
+    }
+    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(tool), model::Op::Cut, target});
     return {};
 }
 

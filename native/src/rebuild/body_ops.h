@@ -27,6 +27,18 @@ Outcome combine(Bodies& bodies, occt::Shape tool, model::Op op, std::optional<st
 // Combines the tool and, when that succeeded, records a copy of it under the feature id. A feature
 // whose combine failed records nothing, so patterns and mirrors of it fail instead of replaying it.
 Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op op, std::optional<std::size_t> target);
+// Every body cut by the tool, worked out before anything changes, with the volume the cuts remove
+// (a body whose cut failed counts nothing). An extrusion looks at what a cut removes before it
+// commits to a direction, and then hands the results to finish_cut instead of cutting again.
+struct Cuts {
+    std::vector<occt::Result> results;
+    double removed = 0;
+};
+Cuts cut_all(const Bodies& bodies, const occt::Shape& tool, Measures& measures);
+// The combine of op "cut" with the results already made: every body replaced by its cut, up to
+// the first failure (whose text is the answer); the tool is recorded only when every cut succeeded.
+Outcome finish_cut(Ctx& ctx, std::string_view id, occt::Shape tool, std::optional<std::size_t> target, Cuts cuts);
+
 // The shapes as one new body (a compound when there are several), recorded as a tool of op "new".
 Outcome new_surface(Ctx& ctx, std::string_view id, std::vector<occt::Shape> shapes);
 // The shapes fused in order into one; none for an empty list.

@@ -5,6 +5,7 @@
 // around it shift its index; a body that is appended or inserted is new and gets a fresh key.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <expected>
 #include <map>
@@ -73,8 +74,20 @@ private:
     std::vector<std::optional<std::size_t>> origins_;
 };
 
+// Volume, area and centre of mass of shapes already measured, by shape id. Registered shapes never
+// change and their ids are never reused, so a measurement stays valid as long as the replay runs.
+class Measures {
+public:
+    // px_mass_props of the shape (volume, area, centre x, y, z), measured once; none on failure.
+    const std::array<double, 5>* of(const occt::Shape& shape);
+
+private:
+    std::map<int, std::optional<std::array<double, 5>>> known_;
+};
+
 struct Ctx {
     Bodies bodies;
+    Measures measures;
     std::optional<std::size_t> sheet_body;  // the sheet-metal body, once there is one
     std::map<std::string, SketchData, std::less<>> sketches;
     std::map<std::string, std::vector<model::Vec3>, std::less<>> sketches3d;

@@ -76,16 +76,14 @@ Expected<std::optional<occt::Shape>> solid_tool(const std::vector<occt::Shape>& 
     return fuse_all(std::move(*pieces));
 }
 
-// How much of the bodies the tool takes: the sum of the volumes of its common parts with them.
-double overlap(const Bodies& bodies, const occt::Shape& tool) {
-    double sum = 0;
+// The least volume a one-sided cut must remove to count as hitting the bodies: 1e-6 mm³, or for
+// very large bodies a billionth of their volume, above the noise of measuring them twice.
+double hit_threshold(const Bodies& bodies, Measures& measures) {
+    double total = 0;
     for (const auto& body : bodies.shapes()) {
-        auto common = body.boolean(tool, occt::kIntersect);
-        if (!common) continue;
-        double mass[5];
-        if (px_mass_props(common->id(), mass) == 1) sum += std::abs(mass[0]);
+        if (const auto* m = measures.of(body)) total += std::abs((*m)[0]);
     }
-    return sum;
+    return std::max(1e-6, 1e-9 * total);
 }
 
 Outcome surface_extrude(std::string_view id, const model::kinds::Extrude& f, const SketchData& sketch, Ctx& ctx,
@@ -136,11 +134,24 @@ Outcome apply_extrude(std::string_view id, const model::kinds::Extrude& f, Ctx& 
     if (!tool) return failure(std::move(tool.error()));
     if (!*tool) return failure(msg::kNoProfile);
 
-    if (f.operation == model::Op::Cut && f.direction != "two" && f.direction != "symmetric" && !ctx.bodies.empty() &&
-        overlap(ctx.bodies, **tool) < 1e-6) {
-        auto flipped = solid_tool(*faces, f.direction, -d, l1, l2, taper);
-        if (!flipped) return failure(std::move(flipped.error()));
-        if (*flipped && overlap(ctx.bodies, **flipped) > 1e-6) *tool = std::move(*flipped);
+    // A one-sided cut that removes nothing is tried the other way round; the cuts worked out to
+    // see that are the cuts made.
+    if (f.operation == model::Op::Cut && f.direction != "two" && f.direction != "symmetric" && !ctx.bodies.empty()) {
+        const double threshold = hit_threshold(ctx.bodies, ctx.measures);
+        Cuts cuts = cut_all(ctx.bodies, **tool, ctx.measures);
+        if (cuts.removed < threshold) {
+            auto flipped = solid_tool(*faces, f.direction, -d, l1, l2, taper);
+            if (!flipped) return failure(std::move(flipped.error()));
+            if (*flipped) {
+                Cuts other = cut_all(ctx.bodies, **flipped, ctx.measures);
+                if (other.removed > threshold) {
+                    *tool = std::move(*flipped);
+                    cuts = std::move(other);
+                }
+            }
+        }
+        faces->clear();
+        return finish_cut(ctx, id, std::move(**tool), f.body, std::move(cuts));
     }
     faces->clear();
     return finish_tool(ctx, id, std::move(**tool), f.operation, f.body);

@@ -25,10 +25,11 @@ Outcome apply_guarded(const model::Feature& feature, Ctx& ctx) {
 
 }  // namespace
 
-model::BodyInfo body_info(const occt::Shape& body, std::string key) {
+model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& measures) {
     model::BodyInfo info;
-    double mass[5];
-    const bool measured = px_mass_props(body.id(), mass) == 1;
+    const std::array<double, 5>* m = measures.of(body);
+    const bool measured = m != nullptr;
+    const std::array<double, 5> mass = measured ? *m : std::array<double, 5>{};
     const int solids = px_solid_count(body.id());
     double box[6];
     const bool boxed = px_bbox(body.id(), box) == 1;
@@ -79,7 +80,8 @@ Model rebuild_depth(const model::Document& doc, int depth) {
     Model model;
     model.shapes = ctx.bodies.take();
     report.bodies.reserve(model.shapes.size());
-    for (std::size_t i = 0; i < model.shapes.size(); ++i) report.bodies.push_back(body_info(model.shapes[i], keys[i]));
+    for (std::size_t i = 0; i < model.shapes.size(); ++i)
+        report.bodies.push_back(body_info(model.shapes[i], keys[i], ctx.measures));
     model.report = std::move(report);
     return model;
 }

@@ -12,6 +12,6 @@ namespace rebuild {
 Model rebuild_depth(const model::Document& doc, int depth);
 
 // The properties of one body: volume (0 without solids), area, centre of mass, box, surface flag.
-model::BodyInfo body_info(const occt::Shape& body, std::string key);
+model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& measures);
 
 }  // namespace rebuild

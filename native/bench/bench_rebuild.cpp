@@ -1,0 +1,293 @@
+// What a rebuild costs: the warm-up part, a 30-feature bracket and a plate with 100 holes, each as
+// the `rebuild` job does it (document text in, reply out: parse, replay, body properties,
+// tessellation, packing) beside a program that makes the same shapes with direct OpenCASCADE calls
+// and meshes them into the same display data (triangles, normals, edge polylines); and how the
+// job's time grows with the number of features (10, 100 and 300).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <Poly_Triangulation.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
+
+#include "lib/rebuild_reply.h"
+#include "rebuild/checks.h"
+
+namespace {
+
+// ---- One recipe, written both as a kernel document and as direct library calls ----
+
+struct Loop {
+    bool circle;
+    double a, b, c, d;  // rectangle x0, y0, x1, y1, or circle cx, cy, r
+};
+struct Frame {
+    double o[3], x[3], n[3];
+};
+struct Step {
+    Frame plane;
+    std::vector<std::vector<Loop>> regions;  // each region: outline, then holes
+    double distance;
+    const char* op;
+};
+
+constexpr Frame kXY{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+Frame lifted(double z) { return {{0, 0, z}, {1, 0, 0}, {0, 0, 1}}; }
+constexpr Frame kXZ{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};  // sketch y runs along -z
+
+Loop rect(double x0, double y0, double x1, double y1) { return {false, x0, y0, x1, y1}; }
+Loop circle(double cx, double cy, double r) { return {true, cx, cy, r, 0}; }
+
+std::string n(double v) { return rebuild::shortest(v); }
+std::string p3(const double* p) { return "[" + n(p[0]) + "," + n(p[1]) + "," + n(p[2]) + "]"; }
+
+std::string loop_json(const Loop& l) {
+    if (l.circle) return R"([{"k":"circle","c":[)" + n(l.a) + "," + n(l.b) + R"(],"r":)" + n(l.c) + "}]";
+    const double x[4] = {l.a, l.c, l.c, l.a}, y[4] = {l.b, l.b, l.d, l.d};
+    std::string s = "[";
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        s += std::string(i ? "," : "") + R"({"k":"line","a":[)" + n(x[i]) + "," + n(y[i]) + R"(],"b":[)" + n(x[j]) + "," +
+             n(y[j]) + "]}";
+    }
+    return s + "]";
+}
+
+std::string geom_json(const Loop& l, int& id) {
+    if (l.circle) return R"({"id":"g)" + std::to_string(id++) + R"(","k":"circle","c":[)" + n(l.a) + "," + n(l.b) + R"(],"r":)" + n(l.c) + "}";
+    const double x[4] = {l.a, l.c, l.c, l.a}, y[4] = {l.b, l.b, l.d, l.d};
+    std::string s;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        s += std::string(i ? "," : "") + R"({"id":"g)" + std::to_string(id++) + R"(","k":"line","a":[)" + n(x[i]) + "," +
+             n(y[i]) + R"(],"b":[)" + n(x[j]) + "," + n(y[j]) + "]}";
+    }
+    return s;
+}
+
+std::string document(const std::vector<Step>& steps) {
+    std::string f;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        const std::string k = std::to_string(i);
+        std::string geom, regions;
+        int id = 0;
+        for (const auto& region : s.regions) {
+            std::string loops;
+            for (const auto& l : region) {
+                geom += (geom.empty() ? "" : ",") + geom_json(l, id);
+                loops += (loops.empty() ? "" : ",") + loop_json(l);
+            }
+            regions += std::string(regions.empty() ? "" : ",") + R"({"loops":[)" + loops + R"(],"area":0})";
+        }
+        f += std::string(i ? "," : "") + R"({"id":"s)" + k + R"(","name":"Sketch","type":"sketch","plane":{"origin":)" +
+             p3(s.plane.o) + R"(,"xDir":)" + p3(s.plane.x) + R"(,"normal":)" + p3(s.plane.n) + R"(},"geom":[)" + geom +
+             R"(],"regions":[)" + regions + R"(]},{"id":"e)" + k + R"(","name":"Extrusion","type":"extrude","sketch":"s)" + k +
+             R"(","regions":[],"distance":)" + n(s.distance) +
+             R"(,"distance2":0,"direction":"one","through":false,"reverse":false,"operation":")" + s.op +
+             R"(","taper":0,"surface":false,"curves":[]})";
+    }
+    return R"({"features":[)" + f + R"(],"meshes":[]})";
+}
+
+gp_Pnt at(const Frame& f, double u, double v) {
+    const gp_Vec x(f.x[0], f.x[1], f.x[2]), z(f.n[0], f.n[1], f.n[2]);
+    const gp_Vec y = z.Crossed(x);
+    return gp_Pnt(f.o[0], f.o[1], f.o[2]).Translated(x * u + y * v);
+}
+
+TopoDS_Wire wire(const Frame& f, const Loop& l) {
+    if (l.circle) {
+        const gp_Ax2 axis(at(f, l.a, l.b), gp_Dir(f.n[0], f.n[1], f.n[2]), gp_Dir(f.x[0], f.x[1], f.x[2]));
+        return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(axis, l.c)).Edge()).Wire();
+    }
+    BRepBuilderAPI_MakePolygon poly(at(f, l.a, l.b), at(f, l.c, l.b), at(f, l.c, l.d), at(f, l.a, l.d), Standard_True);
+    return poly.Wire();
+}
+
+TopoDS_Shape unify(const TopoDS_Shape& s) {
+    ShapeUpgrade_UnifySameDomain u(s, Standard_True, Standard_True, Standard_False);
+    u.SetLinearTolerance(1e-5);
+    u.SetAngularTolerance(1e-6);
+    u.Build();
+    return u.Shape();
+}
+
+template <class Op>
+TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools) {
+    Op op;
+    TopTools_ListOfShape args;
+    args.Append(body);
+    op.SetArguments(args);
+    op.SetTools(tools);
+    op.SetFuzzyValue(1e-5);
+    op.SetRunParallel(Standard_True);
+    op.Build();
+    return unify(op.Shape());
+}
+
+// The direct program: faces with their holes, prisms, one boolean per step, merged faces.
+TopoDS_Shape direct(const std::vector<Step>& steps) {
+    TopoDS_Shape body;
+    for (const Step& s : steps) {
+        const gp_Pln plane(gp_Ax3(at(s.plane, 0, 0), gp_Dir(s.plane.n[0], s.plane.n[1], s.plane.n[2]),
+                                  gp_Dir(s.plane.x[0], s.plane.x[1], s.plane.x[2])));
+        const gp_Vec v = gp_Vec(s.plane.n[0], s.plane.n[1], s.plane.n[2]) * s.distance;
+        TopTools_ListOfShape prisms;
+        for (const auto& region : s.regions) {
+            BRepBuilderAPI_MakeFace face(plane, wire(s.plane, region[0]));
+            for (std::size_t h = 1; h < region.size(); ++h) face.Add(TopoDS::Wire(wire(s.plane, region[h]).Reversed()));
+            prisms.Append(unify(BRepPrimAPI_MakePrism(face.Face(), v).Shape()));
+        }
+        if (body.IsNull()) {
+            body = prisms.First();
+        } else if (std::string(s.op) == "cut") {
+            body = boolean<BRepAlgoAPI_Cut>(body, prisms);
+        } else {
+            body = boolean<BRepAlgoAPI_Fuse>(body, prisms);
+        }
+    }
+    return body;
+}
+
+// Triangles, normals and edge polylines of a meshed shape, as the display needs them.
+std::size_t display_data(const TopoDS_Shape& shape, double lin, double ang) {
+    BRepMesh_IncrementalMesh(shape, lin, Standard_False, ang, Standard_True);
+    std::vector<float> data;
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const TopoDS_Face& face = TopoDS::Face(faces(i));
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull()) continue;
+        BRepGProp_Face props(face);
+        for (int k = 1; k <= tri->NbNodes(); ++k) {
+            const gp_Pnt p = tri->Node(k).Transformed(loc.Transformation());
+            gp_Pnt on;
+            gp_Vec nrm;
+            const gp_Pnt2d uv = tri->UVNode(k);
+            props.Normal(uv.X(), uv.Y(), on, nrm);
+            data.insert(data.end(), {float(p.X()), float(p.Y()), float(p.Z()), float(nrm.X()), float(nrm.Y()), float(nrm.Z())});
+        }
+        for (int t = 1; t <= tri->NbTriangles(); ++t) {
+            int a, b, c;
+            tri->Triangle(t).Get(a, b, c);
+            data.insert(data.end(), {float(a), float(b), float(c)});
+        }
+    }
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+        if (BRep_Tool::Degenerated(e)) continue;
+        BRepAdaptor_Curve curve(e);
+        GCPnts_TangentialDeflection sampler(curve, ang, lin, 2, 1e-9, 1e-7);
+        for (int k = 1; k <= sampler.NbPoints(); ++k) data.push_back(float(sampler.Value(k).X()));
+    }
+    return data.size();
+}
+
+// ---- The benchmark parts ----
+
+// The warm-up part: a 20 mm square with a Ø8 hole, extruded 10 mm.
+std::vector<Step> warm_up() { return {{kXY, {{rect(0, 0, 20, 20), circle(10, 10, 4)}}, 10, "new"}}; }
+
+// A bracket of 30 features: base plate, upright wall, bosses on the wall, holes in both.
+std::vector<Step> bracket() {
+    std::vector<Step> s;
+    s.push_back({kXY, {{rect(0, 0, 100, 60)}}, 8, "new"});
+    s.push_back({kXZ, {{rect(0, -60, 100, 0)}}, -8, "join"});  // the wall stands at y 0..8
+    for (double x : {20.0, 80.0}) s.push_back({kXZ, {{circle(x, -40, 9)}}, -14, "join"});
+    for (int i = 0; i < 6; ++i) s.push_back({lifted(8), {{circle(15 + 14 * i, 40, 3)}}, -8, "cut"});
+    for (double x : {20.0, 80.0}) s.push_back({kXZ, {{circle(x, -40, 4)}}, -14, "cut"});
+    for (double x : {40.0, 60.0}) s.push_back({kXZ, {{circle(x, -20, 3)}}, -8, "cut"});
+    s.push_back({lifted(8), {{rect(30, 20, 70, 30)}}, -3, "cut"});  // a pocket in the base
+    return s;  // 15 sketches and 15 extrusions
+}
+
+// A 300 × 300 plate with a 10 × 10 grid of Ø8 holes, all in one sketch.
+std::vector<Step> plate_100_holes() {
+    std::vector<Loop> region = {rect(0, 0, 300, 300)};
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) region.push_back(circle(15 + 30 * i, 15 + 30 * j, 4));
+    return {{kXY, {region}, 6, "new"}};
+}
+
+// A base plate and then bosses one at a time: features = 2 per step.
+std::vector<Step> chain(int features) {
+    std::vector<Step> s = {{kXY, {{rect(0, 0, 400, 400)}}, 10, "new"}};
+    for (int k = 1; 2 * k < features; ++k) s.push_back({lifted(10), {{circle(10 + 20 * (k % 19), 10 + 20 * (k / 19), 5)}}, 4, "join"});
+    return s;
+}
+
+void run_job(benchmark::State& state, const std::vector<Step>& steps) {
+    const std::string doc = document(steps);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto reply = lib::rebuild_blob(doc);
+        if (!reply) {
+            state.SkipWithError(reply.error().c_str());
+            return;
+        }
+        bytes = reply->size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["features"] = double(2 * steps.size());
+    state.counters["reply_bytes"] = double(bytes);
+}
+
+void run_direct(benchmark::State& state, const std::vector<Step>& steps) {
+    for (auto _ : state) {
+        const TopoDS_Shape body = direct(steps);
+        // The same tolerance rule as the reply: 0.0006 × the diagonal, within 0.002 .. 0.5 mm.
+        Bnd_Box box;
+        BRepBndLib::Add(body, box);
+        const double size = std::sqrt(box.SquareExtent());
+        benchmark::DoNotOptimize(display_data(body, std::clamp(size * 0.0006, 0.002, 0.5), 0.35));
+    }
+}
+
+void BM_Job_WarmUp(benchmark::State& s) { run_job(s, warm_up()); }
+void BM_Direct_WarmUp(benchmark::State& s) { run_direct(s, warm_up()); }
+void BM_Job_Bracket30(benchmark::State& s) { run_job(s, bracket()); }
+void BM_Direct_Bracket30(benchmark::State& s) { run_direct(s, bracket()); }
+void BM_Job_Plate100Holes(benchmark::State& s) { run_job(s, plate_100_holes()); }
+void BM_Direct_Plate100Holes(benchmark::State& s) { run_direct(s, plate_100_holes()); }
+void BM_Job_Features(benchmark::State& s) { run_job(s, chain(int(s.range(0)))); }
+void BM_Direct_Features(benchmark::State& s) { run_direct(s, chain(int(s.range(0)))); }
+
+BENCHMARK(BM_Job_WarmUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct_WarmUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Job_Bracket30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct_Bracket30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Job_Plate100Holes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct_Plate100Holes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Job_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { emptyMesh, parseMesh, parseRebuild } from './reply';
-import type { BodyMesh } from './api';
+import { rebuild, type BodyMesh } from './api';
+import type { Feature } from '../model/types';
 
 // The reply the service wrote for a 20 × 10 × 5 box (sketch s1, extrusion e1); the service's own
 // test keeps it current.
@@ -121,5 +122,22 @@ describe('parseRebuild', () => {
     const bytes = new Uint8Array(golden());
     const cut = bytes.slice(0, bytes.length - 8).buffer;
     expect(() => parseRebuild(cut)).toThrow('bad mesh blob');
+  });
+});
+
+describe('rebuild', () => {
+  it('answers every feature ok and no bodies without a service', async () => {
+    const features = [
+      { id: 'a', name: 'Sketch1', type: 'workPoint', suppressed: false },
+      { id: 'b', name: 'Sketch2', type: 'workPoint', suppressed: true },
+    ] as unknown as Feature[];
+    expect(await rebuild(features)).toEqual({
+      features: [
+        { id: 'a', ok: true },
+        { id: 'b', ok: true },
+      ],
+      bodies: [],
+      meshes: [],
+    });
   });
 });

@@ -1,6 +1,8 @@
 // The replay driver: statuses, failures in the middle of a list, suppressed features, body
 // properties, references of work geometry, and kinds this build does not replay.
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,26 @@ TEST(Replay, SketchReportsWhereItsProjectedEdgesLieNow) {
     EXPECT_EQ((*(*refs)[0])[0], 1);
     ASSERT_TRUE((*refs)[1]);
     EXPECT_EQ((*(*refs)[1])[0], 3);
+}
+
+TEST(Replay, WorkbenchDocumentOfEveryKindGetsAStatusPerFeature) {
+    std::ifstream in(std::string(PLOVEX_TEST_DATA) + "/../../../src/kernel/testdata/kernel-doc-all-kinds.json");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = lib::parse(text.str());
+    ASSERT_TRUE(parsed) << parsed.error();
+    const auto m = rebuild::rebuild_depth(*parsed, 0);
+    ASSERT_EQ(m.report.features.size(), parsed->features.size());
+    for (std::size_t i = 0; i < parsed->features.size(); ++i) {
+        const auto& s = m.report.features[i];
+        EXPECT_EQ(s.id, parsed->features[i].id);
+        EXPECT_EQ(s.ok, !s.error.has_value()) << s.id;
+        if (s.error) {
+            EXPECT_FALSE(s.error->empty()) << s.id;
+        }
+    }
+    EXPECT_EQ(m.report.bodies.size(), m.shapes.size());
 }
 
 TEST(Replay, SameDocumentGivesSameReport) {

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <TopLoc_Location.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Trsf.hxx>
+
 #include "blob_reader.h"
+#include "kernel.h"
 #include "lib/rebuild_reply.h"
 #include "model/report_writer.h"
 #include "test_docs.h"
@@ -94,6 +99,55 @@ TEST(Reply, CylinderSeamHasNoLine) {
         EXPECT_NEAR(f.axis_pt[0], 0, 1e-6);
     }
     EXPECT_EQ(cylinders, 1u);
+}
+
+TEST(Reply, PlacedBodyIsMeshedInWorldCoordinatesOnce) {
+    // A cylinder about z, placed (not copied) a quarter turn about x: its axis runs along y now.
+    auto cylinder = occt::cylinder({0, 0, 0}, {0, 0, 1}, 5, 10);
+    ASSERT_TRUE(cylinder);
+    TopoDS_Shape shape;
+    ASSERT_TRUE(kernel::get(cylinder->id(), shape));
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), M_PI / 2);
+    rebuild::Model model;
+    model.shapes.push_back(occt::Shape::adopt(kernel::put(shape.Moved(TopLoc_Location(turn)))));
+    model.report.bodies.resize(1);
+    const auto r = read_reply(lib::pack_reply(model));
+    ASSERT_EQ(r.meshes.size(), 1u);
+    const MeshRec& m = r.meshes[0];
+    for (std::size_t i = 0; i < m.positions.size() / 3; ++i) {
+        const V p = at(m.positions, i), n = at(m.normals, i);
+        EXPECT_LE(p[1], 1e-4);
+        EXPECT_GE(p[1], -10 - 1e-4);
+        EXPECT_LE(std::hypot(p[0], p[2]), 5 + 1e-4);
+        EXPECT_NEAR(dot(n, n), 1, 1e-5);
+    }
+    int planes = 0;
+    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+        const auto& face = m.faces[f];
+        const V dir{face.dir[0], face.dir[1], face.dir[2]};
+        if (face.type == 1) {
+            EXPECT_NEAR(std::abs(dir[1]), 1, 1e-6);  // the axis turned once
+            EXPECT_NEAR(face.axis_pt[0], 0, 1e-6);
+            EXPECT_NEAR(face.axis_pt[2], 0, 1e-6);
+            // Its vertex normals point away from the axis.
+            for (std::size_t t = 0; t < m.tri_face.size(); ++t) {
+                if (m.tri_face[t] != f) continue;
+                const V p = at(m.positions, m.indices[3 * t]), n = at(m.normals, m.indices[3 * t]);
+                EXPECT_GT(n[0] * p[0] + n[2] * p[2], 0);
+                EXPECT_NEAR(n[1], 0, 1e-5);
+            }
+        } else if (face.type == 0) {
+            ++planes;
+            EXPECT_NEAR(std::abs(dir[1]), 1, 1e-6);
+            // The end faces look out of the cylinder: the one at y = 0 along +y, at y = -10 along -y.
+            EXPECT_GT(dir[1] * (face.center[1] + 5), 0);
+        }
+    }
+    EXPECT_EQ(planes, 2);
+    for (const auto& e : m.edges) {
+        for (std::size_t k = 0; k + 2 < e.size(); k += 3) EXPECT_TRUE(std::abs(e[k + 1]) < 1e-4 || std::abs(e[k + 1] + 10) < 1e-4);
+    }
 }
 
 TEST(Reply, TolerancesFollowTheSceneSize) {

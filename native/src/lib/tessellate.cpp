@@ -1,20 +1,27 @@
 // Meshing one shape into its mesh blob (see tessellate.h). Registered shapes share topology with
 // other ids and other threads, so the shape is never meshed in place: the kernel meshes a private
-// copy (mesh.h) and the blob is read from that copy, whose faces and edges come in the same order.
+// copy (mesh.h) and the blob is read from that copy, whose faces and edges come in the same order
+// and whose faces keep their surfaces. Between two faces of form surfaces that meet smoothly the
+// edge is a seam of the surface, not an edge of the body: it gets no display line, and the normals
+// on its two sides are averaged so that the shading runs on across it.
 #include "lib/tessellate.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Curve2d.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -23,6 +30,7 @@
 #include <gp_Cylinder.hxx>
 #include <gp_Pln.hxx>
 
+#include "form_registry.h"
 #include "kernel.h"
 #include "mesh.h"
 
@@ -69,6 +77,7 @@ struct FaceRecord {
 
 struct Mesh {
     std::vector<float> positions, normals;
+    std::vector<std::optional<std::uint32_t>> face_start;  // first vertex of each face that has some
     std::vector<std::uint32_t> indices, tri_face;
     std::vector<FaceRecord> faces;
     std::vector<std::vector<float>> edges;
@@ -108,10 +117,12 @@ void mesh_face(const TopoDS_Face& face, std::uint32_t index, Mesh& m) {
     if (tri.IsNull() || tri->NbNodes() == 0) {
         record.center = gp_XYZ(0, 0, 0);
         m.faces.push_back(record);
+        m.face_start.emplace_back();
         return;
     }
     const gp_Trsf placement = loc.Transformation();
     const std::uint32_t start = static_cast<std::uint32_t>(m.positions.size() / 3);
+    m.face_start.emplace_back(start);
     const bool uv = tri->HasUVNodes();
     BRepGProp_Face props(face);
     gp_XYZ sum(0, 0, 0);
@@ -166,6 +177,102 @@ std::vector<float> edge_points(const TopoDS_Edge& edge, double lin, double ang) 
     return out;
 }
 
+// ---- Seams between form faces ----
+
+// Whether the edge lies on a border span of the form surface that the cage creased.
+bool crease_side(const kernel::FormInfo& info, const Handle(Geom2d_Curve)& pcurve, double first, double last) {
+    const int nu = info.nu, nv = info.nv;
+    if (static_cast<int>(info.crease.size()) != 2 * (nu + nv)) return false;
+    const gp_Pnt2d uv = pcurve->Value((first + last) / 2);
+    const double tol = std::max(nu, nv) * 1e-6;
+    const auto span = [](double t, int n) { return std::clamp(static_cast<int>(std::floor(t)), 0, n - 1); };
+    int index;
+    if (std::abs(uv.X()) < tol) index = span(uv.Y(), nv);
+    else if (std::abs(uv.X() - nu) < tol) index = nv + span(uv.Y(), nv);
+    else if (std::abs(uv.Y()) < tol) index = 2 * nv + span(uv.X(), nu);
+    else if (std::abs(uv.Y() - nv) < tol) index = 2 * nv + nu + span(uv.X(), nu);
+    else return false;
+    return info.crease[static_cast<std::size_t>(index)] != 0;
+}
+
+// The two faces of an edge that is a smooth seam between form faces: not creased on either side,
+// and the faces' normals within 5° of each other wherever they are sampled along it.
+bool form_seam_faces(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                     TopoDS_Face& face1, TopoDS_Face& face2) {
+    if (kernel::form_registry().empty()) return false;
+    const TopTools_ListOfShape* faces = edge_faces.Seek(edge);
+    if (!faces || faces->Extent() != 2 || BRep_Tool::Degenerated(edge)) return false;
+    face1 = TopoDS::Face(faces->First());
+    face2 = TopoDS::Face(faces->Last());
+    if (face1.IsSame(face2)) return false;
+    kernel::FormInfo info1, info2;
+    if (!kernel::formSurface(face1, &info1) || !kernel::formSurface(face2, &info2)) return false;
+    double f1, l1, f2, l2;
+    const Handle(Geom2d_Curve) c1 = BRep_Tool::CurveOnSurface(edge, face1, f1, l1);
+    const Handle(Geom2d_Curve) c2 = BRep_Tool::CurveOnSurface(edge, face2, f2, l2);
+    if (c1.IsNull() || c2.IsNull()) return false;
+    if (crease_side(info1, c1, f1, l1) || crease_side(info2, c2, f2, l2)) return false;
+    BRepAdaptor_Surface s1(face1), s2(face2);
+    int counted = 0;
+    for (double fraction : {0.1, 0.35, 0.65, 0.9}) {
+        const gp_Pnt2d a = c1->Value(f1 + fraction * (l1 - f1)), b = c2->Value(f2 + fraction * (l2 - f2));
+        gp_Pnt p;
+        gp_Vec du, dv;
+        s1.D1(a.X(), a.Y(), p, du, dv);
+        gp_Vec n1 = du.Crossed(dv);
+        s2.D1(b.X(), b.Y(), p, du, dv);
+        gp_Vec n2 = du.Crossed(dv);
+        if (face1.Orientation() == TopAbs_REVERSED) n1.Reverse();
+        if (face2.Orientation() == TopAbs_REVERSED) n2.Reverse();
+        if (n1.Magnitude() < 1e-12 || n2.Magnitude() < 1e-12) continue;
+        if (n1.Angle(n2) > 0.08726646259971647) return false;
+        ++counted;
+    }
+    return counted > 0;
+}
+
+// Averages the normals of the vertices the two faces have along the seam, pairing the nodes of
+// the edge's polygon on each face's triangulation (they may run opposite ways).
+void form_seam_normals(const TopoDS_Edge& edge, const TopoDS_Face& face1, const TopoDS_Face& face2,
+                       const TopTools_IndexedMapOfShape& faces, Mesh& m) {
+    const int i1 = faces.FindIndex(face1), i2 = faces.FindIndex(face2);
+    if (i1 == 0 || i2 == 0) return;
+    const auto start1 = m.face_start[static_cast<std::size_t>(i1 - 1)], start2 = m.face_start[static_cast<std::size_t>(i2 - 1)];
+    if (!start1 || !start2) return;
+    TopLoc_Location loc1, loc2;
+    const Handle(Poly_Triangulation) t1 = BRep_Tool::Triangulation(face1, loc1);
+    const Handle(Poly_Triangulation) t2 = BRep_Tool::Triangulation(face2, loc2);
+    if (t1.IsNull() || t2.IsNull()) return;
+    const Handle(Poly_PolygonOnTriangulation) p1 = BRep_Tool::PolygonOnTriangulation(edge, t1, loc1);
+    const Handle(Poly_PolygonOnTriangulation) p2 = BRep_Tool::PolygonOnTriangulation(edge, t2, loc2);
+    if (p1.IsNull() || p2.IsNull() || p1->NbNodes() != p2->NbNodes() || p1->NbNodes() == 0) return;
+    const int k = p1->NbNodes();
+    const std::size_t written = m.normals.size() / 3;
+    const auto vertex = [](std::uint32_t start, int node) { return static_cast<std::size_t>(start) + static_cast<std::size_t>(node - 1); };
+    const auto position = [&](std::size_t v) {
+        return gp_XYZ(m.positions[3 * v], m.positions[3 * v + 1], m.positions[3 * v + 2]);
+    };
+    const std::size_t a0 = vertex(*start1, p1->Node(1));
+    const std::size_t b0 = vertex(*start2, p2->Node(1)), bk = vertex(*start2, p2->Node(k));
+    if (a0 >= written || b0 >= written || bk >= written) return;
+    const bool opposite = (position(a0) - position(b0)).SquareModulus() > (position(a0) - position(bk)).SquareModulus();
+    for (int j = 1; j <= k; ++j) {
+        const std::size_t a = vertex(*start1, p1->Node(j));
+        const std::size_t b = vertex(*start2, p2->Node(opposite ? k + 1 - j : j));
+        if (a >= written || b >= written) continue;
+        gp_XYZ sum(m.normals[3 * a] + m.normals[3 * b], m.normals[3 * a + 1] + m.normals[3 * b + 1],
+                   m.normals[3 * a + 2] + m.normals[3 * b + 2]);
+        const double l = sum.Modulus();
+        if (l < 1e-9) continue;
+        sum /= l;
+        for (std::size_t v : {a, b}) {
+            m.normals[3 * v] = static_cast<float>(sum.X());
+            m.normals[3 * v + 1] = static_cast<float>(sum.Y());
+            m.normals[3 * v + 2] = static_cast<float>(sum.Z());
+        }
+    }
+}
+
 Mesh build(const TopoDS_Shape& meshed, double lin, double ang) {
     Mesh m;
     TopTools_IndexedMapOfShape faces;
@@ -179,6 +286,12 @@ Mesh build(const TopoDS_Shape& meshed, double lin, double ang) {
     m.edges.reserve(static_cast<std::size_t>(edges.Extent()));
     for (int i = 1; i <= edges.Extent(); ++i) {
         const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
+        TopoDS_Face face1, face2;
+        if (form_seam_faces(edge, edge_faces, face1, face2)) {
+            form_seam_normals(edge, face1, face2, faces, m);
+            m.edges.emplace_back();
+            continue;
+        }
         const TopTools_ListOfShape* owners = edge_faces.Seek(edge);
         m.edges.push_back(hidden_edge(edge, owners) ? std::vector<float>() : edge_points(edge, lin, ang));
     }

@@ -10,12 +10,27 @@ namespace rebuild {
 
 namespace {
 
+constexpr double kTouch = 1e-4;
+
+// Whether the boxes lie more than the touching distance apart on some axis; then so do the shapes,
+// and their distance need not be measured.
+bool apart(const double* a, const double* b) {
+    for (int k = 0; k < 3; ++k) {
+        if (a[k] - b[k + 3] >= kTouch || b[k] - a[k + 3] >= kTouch) return true;
+    }
+    return false;
+}
+
 // Bodies that touch or overlap the tool, in ascending order; a failed distance never counts.
 std::vector<std::size_t> touching(const Bodies& bodies, const occt::Shape& tool) {
     std::vector<std::size_t> out;
+    double tool_box[6];
+    const bool boxed = px_bbox(tool.id(), tool_box) == 1;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
+        double body_box[6];
+        if (boxed && px_bbox(bodies[i].id(), body_box) == 1 && apart(tool_box, body_box)) continue;
         const double d = px_distance(bodies[i].id(), tool.id());
-        if (d >= 0 && d < 1e-4) out.push_back(i);
+        if (d >= 0 && d < kTouch) out.push_back(i);
     }
     return out;
 }

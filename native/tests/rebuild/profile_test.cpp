@@ -204,6 +204,19 @@ TEST(ProfileWires, ModesByWhatIsGiven) {
     EXPECT_EQ(rebuild::profile_wires(data(text, no_regions), {}, {}).error(), rebuild::msg::kNoCurvesPicked);
     const std::vector<model::Geom> nothing;
     EXPECT_EQ(rebuild::profile_wires(data(nothing, no_regions), {}, {}).error(), rebuild::msg::kPickCurves);
+
+    // Bezier poles: 1 + 3k of them make one curve of k spans; any other count the kernel refuses.
+    for (const auto& [count, ok] : std::vector<std::pair<int, bool>>{{7, true}, {6, false}}) {
+        auto sp = geom("s", "spline");
+        sp.poles = std::vector<model::Vec2>();
+        for (int i = 0; i < count; ++i) sp.poles->push_back({double(i), double(i % 2)});
+        const std::vector<model::Geom> one = {sp};
+        auto r = rebuild::profile_wires(data(one, no_regions), {}, {});
+        EXPECT_EQ(r.has_value(), ok) << count;
+        if (!ok) {
+            EXPECT_EQ(r.error(), "bad spline poles");
+        }
+    }
 }
 
 TEST(SketchAxis, FromALine) {

@@ -5,6 +5,7 @@ import './styles/app.css';
 import { App } from './App';
 import { boot } from './boot/boot';
 import { installCloseGuard } from './boot/closeGuard';
+import { installAutomation } from './kernel/automation';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
@@ -12,5 +13,6 @@ createRoot(document.getElementById('root')!).render(
   </StrictMode>,
 );
 
+installAutomation();
 installCloseGuard();
 void boot();

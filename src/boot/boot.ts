@@ -1,6 +1,6 @@
 // The workbench's boot in the desktop program: it reports each step on the splash, warms the
 // kernel, keeps the splash up at least 1.2 s in all, and then asks for the main window.
-import { kernelDoc } from '../kernel/api';
+import { rebuild } from '../kernel/api';
 import { hasKernel, invoke } from '../kernel/bridge';
 import { warmUpKernel, type WarmRebuild } from './warmUp';
 
@@ -27,19 +27,10 @@ export interface BootDeps {
   warn: (message: string, error: unknown) => void;
 }
 
-/**
- * Sends the warm-up's rebuilds without reading the answer (the workbench's rebuild reply reader is
- * not part of this build yet): the plate is built, its edges stay unknown, so the fillet waits.
- */
-export const sendRebuild: WarmRebuild = async (features) => {
-  await invoke('rebuild', { doc: kernelDoc(features) });
-  return { meshes: [] };
-};
-
 const defaults: BootDeps = {
   hasBridge: hasKernel,
   invoke,
-  rebuild: sendRebuild,
+  rebuild,
   fontsReady: () => (typeof document !== 'undefined' && document.fonts ? document.fonts.ready : Promise.resolve()),
   warn: (message, error) => console.warn(message, error),
 };

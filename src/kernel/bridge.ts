@@ -39,6 +39,11 @@ export function resetBridge(): void {
   bridge = undefined;
 }
 
+/** True when the page is served by the browser front end (its calls carry the run's token). */
+export function servedByBrowserFrontEnd(): boolean {
+  return current()?.token != null;
+}
+
 /** True when the page can reach the modelling service. */
 export function hasKernel(): boolean {
   return current() !== null;
@@ -92,13 +97,3 @@ export function listen(name: string, handler: (payload: unknown) => void): () =>
   source.addEventListener(name, onMessage);
   return () => source.close();
 }
-
-declare global {
-  interface Window {
-    __plovex?: { invoke: typeof invoke; hasKernel: typeof hasKernel };
-  }
-}
-
-// In the browser front end, end-to-end tests drive the service through the page's own bridge.
-// This gives a script in the page nothing it did not have: the page already holds the token.
-if (typeof window !== 'undefined' && current()?.token) window.__plovex = { invoke, hasKernel };

@@ -1,0 +1,15 @@
+// In the browser front end, end-to-end tests drive the service through the page's own command
+// bridge and rebuild client. This gives a script in the page nothing it did not have: the page
+// already holds the token.
+import { rebuild } from './api';
+import { hasKernel, invoke, servedByBrowserFrontEnd } from './bridge';
+
+declare global {
+  interface Window {
+    __plovex?: { invoke: typeof invoke; hasKernel: typeof hasKernel; rebuild: typeof rebuild };
+  }
+}
+
+export function installAutomation(): void {
+  if (servedByBrowserFrontEnd()) window.__plovex = { invoke, hasKernel, rebuild };
+}

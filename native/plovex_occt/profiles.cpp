@@ -23,6 +23,7 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
@@ -208,11 +209,21 @@ int px_face_from_loops(const double* plane, int loop_count, const int* seg_count
             fail("could not build face from profile");
             return 0;
         }
-        TopoDS_Shape result = *outline;
+        // Every hole is cut out in one Boolean: the same result as cutting them one after the
+        // other, without re-intersecting the growing face once per hole.
+        TopTools_ListOfShape holes;
         for (std::size_t l = 1; l < loops.size(); ++l) {
             std::optional<TopoDS_Face> hole = loop_face(frame, loops[l]);
-            if (!hole) continue;
-            BRepAlgoAPI_Cut cut(result, *hole);
+            if (hole) holes.Append(*hole);
+        }
+        TopoDS_Shape result = *outline;
+        if (!holes.IsEmpty()) {
+            TopTools_ListOfShape arguments;
+            arguments.Append(result);
+            BRepAlgoAPI_Cut cut;
+            cut.SetArguments(arguments);
+            cut.SetTools(holes);
+            cut.Build();
             if (cut.HasErrors()) {
                 fail("could not cut inner profile loop");
                 return 0;

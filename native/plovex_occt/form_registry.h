@@ -1,7 +1,8 @@
 // The kernel's registry of form surfaces: for every B-spline surface that form modelling built,
 // its grid size and the sharp flags of its border spans. It keeps the 30,000 most recently
 // registered surfaces alive (the oldest is dropped first) under its own mutex, apart from the shape
-// registry's. The queries below are what the rest of the kernel asks of it.
+// registry's. The queries below are what the rest of the kernel asks of it, the seam queries among
+// them.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <Geom2d_Curve.hxx>
 #include <Geom_Surface.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -59,5 +63,19 @@ bool hasFormFaces(const TopoDS_Shape& shape);
 // For a shape with form faces: the tight box measured on a fine mesh of a copy, written as xmin,
 // ymin, zmin, xmax, ymax, zmax; false (out untouched) otherwise. Never fails, sets no error text.
 bool formBox(const TopoDS_Shape& shape, double* out);
+
+// ---- Seams between form faces (form_seams.cpp). `edge_faces` maps every edge of the whole shape to
+// the faces that hold it (TopExp::MapShapesAndAncestors). None of these fails: a doubtful case
+// answers false. ----
+
+// Whether the edge, given by its parameter curve on a form face with that record, lies on a border
+// span of the surface that is flagged sharp.
+bool formCreaseSide(const FormInfo& info, const Handle(Geom2d_Curve)& pcurve, double first, double last);
+// Whether the edge is a smooth seam between two form faces: two different faces, neither side on a
+// creased span, their normals within 5 degrees wherever sampled along it. face1 and face2 receive
+// the edge's first and last face.
+bool formSeamFaces(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                   TopoDS_Face& face1, TopoDS_Face& face2);
+bool formSeam(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces);
 
 }  // namespace kernel

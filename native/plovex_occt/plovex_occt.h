@@ -13,6 +13,8 @@
 #ifndef PLOVEX_OCCT_H
 #define PLOVEX_OCCT_H
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -70,6 +72,19 @@ int px_snap_ref(int id, int kind, const double* point, const double* direction, 
 int px_ref_geom(int id, int kind, const double* point, double* out);
 /* 0 when a planar face with that outward normal was found (out = its nearest point), else -1. */
 int px_find_plane_face(int id, const double* point, const double* normal, double* out);
+
+/* ---- Display meshes (tessellate.cpp) ----
+ * px_tessellate meshes one shape (lin: absolute linear deflection in mm, ang: angular deflection)
+ * and writes its mesh blob, little-endian 4-byte fields:
+ *   magic u32 0x314D5850 ("PXM1"), nv u32, positions f32[3nv], normals f32[3nv], nt u32,
+ *   indices u32[3nt], triFace u32[nt], nf u32, nf face records (u32 type 0 plane, 1 cylinder,
+ *   2 other; f32 center[3]; f32 dir[3]; f32 radius; f32 axisPt[3]), ne u32, ne edges (u32 np,
+ *   f32[3np]).
+ * Faces and edges are numbered as the shape's indexed maps number them; every point and vector is
+ * in world coordinates. 1 with *blob and *size set, or 0. The blob is allocated with malloc; the
+ * caller releases it with px_buffer_free. */
+
+int px_tessellate(int id, unsigned char** blob, size_t* size, double lin, double ang);
 
 /* ==== Modelling on existing shapes: dressing, shell, thicken and offset, split, sew, transform,
  * compound, sweeps, coils, threads, ribs ====

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "lib/parse.h"
-#include "lib/tessellate.h"
 #include "model/report_writer.h"
 #include "occt/error.h"
 #include "plovex_occt.h"

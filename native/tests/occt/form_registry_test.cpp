@@ -1,5 +1,6 @@
 // The form-surface registry: lookup by surface identity (also through trimmed and offset
-// wrappers), first record kept, oldest-first eviction at capacity, and the box of form bodies.
+// wrappers), first record kept, oldest-first eviction at capacity, the box of form bodies, and the
+// crease flag an edge on a border span reads.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Line.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_Plane.hxx>
@@ -136,4 +138,33 @@ TEST(occtForm, BoxOfAFormBodyComesFromItsMesh) {
     double untouched[6] = {5, 5, 5, 5, 5, 5};
     EXPECT_FALSE(kernel::formBox(box, untouched));
     EXPECT_EQ(untouched[0], 5);
+}
+
+// Which border-span flag an edge reads: its parameter curve's middle names the side and the span.
+// Each row's curve reads exactly the one flag named, never a neighbour's.
+TEST(occtForm, CreaseSideReadsTheFlagOfTheEdgesSpan) {
+    struct Row {
+        const char* name;
+        gp_Pnt2d from;
+        gp_Dir2d along;
+        int flag;  // -1: not on the border
+    };
+    const Row rows[] = {
+        {"u = 0, v span 2", {0, 2}, {0, 1}, 2},
+        {"u = nu, v span 0", {2, 0}, {0, 1}, 3},
+        {"v = 0, u span 1", {1, 0}, {1, 0}, 7},
+        {"v = nv, u span 1", {1, 3}, {1, 0}, 9},
+        {"inside the surface", {0.5, 0.5}, {1, 0}, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Handle(Geom2d_Curve) curve = new Geom2d_Line(row.from, row.along);
+        for (int set = 0; set < 10; ++set) {
+            kernel::FormInfo info{2, 3, std::vector<std::uint8_t>(10, 0)};
+            info.crease[static_cast<std::size_t>(set)] = 1;
+            EXPECT_EQ(kernel::formCreaseSide(info, curve, 0, 1), set == row.flag) << "flag " << set;
+        }
+    }
+    const kernel::FormInfo short_flags{2, 3, std::vector<std::uint8_t>(9, 1)};
+    EXPECT_FALSE(kernel::formCreaseSide(short_flags, new Geom2d_Line(gp_Pnt2d(0, 2), gp_Dir2d(0, 1)), 0, 1));
 }

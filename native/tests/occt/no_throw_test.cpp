@@ -23,6 +23,8 @@ TEST(occtNoThrow, EveryFunctionAnswersFailureWithAMessage) {
     const int single[1] = {square};
     const int none[2] = {0, 0};
     double out[14];
+    unsigned char* blob = nullptr;
+    size_t size = 0;
 
     struct Case {
         const char* name;
@@ -58,6 +60,8 @@ TEST(occtNoThrow, EveryFunctionAnswersFailureWithAMessage) {
         {"snap: null id", [&] { return px_snap_ref(0, 0, o, z, out, 1) == 0; }},
         {"ref geom: null id", [&] { return px_ref_geom(0, 1, o, out) == 0; }},
         {"plane face: zero normal", [&] { return px_find_plane_face(box, o, zero, out) == -1; }},
+        {"tessellate: null id", [&] { return px_tessellate(0, &blob, &size, 0.01, 0.35) == 0; }},
+        {"tessellate: null output", [&] { return px_tessellate(box, nullptr, &size, 0.01, 0.35) == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

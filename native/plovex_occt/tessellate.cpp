@@ -1,22 +1,21 @@
-// Meshing one shape into its mesh blob (see tessellate.h). Registered shapes share topology with
-// other ids and other threads, so the shape is never meshed in place: the kernel meshes a private
-// copy (mesh.h) and the blob is read from that copy, whose faces and edges come in the same order
-// and whose faces keep their surfaces. Between two faces of form surfaces that meet smoothly the
-// edge is a seam of the surface, not an edge of the body: it gets no display line, and the normals
-// on its two sides are averaged so that the shading runs on across it.
-#include "lib/tessellate.h"
+// Meshing one shape into its mesh blob (px_tessellate, plovex_occt.h). Registered shapes share
+// topology with other ids and other threads, so the shape is never meshed in place: the kernel
+// meshes a private copy (mesh.h) and the blob is read from that copy, whose faces and edges come in
+// the same order and whose faces keep their surfaces. Between two faces of form surfaces that meet
+// smoothly (formSeamFaces, form_registry.h) the edge is a seam of the surface, not an edge of the
+// body: it gets no display line, and the normals on its two sides are averaged so that the shading
+// runs on across it.
+#include "plovex_occt.h"
 
-#include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Curve2d.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRep_Tool.hxx>
@@ -177,63 +176,9 @@ std::vector<float> edge_points(const TopoDS_Edge& edge, double lin, double ang) 
     return out;
 }
 
-// ---- Seams between form faces ----
-
-// Whether the edge lies on a border span of the form surface that the cage creased.
-bool crease_side(const kernel::FormInfo& info, const Handle(Geom2d_Curve)& pcurve, double first, double last) {
-    const int nu = info.nu, nv = info.nv;
-    if (static_cast<int>(info.crease.size()) != 2 * (nu + nv)) return false;
-    const gp_Pnt2d uv = pcurve->Value((first + last) / 2);
-    const double tol = std::max(nu, nv) * 1e-6;
-    const auto span = [](double t, int n) { return std::clamp(static_cast<int>(std::floor(t)), 0, n - 1); };
-    int index;
-    if (std::abs(uv.X()) < tol) index = span(uv.Y(), nv);
-    else if (std::abs(uv.X() - nu) < tol) index = nv + span(uv.Y(), nv);
-    else if (std::abs(uv.Y()) < tol) index = 2 * nv + span(uv.X(), nu);
-    else if (std::abs(uv.Y() - nv) < tol) index = 2 * nv + nu + span(uv.X(), nu);
-    else return false;
-    return info.crease[static_cast<std::size_t>(index)] != 0;
-}
-
-// The two faces of an edge that is a smooth seam between form faces: not creased on either side,
-// and the faces' normals within 5° of each other wherever they are sampled along it.
-bool form_seam_faces(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
-                     TopoDS_Face& face1, TopoDS_Face& face2) {
-    if (kernel::form_registry().empty()) return false;
-    const TopTools_ListOfShape* faces = edge_faces.Seek(edge);
-    if (!faces || faces->Extent() != 2 || BRep_Tool::Degenerated(edge)) return false;
-    face1 = TopoDS::Face(faces->First());
-    face2 = TopoDS::Face(faces->Last());
-    if (face1.IsSame(face2)) return false;
-    kernel::FormInfo info1, info2;
-    if (!kernel::formSurface(face1, &info1) || !kernel::formSurface(face2, &info2)) return false;
-    double f1, l1, f2, l2;
-    const Handle(Geom2d_Curve) c1 = BRep_Tool::CurveOnSurface(edge, face1, f1, l1);
-    const Handle(Geom2d_Curve) c2 = BRep_Tool::CurveOnSurface(edge, face2, f2, l2);
-    if (c1.IsNull() || c2.IsNull()) return false;
-    if (crease_side(info1, c1, f1, l1) || crease_side(info2, c2, f2, l2)) return false;
-    BRepAdaptor_Surface s1(face1), s2(face2);
-    int counted = 0;
-    for (double fraction : {0.1, 0.35, 0.65, 0.9}) {
-        const gp_Pnt2d a = c1->Value(f1 + fraction * (l1 - f1)), b = c2->Value(f2 + fraction * (l2 - f2));
-        gp_Pnt p;
-        gp_Vec du, dv;
-        s1.D1(a.X(), a.Y(), p, du, dv);
-        gp_Vec n1 = du.Crossed(dv);
-        s2.D1(b.X(), b.Y(), p, du, dv);
-        gp_Vec n2 = du.Crossed(dv);
-        if (face1.Orientation() == TopAbs_REVERSED) n1.Reverse();
-        if (face2.Orientation() == TopAbs_REVERSED) n2.Reverse();
-        if (n1.Magnitude() < 1e-12 || n2.Magnitude() < 1e-12) continue;
-        if (n1.Angle(n2) > 0.08726646259971647) return false;
-        ++counted;
-    }
-    return counted > 0;
-}
-
 // Averages the normals of the vertices the two faces have along the seam, pairing the nodes of
 // the edge's polygon on each face's triangulation (they may run opposite ways).
-void form_seam_normals(const TopoDS_Edge& edge, const TopoDS_Face& face1, const TopoDS_Face& face2,
+void formSeamNormals(const TopoDS_Edge& edge, const TopoDS_Face& face1, const TopoDS_Face& face2,
                        const TopTools_IndexedMapOfShape& faces, Mesh& m) {
     const int i1 = faces.FindIndex(face1), i2 = faces.FindIndex(face2);
     if (i1 == 0 || i2 == 0) return;
@@ -287,8 +232,8 @@ Mesh build(const TopoDS_Shape& meshed, double lin, double ang) {
     for (int i = 1; i <= edges.Extent(); ++i) {
         const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
         TopoDS_Face face1, face2;
-        if (form_seam_faces(edge, edge_faces, face1, face2)) {
-            form_seam_normals(edge, face1, face2, faces, m);
+        if (kernel::formSeamFaces(edge, edge_faces, face1, face2)) {
+            formSeamNormals(edge, face1, face2, faces, m);
             m.edges.emplace_back();
             continue;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -13,13 +14,16 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <LocOpe_DPrism.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
@@ -50,6 +54,20 @@ constexpr double kTaperLimit = 1.5707953267948966;
 // px_prism_taper's refusals carry no message of their own (the guard leaves an empty text).
 int refuse() { return 0; }
 
+// How far the drafted prism rises above its sketch plane. An inward taper whose walls meet before
+// the distance makes a solid that ends in a point or a ridge below it; the library answers that
+// short solid as done.
+double rise(const TopoDS_Shape& prism, const gp_Pln& plane) {
+    gp_Trsf to_plane;
+    to_plane.SetTransformation(gp_Ax3(plane.Location(), plane.Axis().Direction()));
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(prism.Moved(TopLoc_Location(to_plane)), box, Standard_False, Standard_False);
+    if (box.IsVoid()) return 0;
+    double xmin, ymin, zmin, xmax, ymax, zmax;
+    box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    return zmax;
+}
+
 int tapered(int id, const gp_Vec& v, double degrees) {
     TopoDS_Shape shape;
     if (!get(id, shape)) return 0;
@@ -67,6 +85,7 @@ int tapered(int id, const gp_Vec& v, double degrees) {
     LocOpe_DPrism prism(face, length / std::cos(angle), angle);
     if (!prism.IsDone() || prism.Shape().IsNull()) return refuse();
     TopoDS_Shape result = prism.Shape();
+    if (rise(result, plane) < length - std::max(1e-6 * length, 1e-7)) return refuse();
     if (result.ShapeType() == TopAbs_SHELL) result = BRepBuilderAPI_MakeSolid(TopoDS::Shell(result)).Solid();
 
     // The drafted prism rises along the plane's normal; a vector against it asks for the mirror.

@@ -98,8 +98,11 @@ TEST(occtSolids, TaperedPrismLimitsAndVolumes) {
         double deg;
         bool refused;
     };
-    for (const Case& c : {Case{0, false}, Case{10, false}, Case{-10, false}, Case{30, false}, Case{-30, false}, Case{89.99995, true},
-                          Case{90, true}, Case{-90, true}, Case{-89.99995, true}, Case{135, true}}) {
+    // 45° closes the square exactly at the distance: a pyramid that reaches it. 60° and 89.9999°
+    // close it short of the distance, which is no tapered prism of that length.
+    for (const Case& c : {Case{0, false}, Case{10, false}, Case{-10, false}, Case{30, false}, Case{-30, false}, Case{45, false},
+                          Case{60, true}, Case{89.9999, true}, Case{89.99995, true}, Case{90, true}, Case{-90, true},
+                          Case{-89.99995, true}, Case{135, true}}) {
         SCOPED_TRACE(c.deg);
         px_copy(0);  // an unrelated older text
         Id solid = px_prism_taper(square, 0, 0, 5, c.deg);
@@ -111,9 +114,41 @@ TEST(occtSolids, TaperedPrismLimitsAndVolumes) {
         ASSERT_NE(solid, 0) << err();
         EXPECT_NEAR(kt::mass(solid).volume, tapered_volume(10, 5, c.deg), 1e-6);
     }
-    // Just inside the limit the kernel still tries, and the library makes a sliver of it.
-    Id steep = px_prism_taper(square, 0, 0, 5, 89.9999);
+    // Just inside the limit the kernel still tries: outward it makes a vast flared solid.
+    Id steep = px_prism_taper(square, 0, 0, 5, -89.9999);
     EXPECT_NE(steep, 0) << err();
+}
+
+// An inward taper whose walls meet before the distance would end in a point or a ridge short of
+// it; that is refused like the other tapers that do not fit, on either side of the sketch plane.
+TEST(occtSolids, TaperedPrismWhoseWallsMeetShortOfTheDistanceIsRefused) {
+    Id square = kt::rect_face(kt::kXY, 0, 0, 10, 10);
+    Id slab = kt::rect_face(kt::kXY, 0, 0, 10, 2);
+    std::vector<double> circle;
+    kt::circle(circle, 0, 0, 5);
+    const int one = 1;
+    Id disc = px_face_from_loops(kt::kXY.data(), 1, &one, circle.data());
+    ASSERT_NE(disc, 0) << err();
+    struct Case {
+        const char* name;
+        int face;
+        double dz, deg;
+    };
+    for (const Case& c : {Case{"pyramid", square, 10, 45}, Case{"pyramid below", square, -10, 45},
+                          Case{"cone", disc, 10, 45}, Case{"ridge", slab, 3, 30}}) {
+        SCOPED_TRACE(c.name);
+        px_copy(0);
+        EXPECT_EQ(px_prism_taper(c.face, 0, 0, c.dz, c.deg), 0);
+        EXPECT_EQ(err(), "");
+    }
+    // The same profiles over a distance their walls do allow.
+    for (const Case& c : {Case{"frustum", square, 4, 45}, Case{"cone frustum", disc, -4, 45}, Case{"slab", slab, 1, 30}}) {
+        SCOPED_TRACE(c.name);
+        Id solid = px_prism_taper(c.face, 0, 0, c.dz, c.deg);
+        ASSERT_NE(solid, 0) << err();
+        const auto box = kt::bbox(solid);
+        EXPECT_NEAR(box[5] - box[2], std::abs(c.dz), 1e-6);
+    }
 }
 
 TEST(occtSolids, TaperedPrismAgainstTheNormalIsTheMirrorImage) {

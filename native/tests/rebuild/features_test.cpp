@@ -90,8 +90,10 @@ TEST(Extrude, OneSidedCutOnTheFarSideIsTurnedRound) {
 }
 
 TEST(Extrude, TaperThatDoesNotFitSaysSo) {
-    // The kernel refuses a tapered prism of no length and a taper of a right angle or more.
+    // The kernel refuses a tapered prism of no length, a taper of a right angle or more, and a
+    // taper whose walls meet before the distance (a cone of height 1 where 10 were asked for).
     const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"("distance":10,"taper":45)", "taper 45° does not fit this profile over that distance (kernel error)"},
         {R"("distance":0,"taper":5)", "taper 5° does not fit this profile over that distance (kernel error)"},
         {R"("distance":0,"taper":2.5)", "taper 2.5° does not fit this profile over that distance (kernel error)"},
         {R"("distance":10,"taper":-95)", "taper -95° does not fit this profile over that distance (kernel error)"},

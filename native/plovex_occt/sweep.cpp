@@ -1,10 +1,12 @@
 // Sweeping sections along a path wire with the pipe-shell builder: round tubes and rods (with an
-// optional bore), open surfaces from open profile wires, and solids from closed profiles whose
-// holes are swept separately and cut out. A sweep that should give a solid and does not close
-// into one fails rather than handing back an open shell.
+// optional bore), open surfaces from open profile wires (a straight one as a ruled surface), and
+// solids from closed profiles whose holes are swept separately and cut out. A sweep that should
+// give a solid and does not close into one fails rather than handing back an open shell.
+#include <optional>
 #include <string_view>
 
 #include <BRepAdaptor_CompCurve.hxx>
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -13,6 +15,7 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
 
 #include "kernel.h"
 #include "modelling.h"
@@ -29,6 +32,7 @@ constexpr std::string_view kBoreNotSwept = "pipe: the bore could not be swept";
 constexpr std::string_view kBoreNotCut = "pipe: cutting the bore failed";
 constexpr std::string_view kSurfaceSweepNeedsWires = "surface sweep needs a profile wire and a path";
 constexpr std::string_view kSweepFailed = "sweep failed (path too tight for the profile?)";
+constexpr std::string_view kProfileAlongPath = "surface sweep: the profile line runs along the path";
 constexpr std::string_view kSweepNotSolid = "sweep: the profile did not sweep into a closed solid";
 constexpr std::string_view kHoleNotSwept = "sweep: a hole of the profile could not be swept";
 constexpr std::string_view kHoleNotCut = "sweep: cutting a hole of the profile failed";
@@ -107,6 +111,30 @@ int pipe(int path_id, bool round, double outer, double bore) {
     return put(unify(result));
 }
 
+// The direction of a wire that runs along one straight line (every edge a line, all of them
+// parallel, so collinear since they join end to end); none for any other wire.
+std::optional<gp_Dir> straight(const TopoDS_Wire& wire) {
+    std::optional<gp_Dir> along;
+    for (TopExp_Explorer ex(wire, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const BRepAdaptor_Curve curve(TopoDS::Edge(ex.Current()));
+        if (curve.GetType() != GeomAbs_Line) return std::nullopt;
+        const gp_Dir d = curve.Line().Direction();
+        if (!along) along = d;
+        else if (!along->IsParallel(d, 1e-9)) return std::nullopt;
+    }
+    return along;
+}
+
+// Whether the line runs along the path where the path starts. Swept as it lies, such a line keeps
+// running along the path and sweeps no area.
+bool along_path_start(const gp_Dir& line, const TopoDS_Wire& path) {
+    BRepAdaptor_CompCurve curve(path, Standard_False);
+    gp_Pnt start;
+    gp_Vec tangent;
+    curve.D1(curve.FirstParameter(), start, tangent);
+    return tangent.Magnitude() >= 1e-12 && line.IsParallel(gp_Dir(tangent), 1e-9);
+}
+
 int sweep_shell(int profile_id, int path_id) {
     TopoDS_Shape profile, path;
     if (!get(profile_id, profile) || !get(path_id, path)) return 0;
@@ -114,7 +142,15 @@ int sweep_shell(int profile_id, int path_id) {
         fail(kSurfaceSweepNeedsWires);
         return 0;
     }
-    PipeShell sweep(TopoDS::Wire(path), profile, true);
+    const TopoDS_Wire spine = TopoDS::Wire(path);
+    // The correction turns the profile's plane square to the path. A straight profile has no plane
+    // of its own (the builder refuses to turn it), so it is swept as it lies: a ruled surface.
+    const std::optional<gp_Dir> line = straight(TopoDS::Wire(profile));
+    if (line && along_path_start(*line, spine)) {
+        fail(kProfileAlongPath);
+        return 0;
+    }
+    PipeShell sweep(spine, profile, !line);
     if (!sweep.done()) {
         fail(kSweepFailed);
         return 0;

@@ -2,6 +2,7 @@
 // sweeps of open wires, and the failures that must not pass as solids.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -100,15 +101,54 @@ TEST(occtSweep, FaceWithTwoHolesSweepsIntoOneSolid) {
 }
 
 TEST(occtSweep, OpenProfileIsASurfaceNeverASolid) {
+    Id path = straight_path(20);
+    // A straight profile has no plane of its own to turn square to the path: it sweeps as it lies
+    // into a ruled surface.
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 4>> lines;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"corner", {{0, 0, 10, 0}, {10, 0, 10, 5}}, 15 * 20},
+        {"one line", {{0, 0, 10, 0}}, 10 * 20},
+        {"slanted line", {{0, 0, 3, 4}}, 5 * 20},
+        {"two lines in a row", {{0, 0, 4, 0}, {4, 0, 10, 0}}, 10 * 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> segs;
+        for (const auto& l : c.lines) kt::line(segs, l[0], l[1], l[2], l[3]);
+        Id profile = px_wire_from_segs(kt::kXY.data(), static_cast<int>(c.lines.size()), segs.data());
+        ASSERT_NE(profile, 0) << err();
+        Id surface = px_sweep_shell(profile, path);
+        ASSERT_NE(surface, 0) << err();
+        EXPECT_EQ(px_solid_count(surface), 0);
+        EXPECT_NEAR(kt::mass(surface).area, c.area, 1e-6);
+        EXPECT_NEAR(kt::bbox(surface)[5], 20, 1e-6);
+    }
+
+    // Along a path that turns a right corner the line follows it: up 20, then 20 along x.
+    const double bend[9] = {0, 0, 0, 0, 0, 20, 20, 0, 20};
+    Id bent = px_polyline3d(3, bend);
+    std::vector<double> across;
+    kt::line(across, 0, -5, 0, 5);
+    Id line = px_wire_from_segs(kt::kXY.data(), 1, across.data());
+    Id turned = px_sweep_shell(line, bent);
+    ASSERT_NE(turned, 0) << err();
+    EXPECT_NEAR(kt::mass(turned).area, 10 * 40, 1e-6);
+    EXPECT_NEAR(kt::bbox(turned)[3], 20, 1e-6);
+    // A line that runs along the path would sweep no area at all.
+    const double level[6] = {0, 0, 0, 20, 0, 0};
+    Id flat = px_polyline3d(2, level);
+    Id along_x = px_wire_from_segs(kt::kXY.data(), 1, std::vector<double>{0, 4, 0, 0, 10, 0}.data());
+    EXPECT_EQ(px_sweep_shell(along_x, flat), 0);
+    EXPECT_EQ(err(), "surface sweep: the profile line runs along the path");
+
     std::vector<double> segs;
     kt::line(segs, 0, 0, 10, 0);
     kt::line(segs, 10, 0, 10, 5);
     Id open = px_wire_from_segs(kt::kXY.data(), 2, segs.data());
-    Id path = straight_path(20);
-    Id surface = px_sweep_shell(open, path);
-    ASSERT_NE(surface, 0) << err();
-    EXPECT_EQ(px_solid_count(surface), 0);
-    EXPECT_NEAR(kt::mass(surface).area, 15 * 20, 1e-6);
     // A solid sweep of the same open wire would only be an open shell: refused.
     EXPECT_EQ(px_sweep_path(open, path), 0);
     EXPECT_EQ(err(), "sweep: the profile did not sweep into a closed solid");

@@ -249,6 +249,13 @@ TEST(PathFeatures, SweepPipeCoil) {
                          feature("sw", "sweep", R"("sketch":"prof","path":{"sketch":"path","geom":["p1"]})")}));
     ASSERT_EQ(statuses(m).back(), "sw:ok");
     EXPECT_NEAR(vol(m, 0), M_PI * 4 * 20, 1e-4);
+    // A single sketch line swept as a surface: a ruled strip.
+    m = replay(doc({sketch("prof", kXY, {line("l", {0, 0}, {10, 0})}, {}), path,
+                    feature("sw", "sweep", R"("sketch":"prof","surface":true,"path":{"sketch":"path","geom":["p1"]})")}));
+    ASSERT_EQ(statuses(m).back(), "sw:ok");
+    ASSERT_EQ(m.report.bodies.size(), 1u);
+    EXPECT_TRUE(m.report.bodies[0].surface);
+    EXPECT_NEAR(m.report.bodies[0].area, 10 * 20, 1e-6);
 
     const std::string up = feature("k", "sketch3d", R"("points":[[0,0,0],[0,0,100]])");
     struct Pipe {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "lib/base64.h"
+#include "model/utf8.h"
 
 namespace lib {
 
@@ -19,30 +20,6 @@ std::string file_error(const std::string& path, int err) {
 }
 
 namespace {
-
-bool valid_utf8(std::string_view s) {
-    std::size_t k = 0;
-    while (k < s.size()) {
-        auto c = static_cast<unsigned char>(s[k]);
-        auto b = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
-        auto cont = [&](std::size_t i) { return (b(i) & 0xC0) == 0x80; };
-        std::size_t n;
-        if (c < 0x80) n = 1;
-        else if (c >= 0xC2 && c <= 0xDF) n = cont(k + 1) ? 2 : 0;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            unsigned c1 = b(k + 1);
-            bool ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 > 0x9F);
-            n = ok && cont(k + 1) && cont(k + 2) ? 3 : 0;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            unsigned c1 = b(k + 1);
-            bool ok = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 > 0x8F);
-            n = ok && cont(k + 1) && cont(k + 2) && cont(k + 3) ? 4 : 0;
-        } else n = 0;
-        if (n == 0) return false;
-        k += n;
-    }
-    return true;
-}
 
 bool write_all(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -141,7 +118,7 @@ std::expected<std::string, std::string> load_bytes(const std::string& path) {
 std::expected<std::string, std::string> load_text(const std::string& path) {
     auto data = load_bytes(path);
     if (!data) return data;
-    if (!valid_utf8(*data)) return std::unexpected(path + ": stream did not contain valid UTF-8");
+    if (!model::utf8::valid(*data)) return std::unexpected(path + ": stream did not contain valid UTF-8");
     return data;
 }
 

@@ -1,6 +1,8 @@
 // Pull reader for JSON text: lexing, positions and the fixed error messages.
 #include "model/json_reader.h"
 
+#include "model/utf8.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -345,25 +347,6 @@ void put_utf8(std::string& out, unsigned cp) {
     }
 }
 
-// Length of the valid UTF-8 sequence of two or more bytes starting at s[k], or 0.
-std::size_t utf8_length(std::string_view s, std::size_t k) {
-    auto b = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
-    auto cont = [&](std::size_t i) { return (b(i) & 0xC0) == 0x80; };
-    const unsigned c = b(k);
-    if (c >= 0xC2 && c <= 0xDF) return cont(k + 1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned c1 = b(k + 1);
-        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F)) return 0;
-        return cont(k + 1) && cont(k + 2) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned c1 = b(k + 1);
-        if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F)) return 0;
-        return cont(k + 1) && cont(k + 2) && cont(k + 3) ? 4 : 0;
-    }
-    return 0;
-}
-
 }  // namespace
 
 // Reads the escape after a backslash into scratch_.
@@ -411,7 +394,7 @@ std::string_view Reader::parse_string() {
         if (pos_ >= n) fail("EOF while parsing a string");
         const auto c = static_cast<unsigned char>(text_[pos_]);
         if (c >= 0x80) {
-            const std::size_t len = utf8_length(text_, pos_);
+            const std::size_t len = utf8::sequence_length(text_, pos_);
             ++pos_;
             if (len == 0) fail("invalid unicode code point");
             pos_ += len - 1;

@@ -1,7 +1,8 @@
 // What the px_ interface costs on top of OpenCASCADE: each kernel call beside the same library
 // calls made directly on shapes already in hand (no registry lookup, no registration, no error
 // guard). The pairs should differ by little more than noise; copy and free show the registry's
-// own cost per call.
+// own cost per call. Mass properties are also timed with the library's fixed-order integration
+// that the kernel's own replaces.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -17,6 +18,7 @@
 #include <gp_Ax2.hxx>
 
 #include "kernel.h"
+#include "mass_props.h"
 #include "plovex_occt.h"
 
 namespace {
@@ -108,9 +110,52 @@ void MassProps_px(benchmark::State& state) {
 void MassProps_direct(benchmark::State& state) {
     const Inputs& in = inputs();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(kernel::mass_props(in.plate_shape));
+    }
+}
+
+// The library's own fixed-order integration, which the kernel's replaces, on the same plate.
+void MassProps_library(benchmark::State& state) {
+    const Inputs& in = inputs();
+    for (auto _ : state) {
         GProp_GProps volume, surface;
         BRepGProp::VolumeProperties(in.plate_shape, volume, Standard_False, Standard_False, Standard_False);
         BRepGProp::SurfaceProperties(in.plate_shape, surface, Standard_False, Standard_False);
+        benchmark::DoNotOptimize(volume.Mass() + surface.Mass());
+    }
+}
+
+// The same pair on a body with spline faces: a closed chain of four Bezier spans extruded by 10.
+const TopoDS_Shape& spline_prism() {
+    static const TopoDS_Shape shape = [] {
+        const std::vector<double> segs = {5,  26, 0,  0,  8,  -3.3, 16.2, -4.8, 20, 0,  22.8, 3.6, 23.1, 10.8,
+                                          20, 15, 15.9, 20.6, 5.7, 21, 0,  15, -4.3, 10.5, -6, 2.5, 0, 0};
+        const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const int one = 1;
+        const int face = px_face_from_loops(plane, 1, &one, segs.data());
+        const int prism = px_prism(face, 0, 0, 10);
+        TopoDS_Shape out;
+        kernel::get(prism, out);
+        px_free(face);
+        px_free(prism);
+        return out;
+    }();
+    return shape;
+}
+
+void MassPropsSpline_direct(benchmark::State& state) {
+    const TopoDS_Shape& shape = spline_prism();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kernel::mass_props(shape));
+    }
+}
+
+void MassPropsSpline_library(benchmark::State& state) {
+    const TopoDS_Shape& shape = spline_prism();
+    for (auto _ : state) {
+        GProp_GProps volume, surface;
+        BRepGProp::VolumeProperties(shape, volume, Standard_False, Standard_False, Standard_False);
+        BRepGProp::SurfaceProperties(shape, surface, Standard_False, Standard_False);
         benchmark::DoNotOptimize(volume.Mass() + surface.Mass());
     }
 }
@@ -149,6 +194,9 @@ BENCHMARK(Prism_px)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Prism_direct)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MassProps_px)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MassProps_direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MassProps_library)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MassPropsSpline_direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MassPropsSpline_library)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Cylinder_px)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Cylinder_direct)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyAndFree_px)->Unit(benchmark::kNanosecond);

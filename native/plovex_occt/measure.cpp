@@ -1,5 +1,7 @@
 // Measuring registered shapes: minimum distance, tight bounding box, volume, area and centre of
-// mass, and the number of solids.
+// mass (integrated to the precision of the geometry, mass_props.h), and the number of solids.
+#include <optional>
+
 #include <BRepBndLib.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
@@ -9,6 +11,7 @@
 
 #include "form_registry.h"
 #include "kernel.h"
+#include "mass_props.h"
 #include "plovex_occt.h"
 
 using namespace kernel;
@@ -49,6 +52,15 @@ int px_mass_props(int id, double* out) {
         if (!present(out)) return 0;
         TopoDS_Shape shape;
         if (!get(id, shape)) return 0;
+        if (const std::optional<MassProps> props = kernel::mass_props(shape)) {
+            out[0] = props->volume;
+            out[1] = props->area;
+            out[2] = props->centre.X();
+            out[3] = props->centre.Y();
+            out[4] = props->centre.Z();
+            return 1;
+        }
+        // A face that the kernel's own integration cannot take: the library's, at its fixed order.
         GProp_GProps volume, surface;
         BRepGProp::VolumeProperties(shape, volume, Standard_False, Standard_False, Standard_False);
         BRepGProp::SurfaceProperties(shape, surface, Standard_False, Standard_False);

@@ -1,8 +1,10 @@
-// Primitives and measuring queries: cylinder and cone, distances, tight boxes, mass properties and
-// solid counts, with the failure answers of each query.
+// Primitives and measuring queries: cylinder and cone, distances, tight boxes, mass properties (of
+// spline-bounded bodies too) and solid counts, with the failure answers of each query.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "kernel_helpers.h"
 
@@ -109,4 +111,120 @@ TEST(occtMeasure, SolidCounts) {
     EXPECT_EQ(px_solid_count(face), 0);
     EXPECT_EQ(px_solid_count(0), -1);
     EXPECT_EQ(err(), "invalid shape handle");
+}
+
+namespace {
+
+using Pole = std::array<double, 2>;
+
+// A sketched closed spline: one closed chain of four cubic Bezier spans.
+const std::vector<Pole> kBlob = {{0, 0},         {8, -3.333333333},  {16.245614035, -4.824561404}, {20, 0},
+                                 {22.815789474, 3.618421053}, {23.105263158, 10.789473684}, {20, 15},
+                                 {15.859649123, 20.614035088}, {5.684210526, 20.964912281}, {0, 15},
+                                 {-4.263157895, 10.526315789}, {-6, 2.5},      {0, 0}};
+
+// The region's measures from its Bezier chain by Green's theorem. The area and moment integrands
+// are polynomials in the span parameter and the arc-length ones smooth, so 5-point Gauss-Legendre
+// on 64 pieces of each span gives them to rounding. x is shifted by shift_x.
+struct Region {
+    double area = 0, mx = 0, my = 0, mxy = 0;  // ∫dA, ∫x dA, ∫y dA, ∫xy dA
+    double perimeter = 0, x_length = 0;  // ∮ds, ∮x ds
+};
+
+Region measure(const std::vector<Pole>& q, double shift_x) {
+    static const double node[5] = {-0.906179845938664, -0.538469310105683, 0, 0.538469310105683, 0.906179845938664};
+    static const double weight[5] = {0.236926885056189, 0.478628670499366, 0.568888888888889, 0.478628670499366,
+                                     0.236926885056189};
+    const int pieces = 64;
+    Region r;
+    for (std::size_t i = 0; i + 3 < q.size(); i += 3) {
+        for (int k = 0; k < pieces; ++k) {
+            for (int g = 0; g < 5; ++g) {
+                const double t = (k + (node[g] + 1) / 2) / pieces, s = 1 - t, w = weight[g] / 2 / pieces;
+                const double b[4] = {s * s * s, 3 * s * s * t, 3 * s * t * t, t * t * t};
+                const double d[4] = {-3 * s * s, 3 * s * s - 6 * s * t, 6 * s * t - 3 * t * t, 3 * t * t};
+                double x = shift_x, y = 0, dx = 0, dy = 0;
+                for (int j = 0; j < 4; ++j) {
+                    x += b[j] * q[i + j][0];
+                    y += b[j] * q[i + j][1];
+                    dx += d[j] * q[i + j][0];
+                    dy += d[j] * q[i + j][1];
+                }
+                r.area += w * (x * dy - y * dx) / 2;
+                r.mx += w * x * x * dy / 2;
+                r.my -= w * y * y * dx / 2;
+                r.mxy += w * x * x * y * dy / 2;
+                r.perimeter += w * std::hypot(dx, dy);
+                r.x_length += w * x * std::hypot(dx, dy);
+            }
+        }
+    }
+    return r;
+}
+
+int blob_face(const std::array<double, 9>& plane, double shift_x) {
+    std::vector<double> segs = {5, 2.0 * kBlob.size()};
+    for (const Pole& p : kBlob) segs.insert(segs.end(), {p[0] + shift_x, p[1]});
+    const int one = 1;
+    return px_face_from_loops(plane.data(), 1, &one, segs.data());
+}
+
+void expect_relative(double got, double want, const char* what) {
+    EXPECT_NEAR(got, want, 1e-9 * std::abs(want)) << what;
+}
+
+}  // namespace
+
+// Faces bounded by splines and the bodies made of them measure to the precision of the geometry:
+// the region's own face, its extrusion (in every placement), its revolution, and an extruded
+// ellipse, whose wall the library's integration gets wrong at its fixed order.
+TEST(occtMeasure, SplineBoundedBodiesMeasureExactly) {
+    const Region blob = measure(kBlob, 0);
+    ASSERT_NEAR(blob.area, 466.0032894, 1e-6);  // the reference itself: the sketcher's area of this region
+
+    Id face = blob_face(kt::kXY, 0);
+    ASSERT_NE(face, 0) << err();
+    expect_relative(kt::mass(face).area, blob.area, "face area");
+    EXPECT_EQ(kt::mass(face).volume, 0);
+
+    for (const kt::Placement& p : kt::placements()) {
+        SCOPED_TRACE(p.name);
+        Id sketch = blob_face(p.plane, 0);
+        const kt::Vec v = p.along(10);
+        Id prism = px_prism(sketch, v[0], v[1], v[2]);
+        ASSERT_NE(prism, 0) << err();
+        const kt::Mass m = kt::mass(prism);
+        expect_relative(m.volume, 10 * blob.area, "prism volume");
+        expect_relative(m.area, 2 * blob.area + 10 * blob.perimeter, "prism area");
+        const kt::Vec base = p.at(blob.mx / blob.area, blob.my / blob.area), half = p.along(5);
+        EXPECT_LT(kt::distance(m.centre, {base[0] + half[0], base[1] + half[1], base[2] + half[2]}), 1e-8);
+    }
+
+    // Turned about the sketch's y axis, 10 away from it: Pappus for the volume and the area.
+    const Region shifted = measure(kBlob, 10);
+    Id ring_face = blob_face(kt::kXY, 10);
+    const double origin[3] = {0, 0, 0}, y[3] = {0, 1, 0};
+    Id ring = px_revolve(ring_face, origin, y, 2 * M_PI);
+    ASSERT_NE(ring, 0) << err();
+    const kt::Mass r = kt::mass(ring);
+    expect_relative(r.volume, 2 * M_PI * shifted.mx, "ring volume");
+    expect_relative(r.area, 2 * M_PI * shifted.x_length, "ring area");
+    EXPECT_LT(kt::distance(r.centre, {0, shifted.mxy / shifted.mx, 0}), 1e-8);
+
+    // An ellipse of radii 10 and 5, extruded by 10. Its perimeter by the trapezoid rule, exact to
+    // rounding for a smooth periodic integrand.
+    std::vector<double> ellipse = {3, 5, 0, 0, 10, 5, 0};
+    const int one = 1;
+    Id oval = px_face_from_loops(kt::kXY.data(), 1, &one, ellipse.data());
+    Id column = px_prism(oval, 0, 0, 10);
+    ASSERT_NE(column, 0) << err();
+    double perimeter = 0;
+    const int n = 4096;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * M_PI * i / n;
+        perimeter += std::hypot(10 * std::sin(t), 5 * std::cos(t)) * 2 * M_PI / n;
+    }
+    const kt::Mass c = kt::mass(column);
+    expect_relative(c.volume, 500 * M_PI, "column volume");
+    expect_relative(c.area, 2 * 50 * M_PI + 10 * perimeter, "column area");
 }

@@ -8,10 +8,7 @@
 
 #include "lib/parse.h"
 #include "model/json_reader.h"
-#include <BRepGProp.hxx>
-#include <GProp_GProps.hxx>
-
-#include "kernel.h"
+#include "plovex_occt.h"
 #include "rebuild/apply.h"
 #include "rebuild/profile.h"
 
@@ -64,13 +61,9 @@ TEST(SketchGolden, RegionsBecomeFacesOfTheSameArea) {
         ASSERT_TRUE(faces) << entry.path() << ": " << faces.error();
         ASSERT_EQ(faces->size(), g.areas.size()) << entry.path();
         for (std::size_t i = 0; i < g.areas.size(); ++i) {
-            // Measured to 1e-9 (px_mass_props integrates spline boundaries with a fixed order and
-            // is off by about 2% on the closed Bezier spline of one file).
-            TopoDS_Shape face;
-            ASSERT_TRUE(kernel::get((*faces)[i].id(), face));
-            GProp_GProps props;
-            BRepGProp::SurfaceProperties(face, props, 1e-9);
-            EXPECT_NEAR(props.Mass(), g.areas[i], 1e-4 * std::max(1.0, g.areas[i])) << entry.path() << " region " << i;
+            double mass[5];
+            ASSERT_EQ(px_mass_props((*faces)[i].id(), mass), 1) << entry.path() << " region " << i;
+            EXPECT_NEAR(mass[1], g.areas[i], 1e-4 * std::max(1.0, g.areas[i])) << entry.path() << " region " << i;
         }
     }
     EXPECT_GT(files, 0);

@@ -21,7 +21,7 @@
 #include "platform/events.h"
 #include "platform/paths.h"
 #include "platform/web_assets.h"
-#include "platform/window_specs.h"
+#include "platform/window_settings.h"
 
 namespace platform {
 
@@ -34,15 +34,15 @@ int exit_status = 0;
 // What the windows are made from: the configuration's windows, checked against the embedded
 // workbench, and the folders of the web view's data.
 struct AppContext {
-    std::vector<WindowSpec> windows;
+    std::vector<WindowSettings> windows;
     std::string data_dir;
     std::string cache_dir;
 };
 
 std::expected<AppContext, std::string> build_context() {
     AppContext context;
-    context.windows = window_specs();
-    for (const WindowSpec& spec : context.windows) {
+    context.windows = window_settings();
+    for (const WindowSettings& spec : context.windows) {
         auto page = find_asset(spec.page);
         if (!page) return std::unexpected(std::string(spec.page) + " is not in the embedded workbench");
         g_bytes_unref(page->bytes);
@@ -123,7 +123,7 @@ int run_desktop(DesktopOptions options) {
     install_close_guard(*windows);
     windows->on_main_gone = [] { quit_desktop(0); };
     windows->on_view_created = options.view_created;
-    for (const WindowSpec& spec : context->windows) windows->create(spec);
+    for (const WindowSettings& spec : context->windows) windows->create(spec);
 
     int sink = add_event_sink([&windows](const std::string& name, const std::string& payload) {
         windows->eval("main", "window.dispatchEvent(new CustomEvent(" + model::json::write_string(name) +

@@ -49,7 +49,7 @@ DesktopWindows::~DesktopWindows() {
     }
 }
 
-void DesktopWindows::create(const WindowSpec& spec) {
+void DesktopWindows::create(const WindowSettings& spec) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), std::string(spec.title).c_str());
     gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);

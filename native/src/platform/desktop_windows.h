@@ -12,7 +12,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/watchdog.h"
-#include "platform/window_specs.h"
+#include "platform/window_settings.h"
 
 namespace platform {
 
@@ -23,8 +23,8 @@ public:
     DesktopWindows(const DesktopWindows&) = delete;
     DesktopWindows& operator=(const DesktopWindows&) = delete;
 
-    // Creates the window and starts loading its page; shows it when the spec says so.
-    void create(const WindowSpec& spec);
+    // Creates the window and starts loading its page; shows it when its settings say so.
+    void create(const WindowSettings& spec);
 
     std::optional<bool> is_visible(std::string_view label) override;
     bool show_window(std::string_view label, bool focus) override;

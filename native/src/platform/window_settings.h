@@ -7,7 +7,7 @@
 
 namespace platform {
 
-struct WindowSpec {
+struct WindowSettings {
     std::string_view label;
     std::string_view page;  // path in the embedded workbench
     std::string_view title;
@@ -24,7 +24,7 @@ struct WindowSpec {
 };
 
 // "main" then "splash".
-const std::vector<WindowSpec>& window_specs();
+const std::vector<WindowSettings>& window_settings();
 
 // Behind every page, before it paints: #0e0e10.
 inline constexpr double window_background[3] = {0x0e / 255.0, 0x0e / 255.0, 0x10 / 255.0};

@@ -1,9 +1,9 @@
-#include "platform/window_specs.h"
+#include "platform/window_settings.h"
 
 namespace platform {
 
-const std::vector<WindowSpec>& window_specs() {
-    static const std::vector<WindowSpec> specs = {
+const std::vector<WindowSettings>& window_settings() {
+    static const std::vector<WindowSettings> specs = {
         {.label = "main",
          .page = "/index.html",
          .title = "Plovex",

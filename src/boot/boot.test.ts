@@ -91,6 +91,24 @@ describe('boot', () => {
     expect(calls).toHaveLength(5);
   });
 
+  it('sends each call only after the one before it was answered, so a slow answer cannot reorder the splash', async () => {
+    const log: string[] = [];
+    const delays = [300, 0, 50, 0, 0];
+    const { deps } = harness(async () => ({ meshes: [] }));
+    let call = 0;
+    deps.invoke = async (command, args) => {
+      const delay = delays[call++];
+      const name = command === 'app_ready' ? command : String(args?.text);
+      log.push(`start ${name}`);
+      await new Promise((resolve) => setTimeout(resolve, delay));
+      log.push(`end ${name}`);
+      return null;
+    };
+    await runBoot(deps);
+    const names = [...expectedReports.map((r) => String(r.args.text)), 'app_ready'];
+    expect(log).toEqual(names.flatMap((name) => [`start ${name}`, `end ${name}`]));
+  });
+
   it('does nothing at all without a bridge', async () => {
     const rebuild = vi.fn<WarmRebuild>(async () => ({ meshes: [] }));
     const { calls, deps } = harness(rebuild);

@@ -56,9 +56,13 @@ export async function boot(overrides: Partial<BootDeps> = {}): Promise<void> {
   const deps: BootDeps = { ...defaults, ...overrides };
   if (!deps.hasBridge()) return;
   const t0 = performance.now();
-  const report = ([text, pct]: readonly [string, number]) => {
-    deps.invoke('splash_status', { text, pct }).catch(() => {});
+  // Each call goes out once the one before it has been answered: two calls in flight at once
+  // can reach the service in either order, and the splash must show the steps as they happened.
+  let sent: Promise<unknown> = Promise.resolve();
+  const send = (command: string, args: Record<string, unknown>) => {
+    sent = sent.then(() => deps.invoke(command, args)).catch(() => {});
   };
+  const report = ([text, pct]: readonly [string, number]) => send('splash_status', { text, pct });
 
   await waitForPaint();
   report(BOOT_STEPS.interface);
@@ -73,5 +77,6 @@ export async function boot(overrides: Partial<BootDeps> = {}): Promise<void> {
   await waitForPaint();
   report(BOOT_STEPS.ready);
   await sleep(Math.max(MIN_AFTER_READY_MS, MIN_SPLASH_MS - (performance.now() - t0)));
-  deps.invoke('app_ready', {}).catch(() => {});
+  send('app_ready', {});
+  await sent;
 }

@@ -27,6 +27,8 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt2d.hxx>
 #include <gp_Vec2d.hxx>
 
@@ -198,6 +200,24 @@ bool integrate_face(const TopoDS_Face& face, const gp_Pnt& reference, double len
         return Values{n.Modulus(), flux / 3, flux * x.X() / 4, flux * x.Y() / 4, flux * x.Z() / 4};
     };
 
+    // On a plane S = O + u X + v Y the element is linear in u, so its integral from u0 has a
+    // closed form; only the boundary integral is left to the quadrature.
+    const bool planar = surface.GetType() == GeomAbs_Plane;
+    gp_XYZ along_u, along_v, offset;
+    double flux = 0;
+    if (planar) {
+        const gp_Ax3 frame = surface.Plane().Position();
+        along_u = frame.XDirection().XYZ();
+        along_v = frame.YDirection().XYZ();
+        offset = frame.Location().XYZ() - reference.XYZ();
+        flux = offset.Dot(along_u.Crossed(along_v));
+    }
+    auto plane_integral = [&](double u) {
+        const double d1 = u - u0, d2 = (u * u - u0 * u0) / 2;
+        const gp_XYZ moment = (offset * d1 + along_u * d2 + along_v * (v * d1)) * (flux / 4);
+        return Values{d1, flux * d1 / 3, moment.X(), moment.Y(), moment.Z()};
+    };
+
     Values sum{};
     bool bounded = false;
     for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
@@ -218,7 +238,7 @@ bool integrate_face(const TopoDS_Face& face, const gp_Pnt& reference, double len
             Values f{};
             if (d.Y() == 0) return f;
             v = uv.Y();
-            f = inner.between(element, u0, uv.X(), u_breaks);
+            f = planar ? plane_integral(uv.X()) : inner.between(element, u0, uv.X(), u_breaks);
             for (double& c : f) c *= d.Y();
             return f;
         };

@@ -7,16 +7,22 @@
 #include <vector>
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepLib.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -155,6 +161,52 @@ std::optional<TopoDS_Face> loop_face(const gp_Ax3& frame, const TopoDS_Wire& wir
     return fix.Face();
 }
 
+// Whether every hole lies inside the outline, clear of its boundary and of every other hole, as
+// told by boxes (conservatively) and one point of each hole. Then cutting the holes out leaves the
+// outline's face with the holes' boundaries as inner wires, and the face is made that way without
+// intersecting anything; otherwise the holes are cut out.
+bool holes_clear(const TopoDS_Face& outline, const std::vector<TopoDS_Face>& holes) {
+    constexpr double kGap = 1e-6;
+    const auto box_of = [](const TopoDS_Shape& shape) {
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box);
+        box.Enlarge(kGap);
+        return box;
+    };
+    std::vector<Bnd_Box> rim;
+    for (TopExp_Explorer ex(outline, TopAbs_EDGE); ex.More(); ex.Next()) rim.push_back(box_of(ex.Current()));
+    std::vector<Bnd_Box> boxes;
+    for (const TopoDS_Face& hole : holes) boxes.push_back(box_of(hole));
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        for (const Bnd_Box& edge : rim)
+            if (!boxes[i].IsOut(edge)) return false;
+        for (std::size_t j = i + 1; j < holes.size(); ++j)
+            if (!boxes[i].IsOut(boxes[j])) return false;
+        TopExp_Explorer vertex(holes[i], TopAbs_VERTEX);
+        if (!vertex.More()) return false;
+        BRepClass_FaceClassifier where(outline, BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current())), Precision::Confusion());
+        if (where.State() != TopAbs_IN) return false;
+    }
+    return true;
+}
+
+// The outline's face with each hole's boundary added reversed, as an inner wire. The holes' faces
+// lie on the outline's plane with the same sense, so a hole's outer wire turned round bounds the
+// hole from the outline's side; its edges get their curves on the outline's plane.
+std::optional<TopoDS_Face> face_with_holes(const TopoDS_Face& outline, const std::vector<TopoDS_Face>& holes) {
+    BRepBuilderAPI_MakeFace maker(outline);
+    TopTools_ListOfShape edges;
+    for (const TopoDS_Face& hole : holes) {
+        const TopoDS_Wire wire = BRepTools::OuterWire(hole);
+        maker.Add(TopoDS::Wire(wire.Reversed()));
+        for (TopExp_Explorer ex(wire, TopAbs_EDGE); ex.More(); ex.Next()) edges.Append(ex.Current());
+    }
+    if (!maker.IsDone()) return std::nullopt;
+    const TopoDS_Face face = maker.Face();
+    BRepLib::BuildPCurveForEdgesOnPlane(edges, face);
+    return face;
+}
+
 }  // namespace
 
 }  // namespace kernel
@@ -209,13 +261,18 @@ int px_face_from_loops(const double* plane, int loop_count, const int* seg_count
             fail("could not build face from profile");
             return 0;
         }
-        // Every hole is cut out in one Boolean: the same result as cutting them one after the
-        // other, without re-intersecting the growing face once per hole.
-        TopTools_ListOfShape holes;
+        std::vector<TopoDS_Face> hole_faces;
         for (std::size_t l = 1; l < loops.size(); ++l) {
             std::optional<TopoDS_Face> hole = loop_face(frame, loops[l]);
-            if (hole) holes.Append(*hole);
+            if (hole) hole_faces.push_back(*hole);
         }
+        if (!hole_faces.empty() && holes_clear(*outline, hole_faces)) {
+            if (std::optional<TopoDS_Face> face = face_with_holes(*outline, hole_faces)) return put(*face);
+        }
+        // Otherwise every hole is cut out in one Boolean: the same result as cutting them one after
+        // the other, without re-intersecting the growing face once per hole.
+        TopTools_ListOfShape holes;
+        for (const TopoDS_Face& hole : hole_faces) holes.Append(hole);
         TopoDS_Shape result = *outline;
         if (!holes.IsEmpty()) {
             TopTools_ListOfShape arguments;

@@ -21,22 +21,49 @@ bool apart(const double* a, const double* b) {
     return false;
 }
 
-// Bodies that touch or overlap the tool, in ascending order; a failed distance never counts.
-std::vector<std::size_t> touching(const Bodies& bodies, const occt::Shape& tool) {
+// Whether two shapes lie within the touching distance; a failed measure never counts.
+bool within_touch(const occt::Shape& a, const occt::Shape& b) {
+    const double d = px_distance(a.id(), b.id());
+    return d >= 0 && d < kTouch;
+}
+
+// Bodies whose boxes reach the tool's, in ascending order: the only ones that can touch it.
+std::vector<std::size_t> near(const Bodies& bodies, const occt::Shape& tool) {
     std::vector<std::size_t> out;
     double tool_box[6];
     const bool boxed = px_bbox(tool.id(), tool_box) == 1;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         double body_box[6];
         if (boxed && px_bbox(bodies[i].id(), body_box) == 1 && apart(tool_box, body_box)) continue;
-        const double d = px_distance(bodies[i].id(), tool.id());
-        if (d >= 0 && d < kTouch) out.push_back(i);
+        out.push_back(i);
     }
     return out;
 }
 
+// A tool near one body only (the usual boss on a part). Fusing it first answers the common case
+// without measuring a distance, which costs as much as the fuse on a large body: when the fuse
+// merged solids, the two touched. Otherwise the distance decides whether the tool joins the body
+// (touching along an edge or at a point) or becomes a body of its own.
+Outcome join_one(Bodies& bodies, std::size_t i, occt::Shape tool) {
+    auto fused = bodies[i].fuse(tool);
+    if (fused) {
+        const int before = px_solid_count(bodies[i].id()), added = px_solid_count(tool.id());
+        const int after = px_solid_count(fused->id());
+        if ((before >= 0 && added >= 0 && after >= 0 && after < before + added) || within_touch(bodies[i], tool)) {
+            bodies.replace(i, std::move(*fused));
+            return {};
+        }
+    } else if (within_touch(bodies[i], tool)) {
+        return failure(std::move(fused.error()));
+    }
+    bodies.append(std::move(tool));
+    return {};
+}
+
 Outcome join_touching(Bodies& bodies, occt::Shape tool) {
-    const auto candidates = touching(bodies, tool);
+    auto candidates = near(bodies, tool);
+    if (candidates.size() == 1) return join_one(bodies, candidates.front(), std::move(tool));
+    std::erase_if(candidates, [&](std::size_t i) { return !within_touch(bodies[i], tool); });
     if (candidates.empty()) {
         bodies.append(std::move(tool));
         return {};

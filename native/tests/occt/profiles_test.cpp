@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <BRepCheck_Analyzer.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include "kernel.h"
 #include "kernel_helpers.h"
 
 using kt::err;
@@ -117,11 +122,30 @@ TEST(occtProfile, FaceLoopsAndTheirErrors) {
     std::vector<double> open;
     kt::line(open, 0, 0, 10, 0);
     kt::line(open, 10, 0, 10, 10);
+    // Holes that meet the outline or each other, or lie outside it within its box, are cut out.
+    std::vector<double> tangent = outline, overlapping = outline, nested = outline, clockwise = outline, notch;
+    kt::circle(tangent, 2, 5, 2);
+    kt::circle(overlapping, 4, 5, 2);
+    kt::circle(overlapping, 6, 5, 2);
+    kt::circle(nested, 5, 5, 3);
+    kt::circle(nested, 5, 5, 1);
+    for (const auto& [a, b] : std::vector<std::pair<std::array<double, 2>, std::array<double, 2>>>{
+             {{3, 3}, {3, 7}}, {{3, 7}, {7, 7}}, {{7, 7}, {7, 3}}, {{7, 3}, {3, 3}}})
+        kt::line(clockwise, a[0], a[1], b[0], b[1]);
+    const double l[][2] = {{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 10}, {0, 10}};
+    for (int i = 0; i < 6; ++i) kt::line(notch, l[i][0], l[i][1], l[(i + 1) % 6][0], l[(i + 1) % 6][1]);
+    kt::circle(notch, 6, 6, 1);
+    const double lens = 8 * std::acos(0.5) - std::sqrt(12.0);  // two r 2 discs 2 apart share this
     const std::vector<Case> cases = {
         {"outline", {4}, outline, nullptr, 100, 1},
         {"hole inside", {4, 1}, inside, nullptr, 100 - M_PI * 4, 1},
         {"hole outside leaves the outline whole", {4, 1}, outside, nullptr, 100, 1},
         {"hole across the outline splits it", {4, 4}, splitting, nullptr, 80, 2},
+        {"hole touching the outline", {4, 1}, tangent, nullptr, 100 - M_PI * 4, 1},
+        {"overlapping holes", {4, 1, 1}, overlapping, nullptr, 100 - (8 * M_PI - lens), 1},
+        {"hole within a hole", {4, 1, 1}, nested, nullptr, 100 - M_PI * 9, 1},
+        {"hole drawn clockwise", {4, 4}, clockwise, nullptr, 84, 1},
+        {"hole in the notch of an L, outside it", {6, 1}, notch, nullptr, 36, 1},
         {"open loop", {2}, open, "profile loop is not closed"},
         {"loop of short lines", {1}, shorts, "profile loop is not closed"},
         {"no loops", {}, {}, "empty profile"},
@@ -140,6 +164,39 @@ TEST(occtProfile, FaceLoopsAndTheirErrors) {
         EXPECT_NEAR(kt::mass(face).area, c.area, 1e-6);
         Id solid = px_prism(face, 0, 0, 1);
         EXPECT_EQ(px_solid_count(solid), c.faces);  // one solid per face of the profile
+    }
+}
+
+TEST(occtProfile, PlateWithAGridOfHolesIsOneValidFace) {
+    std::vector<double> segs;
+    kt::rect(segs, 0, 0, 300, 300);
+    std::vector<int> counts = {4};
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            kt::circle(segs, 15 + 30 * i, 15 + 30 * j, 4);
+            counts.push_back(1);
+        }
+    const std::array<double, 9> tilted = {5, -7, 2, 0, 1, 0, 1, 0, 1};  // also off the origin
+    for (const auto* plane : {&kt::kXY, &tilted}) {
+        Id face = px_face_from_loops(plane->data(), static_cast<int>(counts.size()), counts.data(), segs.data());
+        ASSERT_NE(face, 0) << err();
+        TopoDS_Shape shape;
+        ASSERT_TRUE(kernel::get(face, shape));
+        ASSERT_EQ(shape.ShapeType(), TopAbs_FACE);
+        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+        int wires = 0;
+        for (TopExp_Explorer ex(shape, TopAbs_WIRE); ex.More(); ex.Next()) ++wires;
+        EXPECT_EQ(wires, 101);
+        const double area = 90000 - 100 * M_PI * 16;
+        EXPECT_NEAR(kt::mass(face).area, area, 1e-6);
+        const double* n = plane->data() + 6;
+        const double k = 6 / std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        Id solid = px_prism(face, n[0] * k, n[1] * k, n[2] * k);  // 6 along the normal
+        ASSERT_NE(solid, 0) << err();
+        EXPECT_NEAR(kt::mass(solid).volume, area * 6, 1e-5);
+        TopoDS_Shape body;
+        ASSERT_TRUE(kernel::get(solid, body));
+        EXPECT_TRUE(BRepCheck_Analyzer(body).IsValid());
     }
 }
 

@@ -62,6 +62,31 @@ TEST(Combine, JoinWithoutTargetFusesTouchingBodiesIntoTheLowest) {
     EXPECT_EQ(keys_after(b, kOld, "j"), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST(Combine, JoinWithoutTargetNearOneBodyJoinsOnlyWhatTouches) {
+    struct Case {
+        const char* name;
+        double x, y;                // the 1 mm tool cube's lowest corner, at z 0
+        std::vector<double> want;   // volumes after
+    };
+    // An L of two 10 × 1 × 1 bars; every tool lies within or against the L's box.
+    const std::vector<Case> cases = {
+        {"in the L's corner, touching nothing, stays its own body", 5, 5, {19, 1}},
+        {"touching only along an edge joins", 10, 1, {20}},
+        {"against a face merges", 10, 0, {20}},
+        {"half inside merges", 9.5, 0, {19.5}},
+        {"wholly inside changes nothing", 3, 0, {19}},
+    };
+    for (const auto& c : cases) {
+        rebuild::Bodies b;
+        auto l = box(0, 0, 0, 10, 1, 1).fuse(box(0, 0, 0, 1, 10, 1));
+        ASSERT_TRUE(l) << l.error();
+        b.append(std::move(*l));
+        auto done = rebuild::combine(b, box(c.x, c.y, 0, 1, 1, 1), model::Op::Join, std::nullopt);
+        ASSERT_TRUE(done) << c.name << ": " << done.error();
+        EXPECT_EQ(volumes(b), c.want) << c.name;
+    }
+}
+
 TEST(Combine, TableOfOperations) {
     struct Case {
         const char* name;

@@ -179,6 +179,68 @@ std::vector<double> breaks(const TColStd_Array1OfReal& knots) {
     return out;
 }
 
+// The element's integral in u from u0 at a fixed v, in closed form where the surface makes it
+// elementary: on a plane S = O + u X + v Y the element is linear in u; on a cylinder
+// S = C + r (cos u X + sin u Y) + v Z it is a polynomial in cos u and sin u of degree two. Other
+// surfaces leave it to the quadrature.
+class ExactInner {
+public:
+    ExactInner(const BRepAdaptor_Surface& surface, const gp_Pnt& reference, double u0) : u0_(u0) {
+        gp_Ax3 frame;
+        switch (surface.GetType()) {
+        case GeomAbs_Plane: kind_ = kPlane; frame = surface.Plane().Position(); break;
+        case GeomAbs_Cylinder:
+            kind_ = kCylinder;
+            frame = surface.Cylinder().Position();
+            r_ = surface.Cylinder().Radius();
+            break;
+        default: return;
+        }
+        x_ = frame.XDirection().XYZ();
+        y_ = frame.YDirection().XYZ();
+        z_ = frame.Direction().XYZ();
+        offset_ = frame.Location().XYZ() - reference.XYZ();
+        // X × Y is Z in a right-handed frame and -Z in a left-handed one.
+        sense_ = x_.Crossed(y_).Dot(z_) < 0 ? -1.0 : 1.0;
+    }
+
+    explicit operator bool() const { return kind_ != kNone; }
+
+    Values operator()(double u, double v) const { return kind_ == kPlane ? plane(u, v) : cylinder(u, v); }
+
+private:
+    // N = X × Y = sense Z, and X·N = sense (O - P0)·Z throughout.
+    Values plane(double u, double v) const {
+        const double d1 = u - u0_, d2 = (u * u - u0_ * u0_) / 2;
+        const double flux = sense_ * offset_.Dot(z_);
+        const gp_XYZ moment = (offset_ * d1 + x_ * d2 + y_ * (v * d1)) * (flux / 4);
+        return Values{d1, flux * d1 / 3, moment.X(), moment.Y(), moment.Z()};
+    }
+
+    // N = sense r (cos u X + sin u Y), and with a = C - P0 + v Z,
+    // X·N = sense (r² + r (a·X) cos u + r (a·Y) sin u).
+    Values cylinder(double u, double v) const {
+        const double d1 = u - u0_;
+        const double c = std::cos(u), s = std::sin(u), c0 = std::cos(u0_), s0 = std::sin(u0_);
+        const double ic = s - s0, is = c0 - c;              // ∫cos, ∫sin
+        const double i2 = (s * c - s0 * c0) / 2;            // ∫(cos² - sin²) / 2
+        const double icc = d1 / 2 + i2, iss = d1 / 2 - i2;  // ∫cos², ∫sin²
+        const double ics = (s * s - s0 * s0) / 2;           // ∫cos sin
+        const gp_XYZ a = offset_ + z_ * v;
+        const double ax = a.Dot(x_), ay = a.Dot(y_), r = r_;
+        const double flux = r * r * d1 + r * ax * ic + r * ay * is;  // without the sense
+        const gp_XYZ moment = (a * flux + x_ * (r * (r * r * ic + r * ax * icc + r * ay * ics)) +
+                               y_ * (r * (r * r * is + r * ax * ics + r * ay * iss))) *
+                              (sense_ / 4);
+        return Values{r * d1, sense_ * flux / 3, moment.X(), moment.Y(), moment.Z()};
+    }
+
+    enum Kind { kNone, kPlane, kCylinder } kind_ = kNone;
+    double u0_;
+    gp_XYZ x_, y_, z_, offset_;
+    double r_ = 0, sense_ = 1;
+};
+
 // The face's five integrals in the sense of its edges as they lie in the shape, so that the
 // volume and moment come out with the outward sense; false when the face cannot be integrated.
 bool integrate_face(const TopoDS_Face& face, const gp_Pnt& reference, double length, Values& out) {
@@ -200,23 +262,7 @@ bool integrate_face(const TopoDS_Face& face, const gp_Pnt& reference, double len
         return Values{n.Modulus(), flux / 3, flux * x.X() / 4, flux * x.Y() / 4, flux * x.Z() / 4};
     };
 
-    // On a plane S = O + u X + v Y the element is linear in u, so its integral from u0 has a
-    // closed form; only the boundary integral is left to the quadrature.
-    const bool planar = surface.GetType() == GeomAbs_Plane;
-    gp_XYZ along_u, along_v, offset;
-    double flux = 0;
-    if (planar) {
-        const gp_Ax3 frame = surface.Plane().Position();
-        along_u = frame.XDirection().XYZ();
-        along_v = frame.YDirection().XYZ();
-        offset = frame.Location().XYZ() - reference.XYZ();
-        flux = offset.Dot(along_u.Crossed(along_v));
-    }
-    auto plane_integral = [&](double u) {
-        const double d1 = u - u0, d2 = (u * u - u0 * u0) / 2;
-        const gp_XYZ moment = (offset * d1 + along_u * d2 + along_v * (v * d1)) * (flux / 4);
-        return Values{d1, flux * d1 / 3, moment.X(), moment.Y(), moment.Z()};
-    };
+    const ExactInner exact(surface, reference, u0);
 
     Values sum{};
     bool bounded = false;
@@ -238,7 +284,7 @@ bool integrate_face(const TopoDS_Face& face, const gp_Pnt& reference, double len
             Values f{};
             if (d.Y() == 0) return f;
             v = uv.Y();
-            f = planar ? plane_integral(uv.X()) : inner.between(element, u0, uv.X(), u_breaks);
+            f = exact ? exact(uv.X(), v) : inner.between(element, u0, uv.X(), u_breaks);
             for (double& c : f) c *= d.Y();
             return f;
         };

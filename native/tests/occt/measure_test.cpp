@@ -175,6 +175,47 @@ void expect_relative(double got, double want, const char* what) {
 
 }  // namespace
 
+// Cylindrical walls, whole and in part, facing in and out, in every placement: a plate with an
+// off-centre hole, a half disc and a sixth of a disc, each extruded by 10.
+TEST(occtMeasure, CylindricalWallsMeasureExactlyWherever) {
+    struct Case {
+        const char* name;
+        std::vector<int> counts;
+        std::vector<double> segs;
+        double area, cx, cy;  // of the profile
+    };
+    std::vector<double> plate, half, sector;
+    kt::rect(plate, 0, 0, 20, 10);
+    kt::circle(plate, 5, 5, 2);
+    half = {1, 6, 0, -3, 0, 3, 3, 0};
+    kt::line(half, 0, 3, 0, -3);
+    const double ex = 1.5, ey = 1.5 * std::sqrt(3.0);  // 60° round from (3, 0)
+    sector = {1, 6, 3, 0, ex, ey, 3 * std::cos(M_PI / 6), 1.5};
+    kt::line(sector, ex, ey, 0, 0);
+    kt::line(sector, 0, 0, 3, 0);
+    const double hole = M_PI * 4;
+    const std::vector<Case> cases = {
+        {"plate with a hole", {4, 1}, plate, 200 - hole, (200 * 10 - hole * 5) / (200 - hole), 5},
+        {"half disc", {2}, half, M_PI * 9 / 2, 4 / M_PI, 0},
+        // its centroid lies 6/π out along the bisector at 30°
+        {"sixth of a disc", {3}, sector, M_PI * 3 / 2, 6 / M_PI * std::cos(M_PI / 6), 3 / M_PI},
+    };
+    for (const Case& c : cases) {
+        for (const kt::Placement& p : kt::placements()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + p.name);
+            Id face = px_face_from_loops(p.plane.data(), static_cast<int>(c.counts.size()), c.counts.data(), c.segs.data());
+            ASSERT_NE(face, 0) << err();
+            const kt::Vec v = p.along(10);
+            Id prism = px_prism(face, v[0], v[1], v[2]);
+            ASSERT_NE(prism, 0) << err();
+            const kt::Mass m = kt::mass(prism);
+            expect_relative(m.volume, 10 * c.area, "volume");
+            const kt::Vec base = p.at(c.cx, c.cy), mid = p.along(5);
+            EXPECT_LT(kt::distance(m.centre, {base[0] + mid[0], base[1] + mid[1], base[2] + mid[2]}), 1e-8);
+        }
+    }
+}
+
 // Faces bounded by splines and the bodies made of them measure to the precision of the geometry:
 // the region's own face, its extrusion (in every placement), its revolution, and an extruded
 // ellipse, whose wall the library's integration gets wrong at its fixed order.

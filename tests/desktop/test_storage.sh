@@ -7,7 +7,21 @@ write="localStorage.setItem('plovex.options', $(printf '%s' "$value" | sed 's/"/
        await fetch('plovex://app/ipc/update_restart', {method: 'POST', body: '{}'});"
 read="return localStorage.getItem('plovex.options');"
 
-start first "$driver" --eval "$write" --eval-after-restart "$read"
+# After the restart the page stays a while, so that the program's children can be looked at.
+linger="await new Promise((r) => setTimeout(r, 2500)); $read"
+start first "$driver" --eval "$write" --eval-after-restart "$linger"
+until [ "$(grep -c 'windows created' "$work/first.err")" -ge 2 ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before it restarted"
+  sleep 0.05
+done
+# The web view's helper processes of the program before the restart end with it; they must not
+# stay behind as zombies of the restarted program.
+zombies() { ps --ppid "$pid" -o stat=,pid= | awk '$1 ~ /^Z/ {print $2}' | sort; }
+sleep 1
+before=$(zombies)
+sleep 0.5
+lasting=$(comm -12 <(echo "$before") <(zombies) | grep . || true)
+[ -z "$lasting" ] || fail "zombie children after the restart: $lasting"
 wait_exit "$pid" 60
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ "$(grep -c 'windows created' "$work/first.err")" -eq 2 ] || fail "the program did not restart"

@@ -20,6 +20,7 @@
 #include "platform/desktop_windows.h"
 #include "platform/events.h"
 #include "platform/paths.h"
+#include "platform/restart.h"
 #include "platform/web_assets.h"
 #include "platform/window_settings.h"
 
@@ -105,6 +106,7 @@ int run_desktop(DesktopOptions options) {
         return 101;
     }
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    reap_children_from_before_restart();
 
     WebKitWebContext* web = make_web_context(*context);
     auto windows = std::make_unique<DesktopWindows>(web);

@@ -1,9 +1,8 @@
 #include "platform/job_shell.h"
 
-#include <unistd.h>
-
 #include "platform/main_loop.h"
 #include "platform/paths.h"
+#include "platform/restart.h"
 
 namespace platform {
 
@@ -24,11 +23,6 @@ std::optional<std::string> JobShell::cache_dir() {
     return dir;
 }
 
-void JobShell::restart() {
-    std::vector<char*> args;
-    for (auto& a : argv_) args.push_back(a.data());
-    args.push_back(nullptr);
-    ::execv("/proc/self/exe", args.data());
-}
+void JobShell::restart() { restart_in_place(argv_); }
 
 }  // namespace platform

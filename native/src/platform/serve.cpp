@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/job_shell.h"
+#include "platform/restart.h"
 #include "platform/web_assets.h"
 
 namespace platform {
@@ -287,6 +288,7 @@ int serve(const ServeOptions& options) {
     std::printf("serving http://%s/#token=%s\n", s.host.c_str(), s.token.c_str());
     std::fflush(stdout);
 
+    reap_children_from_before_restart();
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     g_main_loop_run(loop);
     return 0;

@@ -1,0 +1,19 @@
+// Restarting the program in place: the running image is replaced by a fresh start of the same
+// executable with the same arguments. No descriptor is handed on, and the children the old image
+// leaves behind (the web views' helper processes, which end once their connections close) are
+// reaped by the new one, so that none of them stays behind as a zombie.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Replaces the process; returns only when that failed.
+void restart_in_place(const std::vector<std::string>& argv);
+
+// In a restarted program: reaps the children of the image before as they end. Call once, before
+// the main loop runs; it does nothing in a program that was not restarted.
+void reap_children_from_before_restart();
+
+}  // namespace platform

@@ -178,6 +178,24 @@ function stepDraft(cmd: Command, back: boolean): Command | null {
   return next;
 }
 
+/**
+ * Undo or redo that an editor takes before the document's history: the sketch editor's own, or
+ * the 3D-sketch draft's. True when the step went there, whether or not it had a step to take.
+ */
+function stepInEditor(s: StoreState, back: boolean, setCommand: (command: Command) => void): boolean {
+  if (s.mode === 'sketch') {
+    if (back) sketchHooks.undo?.();
+    else sketchHooks.redo?.();
+    return true;
+  }
+  if (s.command?.kind === 'sketch3d') {
+    const next = stepDraft(s.command, back);
+    if (next) setCommand(next);
+    return true;
+  }
+  return false;
+}
+
 export const useStore = create<StoreState>()((set, get) => ({
   docName: 'Part1',
   path: null,
@@ -244,16 +262,7 @@ export const useStore = create<StoreState>()((set, get) => ({
 
   undo() {
     const s = get();
-    if (s.mode === 'sketch') {
-      sketchHooks.undo?.();
-      return;
-    }
-    if (s.command?.kind === 'sketch3d') {
-      const next = stepDraft(s.command, true);
-      if (next) set({ command: next });
-      return;
-    }
-    if (s.command || s.past.length === 0) return;
+    if (stepInEditor(s, true, (command) => set({ command })) || s.command || s.past.length === 0) return;
     set({
       features: s.past[s.past.length - 1],
       past: s.past.slice(0, -1),
@@ -266,16 +275,7 @@ export const useStore = create<StoreState>()((set, get) => ({
 
   redo() {
     const s = get();
-    if (s.mode === 'sketch') {
-      sketchHooks.redo?.();
-      return;
-    }
-    if (s.command?.kind === 'sketch3d') {
-      const next = stepDraft(s.command, false);
-      if (next) set({ command: next });
-      return;
-    }
-    if (s.command || s.future.length === 0) return;
+    if (stepInEditor(s, false, (command) => set({ command })) || s.command || s.future.length === 0) return;
     set({
       features: s.future[0],
       future: s.future.slice(1),

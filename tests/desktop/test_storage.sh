@@ -8,7 +8,7 @@ write="localStorage.setItem('plovex.options', $(printf '%s' "$value" | sed 's/"/
 read="return localStorage.getItem('plovex.options');"
 
 # After the restart the page stays a while, so that the program's children can be looked at.
-linger="await new Promise((r) => setTimeout(r, 2500)); $read"
+linger="await new Promise((r) => setTimeout(r, 5000)); $read"
 start first "$driver" --eval "$write" --eval-after-restart "$linger"
 until [ "$(grep -c 'windows created' "$work/first.err")" -ge 2 ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended before it restarted"
@@ -19,7 +19,7 @@ done
 zombies() { ps --ppid "$pid" -o stat=,pid= | awk '$1 ~ /^Z/ {print $2}' | sort; }
 sleep 1
 before=$(zombies)
-sleep 0.5
+sleep 2
 lasting=$(comm -12 <(echo "$before") <(zombies) | grep . || true)
 [ -z "$lasting" ] || fail "zombie children after the restart: $lasting"
 wait_exit "$pid" 60

@@ -18,7 +18,6 @@ namespace {
 
 // The children of the old image, as the restarted one finds them in its environment.
 constexpr const char* kChildrenVariable = "PLOVEX_CHILDREN_BEFORE_RESTART";
-constexpr unsigned kReapIntervalMs = 250;
 
 // The ids of this process's children, from each process's parent id in /proc.
 std::string child_ids() {
@@ -59,13 +58,7 @@ void close_on_exec_above_stderr() {
     ::closedir(fds);
 }
 
-gboolean reap_some(gpointer data) {
-    auto* pids = static_cast<std::vector<pid_t>*>(data);
-    std::erase_if(*pids, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
-    if (!pids->empty()) return G_SOURCE_CONTINUE;
-    delete pids;
-    return G_SOURCE_REMOVE;
-}
+void forget_child(GPid pid, gint /*status*/, gpointer /*data*/) { g_spawn_close_pid(pid); }
 
 }  // namespace
 
@@ -82,17 +75,18 @@ void restart_in_place(const std::vector<std::string>& argv) {
 void reap_children_from_before_restart() {
     const char* listed = std::getenv(kChildrenVariable);
     if (!listed) return;
-    auto* pids = new std::vector<pid_t>;
     std::istringstream in(listed);
     for (std::string id; std::getline(in, id, ',');) {
         char* end = nullptr;
         const long pid = std::strtol(id.c_str(), &end, 10);
-        if (end != id.c_str() && *end == '\0' && pid > 0) pids->push_back(static_cast<pid_t>(pid));
+        if (end == id.c_str() || *end != '\0' || pid <= 0) continue;
+        // Those that ended already are reaped at once, a pid that is no child of this process
+        // is dropped; the others are reaped as they end, by GLib's child watch (on its worker
+        // thread, so a busy main loop does not hold them back).
+        if (::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG) == 0)
+            g_child_watch_add(static_cast<GPid>(pid), forget_child, nullptr);
     }
     ::unsetenv(kChildrenVariable);
-    // Those that ended already are reaped at once; the others as they end. A pid that is not a
-    // child of this process (any more) is dropped by the first wait.
-    if (reap_some(pids) == G_SOURCE_CONTINUE) g_timeout_add(kReapIntervalMs, reap_some, pids);
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <glib.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -55,6 +56,30 @@ void after_ms(long ms, std::function<void()> fn) {
             return G_SOURCE_REMOVE;
         },
         held, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+// Runs `fn` once the view's page has loaded: a command may come before another window's page is
+// ready, and a script run into a page still loading runs in the blank document before it.
+void when_loaded(WebKitWebView* view, std::function<void()> fn) {
+    if (!webkit_web_view_is_loading(view)) {
+        fn();
+        return;
+    }
+    struct Pending {
+        std::function<void()> fn;
+        gulong handler = 0;
+    };
+    auto* pending = new Pending{std::move(fn)};
+    pending->handler = g_signal_connect(
+        view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer data) {
+            if (event != WEBKIT_LOAD_FINISHED) return;
+            auto* p = static_cast<Pending*>(data);
+            g_signal_handler_disconnect(v, p->handler);
+            auto run = std::move(p->fn);
+            delete p;
+            run();
+        }),
+        pending);
 }
 
 }  // namespace
@@ -106,11 +131,20 @@ int main(int argc, char** argv) {
             after_ms(s.close_after_ms, [&windows] { windows->close_window("main"); });
         if (script.empty()) return;
         setenv(stage_variable, "1", 1);  // a restart started by the script runs the second script
-        windows->call(s.label, script, [&s](std::expected<std::string, std::string> answer) {
-            if (answer) std::printf("result: %s\n", answer->c_str());
-            else std::printf("error: %s\n", answer.error().c_str());
+        WebKitWebView* view = windows->web_view(s.label);
+        if (!view) {
+            std::printf("error: no window %s\n", s.label.c_str());
             std::fflush(stdout);
-            if (!s.keep_open) platform::quit_desktop(answer ? 0 : 1);
+            platform::quit_desktop(1);
+            return;
+        }
+        when_loaded(view, [&s, &windows, &script] {
+            windows->call(s.label, script, [&s](std::expected<std::string, std::string> answer) {
+                if (answer) std::printf("result: %s\n", answer->c_str());
+                else std::printf("error: %s\n", answer.error().c_str());
+                std::fflush(stdout);
+                if (!s.keep_open) platform::quit_desktop(answer ? 0 : 1);
+            });
         });
     };
     return platform::run_desktop(std::move(options));

@@ -1,7 +1,7 @@
 // The reader of the service's binary rebuild reply: the report as JSON, then one mesh blob per
 // body. Every integer is a little-endian u32 and every field 4-byte aligned, so arrays are viewed
 // straight out of the reply and then copied, so that no array keeps the large reply alive.
-import type { BodyInfo, BodyMesh, FaceInfo, FeatureStatus, FlatPattern, RebuildResult } from './api';
+import type { BodyInfo, BodyMesh, FaceInfo, FeatureStatus, FlatPattern, RebuildResult } from '../model/report';
 
 /** The first word of every mesh blob: the bytes "PXM1". */
 const MESH_MAGIC = 0x314d5850;

@@ -4,7 +4,7 @@
 // `followModel` follows model edges, faces and vertices to where the last rebuild found them.
 // Both are pure: they return new lists and records and leave unchanged records as they were, so
 // the very same record means "did not move".
-import { refGeomOf, type RefGeom } from '../kernel/api';
+import { refGeomOf, type RefGeom } from './report';
 import {
   align,
   anglePlane,

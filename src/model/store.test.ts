@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { UNDO_LIMIT, sketchHooks, useStore, type StoreState } from './store';
 import type { Command } from './session';
 import type { DocumentData, Feature } from './types';
-import type { RebuildResult } from '../kernel/api';
+import type { RebuildResult } from './report';
 
 const initial = useStore.getState();
 const st = () => useStore.getState();

@@ -4,7 +4,7 @@
 // touches with new values and never edits a list or record in place, so watchers tell a change
 // by identity (the rebuild client rebuilds when `features`, the draft or `marker` changes).
 import { create } from 'zustand';
-import type { BodyMesh, RebuildResult } from '../kernel/api';
+import type { BodyMesh, RebuildResult } from './report';
 import { checkDocument, nameFromPath } from './document';
 import { DEFAULT_MATERIAL } from './materials';
 import {

@@ -1,6 +1,10 @@
 # The front door: `make run` starts Plovex, `make test` runs every test, `make bench` the benchmarks.
 # Each installs what is missing and builds first. The program is built at build/plovex.
 
+# scripts/install-deps brings a Node into .tools/node where the system's is too old for the lock
+# file; every recipe, npx and the scripts find it first (a folder not made yet is passed over).
+export PATH := $(CURDIR)/.tools/node/bin:$(PATH)
+
 BUILD   := build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Feature } from '../model/types';
+import { isKind, type Feature } from '../model/types';
 import { edgeMidpoint, warmUpKernel, type WarmResult } from './warmUp';
 
 function recorder(first: WarmResult) {
@@ -19,7 +19,7 @@ describe('warmUpKernel', () => {
     expect(lists).toHaveLength(2);
     const [sketch, extrude] = lists[0];
     expect(sketch).toMatchObject({ id: 'warm-s', name: 'warm', type: 'sketch' });
-    const regions = sketch.regions as { loops: unknown[][] }[];
+    if (!isKind(sketch, 'sketch') || !isKind(extrude, 'extrude')) throw new Error('a sketch and an extrusion first');
     expect(extrude).toMatchObject({
       id: 'warm-e',
       type: 'extrude',
@@ -31,8 +31,8 @@ describe('warmUpKernel', () => {
       reverse: false,
       operation: 'new',
     });
-    const [picked] = extrude.regions as number[];
-    expect(regions[picked].loops).toHaveLength(2);
+    const [picked] = extrude.regions;
+    expect(sketch.regions[picked].loops).toHaveLength(2);
     expect(lists[1].slice(0, 2)).toEqual(lists[0]);
     // 15 values: m = floor(15 / 6) * 3 = 6, the point (10, 0, 0)
     expect(lists[1][2]).toEqual({

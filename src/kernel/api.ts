@@ -3,7 +3,7 @@
 // export carries, and the records of the rebuild report.
 import { hasKernel, invoke } from './bridge';
 import { parseRebuild } from './reply';
-import type { Feature, SketchFeature } from '../model/types';
+import type { Feature, ModelSrc, SketchFeature } from '../model/types';
 import type { RebuildResult } from '../model/report';
 
 export { hasKernel } from './bridge';
@@ -55,12 +55,24 @@ function unpicked(f: Feature): boolean {
   return false;
 }
 
+/**
+ * What the service reads of a sketch's editable data: the model source of each projected entity,
+ * in entity order. The record goes only into the kernel document, never into the store.
+ */
+interface SketchLinks {
+  entities: { srcM: ModelSrc }[];
+}
+
+/** A feature as the kernel document carries it: a sketch holds links instead of its editable sketch. */
+type KernelFeature = Exclude<Feature, SketchFeature> | (Omit<SketchFeature, 'sketch'> & { sketch?: SketchLinks });
+
 /** A sketch with its editable sketch replaced by the links of the entities projected from the model. */
-function sketchForKernel(f: SketchFeature): Feature {
-  const links = (f.sketch?.entities ?? []).filter((e) => 'srcM' in e && e.srcM).map((e) => ({ srcM: (e as { srcM: unknown }).srcM }));
-  if (links.length) return { ...f, sketch: { entities: links } };
+function sketchForKernel(f: SketchFeature): KernelFeature {
+  const entities: SketchLinks['entities'] = [];
+  for (const e of f.sketch?.entities ?? []) if ('srcM' in e && e.srcM) entities.push({ srcM: e.srcM });
+  if (entities.length) return { ...f, sketch: { entities } };
   const { sketch: _editable, ...rest } = f;
-  return rest as Feature;
+  return rest;
 }
 
 /**
@@ -88,7 +100,7 @@ function numberList(a: ArrayLike<number>): string {
 export function kernelDoc(features: readonly Feature[]): string {
   const ids: string[] = [];
   for (const f of features) if (f.type === 'meshSolid' && !f.suppressed && typeof f.mesh === 'string') ids.push(f.mesh);
-  const list = features.filter((f) => !unpicked(f)).map((f) => (f.type === 'sketch' ? sketchForKernel(f as SketchFeature) : f));
+  const list = features.filter((f) => !unpicked(f)).map((f): KernelFeature => (f.type === 'sketch' ? sketchForKernel(f) : f));
   const meshes = ids.length ? meshProvider(ids) : [];
   const meshText = meshes.map(
     (m) => `{"id":${JSON.stringify(m.id)},"positions":${numberList(m.positions)},"indices":${numberList(m.indices)}}`,

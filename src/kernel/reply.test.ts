@@ -127,10 +127,10 @@ describe('parseRebuild', () => {
 
 describe('rebuild', () => {
   it('answers every feature ok and no bodies without a service', async () => {
-    const features = [
-      { id: 'a', name: 'Sketch1', type: 'workPoint', suppressed: false },
-      { id: 'b', name: 'Sketch2', type: 'workPoint', suppressed: true },
-    ] as unknown as Feature[];
+    const features: Feature[] = [
+      { id: 'a', name: 'WorkPoint1', type: 'workPoint', point: [0, 0, 0], suppressed: false },
+      { id: 'b', name: 'WorkPoint2', type: 'workPoint', point: [0, 0, 0], suppressed: true },
+    ];
     expect(await rebuild(features)).toEqual({
       features: [
         { id: 'a', ok: true },

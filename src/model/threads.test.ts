@@ -16,7 +16,7 @@ import {
   threadSizes,
   threadsOfSize,
 } from './threads';
-import type { Feature, SketchFeature } from './types';
+import type { HoleFeature, SketchFeature } from './types';
 import { emptySketch } from './types';
 
 const iso = THREADS.filter((t) => t.standard === 'iso');
@@ -172,6 +172,7 @@ describe('tapCosmetics', () => {
 });
 
 describe('holeCenters', () => {
+  type HolePlaces = Pick<HoleFeature, 'sketch' | 'positions' | 'normal'>;
   const sketch: SketchFeature = {
     id: 's1',
     name: 'Sketch1',
@@ -187,13 +188,13 @@ describe('holeCenters', () => {
   };
 
   it('takes clicked positions without a sketch, nothing for a missing sketch', () => {
-    const hole: Feature = { id: 'h', name: 'Hole1', type: 'hole', positions: [[1, 1, 1]], normal: [0, 1, 0] };
+    const hole: HolePlaces = { positions: [[1, 1, 1]], normal: [0, 1, 0] };
     expect(holeCenters(hole, [])).toEqual({ points: [[1, 1, 1]], normal: [0, 1, 0] });
     expect(holeCenters({ ...hole, sketch: 'gone' }, [sketch])).toEqual({ points: [], normal: [0, 1, 0] });
   });
 
   it('maps the centre points of the sketch into space, or all points when none is a centre', () => {
-    const hole: Feature = { id: 'h', name: 'Hole1', type: 'hole', sketch: 's1', positions: [], normal: [0, 0, 1] };
+    const hole: HolePlaces = { sketch: 's1', positions: [], normal: [0, 0, 1] };
     expect(holeCenters(hole, [sketch]).points).toEqual([[3, 4, 5]]);
     const plain = { ...sketch, plane: { origin: [0, 0, 0], xDir: [0, 0, -1], normal: [1, 0, 0] }, geom: sketch.geom.map((g) => ({ ...g, center: false })) } as SketchFeature;
     const r = holeCenters(hole, [plain]);

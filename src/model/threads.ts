@@ -306,11 +306,14 @@ export function tapCosmetics(
   });
 }
 
-/** The centres of a hole in space: its clicked positions, or the points of its sketch (centre points when any). */
-export function holeCenters(hole: HoleFeature | Feature, features: readonly Feature[]): { points: V3[]; normal: V3 } {
-  const normal = (hole.normal ?? [0, 0, 1]) as V3;
-  if (!hole.sketch) return { points: (hole.positions ?? []) as V3[], normal };
-  const sk = features.find((f) => f.id === hole.sketch && f.type === 'sketch') as SketchFeature | undefined;
+/**
+ * The centres of a hole in space: its clicked positions, or the points of its sketch (centre
+ * points when any). Records come from files unchecked, so absent fields are allowed for.
+ */
+export function holeCenters(hole: Pick<HoleFeature, 'sketch' | 'positions' | 'normal'>, features: readonly Feature[]): { points: V3[]; normal: V3 } {
+  const normal = hole.normal ?? [0, 0, 1];
+  if (!hole.sketch) return { points: hole.positions ?? [], normal };
+  const sk = features.find((f): f is SketchFeature => f.id === hole.sketch && f.type === 'sketch');
   if (!sk) return { points: [], normal };
   const pts = (sk.geom ?? []).filter((g) => g.k === 'point' && g.a);
   const centres = pts.filter((g) => g.center);

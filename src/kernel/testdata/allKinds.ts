@@ -1,11 +1,13 @@
 // A part with one feature of every kind, in the form the workbench holds it, for the kernel
 // document's golden file: the service's reader reads that file, so both sides agree on every
-// kind's fields. The values are arbitrary but valid; they are not a buildable model.
-import type { AnyFeature, Feature, FeatureType } from '../../model/types';
+// kind's fields. Each record is checked against its kind's record type, so the workbench's types
+// and the service's reader meet here. The values are arbitrary but valid; they are not a
+// buildable model.
+import type { Feature, FeatureType, PlaneDef } from '../../model/types';
 
-const plane = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] } as const;
+const plane: PlaneDef = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };
 
-export const ALL_KINDS: Feature[] = ([
+export const ALL_KINDS: Feature[] = [
   {
     id: 's1', name: 'Sketch1', type: 'sketch', plane: { origin: [0, 0, 5], xDir: [1, 0, 0], normal: [0, 0, 1] },
     attach: { point: [1, 2, 5], normal: [0, 0, 1] }, hidden: false,
@@ -113,7 +115,7 @@ export const ALL_KINDS: Feature[] = ([
   },
   { id: 'wpt1', name: 'WorkPoint1', type: 'workPoint', point: [1, 2, 3], hidden: false },
   { id: 'u1', name: 'UCS1', type: 'ucs', origin: [0, 0, 0], xDir: [1, 0, 0], yDir: [0, 1, 0] },
-] as unknown as AnyFeature[]) as Feature[];
+];
 
 /** The kinds the fixture covers, in its order (each once). */
 export const FIXTURE_KINDS: FeatureType[] = [...new Set(ALL_KINDS.map((f) => f.type))];

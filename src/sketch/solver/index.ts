@@ -5,7 +5,8 @@
 // which a drag repeats on every pointer move); it never throws on dangling references.
 import type { SketchData, SkEntity, SkPoint } from '../../model/types';
 import { zeros } from './arrays';
-import { splitParts, solvePart, sumSquares } from './lm';
+import { solvePart, sumSquares } from './lm';
+import { splitParts } from './parts';
 import { partRank, RankScratch } from './rank';
 import { buildSystem } from './system';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Part } from './lm';
+import type { Part } from './parts';
 import { partRank, RankScratch } from './rank';
 import { SparseLdl } from './sparse';
 

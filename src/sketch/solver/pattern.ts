@@ -5,7 +5,7 @@
 // and finding it again costs one comparison instead of the whole analysis. Results are the same
 // to the last bit either way.
 import { filled, zeros } from './arrays';
-import type { Part } from './lm';
+import type { Part } from './parts';
 import { SparseLdl } from './sparse';
 
 export interface Pattern {

@@ -4,7 +4,7 @@
 // being the largest remaining entry of its row. A row whose remainder stays below 1e-7 adds
 // nothing. Working row by row keeps the elimination sparse, unlike a dense full-pivoting sweep.
 import { filled, zeros } from './arrays';
-import type { Part } from './lm';
+import type { Part } from './parts';
 
 const ROW_ZERO = 1e-12;
 const PIVOT = 1e-7;

@@ -1,0 +1,227 @@
+// Editing actions: undo and redo on the active history, the feature-list edits of the browser and
+// the timeline (delete, suppress, visibility, rename, edit), confirming and cancelling a command,
+// and what Escape and Delete do where no editor takes them.
+import type { StoreState } from '../store';
+import { isHideable, type Feature } from '../types';
+import {
+  busy,
+  call,
+  info,
+  noChange,
+  pending,
+  pendingMessage,
+  type ActionContext,
+  type StoreData,
+  type UserAction,
+} from './types';
+
+/** The history that undo and redo step through now, with its step counts. */
+export interface ActiveHistory {
+  name: 'drawing' | 'form' | 'sketch' | 'sketch3d' | 'part';
+  past: number;
+  future: number;
+}
+
+/**
+ * The drawing and the form keep their histories in their own stores, which come with their
+ * environments; until then they have no steps to offer.
+ */
+export function activeHistory(s: StoreState): ActiveHistory {
+  if (s.env === 'drawing') return { name: 'drawing', past: 0, future: 0 };
+  if (s.env === 'form') return { name: 'form', past: 0, future: 0 };
+  if (s.mode === 'sketch') return { name: 'sketch', past: s.skPast.length, future: s.skFuture.length };
+  if (s.command?.kind === 'sketch3d') {
+    return { name: 'sketch3d', past: s.command.hist?.length ?? 0, future: s.command.fut?.length ?? 0 };
+  }
+  return { name: 'part', past: s.past.length, future: s.future.length };
+}
+
+function historyStep(back: boolean): UserAction['perform'] {
+  return (s) => {
+    const name = activeHistory(s).name;
+    if (name === 'drawing' || name === 'form')
+      return info(pendingMessage(back ? `Undo in the ${name}` : `Redo in the ${name}`));
+    // the store routes the step to the open editor's history itself
+    return { calls: [call(back ? 'undo' : 'redo')] };
+  };
+}
+
+/** The feature an entry acts on: the one it was opened on, else the one selected. */
+function targetOf(s: StoreState, ctx: ActionContext): Feature | undefined {
+  const id = ctx.feature ?? s.featureSel;
+  return id ? s.features.find((f) => f.id === id) : undefined;
+}
+
+const hasTarget = (s: StoreState, ctx: ActionContext) => targetOf(s, ctx) !== undefined;
+
+function replaced(s: StoreState, id: string, edit: (f: Feature) => Feature): Feature[] {
+  return s.features.map((f) => (f.id === id ? edit(f) : f));
+}
+
+export const EDIT_ACTIONS: readonly UserAction[] = [
+  {
+    id: 'edit.undo',
+    label: 'Undo',
+    icon: 'undo',
+    keys: ['Mod+Z'],
+    scope: 'app',
+    undo: 'none',
+    enabled: (s) => activeHistory(s).past > 0,
+    perform: historyStep(true),
+  },
+  {
+    id: 'edit.redo',
+    label: 'Redo',
+    icon: 'redo',
+    keys: ['Mod+Shift+Z', 'Mod+Y'],
+    scope: 'app',
+    undo: 'none',
+    enabled: (s) => activeHistory(s).future > 0,
+    perform: historyStep(false),
+  },
+  {
+    id: 'feature.delete',
+    label: 'Delete',
+    icon: 'trash',
+    keys: ['Delete', 'Backspace'],
+    scope: 'model',
+    undo: 'commit',
+    enabled: hasTarget,
+    perform: (s, ctx) => {
+      const f = targetOf(s, ctx)!;
+      // the open sketch is cancelled before it goes, which is the sketch editor's to do
+      if (f.id === s.editSketchId) return info(pendingMessage('Deleting the open sketch'));
+      const at = s.features.indexOf(f);
+      const patch: Partial<StoreData> = {};
+      if (s.marker !== null && at < s.marker) patch.marker = s.marker - 1;
+      if (s.featureSel === f.id) patch.featureSel = null;
+      return {
+        calls: [
+          call(
+            'commit',
+            s.features.filter((g) => g !== f),
+          ),
+        ],
+        patch,
+        ...(ctx.via === 'key' ? info(`Deleted ${f.name}  ·  Ctrl+Z brings it back`) : {}),
+      };
+    },
+  },
+  {
+    id: 'feature.suppress',
+    label: 'Suppress',
+    icon: 'eyeOff',
+    undo: 'commit',
+    enabled: hasTarget,
+    show: (s, ctx) =>
+      targetOf(s, ctx)?.suppressed ? { label: 'Unsuppress', icon: 'eye' } : { label: 'Suppress', icon: 'eyeOff' },
+    perform: (s, ctx) => {
+      const f = targetOf(s, ctx)!;
+      return {
+        calls: [
+          call(
+            'commit',
+            replaced(s, f.id, (g) => ({ ...g, suppressed: !g.suppressed })),
+          ),
+        ],
+      };
+    },
+  },
+  {
+    // drawn-only kinds are hidden in the view without an undo step or an unsaved mark
+    id: 'feature.toggleHidden',
+    label: 'Toggle visibility',
+    icon: 'eye',
+    undo: 'none',
+    enabled: (s, ctx) => {
+      const f = targetOf(s, ctx);
+      return f !== undefined && isHideable(f);
+    },
+    perform: (s, ctx) => {
+      const f = targetOf(s, ctx)!;
+      return { patch: { features: replaced(s, f.id, (g) => (isHideable(g) ? { ...g, hidden: !g.hidden } : g)) } };
+    },
+  },
+  {
+    id: 'feature.rename',
+    label: 'Rename',
+    icon: 'text',
+    undo: 'commit',
+    enabled: hasTarget,
+    perform: (s, ctx) => {
+      const f = targetOf(s, ctx)!;
+      // an emptied name field keeps the old name
+      if (!ctx.text) return noChange;
+      const name = ctx.text;
+      return {
+        calls: [
+          call(
+            'commit',
+            replaced(s, f.id, (g) => ({ ...g, name })),
+          ),
+        ],
+      };
+    },
+  },
+  pending({ id: 'feature.edit', label: 'Edit', icon: 'direct', undo: 'commit', enabled: hasTarget }),
+  pending({ id: 'menu.editSketch', label: 'Edit Sketch', icon: 'sketch', undo: 'commit' }),
+  pending({ id: 'timeline.edit', label: 'Edit Feature', icon: 'direct', undo: 'commit', enabled: hasTarget }),
+  pending({
+    id: 'command.ok',
+    label: 'OK',
+    icon: 'check',
+    keys: ['Enter'],
+    scope: 'command',
+    undo: 'commit',
+    enabled: (s) => s.command !== null,
+  }),
+  pending({
+    id: 'command.cancel',
+    label: 'Cancel',
+    icon: 'x',
+    keys: ['Escape'],
+    scope: 'command',
+    undo: 'none',
+    enabled: (s) => s.command !== null || s.pickingSketchPlane,
+  }),
+  pending({
+    id: 'sketch3d.deletePoint',
+    label: 'Delete Point',
+    icon: 'trash',
+    keys: ['Delete', 'Backspace'],
+    scope: 'command',
+    undo: 'editor',
+    enabled: (s) => s.command?.kind === 'sketch3d' && s.command.sel !== undefined,
+  }),
+  {
+    id: 'measure.done',
+    label: 'Done',
+    icon: 'check',
+    keys: ['Escape'],
+    scope: 'measure',
+    undo: 'none',
+    enabled: (s) => s.measure !== null,
+    perform: () => ({ patch: { measure: null } }),
+  },
+  {
+    // Escape never leaves a sketch; the sketch editor takes the key first when it has a use for it
+    id: 'sketch.escape',
+    label: 'Cancel',
+    icon: 'x',
+    keys: ['Escape'],
+    scope: 'sketch',
+    undo: 'none',
+    enabled: (s) => s.mode === 'sketch',
+    perform: () => info('Click Finish Sketch to leave the sketch'),
+  },
+  {
+    id: 'selection.clear',
+    label: 'Clear Selection',
+    icon: 'select',
+    keys: ['Escape'],
+    scope: 'model',
+    undo: 'none',
+    enabled: (s) => !busy(s),
+    perform: () => ({ patch: { featureSel: null, selection: [] } }),
+  },
+];

@@ -1,0 +1,64 @@
+// Actions that enter and leave the environments: the Environments tab, the workspace switch, the
+// way into sheet metal and form modelling, and the sheet-metal environment's own buttons.
+// Choosing the environment that is active returns to part modelling (the store's `setEnv`).
+import type { StoreState } from '../store';
+import type { IconName } from './icons';
+import { always, call, pending, type UserAction } from './types';
+
+type Env = StoreState['env'];
+
+function enter(id: string, label: string, icon: IconName, env: Env, hint?: string, marksActive = true): UserAction {
+  return {
+    id,
+    label,
+    icon,
+    ...(hint ? { hint } : {}),
+    undo: 'none',
+    enabled: always,
+    ...(marksActive ? { active: (s: StoreState) => s.env === env } : {}),
+    perform: () => ({ calls: [call('setEnv', env)] }),
+  };
+}
+
+export const ENVIRONMENT_ACTIONS: readonly UserAction[] = [
+  enter('env.render', 'Render Studio', 'studio', 'render'),
+  enter('env.sheet', 'Sheet Metal', 'sheet', 'sheet', 'Flanges, bends and the flat pattern'),
+  enter('env.drawing', 'Drawing', 'drawing', 'drawing', '2D drawings with views and dimensions', false),
+  enter('env.mesh', 'Mesh / Scan', 'mesh', 'mesh', 'Import, repair and fit scanned meshes'),
+  enter('workspace.design', 'Design', 'cube', 'model', 'Sketches, solids and features'),
+  enter('workspace.render', 'Render', 'studio', 'render', 'Materials, lighting and photo-real images'),
+  enter('env.convertSheet', 'Convert to Sheet Metal', 'convert', 'sheet'),
+  pending({
+    id: 'env.createForm',
+    label: 'Create Form',
+    icon: 'form',
+    undo: 'editor',
+    enabled: (s) => s.command === null,
+  }),
+  {
+    id: 'sheet.flatPattern',
+    label: 'Flat Pattern',
+    icon: 'flat',
+    undo: 'none',
+    enabled: always,
+    active: (s) => s.showFlat,
+    perform: (s) => ({ patch: { showFlat: !s.showFlat } }),
+  },
+  pending({ id: 'sheet.exportDxf', label: 'Export DXF', icon: 'export', undo: 'none' }),
+  {
+    id: 'sheet.defaults',
+    label: 'Sheet Metal Defaults',
+    icon: 'cog',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ patch: { dialog: 'docSettings' } }),
+  },
+  {
+    id: 'sheet.finish',
+    label: 'Finish Sheet Metal',
+    icon: 'exit',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('setEnv', 'model')] }),
+  },
+];

@@ -1,0 +1,60 @@
+// Actions of the File menu and the top bar's file buttons. New replaces the active document;
+// everything that needs a file dialog, the document tabs or the updater comes with those parts.
+// Import STEP… makes a feature and sits with the import kinds.
+import { always, call, pending, type UserAction } from './types';
+
+export const FILE_ACTIONS: readonly UserAction[] = [
+  {
+    id: 'file.new',
+    label: 'New',
+    icon: 'new',
+    keys: ['Mod+N'],
+    scope: 'app',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('newDocument')] }),
+  },
+  pending({ id: 'file.open', label: 'Open…', icon: 'open', keys: ['Mod+O'], scope: 'app', undo: 'none' }),
+  pending({ id: 'file.save', label: 'Save', icon: 'save', keys: ['Mod+S'], scope: 'app', undo: 'none' }),
+  pending({ id: 'file.saveAs', label: 'Save As…', icon: 'save', keys: ['Mod+Shift+S'], scope: 'app', undo: 'none' }),
+  pending({ id: 'file.importMesh', label: 'Import Mesh (STL/OBJ/PLY)…', icon: 'mesh', undo: 'none' }),
+  pending({
+    id: 'file.exportStep',
+    label: 'Export STEP…',
+    icon: 'export',
+    hint: 'Best for Inventor, Fusion, SolidWorks: exact solids with names and colours',
+    undo: 'none',
+  }),
+  pending({
+    id: 'file.exportIges',
+    label: 'Export IGES…',
+    icon: 'export',
+    hint: 'Older format - only if asked for it; may open as surfaces',
+    undo: 'none',
+  }),
+  pending({
+    id: 'file.exportStl',
+    label: 'Export STL…',
+    icon: 'export',
+    hint: 'Triangle mesh for 3D printing - not editable as CAD',
+    undo: 'none',
+  }),
+  {
+    id: 'file.newDrawing',
+    label: 'New Drawing',
+    icon: 'drawing',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('setEnv', 'drawing')] }),
+  },
+  pending({ id: 'file.saveRender', label: 'Save Render Image…', icon: 'image', undo: 'none' }),
+  {
+    id: 'file.options',
+    label: 'Options…',
+    icon: 'options',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ patch: { dialog: 'options' } }),
+  },
+  pending({ id: 'file.checkUpdates', label: 'Check for Updates…', icon: 'refresh', undo: 'none' }),
+];

@@ -1,0 +1,143 @@
+// Shortcuts: how a key chord is written, which chords a key press stands for, and which key
+// scopes are live in a given state. One key may mean different things in different scopes (R is
+// Revolve in the model and Rectangle in a sketch); a press goes to the first live scope that binds
+// it, in the order `keyScopes` gives, which mirrors the order in which the frame routes keys.
+import type { StoreState } from '../store';
+
+/**
+ * Where a shortcut applies:
+ * - app: everywhere, drawings included (Mod chords and the Ctrl+digit display styles);
+ * - drawing: the drawing environment, which takes every other key;
+ * - measure, render, command: while a measurement runs, in the render studio, while a command
+ *   runs or a sketch plane is being picked;
+ * - sketch: while a 2D sketch is open;
+ * - view: everywhere but in drawings;
+ * - model: part modelling at rest (no command, no sketch, not in the render studio).
+ */
+export type KeyScope = 'app' | 'drawing' | 'measure' | 'render' | 'command' | 'sketch' | 'view' | 'model';
+
+export const KEY_SCOPES: readonly KeyScope[] = [
+  'app',
+  'drawing',
+  'measure',
+  'render',
+  'command',
+  'sketch',
+  'view',
+  'model',
+];
+
+/** The live scopes, the one that gets a key first at the front. */
+export function keyScopes(s: StoreState): KeyScope[] {
+  if (s.env === 'drawing') return ['app', 'drawing'];
+  const scopes: KeyScope[] = ['app'];
+  if (s.measure) scopes.push('measure');
+  if (s.env === 'render') scopes.push('render');
+  if (s.command || s.pickingSketchPlane) scopes.push('command');
+  if (s.mode === 'sketch') scopes.push('sketch');
+  scopes.push('view');
+  if (!s.command && s.env !== 'render' && s.mode !== 'sketch') scopes.push('model');
+  return scopes;
+}
+
+/** Modifiers in the order a normalised chord writes them. Mod is Cmd on a Mac, Ctrl elsewhere. */
+const MODIFIERS = ['Mod', 'Ctrl', 'Alt', 'Shift'] as const;
+type Modifier = (typeof MODIFIERS)[number];
+
+const MODIFIER_NAMES: Record<string, Modifier> = {
+  mod: 'Mod',
+  cmd: 'Mod',
+  command: 'Mod',
+  meta: 'Mod',
+  '⌘': 'Mod',
+  ctrl: 'Ctrl',
+  control: 'Ctrl',
+  alt: 'Alt',
+  option: 'Alt',
+  shift: 'Shift',
+  '⇧': 'Shift',
+};
+
+const KEY_NAMES: Record<string, string> = {
+  esc: 'Escape',
+  escape: 'Escape',
+  enter: 'Enter',
+  return: 'Enter',
+  del: 'Delete',
+  delete: 'Delete',
+  backspace: 'Backspace',
+  space: 'Space',
+  ' ': 'Space',
+  tab: 'Tab',
+};
+
+function keyName(key: string): string | null {
+  if (key.length === 1) return key === ' ' ? 'Space' : key.toUpperCase();
+  const lower = key.toLowerCase();
+  if (KEY_NAMES[lower]) return KEY_NAMES[lower];
+  if (/^f([1-9]|1[0-2])$/.test(lower)) return lower.toUpperCase();
+  return null;
+}
+
+/**
+ * Writes a chord the one way the registry stores it: modifiers in the order Mod, Ctrl, Alt,
+ * Shift, then the key (letters in capitals, named keys spelled out), joined by "+". Accepts the
+ * usual spellings ("ctrl+shift+z", "Cmd+S", "Esc", "⇧⌘S"). Null for text that names no chord.
+ */
+export function normalizeKey(text: string): string | null {
+  const trimmed = text.trim();
+  if (!trimmed) return null;
+  let rest = trimmed;
+  const mods = new Set<Modifier>();
+  // the symbol forms are written without separators
+  while (rest.length > 1 && (rest[0] === '⌘' || rest[0] === '⇧')) {
+    mods.add(MODIFIER_NAMES[rest[0]]);
+    rest = rest.slice(1);
+  }
+  const parts = rest === '+' ? ['+'] : rest.split('+');
+  const key = keyName(parts[parts.length - 1]);
+  if (!key) return null;
+  for (const part of parts.slice(0, -1)) {
+    const mod = MODIFIER_NAMES[part.trim().toLowerCase()];
+    if (!mod) return null;
+    mods.add(mod);
+  }
+  return [...MODIFIERS.filter((m) => mods.has(m)), key].join('+');
+}
+
+/**
+ * The chord a shortcut occupies on the keyboard it runs on: on Linux Mod is Ctrl, so "Mod+4" and
+ * "Ctrl+4" are one press and must not mean two things in one scope.
+ */
+export function physicalChord(chord: string): string {
+  const parts = chord.split('+');
+  const key = parts.pop()!;
+  const mods = new Set(parts.map((p) => (p === 'Mod' ? 'Ctrl' : p)));
+  return [...MODIFIERS.filter((m) => mods.has(m)), key].join('+');
+}
+
+/** What a key press carries, as the browser reports it. */
+export interface KeyPress {
+  key: string;
+  ctrlKey?: boolean;
+  metaKey?: boolean;
+  altKey?: boolean;
+  shiftKey?: boolean;
+}
+
+/**
+ * The chords a key press may stand for, the most specific first. Ctrl without Cmd is both "Ctrl"
+ * and "Mod"; plain letters are matched whatever their case, so Shift+E also finds "E" when
+ * nothing binds Shift+E.
+ */
+export function chordsOf(press: KeyPress): string[] {
+  const key = keyName(press.key);
+  if (!key) return [];
+  const tail = [press.altKey ? 'Alt' : '', press.shiftKey ? 'Shift' : ''].filter(Boolean);
+  const chord = (mods: string[]) => [...mods, ...tail, key].join('+');
+  if (press.metaKey) return [chord(['Mod'])];
+  if (press.ctrlKey) return [chord(['Ctrl']), chord(['Mod'])];
+  const plain = [chord([])];
+  if (press.shiftKey && !press.altKey && /^[A-Z]$/.test(key)) plain.push(key);
+  return plain;
+}

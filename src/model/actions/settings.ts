@@ -1,0 +1,31 @@
+// Actions of the Tools tab and the other ways into the settings: the material on the properties
+// panel and the application options and document settings dialogs.
+import { always, type UserAction } from './types';
+
+export const SETTINGS_ACTIONS: readonly UserAction[] = [
+  {
+    // the panel draws attention to its material field when it shows for this reason
+    id: 'tools.material',
+    label: 'Material',
+    icon: 'material',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ patch: { command: null, measure: null, panel: 'props' } }),
+  },
+  {
+    id: 'tools.options',
+    label: 'Application Options',
+    icon: 'options',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ patch: { dialog: 'options' } }),
+  },
+  {
+    id: 'tools.documentSettings',
+    label: 'Document Settings',
+    icon: 'cog',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ patch: { dialog: 'docSettings' } }),
+  },
+];

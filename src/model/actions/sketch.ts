@@ -1,0 +1,178 @@
+// Actions of the open 2D sketch: its tools (with their letters, which mean something else in the
+// model), the sketch editor's operations on the selection, the snap switches, the sketch's
+// marking menu and finishing the sketch. The tools and operations come with the sketch editor;
+// the snaps, the constraint glyphs and the view work on the store's settings today.
+import type { StoreState } from '../store';
+import type { SketchTool } from '../session';
+import type { IconName } from './icons';
+import { always, call, info, pending, pendingMessage, type UserAction } from './types';
+
+const inSketch = (s: StoreState) => s.mode === 'sketch';
+
+/** [tool, label, icon, letter]: the ribbon's sketch tab in its order. */
+const TOOLS: readonly (readonly [SketchTool, string, IconName, string?])[] = [
+  ['line', 'Line', 'line', 'L'],
+  ['circle', 'Center Point Circle', 'circle', 'C'],
+  ['circleTangent', 'Tangent Circle', 'circle'],
+  ['ellipse', 'Ellipse', 'ellipse'],
+  ['arc', 'Three Point Arc', 'arc', 'A'],
+  ['arcTangent', 'Tangent Arc', 'arc'],
+  ['arcCenter', 'Center Point Arc', 'arcCenter'],
+  ['rect', 'Two Point Rectangle', 'rect', 'R'],
+  ['rect3', 'Three Point Rectangle', 'rect'],
+  ['rectCenter', 'Two Point Center Rectangle', 'rectCenter'],
+  ['slot', 'Slot', 'slot'],
+  ['spline', 'Spline', 'spline'],
+  ['point', 'Point', 'point', 'P'],
+  ['sketchFillet', 'Fillet', 'sketchFillet'],
+  ['sketchChamfer', 'Chamfer', 'chamfer'],
+  ['text', 'Text', 'text', 'T'],
+  ['project', 'Project Geometry', 'project'],
+  ['move', 'Move', 'move', 'M'],
+  ['copy', 'Copy', 'copy'],
+  ['rotate', 'Rotate', 'rotate'],
+  ['trim', 'Trim', 'trim', 'X'],
+  ['extend', 'Extend', 'extend'],
+  ['split', 'Split', 'split'],
+  ['scale', 'Scale', 'scale'],
+  ['stretch', 'Stretch', 'stretch'],
+  ['offset', 'Offset', 'offset', 'O'],
+  ['skPatternRect', 'Rectangular', 'skPatternRect'],
+  ['skPatternCirc', 'Circular', 'skPatternCirc'],
+  ['skMirror', 'Mirror', 'skMirror'],
+  ['dimension', 'Dimension', 'dimension', 'D'],
+  ['driven', 'Driven Dim.', 'driven'],
+  ['coincident', 'Coincident', 'coincident'],
+  ['collinear', 'Collinear', 'collinear'],
+  ['concentric', 'Concentric', 'concentric'],
+  ['fix', 'Fix', 'fix'],
+  ['parallel', 'Parallel', 'parallel'],
+  ['perpendicular', 'Perpendicular', 'perpendicular'],
+  ['horizontal', 'Horizontal', 'horizontal'],
+  ['vertical', 'Vertical', 'vertical'],
+  ['tangent', 'Tangent', 'tangent'],
+  ['smooth', 'Smooth (G2)', 'smooth'],
+  ['symmetric', 'Symmetric', 'symmetric'],
+  ['equal', 'Equal', 'equal'],
+  ['midpoint', 'Midpoint', 'midpoint'],
+];
+
+function toolAction([tool, label, icon, letter]: (typeof TOOLS)[number]): UserAction {
+  const action = pending({
+    id: `sketch.${tool}`,
+    label,
+    icon,
+    undo: 'editor',
+    active: (s: StoreState) => inSketch(s) && s.sketchTool === tool,
+  });
+  return letter ? { ...action, keys: [letter], scope: 'sketch' } : action;
+}
+
+/** An operation of the open sketch editor; without one it cannot be clicked. */
+function editorOp(id: string, label: string, icon: IconName): UserAction {
+  return pending({ id: `sketch.${id}`, label, icon, undo: 'editor', enabled: inSketch });
+}
+
+/** An operation on the selected sketch geometry, which says so when nothing is selected. */
+function selectionOp(id: string, label: string, icon: IconName): UserAction {
+  return {
+    id: `sketch.${id}`,
+    label,
+    icon,
+    undo: 'editor',
+    enabled: inSketch,
+    perform: (s) => info(s.sketchSel.length ? pendingMessage(label) : 'Select sketch geometry first'),
+    pending: true,
+  };
+}
+
+type SnapFlag = keyof StoreState['options']['snap'];
+
+/** A snap switch; from its shortcut it says what it switched. */
+function snapSwitch(id: string, label: string, key: string, flag: SnapFlag, said: string): UserAction {
+  return {
+    id: `sketch.${id}`,
+    label,
+    icon: flag === 'grid' ? 'grid' : 'ortho',
+    keys: [key],
+    scope: 'sketch',
+    undo: 'none',
+    enabled: always,
+    active: (s) => s.options.snap[flag],
+    perform: (s, ctx) => {
+      const on = !s.options.snap[flag];
+      return {
+        calls: [call('setOptions', { snap: { ...s.options.snap, [flag]: on } })],
+        ...(ctx.via === 'key' ? info(`${said} ${on ? 'on' : 'off'}`) : {}),
+      };
+    },
+  };
+}
+
+/** End point, midpoint and intersection snaps on: the object snaps count as on. */
+const objectSnapsOn = (s: StoreState) => s.options.snap.endpoint && s.options.snap.mid && s.options.snap.int;
+
+export const SKETCH_ACTIONS: readonly UserAction[] = [
+  ...TOOLS.map(toolAction),
+  editorOp('autoConstrain', 'Auto Constrain', 'autoConstrain'),
+  editorOp('drive', 'Drive', 'drive'),
+  selectionOp('toggleConstruction', 'Construction', 'construction'),
+  selectionOp('toggleCenterline', 'Centerline', 'centerline'),
+  editorOp('toggleCenterPoint', 'Center Point', 'centerPoint'),
+  selectionOp('deleteConstraints', 'Delete Constraints', 'trash'),
+  {
+    id: 'sketch.showConstraints',
+    label: 'Show Constraints',
+    icon: 'showConstraints',
+    undo: 'none',
+    enabled: always,
+    active: (s) => s.options.showConstraints,
+    perform: (s) => ({ calls: [call('setOptions', { showConstraints: !s.options.showConstraints })] }),
+  },
+  pending({
+    id: 'sketch.delete',
+    label: 'Delete',
+    icon: 'trash',
+    keys: ['Delete', 'Backspace'],
+    scope: 'sketch',
+    undo: 'editor',
+    enabled: inSketch,
+  }),
+  editorOp('ok', 'OK', 'check'),
+  // with no tool at work there is nothing to cancel
+  pending({
+    id: 'sketch.cancel',
+    label: 'Cancel',
+    icon: 'x',
+    undo: 'none',
+    enabled: (s) => inSketch(s) && s.sketchTool !== 'select',
+  }),
+  editorOp('moveCopy', 'Move / Copy', 'move'),
+  editorOp('editDimension', 'Edit Dimension', 'dimension'),
+  editorOp('driveDimension', 'Drive Dimension', 'drive'),
+  snapSwitch('ortho', 'Ortho', 'F8', 'ortho', 'Ortho'),
+  snapSwitch('gridSnap', 'Snap to Grid', 'F9', 'grid', 'Grid snap'),
+  {
+    id: 'sketch.objectSnaps',
+    label: 'Object Snaps',
+    icon: 'point',
+    undo: 'none',
+    enabled: always,
+    active: objectSnapsOn,
+    perform: (s) => {
+      const on = !objectSnapsOn(s);
+      return { calls: [call('setOptions', { snap: { ...s.options.snap, endpoint: on, mid: on, int: on, quad: on } })] };
+    },
+  },
+  {
+    id: 'sketch.lookAt',
+    label: 'Look At Sketch',
+    icon: 'lookAt',
+    undo: 'none',
+    enabled: inSketch,
+    perform: () => ({ calls: [call('requestView', 'sketch')] }),
+  },
+  // a finished sketch that existed before and changed becomes one step of the part's history
+  { ...editorOp('finish', 'Finish Sketch', 'exit'), undo: 'commit' },
+  { ...editorOp('finish2d', 'Finish 2D Sketch', 'exit'), undo: 'commit' },
+];

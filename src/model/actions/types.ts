@@ -1,0 +1,116 @@
+// The user action record: one thing the user can do from a ribbon button, a menu entry, a marking
+// menu entry or a shortcut, with what it is called, how it looks, when it may run and what it
+// changes. `perform` only describes its change (a patch of store fields, calls of the store's
+// public actions, a message); applying it is `runAction`'s job, so records stay plain data and
+// pure functions that tests can call with any state.
+import type { StoreState } from '../store';
+import type { FeatureType } from '../types';
+import type { IconName } from './icons';
+import type { KeyScope } from './keys';
+
+/** The store's data fields, without its actions. */
+export type StoreData = {
+  [K in keyof StoreState as StoreState[K] extends (...args: never[]) => unknown ? never : K]: StoreState[K];
+};
+
+type ActionName = {
+  [K in keyof StoreState]: StoreState[K] extends (...args: never[]) => unknown ? K : never;
+}[keyof StoreState];
+
+type ArgsOf<F> = F extends (...args: infer A) => unknown ? A : never;
+
+/** A call of one of the store's public actions. */
+export type StoreCall = { [K in ActionName]: { name: K; args: ArgsOf<StoreState[K]> } }[ActionName];
+
+export function call<K extends ActionName>(name: K, ...args: ArgsOf<StoreState[K]>): StoreCall {
+  return { name, args } as StoreCall;
+}
+
+export interface ActionMessage {
+  text: string;
+  level: 'info' | 'error';
+}
+
+/**
+ * What an action changes. The calls run first, in order, then the patch lands as one update,
+ * then the message shows; an empty change does nothing.
+ */
+export interface ActionChange {
+  calls?: readonly StoreCall[];
+  patch?: Partial<StoreData>;
+  message?: ActionMessage;
+}
+
+/** What the caller knows that the state does not. */
+export interface ActionContext {
+  /** how the action was reached: a shortcut confirms some actions with a message */
+  via?: 'key' | 'click' | 'menu';
+  /** the feature a browser or timeline entry acts on (else the feature selected there) */
+  feature?: string;
+  /** the body a body entry acts on */
+  body?: number;
+  /** typed text, for renaming */
+  text?: string;
+  /** the system asks for a light appearance (for the "system" theme) */
+  prefersLight?: boolean;
+}
+
+/**
+ * How the change reaches an undo history: 'commit' makes one step of the part's feature list,
+ * 'editor' a step of the active editor's own history (sketch, drawing, form), 'none' no step.
+ */
+export type UndoCapture = 'commit' | 'editor' | 'none';
+
+interface ActionRecord {
+  /** unique; a feature command's action is named after its kind */
+  id: string;
+  /** the text on the button or entry */
+  label: string;
+  icon: IconName;
+  /** a second line or description under the label */
+  hint?: string;
+  /** the feature kind the action makes, when it makes one */
+  makes?: FeatureType;
+  enabled(state: StoreState, ctx: ActionContext): boolean;
+  /** drawn highlighted: the command, mode or setting it stands for is on */
+  active?(state: StoreState, ctx: ActionContext): boolean;
+  /** label and icon where they follow the state (Light Mode / Dark Mode, Show / Hide) */
+  show?(state: StoreState, ctx: ActionContext): { label: string; icon: IconName };
+  perform(state: StoreState, ctx: ActionContext): ActionChange;
+  undo: UndoCapture;
+  /** its behaviour comes with a later part of the workbench: it only says so */
+  pending?: true;
+}
+
+/** Shortcuts, normalised (`normalizeKey`), and the scope they apply in. */
+type Binding = { keys: readonly string[]; scope: KeyScope } | { keys?: undefined; scope?: undefined };
+
+export type UserAction = ActionRecord & Binding;
+
+export const always = (): boolean => true;
+
+export const noChange: ActionChange = {};
+
+export function info(text: string): ActionChange {
+  return { message: { text, level: 'info' } };
+}
+
+export function pendingMessage(label: string): string {
+  return `${label} is not part of this build yet`;
+}
+
+/**
+ * An action whose behaviour belongs to a later part of the workbench. It runs, so that the user
+ * learns why nothing happens, and is marked so that the part that brings it finds it.
+ */
+export function pending(
+  action: Omit<ActionRecord, 'perform' | 'enabled' | 'pending'> & Partial<Pick<ActionRecord, 'enabled'>> & Binding,
+): UserAction {
+  const text = pendingMessage(action.label);
+  return { enabled: always, ...action, perform: () => info(text), pending: true } as UserAction;
+}
+
+/** A command's state the rules of several actions share: a command runs or a sketch is open. */
+export function busy(s: StoreState): boolean {
+  return s.command !== null || s.mode === 'sketch';
+}

@@ -5,10 +5,11 @@ import { ask } from '../kernel/dialogs';
 /** Names of the open documents with unsaved changes. */
 export type UnsavedDocuments = () => string[];
 
-// Until the workbench keeps document tabs, nothing is ever unsaved.
+// Nothing counts as unsaved until the composition root installs a source: the active document
+// now, every document tab once the workbench keeps them.
 let unsavedDocuments: UnsavedDocuments = () => [];
 
-/** Installs the source of unsaved document names (the document tabs). */
+/** Installs the source of unsaved document names. */
 export function setUnsavedDocuments(source: UnsavedDocuments): void {
   unsavedDocuments = source;
 }

@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { newId, nextName } from './ids';
-import { useStore } from './store';
 import type { Feature, FeatureType } from './types';
 
-const f = (type: FeatureType, name: string): Feature => ({ id: name + type, name, type });
+/** Only a record's kind and name count for names; the kind's own fields are left out. */
+const f = (type: FeatureType, name: string) => ({ id: name + type, name, type }) as Feature;
 
 describe('nextName', () => {
   it.each([
@@ -14,17 +14,16 @@ describe('nextName', () => {
     ['renamed to the next number', [f('extrude', 'Extrusion2')], 'extrude', 'Extrusion3'],
     ['after the only one was deleted', [f('sketch', 'Sketch1')], 'extrude', 'Extrusion1'],
     ['a sketch bearing the name', [f('sketch', 'Extrusion1')], 'extrude', 'Extrusion2'],
-    ['counts only its kind', [f('sketch', 'Sketch1'), f('sketch', 'Sketch2'), f('extrude', 'Extrusion1')], 'extrude', 'Extrusion2'],
+    [
+      'counts only its kind',
+      [f('sketch', 'Sketch1'), f('sketch', 'Sketch2'), f('extrude', 'Extrusion1')],
+      'extrude',
+      'Extrusion2',
+    ],
     ['gap left by a rename', [f('extrude', 'Extrusion1'), f('extrude', 'Boss')], 'extrude', 'Extrusion3'],
   ] as [string, Feature[], FeatureType, string][])('%s', (_, list, kind, want) => {
     expect(nextName(list, kind)).toBe(want);
   });
-});
-
-it('nextName of a kind alone counts the active document', () => {
-  useStore.setState({ features: [f('extrude', 'Extrusion1'), f('sketch', 'Extrusion2')] });
-  expect(nextName('extrude')).toBe('Extrusion3');
-  useStore.setState({ features: [] });
 });
 
 describe('newId', () => {

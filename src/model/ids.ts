@@ -2,7 +2,6 @@
 // milliseconds and a counter shared by every prefix, both in base 36, so two ids made in the same
 // millisecond still differ. A new feature's name is its kind's label without white space and the
 // first number that no feature of the list already bears as a name.
-import { useStore } from './store';
 import { FEATURE_LABEL, type Feature, type FeatureType } from './types';
 
 let counter = 0;
@@ -13,13 +12,10 @@ export function newId(prefix = 'f'): string {
 }
 
 /**
- * The next free name for a feature of `kind` in `features` (the active document's whole list when
- * none is given): Extrusion1, 3DSketch1, Thicken/Offset1...
+ * The next free name for a feature of `kind` in `features`: Extrusion1, 3DSketch1,
+ * Thicken/Offset1... The caller chooses the list (a new command names over the active features).
  */
-export function nextName(kind: FeatureType): string;
-export function nextName(features: readonly Feature[], kind: FeatureType): string;
-export function nextName(a: readonly Feature[] | FeatureType, b?: FeatureType): string {
-  const [features, kind] = typeof a === 'string' ? [useStore.getState().features, a] : [a, b!];
+export function nextName(features: readonly Feature[], kind: FeatureType): string {
   const stem = FEATURE_LABEL[kind].replace(/\s/g, '');
   let n = features.filter((f) => f.type === kind).length + 1;
   const taken = new Set(features.map((f) => f.name));

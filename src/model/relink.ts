@@ -42,6 +42,13 @@ export const sketchFollowers: {
   followSketchModel?: (sketch: SketchFeature, refs: (RefGeom | null)[]) => SketchFeature | null;
 } = {};
 
+/** Installs the sketcher's followers in place of any before (the composition root does). */
+export function installSketchFollowers(followers: typeof sketchFollowers): void {
+  delete sketchFollowers.followProjected3d;
+  delete sketchFollowers.followSketchModel;
+  Object.assign(sketchFollowers, followers);
+}
+
 type Geometry = { p: V3 } | Line3 | null;
 
 export const isModelSrc = (s: GeoSrc | undefined | null): s is ModelGeoSrc =>

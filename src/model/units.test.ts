@@ -1,5 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest';
-import { useStore } from './store';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import {
   docUnit,
   evalLen,
@@ -10,15 +9,31 @@ import {
   fmtLenU,
   fmtVolume,
   fromUnit,
+  installUnitSource,
   niceLen,
   toUnit,
   unitDraft,
   unitLabel,
   unitName,
 } from './units';
-import type { Feature, LenUnit } from './types';
+import type {
+  ExtrudeFeature,
+  FilletFeature,
+  HoleFeature,
+  LenUnit,
+  PipeFeature,
+  SmFaceFeature,
+  ThickenFeature,
+  ThreadFeature,
+} from './types';
 
-afterEach(() => useStore.setState({ units: 'mm' }));
+// the document unit as the store would answer it
+let storeUnit: LenUnit = 'mm';
+beforeEach(() => installUnitSource(() => storeUnit));
+afterEach(() => {
+  storeUnit = 'mm';
+  installUnitSource(() => 'mm');
+});
 
 describe('niceLen', () => {
   it.each<[number, LenUnit, number]>([
@@ -79,7 +94,7 @@ describe('formatting', () => {
   it('take the document unit when none is given', () => {
     expect(docUnit()).toBe('mm');
     expect(fmtLenU(25.4)).toBe('25.4 mm');
-    useStore.setState({ units: 'in' });
+    storeUnit = 'in';
     expect(docUnit()).toBe('in');
     expect(fmtLenU(25.4)).toBe('1.000 in');
     expect(evalLen('2')).toBeCloseTo(50.8, 12);
@@ -103,11 +118,34 @@ describe('evalLen', () => {
 });
 
 describe('unitDraft', () => {
-  const extrude: Feature = { id: 'f', name: 'Extrusion1', type: 'extrude', distance: 10, distance2: 10, taper: 5, depth: 0, radius: -1 };
+  const extrude: ExtrudeFeature = {
+    id: 'f',
+    name: 'Extrusion1',
+    type: 'extrude',
+    sketch: 's1',
+    regions: [0],
+    distance: 10,
+    distance2: 10,
+    direction: 'one',
+    through: false,
+    reverse: false,
+    operation: 'new',
+    taper: 5,
+  };
 
   it('leaves millimetre drafts and sheet-metal kinds alone', () => {
     expect(unitDraft(extrude, 'mm')).toBe(extrude);
-    const face: Feature = { id: 'f', name: 'Face1', type: 'smFace', thickness: 1.5 };
+    const face: SmFaceFeature = {
+      id: 'f',
+      name: 'Face1',
+      type: 'smFace',
+      sketch: 's1',
+      regions: [0],
+      thickness: 1.5,
+      bendRadius: 1.5,
+      kFactor: 0.44,
+      reverse: false,
+    };
     expect(unitDraft(face, 'in')).toBe(face);
   });
 
@@ -115,20 +153,82 @@ describe('unitDraft', () => {
     const d = unitDraft(extrude, 'in');
     expect(d.distance).toBeCloseTo(9.525, 12);
     expect(d.distance2).toBeCloseTo(9.525, 12);
-    expect(d.taper).toBe(5);
-    expect(d.depth).toBe(0);
-    expect(d.radius).toBe(-1);
+    expect(d.taper).toBe(5); // an angle
     expect(extrude.distance).toBe(10); // a new record
-    expect(unitDraft({ id: 'f', name: 'Fillet1', type: 'fillet', radius: 2 }, 'in').radius).toBeCloseTo(1.5875, 12);
+    const pipe = unitDraft<PipeFeature>(
+      {
+        id: 'f',
+        name: 'Pipe1',
+        type: 'pipe',
+        path: { sketch: 'k1', geom: [] },
+        diameter: 20,
+        thickness: 0,
+        operation: 'new',
+      },
+      'in',
+    );
+    expect(pipe.diameter).toBeCloseTo(20.6375, 12);
+    expect(pipe.thickness).toBe(0);
+    const offset = unitDraft<ThickenFeature>(
+      { id: 'f', name: 'Thicken/Offset1', type: 'thicken', faces: [], body: 0, distance: -1, mode: 'body' },
+      'in',
+    );
+    expect(offset.distance).toBe(-1);
+    expect(
+      unitDraft<FilletFeature>({ id: 'f', name: 'Fillet1', type: 'fillet', edges: [], radius: 2 }, 'in').radius,
+    ).toBeCloseTo(1.5875, 12);
   });
 
   it('gives threads 20 threads per inch and holes the 1/4 in cap screw', () => {
-    const t = unitDraft({ id: 'f', name: 'Thread1', type: 'thread', standard: 'iso', pitch: 1, length: 10 }, 'in');
+    const t = unitDraft<ThreadFeature>(
+      {
+        id: 'f',
+        name: 'Thread1',
+        type: 'thread',
+        body: 0,
+        origin: [0, 0, 0],
+        axis: [0, 0, 1],
+        radius: 0,
+        pitch: 1,
+        length: 10,
+        external: true,
+        modeled: false,
+        designation: '',
+        standard: 'iso',
+      },
+      'in',
+    );
     expect(t.standard).toBe('ansi');
     expect(t.pitch).toBeCloseTo(1.27, 12);
     expect(t.length).toBeCloseTo(9.525, 12);
-    const h: Feature = unitDraft({ id: 'f', name: 'Hole1', type: 'hole', diameter: 6.6, depth: 10, csAngle: 90 }, 'in');
-    const want = { diameter: 6.7564, depth: 12.7, cbDiameter: 11.1252, cbDepth: 6.35, csDiameter: 13.4874, csAngle: 82 };
-    for (const [k, v] of Object.entries(want)) expect(h[k]).toBeCloseTo(v, 10);
+    const h = unitDraft<HoleFeature>(
+      {
+        id: 'f',
+        name: 'Hole1',
+        type: 'hole',
+        body: 0,
+        positions: [],
+        normal: [0, 0, 1],
+        diameter: 6.6,
+        depth: 10,
+        through: false,
+        holeType: 'simple',
+        cbDiameter: 11,
+        cbDepth: 6.4,
+        csDiameter: 13,
+        csAngle: 90,
+        drillPoint: true,
+      },
+      'in',
+    );
+    const want = {
+      diameter: 6.7564,
+      depth: 12.7,
+      cbDiameter: 11.1252,
+      cbDepth: 6.35,
+      csDiameter: 13.4874,
+      csAngle: 82,
+    };
+    for (const [k, v] of Object.entries(want)) expect(h[k as keyof typeof want]).toBeCloseTo(v, 10);
   });
 });

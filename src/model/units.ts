@@ -1,8 +1,9 @@
 // Document units: the model is stored in millimetres and degrees, and the document unit
 // (millimetre or inch) only changes what is shown and how typed numbers are read. This module
 // converts, formats lengths, areas and volumes for reading and for input fields, reads typed
-// lengths, and gives new commands round inch defaults in inch documents.
-import { useStore } from './store';
+// lengths, and gives new commands round inch defaults in inch documents. The document unit
+// comes from a source that the composition root installs (the design store's `units`), so this
+// module never reads the store itself.
 import { evalExpr } from './expr';
 import { INCH_SCREW_PRESETS } from './threads';
 import type { Feature, LenUnit } from './types';
@@ -28,14 +29,20 @@ export const LENGTH_FIELDS = [
   'pitch',
 ] as const;
 
-/** The unit of the active document. */
-export function docUnit(): LenUnit {
-  return useStore.getState().units === 'in' ? 'in' : 'mm';
+/** Answers the active document's unit. */
+export type UnitSource = () => LenUnit | undefined;
+
+// Until the store's unit is installed, every document counts as a millimetre document.
+let unitSource: UnitSource = () => 'mm';
+
+/** Installs where the active document's unit is read. */
+export function installUnitSource(source: UnitSource): void {
+  unitSource = source;
 }
 
-/** The document unit for components; re-renders when it changes. */
-export function useUnits(): LenUnit {
-  return useStore((s) => (s.units === 'in' ? 'in' : 'mm'));
+/** The unit of the active document ("mm" unless it is "in"). */
+export function docUnit(): LenUnit {
+  return unitSource() === 'in' ? 'in' : 'mm';
 }
 
 export function unitLabel(u: LenUnit = docUnit()): string {
@@ -108,7 +115,11 @@ export function niceLen(mm: number, u: LenUnit = docUnit()): number {
 }
 
 /** A typed length in the document unit (explicit units convert), in millimetres, or null. */
-export function evalLen(text: string, variables: Readonly<Record<string, number>> = {}, u: LenUnit = docUnit()): number | null {
+export function evalLen(
+  text: string,
+  variables: Readonly<Record<string, number>> = {},
+  u: LenUnit = docUnit(),
+): number | null {
   const v = evalExpr(text, variables, MM_PER[u]);
   return v === null ? null : v * MM_PER[u];
 }
@@ -131,7 +142,8 @@ export function unitDraft<T extends Feature>(draft: T, u: LenUnit = docUnit()): 
       csAngle: 82,
     };
   }
-  const out: Feature = { ...draft };
+  // the length fields are looked up by name, whichever of them the kind has
+  const out: Record<string, unknown> = { ...draft };
   for (const k of LENGTH_FIELDS) {
     const v = out[k];
     if (typeof v === 'number' && v > 0) out[k] = niceLen(v, 'in');

@@ -1,0 +1,72 @@
+// The design store `useStore`: the active part document with its undo history, the last rebuild
+// result, the working state around the document (sketch, command, selection, messages, view
+// requests, environment) and the workbench's own settings, assembled from one slice per concern.
+// Every change replaces the fields it touches with new values and never edits a list or record
+// in place, so watchers tell a change by identity (the rebuild client rebuilds when `features`,
+// the draft or `marker` changes). Nothing here runs at import beyond reading the stored settings:
+// hooks, undo targets and subscribers are installed by the composition root.
+import { create } from 'zustand';
+import { documentFields, freshDocument, restingWork } from './defaults';
+import { documentSlice } from './documentSlice';
+import { resultSlice } from './resultSlice';
+import { sessionSlice } from './sessionSlice';
+import { initialSettings, settingsSlice } from './settingsSlice';
+import { sketchHooks } from './sketchHooks';
+import { sketchSlice } from './sketchSlice';
+import type { DocumentFields, StoreState } from './state';
+
+export const useStore = create<StoreState>()((...a) => ({
+  ...freshDocument(),
+  ...restingWork(),
+  rebuilding: false,
+  message: null,
+  messageSeq: 0,
+  viewRequest: null,
+  ...initialSettings(),
+  ...documentSlice(...a),
+  ...resultSlice(...a),
+  ...sketchSlice(...a),
+  ...sessionSlice(...a),
+  ...settingsSlice(...a),
+}));
+
+/**
+ * The active document's fields for its tab to keep, after finishing an open sketch so that the
+ * sketch's work is part of what is kept. The caller then makes another document active.
+ */
+export function parkDocument(): DocumentFields {
+  if (useStore.getState().mode === 'sketch') sketchHooks().finish?.();
+  return documentFields(useStore.getState());
+}
+
+/** Makes a parked document the active one, with the working state at rest. */
+export function restoreDocument(fields: DocumentFields): void {
+  useStore.setState({ ...restingWork(), ...documentFields(fields) });
+}
+
+export type * from './state';
+export { freshDocument, restingWork, documentFields, documentFromFile, DOCUMENT_KEYS } from './defaults';
+export {
+  type History,
+  type HistoryStep,
+  DOCUMENT_HISTORY_LIMIT,
+  SKETCH_HISTORY_LIMIT,
+  DRAFT_HISTORY_LIMIT,
+  record,
+  stepBack,
+  stepForward,
+} from './history';
+export { recordDraft, stepDraft } from './draftHistory';
+export { registerUndoTarget, undoTargetNames, activeUndoTarget, type UndoTarget } from './undoRouter';
+export { sketchUndoTarget, draftUndoTarget } from './editorUndo';
+export { installSketchHooks, sketchHooks, type SketchHooks } from './sketchHooks';
+export { installPersistence, installToastTimer, TOAST_MS } from './subscribers';
+export { activeFeatures, insertAt, clampMarker } from './timeline';
+
+// The helpers the rest of the workbench uses together with the store.
+export { newId, nextName } from '../ids';
+export { relink, followModel } from '../relink';
+export { normalize, planeFrom3, offsetPlane, anglePlane, hingeError, axisFromRefs, planeTo2 } from '../planes';
+export { customBackground, VISUAL_STYLES, BACKGROUNDS } from '../options';
+export { massOf, MATERIALS, DEFAULT_MATERIAL } from '../materials';
+export { ORIGIN_PLANES, emptySketch } from '../types';

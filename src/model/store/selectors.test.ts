@@ -1,0 +1,57 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { RebuildResult } from '../report';
+import { part, resetStore, sketch3d } from './fixtures';
+import { useStore } from './index';
+import {
+  selectActiveFeatures,
+  selectBodies,
+  selectRedoCount,
+  selectStatusOf,
+  selectUndoCount,
+  selectUnits,
+} from './selectors';
+
+const st = () => useStore.getState();
+beforeEach(resetStore);
+
+describe('selectors', () => {
+  it('answer the same value for the same state, so components do not re-render for nothing', () => {
+    useStore.setState({ features: [part(1), part(2)], marker: 1 });
+    expect(selectActiveFeatures(st())).toBe(selectActiveFeatures(st()));
+    expect(selectActiveFeatures(st()).map((f) => f.id)).toEqual(['f1']);
+    expect(selectBodies(st())).toBe(selectBodies(st()));
+  });
+
+  it('find the status of a feature in the last result', () => {
+    const result: RebuildResult = {
+      features: [
+        { id: 'f1', ok: true },
+        { id: 'f2', ok: false, error: 'no body' },
+      ],
+      bodies: [],
+      meshes: [],
+    };
+    expect(selectStatusOf('f2')(st())).toBeNull();
+    st().setResult(result, false);
+    expect(selectStatusOf('f2')(st())).toBe(result.features[1]);
+    expect(selectStatusOf('f3')(st())).toBeNull();
+  });
+
+  it('read "mm" for any unit but inches', () => {
+    expect(selectUnits({ ...st(), units: 'in' })).toBe('in');
+    expect(selectUnits({ ...st(), units: 'cm' as 'mm' })).toBe('mm');
+  });
+
+  it.each([
+    ['the part', {}, [2, 1]],
+    ['the open sketch', { mode: 'sketch' as const, skPast: [], skFuture: [] }, [0, 0]],
+    [
+      'a 3D-sketch command',
+      { command: { kind: 'sketch3d' as const, draft: sketch3d(2), pick: 'edit3d' as const, hist: [sketch3d(1)] } },
+      [1, 0],
+    ],
+  ])('count the undo and redo steps of %s', (_, state, counts) => {
+    useStore.setState({ past: [[], []], future: [[]], ...state });
+    expect([selectUndoCount(st()), selectRedoCount(st())]).toEqual(counts);
+  });
+});

@@ -1,0 +1,22 @@
+// Operations of the sketcher that the store calls: finishing the open sketch (before an
+// environment without sketches opens, before a document tab is parked) and undo and redo inside
+// it, which the sketcher takes itself so that it can solve the restored sketch. The sketcher
+// hands them over at start-up through the composition root.
+
+export interface SketchHooks {
+  finish?: () => void;
+  undo?: () => void;
+  redo?: () => void;
+}
+
+let hooks: Readonly<SketchHooks> = {};
+
+/** Installs the sketcher's operations, replacing any installed before. */
+export function installSketchHooks(next: SketchHooks): void {
+  hooks = { ...next };
+}
+
+/** The installed operations. */
+export function sketchHooks(): Readonly<SketchHooks> {
+  return hooks;
+}

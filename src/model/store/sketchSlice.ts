@@ -1,0 +1,26 @@
+// The sketch slice: the open sketch's working copy and its own undo history, held for the
+// sketcher, which alone solves sketches and gives the rest of the working state its meaning.
+import { SKETCH_HISTORY_LIMIT, record, stepBack, stepForward } from './history';
+import type { Slice } from './slice';
+import type { SketchActions } from './state';
+
+export const sketchSlice: Slice<SketchActions> = (set, get) => ({
+  storeSketch(sketch, dof, solveOk, recordStep = true) {
+    const s = get();
+    if (recordStep && s.sketch && sketch !== s.sketch) {
+      const h = record({ past: s.skPast, future: s.skFuture }, s.sketch, SKETCH_HISTORY_LIMIT);
+      set({ sketch, dof, solveOk, skPast: h.past, skFuture: h.future });
+    } else {
+      set({ sketch, dof, solveOk });
+    }
+  },
+
+  stepSketch(back) {
+    const s = get();
+    if (!s.sketch) return null;
+    const step = (back ? stepBack : stepForward)({ past: s.skPast, future: s.skFuture }, s.sketch);
+    if (!step) return null;
+    set({ sketch: step.present, skPast: step.history.past, skFuture: step.history.future, sketchSel: [] });
+    return step.present;
+  },
+});

@@ -1,0 +1,152 @@
+// The shape of the design store, slice by slice: the document (with its rebuild result, which a
+// parked tab keeps), the rebuild activity, the open sketch's working state, the session around
+// the document (command, selection, messages, requests to the 3D view) and the workbench's own
+// settings. `StoreState` is their sum; each slice file builds its own part of it.
+import type { AppOptions, RenderSettings, ViewSettings } from '../options';
+import type { BodyMesh, RebuildResult } from '../report';
+import type { Analysis, Command, Env, Measure, Message, Sel, SketchPrompt, SketchTool, ViewRequest } from '../session';
+import type { DocumentData, Feature, LenUnit, Motion, SheetStyle, SketchData, V3 } from '../types';
+
+/** The fields of one part document: exactly what a parked document tab keeps. */
+export interface DocumentFields {
+  docName: string;
+  path: string | null;
+  dirty: boolean;
+  features: Feature[];
+  past: Feature[][];
+  future: Feature[][];
+  /** the number of active features; null = the end of the part */
+  marker: number | null;
+  appearances: Record<string, string>;
+  hiddenBodies: number[];
+  sheet: SheetStyle;
+  motion: Motion | null;
+  material: string;
+  units: LenUnit;
+  env: Env;
+  showFlat: boolean;
+  result: RebuildResult | null;
+  meshes: BodyMesh[];
+  baseMeshes: BodyMesh[] | null;
+}
+
+/** The open sketch, held for the sketcher. */
+export interface SketchFields {
+  mode: 'model' | 'sketch';
+  pickingSketchPlane: boolean;
+  editSketchId: string | null;
+  sketch: SketchData | null;
+  skPast: SketchData[];
+  skFuture: SketchData[];
+  sketchTool: SketchTool;
+  sketchSel: string[];
+  dof: number;
+  solveOk: boolean;
+  sketchPrompt: SketchPrompt | null;
+  pendingTool: SketchTool | null;
+}
+
+/** The running command, the selection and the measurement. */
+export interface CommandFields {
+  command: Command | null;
+  selection: Sel[];
+  featureSel: string | null;
+  measure: Measure | null;
+  showOriginPlanes: boolean;
+}
+
+/**
+ * The state around a document that returns to rest whenever another document becomes active:
+ * nothing of it may outlive the document it was made on.
+ */
+export interface WorkingFields extends SketchFields, CommandFields {
+  /** the current result was computed while a command ran */
+  previewing: boolean;
+}
+
+/** Messages and requests, which belong to the session rather than to a document. */
+export interface SessionFields {
+  /** a rebuild is in flight */
+  rebuilding: boolean;
+  message: Message | null;
+  /** counts the messages shown with `toast`, so each showing gets its own timer */
+  messageSeq: number;
+  viewRequest: ViewRequest | null;
+}
+
+/** The workbench's own settings, which belong to no document. */
+export interface SettingsFields {
+  render: RenderSettings;
+  view: ViewSettings;
+  options: AppOptions;
+  dialog: null | 'options' | 'docSettings';
+  panel: 'props' | 'appearance' | 'drive';
+  navMode: null | 'pan' | 'zoom' | 'orbit';
+  analysis: Analysis;
+  sectionOffset: number;
+  rendererInfo: string;
+}
+
+export interface DocumentActions {
+  /** makes the list the feature list as one undo step */
+  commit(features: Feature[]): void;
+  undo(): void;
+  redo(): void;
+  /** moves the timeline marker: null or a count at or past the end means the end */
+  setMarker(m: number | null): void;
+  toggleBody(index: number): void;
+  showAllBodies(): void;
+  setMotion(motion: Motion | null): void;
+  setSheet(patch: Partial<SheetStyle>): void;
+  setUnits(unit: LenUnit): void;
+  setMaterial(name: string): void;
+  setAppearance(body: number, id: string): void;
+  documentData(path?: string): DocumentData;
+  loadDocument(data: DocumentData, path: string | null): boolean;
+  newDocument(): void;
+  markSaved(path: string): void;
+}
+
+export interface ResultActions {
+  setResult(result: RebuildResult | null, preview: boolean): void;
+  setRebuilding(flag: boolean): void;
+}
+
+export interface SketchActions {
+  /**
+   * Stores a solved working sketch; unless `record` is false or it is the current one, the
+   * sketch it replaces goes into the sketch's undo history.
+   */
+  storeSketch(sketch: SketchData, dof: number, solveOk: boolean, record?: boolean): void;
+  /**
+   * Moves the working sketch one step along its history and clears the sketch selection; gives
+   * the restored sketch (for the sketcher to solve), or null when there was no step to take.
+   */
+  stepSketch(back: boolean): SketchData | null;
+}
+
+export interface SessionActions {
+  toast(text: string, level?: 'info' | 'error'): void;
+  requestView(name: string): void;
+  setEnv(env: Env): void;
+  startMeasure(): void;
+  addMeasurePoint(p: V3, label: string, normal?: V3): void;
+}
+
+export interface SettingsActions {
+  setOptions(patch: Partial<AppOptions>): void;
+  setView(patch: Partial<ViewSettings>): void;
+  setRender(patch: Partial<RenderSettings>): void;
+}
+
+export interface StoreState
+  extends
+    DocumentFields,
+    WorkingFields,
+    SessionFields,
+    SettingsFields,
+    DocumentActions,
+    ResultActions,
+    SketchActions,
+    SessionActions,
+    SettingsActions {}

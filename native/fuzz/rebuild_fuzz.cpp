@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = R"({"features":[)" + w.out + R"(],"meshes":[]})";
     auto doc = lib::parse(text);
     if (!doc) std::abort();  // the writer above only writes valid documents
-    const rebuild::Model model = rebuild::rebuild_depth(*doc, 0);
+    rebuild::Model model = rebuild::rebuild_depth(*doc, 0);
     if (model.report.features.size() != doc->features.size()) std::abort();
     for (std::size_t i = 0; i < doc->features.size(); ++i) {
         const auto& s = model.report.features[i];

@@ -7,8 +7,7 @@
 
 #include "lib/parse.h"
 #include "model/report_writer.h"
-#include "occt/error.h"
-#include "plovex_occt.h"
+#include "occt/mesh.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 
@@ -26,8 +25,8 @@ void put_u32(std::string& out, std::uint32_t v) {
 
 MeshTolerance reply_tolerance(double scene_size) { return {std::clamp(scene_size * 0.0006, 0.002, 0.5), 0.35}; }
 
-std::string pack_reply(const rebuild::Model& model) {
-    const MeshTolerance tol = reply_tolerance(rebuild::scene_size(model.shapes));
+std::string pack_reply(rebuild::Model& model) {
+    const MeshTolerance tol = reply_tolerance(rebuild::scene_size(model.shapes, model.measures));
     std::string json;
     json.reserve(128);
     model::write_report(model.report, json);
@@ -39,14 +38,12 @@ std::string pack_reply(const rebuild::Model& model) {
     while (out.size() % 4 != 0) out += ' ';
     put_u32(out, static_cast<std::uint32_t>(model.shapes.size()));
     for (const auto& body : model.shapes) {
-        unsigned char* blob = nullptr;
-        std::size_t size = 0;
-        if (px_tessellate(body.id(), &blob, &size, tol.lin, tol.ang) == 1) {
-            put_u32(out, static_cast<std::uint32_t>(size));
-            out.append(reinterpret_cast<const char*>(blob), size);
-            px_buffer_free(blob);
+        // A body without a mesh never fails the reply: its error text is dropped.
+        if (const auto mesh = occt::tessellate(body, tol.lin, tol.ang)) {
+            const auto bytes = mesh->bytes();
+            put_u32(out, static_cast<std::uint32_t>(bytes.size()));
+            out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         } else {
-            (void)occt::last_error();  // read and dropped: a body without a mesh never fails the reply
             put_u32(out, 0);
         }
     }
@@ -57,7 +54,7 @@ std::expected<std::string, std::string> rebuild_blob(std::string doc) {
     auto parsed = parse(doc);
     if (!parsed) return std::unexpected(std::move(parsed.error()));
     std::string().swap(doc);
-    const rebuild::Model model = rebuild::rebuild_depth(*parsed, 0);
+    rebuild::Model model = rebuild::rebuild_depth(*parsed, 0);
     return pack_reply(model);
 }
 

@@ -21,8 +21,9 @@ struct MeshTolerance {
 MeshTolerance reply_tolerance(double scene_size);
 
 // The reply of a replayed model: its report and a mesh per body. A body that cannot be meshed
-// keeps its place with length 0.
-std::string pack_reply(const rebuild::Model& model);
+// keeps its place with length 0. The scene's size, which sets the meshing tolerance, comes from the
+// boxes the model's measurements hold; a body the replay did not measure is measured into them.
+std::string pack_reply(rebuild::Model& model);
 
 // Parses the kernel document, replays it and packs the reply; the document's error otherwise. The
 // text is released once read, before the replay.

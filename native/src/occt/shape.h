@@ -1,11 +1,14 @@
 // The service's side of the kernel: occt::Shape owns one kernel shape id, and every bridge
-// operation calls one px_ function and answers a new Shape or the kernel's error text (a Result).
-// The shape an operation is called on is never changed. Operations are declared here by area and
-// defined in that area's source file; queries that make no shape are called as px_ functions.
+// operation calls one px_ function and answers a new Shape or the kernel's error text (a Result);
+// a query answers its value or that text. The shape an operation is called on is never changed.
+// Operations are declared here by area and defined in that area's source file. Nothing outside the
+// bridge includes the kernel's C header: the service reaches the kernel only through here.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,8 +21,29 @@ struct Vec3 {
 class Shape;
 struct Plane;  // profile.h
 
-// A new shape, or the error text of occt::last_error read right after the failing call.
-using Result = std::expected<Shape, std::string>;
+// A value, or the error text of occt::last_error read right after the failing call.
+template <class T>
+using Expected = std::expected<T, std::string>;
+// A new shape, or that error text.
+using Result = Expected<Shape>;
+
+// Volume (mm³, 0 for a shape without solids), area (mm²) and centre of mass.
+struct MassProps {
+    double volume = 0, area = 0;
+    Vec3 centre;
+};
+
+// An axis-aligned box, tight around the shape's geometry.
+struct Box {
+    Vec3 min, max;
+};
+
+// What a reference names: an edge, a face or a vertex of the shape.
+enum class RefKind : std::uint8_t { edge = 0, face = 1, vertex = 2 };
+
+// The reference geometry record of the nearest element: its type (0 other, 1 line, 2 circle,
+// 3 plane, 4 axis, 5 vertex), a point, a direction, a radius, and an edge's start and end.
+using RefRecord = std::array<double, 14>;
 
 // Boolean operation codes of Shape::boolean.
 enum : std::uint8_t { kUnion = 0, kCut = 1, kIntersect = 2 };
@@ -41,8 +65,31 @@ public:
 
     int id() const { return id_; }
 
+    // ---- Measuring (measure.cpp) ----
+    Expected<MassProps> mass_props() const;
+    Expected<Box> bbox() const;
+    Expected<int> solid_count() const;
+    // The minimum distance between the two shapes.
+    Expected<double> distance(const Shape& other) const;
+
+    // ---- Reference queries (refs.cpp) ----
+    // Where a reference stored at `point` lies on this shape now, looked for among the faces
+    // (RefKind::face) or the edges (edge and vertex references): the point itself while one passes
+    // within 0.5 mm of it, else the nearest point within the radius on one that keeps the direction
+    // (a zero direction keeps any); none when nothing is that near.
+    Expected<std::optional<Vec3>> snap_ref(RefKind kind, const Vec3& point, const Vec3& direction,
+                                           double radius) const;
+    // The record of the element of that kind nearest the point; none when the shape has none.
+    Expected<std::optional<RefRecord>> ref_geom(RefKind kind, const Vec3& point) const;
+    // The point nearest `point` on the planar faces whose outward normal is `normal`; none when no
+    // face faces that way.
+    Expected<std::optional<Vec3>> find_plane_face(const Vec3& point, const Vec3& normal) const;
+
     // ---- Solids (solids.cpp) ----
     Result prism(const Vec3& vector) const;
+    // A drafted prism of a planar face; the angle in degrees, strictly within (-90, 90). A profile
+    // the draft does not fit fails with the text "kernel error".
+    Result prism_taper(const Vec3& vector, double degrees) const;
     // Angle in radians.
     Result revolve(const Vec3& axis_origin, const Vec3& axis_direction, double angle) const;
     // kUnion, kCut (this minus other) or kIntersect; the kernel takes any other code as intersect.

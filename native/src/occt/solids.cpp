@@ -8,6 +8,10 @@ namespace occt {
 
 Result Shape::prism(const Vec3& v) const { return wrap(px_prism(id_, v.x, v.y, v.z)); }
 
+Result Shape::prism_taper(const Vec3& v, double degrees) const {
+    return wrap(px_prism_taper(id_, v.x, v.y, v.z, degrees));
+}
+
 Result Shape::revolve(const Vec3& axis_origin, const Vec3& axis_direction, double angle) const {
     const double origin[3] = {axis_origin.x, axis_origin.y, axis_origin.z};
     const double direction[3] = {axis_direction.x, axis_direction.y, axis_direction.z};

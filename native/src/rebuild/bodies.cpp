@@ -3,8 +3,6 @@
 
 #include "rebuild/context.h"
 
-#include "plovex_occt.h"
-
 namespace rebuild {
 
 void Bodies::append(occt::Shape shape) {
@@ -29,13 +27,26 @@ void Bodies::begin_feature() {
     for (std::size_t i = 0; i < origins_.size(); ++i) origins_[i] = i;
 }
 
-const std::array<double, 5>* Measures::of(const occt::Shape& shape) {
-    auto [it, added] = known_.try_emplace(shape.id());
+namespace {
+
+// The cached measurement of the shape, made by `measure` on first use; a failure is kept as none.
+template <class T, class Measure>
+const T* once(std::map<int, std::optional<T>>& known, const occt::Shape& shape, Measure measure) {
+    auto [it, added] = known.try_emplace(shape.id());
     if (added) {
-        std::array<double, 5> m;
-        if (px_mass_props(shape.id(), m.data()) == 1) it->second = m;
+        if (auto value = measure(); value) it->second = std::move(*value);
     }
     return it->second ? &*it->second : nullptr;
+}
+
+}  // namespace
+
+const occt::MassProps* Measures::mass(const occt::Shape& shape) {
+    return once(mass_, shape, [&] { return shape.mass_props(); });
+}
+
+const occt::Box* Measures::box(const occt::Shape& shape) {
+    return once(boxes_, shape, [&] { return shape.bbox(); });
 }
 
 std::vector<occt::Shape> Bodies::take() {

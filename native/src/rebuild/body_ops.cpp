@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "plovex_occt.h"
 #include "rebuild/messages.h"
 
 namespace rebuild {
@@ -14,27 +13,24 @@ constexpr double kTouch = 1e-4;
 
 // Whether the boxes lie more than the touching distance apart on some axis; then so do the shapes,
 // and their distance need not be measured.
-bool apart(const double* a, const double* b) {
-    for (int k = 0; k < 3; ++k) {
-        if (a[k] - b[k + 3] >= kTouch || b[k] - a[k + 3] >= kTouch) return true;
-    }
-    return false;
+bool apart(const occt::Box& a, const occt::Box& b) {
+    return a.min.x - b.max.x >= kTouch || b.min.x - a.max.x >= kTouch || a.min.y - b.max.y >= kTouch ||
+           b.min.y - a.max.y >= kTouch || a.min.z - b.max.z >= kTouch || b.min.z - a.max.z >= kTouch;
 }
 
 // Whether two shapes lie within the touching distance; a failed measure never counts.
 bool within_touch(const occt::Shape& a, const occt::Shape& b) {
-    const double d = px_distance(a.id(), b.id());
-    return d >= 0 && d < kTouch;
+    const auto d = a.distance(b);
+    return d && *d < kTouch;
 }
 
 // Bodies whose boxes reach the tool's, in ascending order: the only ones that can touch it.
-std::vector<std::size_t> near(const Bodies& bodies, const occt::Shape& tool) {
+std::vector<std::size_t> near(const Bodies& bodies, Measures& measures, const occt::Shape& tool) {
     std::vector<std::size_t> out;
-    double tool_box[6];
-    const bool boxed = px_bbox(tool.id(), tool_box) == 1;
+    const occt::Box* tool_box = measures.box(tool);
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        double body_box[6];
-        if (boxed && px_bbox(bodies[i].id(), body_box) == 1 && apart(tool_box, body_box)) continue;
+        const occt::Box* body_box = tool_box ? measures.box(bodies[i]) : nullptr;
+        if (body_box && apart(*tool_box, *body_box)) continue;
         out.push_back(i);
     }
     return out;
@@ -47,9 +43,8 @@ std::vector<std::size_t> near(const Bodies& bodies, const occt::Shape& tool) {
 Outcome join_one(Bodies& bodies, std::size_t i, occt::Shape tool) {
     auto fused = bodies[i].fuse(tool);
     if (fused) {
-        const int before = px_solid_count(bodies[i].id()), added = px_solid_count(tool.id());
-        const int after = px_solid_count(fused->id());
-        if ((before >= 0 && added >= 0 && after >= 0 && after < before + added) || within_touch(bodies[i], tool)) {
+        const auto before = bodies[i].solid_count(), added = tool.solid_count(), after = fused->solid_count();
+        if ((before && added && after && *after < *before + *added) || within_touch(bodies[i], tool)) {
             bodies.replace(i, std::move(*fused));
             return {};
         }
@@ -60,8 +55,8 @@ Outcome join_one(Bodies& bodies, std::size_t i, occt::Shape tool) {
     return {};
 }
 
-Outcome join_touching(Bodies& bodies, occt::Shape tool) {
-    auto candidates = near(bodies, tool);
+Outcome join_touching(Bodies& bodies, Measures& measures, occt::Shape tool) {
+    auto candidates = near(bodies, measures, tool);
     if (candidates.size() == 1) return join_one(bodies, candidates.front(), std::move(tool));
     std::erase_if(candidates, [&](std::size_t i) { return !within_touch(bodies[i], tool); });
     if (candidates.empty()) {
@@ -82,7 +77,7 @@ Outcome join_touching(Bodies& bodies, occt::Shape tool) {
 
 }  // namespace
 
-Outcome combine(Bodies& bodies, occt::Shape tool, model::Op op, std::optional<std::size_t> target) {
+Outcome combine(Bodies& bodies, Measures& measures, occt::Shape tool, model::Op op, std::optional<std::size_t> target) {
     using model::Op;
     if (op == Op::New) {
         bodies.append(std::move(tool));
@@ -96,7 +91,7 @@ Outcome combine(Bodies& bodies, occt::Shape tool, model::Op op, std::optional<st
         }
         return failure(msg::kNothingToCut);
     }
-    if (!target && op == Op::Join) return join_touching(bodies, std::move(tool));
+    if (!target && op == Op::Join) return join_touching(bodies, measures, std::move(tool));
     const std::size_t t = target && *target < n - 1 ? *target : n - 1;
     switch (op) {
     case Op::Join: {
@@ -123,7 +118,7 @@ Outcome combine(Bodies& bodies, occt::Shape tool, model::Op op, std::optional<st
 
 Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op op, std::optional<std::size_t> target) {
     occt::Shape copy = tool;
-    auto done = combine(ctx.bodies, std::move(tool), op, target);
+    auto done = combine(ctx.bodies, ctx.measures, std::move(tool), op, target);
     if (!done) return done;
     ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(copy), op, target});
     return {};
@@ -135,9 +130,9 @@ Cuts cut_all(const Bodies& bodies, const occt::Shape& tool, Measures& measures) 
     for (const auto& body : bodies.shapes()) {
         cuts.results.push_back(body.boolean(tool, occt::kCut));
         if (!cuts.results.back()) continue;
-        const auto* before = measures.of(body);
-        const auto* after = measures.of(*cuts.results.back());
-        if (before && after) cuts.removed += std::abs((*before)[0] - (*after)[0]);
+        const auto* before = measures.mass(body);
+        const auto* after = measures.mass(*cuts.results.back());
+        if (before && after) cuts.removed += std::abs(before->volume - after->volume);
     }
     return cuts;
 }

@@ -22,8 +22,8 @@ using Matrix = std::array<double, 12>;
 using ToolMap = std::map<std::string, ToolRecord, std::less<>>;
 
 // Puts the tool into the body list by the operation; a target at or past the last body means the
-// last body.
-Outcome combine(Bodies& bodies, occt::Shape tool, model::Op op, std::optional<std::size_t> target);
+// last body. The boxes that tell which bodies a join can touch come from `measures`.
+Outcome combine(Bodies& bodies, Measures& measures, occt::Shape tool, model::Op op, std::optional<std::size_t> target);
 // Combines the tool and, when that succeeded, records a copy of it under the feature id. A feature
 // whose combine failed records nothing, so patterns and mirrors of it fail instead of replaying it.
 Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op op, std::optional<std::size_t> target);
@@ -46,9 +46,10 @@ Expected<std::optional<occt::Shape>> fuse_all(std::vector<occt::Shape> shapes);
 
 // The body fused with its copies under every matrix (a body pattern), or, with feature ids, the
 // recorded tools of those features replayed under the matrices.
-Outcome pattern(Bodies& bodies, const ToolMap& tools, std::size_t body, std::span<const std::string> ids,
-                std::span<const Matrix> matrices);
-Outcome replay(Bodies& bodies, const ToolMap& tools, std::span<const std::string> ids, std::span<const Matrix> matrices);
+Outcome pattern(Bodies& bodies, Measures& measures, const ToolMap& tools, std::size_t body,
+                std::span<const std::string> ids, std::span<const Matrix> matrices);
+Outcome replay(Bodies& bodies, Measures& measures, const ToolMap& tools, std::span<const std::string> ids,
+               std::span<const Matrix> matrices);
 // The rotation by theta radians about the axis through o along a.
 Matrix rotation(const occt::Vec3& o, const occt::Vec3& a, double theta);
 

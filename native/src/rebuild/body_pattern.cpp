@@ -6,9 +6,9 @@
 
 namespace rebuild {
 
-Outcome pattern(Bodies& bodies, const ToolMap& tools, std::size_t body, std::span<const std::string> ids,
-                std::span<const Matrix> matrices) {
-    if (!ids.empty()) return replay(bodies, tools, ids, matrices);
+Outcome pattern(Bodies& bodies, Measures& measures, const ToolMap& tools, std::size_t body,
+                std::span<const std::string> ids, std::span<const Matrix> matrices) {
+    if (!ids.empty()) return replay(bodies, measures, tools, ids, matrices);
     if (body >= bodies.size()) return failure(msg::kPatternBodyMissing);
     occt::Shape acc = bodies[body];
     for (const Matrix& m : matrices) {
@@ -22,7 +22,8 @@ Outcome pattern(Bodies& bodies, const ToolMap& tools, std::size_t body, std::spa
     return {};
 }
 
-Outcome replay(Bodies& bodies, const ToolMap& tools, std::span<const std::string> ids, std::span<const Matrix> matrices) {
+Outcome replay(Bodies& bodies, Measures& measures, const ToolMap& tools, std::span<const std::string> ids,
+               std::span<const Matrix> matrices) {
     if (tools.empty()) return failure(msg::kPatternedFeatureMissing);
     for (const auto& id : ids) {
         auto it = tools.find(id);
@@ -39,7 +40,7 @@ Outcome replay(Bodies& bodies, const ToolMap& tools, std::span<const std::string
         if (!fused) return failure(std::move(fused.error()));
         if (!*fused) continue;
         const model::Op op = record.op == model::Op::New ? model::Op::Join : record.op;
-        if (auto done = combine(bodies, std::move(**fused), op, record.target); !done) return done;
+        if (auto done = combine(bodies, measures, std::move(**fused), op, record.target); !done) return done;
     }
     return {};
 }

@@ -74,15 +74,20 @@ private:
     std::vector<std::optional<std::size_t>> origins_;
 };
 
-// Volume, area and centre of mass of shapes already measured, by shape id. Registered shapes never
-// change and their ids are never reused, so a measurement stays valid as long as the replay runs.
+// What the replay measured of its shapes, by shape id: mass properties and bounding boxes, each
+// measured on first use and kept. Registered shapes never change and their ids are never reused,
+// so a measurement stays valid as long as the replay runs and, for the bodies it leaves, as long
+// as the model holds them.
 class Measures {
 public:
-    // px_mass_props of the shape (volume, area, centre x, y, z), measured once; none on failure.
-    const std::array<double, 5>* of(const occt::Shape& shape);
+    // Volume, area and centre of mass; null when the kernel cannot measure the shape.
+    const occt::MassProps* mass(const occt::Shape& shape);
+    // The bounding box; null when the shape has none.
+    const occt::Box* box(const occt::Shape& shape);
 
 private:
-    std::map<int, std::optional<std::array<double, 5>>> known_;
+    std::map<int, std::optional<occt::MassProps>> mass_;
+    std::map<int, std::optional<occt::Box>> boxes_;
 };
 
 struct Ctx {
@@ -101,6 +106,7 @@ struct Ctx {
 struct Model {
     std::vector<occt::Shape> shapes;
     model::RebuildReport report;
+    Measures measures;  // of the replay, so that packing the reply measures no body again
 };
 
 }  // namespace rebuild

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plovex_occt.h"
 #include "rebuild/apply.h"
 #include "rebuild/body_ops.h"
 #include "rebuild/checks.h"
@@ -21,22 +20,22 @@ namespace {
 // Long enough to pass through every body from the sketch plane on either side: at least twice
 // the scene size and 1000 mm, and at least twice the farthest reach of the bodies' box from the
 // plane along d, so that a symmetric extrusion's half still passes them all.
-double through_length(const Bodies& bodies, const occt::Vec3& origin, const occt::Vec3& d) {
+double through_length(const Bodies& bodies, Measures& measures, const occt::Vec3& origin, const occt::Vec3& d) {
+    const auto box = scene_box(bodies.shapes(), measures);
     double reach = 0;
-    if (const auto box = scene_box(bodies.shapes())) {
+    if (box) {
         for (int corner = 0; corner < 8; ++corner) {
-            const occt::Vec3 c{(*box)[corner & 1 ? 3 : 0], (*box)[corner & 2 ? 4 : 1], (*box)[corner & 4 ? 5 : 2]};
+            const occt::Vec3 c{corner & 1 ? box->max.x : box->min.x, corner & 2 ? box->max.y : box->min.y,
+                               corner & 4 ? box->max.z : box->min.z};
             reach = std::max(reach, std::abs(dot(c - origin, d)));
         }
     }
-    return std::max(2 * scene_size(bodies.shapes()) + 1000, 2 * reach + 1000);
+    return std::max(2 * scene_size(box) + 1000, 2 * reach + 1000);
 }
 
 // One face swept by v, tapered by `taper` degrees.
 Expected<occt::Shape> extrude_face(const occt::Shape& face, const occt::Vec3& v, double taper) {
-    const int id = std::abs(taper) < 1e-9 ? px_prism(face.id(), v.x, v.y, v.z)
-                                          : px_prism_taper(face.id(), v.x, v.y, v.z, taper);
-    auto made = occt::wrap(id);
+    auto made = std::abs(taper) < 1e-9 ? face.prism(v) : face.prism_taper(v, taper);
     if (made || taper == 0) return made;
     return failure(fill(msg::kTaperMisfit, {shortest(taper), made.error()}));
 }
@@ -81,7 +80,7 @@ Expected<std::optional<occt::Shape>> solid_tool(const std::vector<occt::Shape>& 
 double hit_threshold(const Bodies& bodies, Measures& measures) {
     double total = 0;
     for (const auto& body : bodies.shapes()) {
-        if (const auto* m = measures.of(body)) total += std::abs((*m)[0]);
+        if (const auto* m = measures.mass(body)) total += std::abs(m->volume);
     }
     return std::max(1e-6, 1e-9 * total);
 }
@@ -121,7 +120,7 @@ Outcome apply_extrude(std::string_view id, const model::kinds::Extrude& f, Ctx& 
         }
     }
     const occt::Vec3 d = f.reverse ? -sketch->plane.normal : sketch->plane.normal;
-    const double t = f.through ? through_length(ctx.bodies, sketch->plane.origin, d) : 0;
+    const double t = f.through ? through_length(ctx.bodies, ctx.measures, sketch->plane.origin, d) : 0;
     const double l1 = f.through ? t : f.distance;
     const double l2 = f.through ? t : f.distance2;
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "plovex_occt.h"
 #include "rebuild/apply.h"
 #include "rebuild/checks.h"
 #include "rebuild/vec.h"
@@ -19,13 +18,12 @@ Outcome apply_sketch(std::string_view id, const model::kinds::Sketch& f, Ctx& ct
     if (f.attach && !ctx.bodies.empty()) {
         const occt::Vec3 a = normalized(to_occt(f.attach->normal));
         const occt::Vec3 p = to_occt(f.attach->point);
-        const double normal[3] = {a.x, a.y, a.z};
         std::optional<occt::Vec3> nearest;
         double best = std::numeric_limits<double>::infinity();
         for (const auto& body : ctx.bodies.shapes()) {
-            double out[3];
-            if (px_find_plane_face(body.id(), f.attach->point.data(), normal, out) != 0) continue;
-            const occt::Vec3 found{out[0], out[1], out[2]};
+            const auto face = body.find_plane_face(p, a);
+            if (!face || !*face) continue;
+            const occt::Vec3 found = **face;
             const double d = length(found - p);
             if (d < best) {
                 best = d;

@@ -4,7 +4,6 @@
 
 #include <exception>
 
-#include "plovex_occt.h"
 #include "rebuild/apply.h"
 #include "rebuild/keys.h"
 #include "rebuild/work_refs.h"
@@ -27,19 +26,16 @@ Outcome apply_guarded(const model::Feature& feature, Ctx& ctx) {
 
 model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& measures) {
     model::BodyInfo info;
-    const std::array<double, 5>* m = measures.of(body);
-    const bool measured = m != nullptr;
-    const std::array<double, 5> mass = measured ? *m : std::array<double, 5>{};
-    const int solids = px_solid_count(body.id());
-    double box[6];
-    const bool boxed = px_bbox(body.id(), box) == 1;
-    info.volume = measured && solids > 0 ? mass[0] : 0;
-    if (measured) {
-        info.area = mass[1];
-        info.cog = {mass[2], mass[3], mass[4]};
+    const occt::MassProps* mass = measures.mass(body);
+    const occt::Box* box = measures.box(body);
+    const auto solids = body.solid_count();
+    info.volume = mass && solids && *solids > 0 ? mass->volume : 0;
+    if (mass) {
+        info.area = mass->area;
+        info.cog = {mass->centre.x, mass->centre.y, mass->centre.z};
     }
-    if (boxed) std::copy(box, box + 6, info.bbox.begin());
-    info.surface = solids == 0;
+    if (box) info.bbox = {box->min.x, box->min.y, box->min.z, box->max.x, box->max.y, box->max.z};
+    info.surface = solids.value_or(-1) == 0;
     info.key = std::move(key);
     return info;
 }
@@ -71,7 +67,7 @@ Model rebuild_depth(const model::Document& doc, int depth) {
             status.attachPoint = it->second.second;
             ctx.moved.erase(it);
         }
-        status.refs = find_refs(feature, ctx.bodies.shapes());
+        status.refs = find_refs(feature, ctx.bodies.shapes(), ctx.measures);
         status.ok = outcome.has_value();
         if (!outcome) status.error = std::move(outcome.error());
         report.features.push_back(std::move(status));
@@ -83,6 +79,7 @@ Model rebuild_depth(const model::Document& doc, int depth) {
     for (std::size_t i = 0; i < model.shapes.size(); ++i)
         report.bodies.push_back(body_info(model.shapes[i], keys[i], ctx.measures));
     model.report = std::move(report);
+    model.measures = std::move(ctx.measures);
     return model;
 }
 

@@ -1,33 +1,28 @@
-// Scene size from the kernel's bounding boxes.
+// Scene size from the shapes' bounding boxes, each measured once per replay (context.h).
 #include "rebuild/scene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "plovex_occt.h"
-
 namespace rebuild {
 
-std::optional<std::array<double, 6>> scene_box(std::span<const occt::Shape> shapes) {
+std::optional<occt::Box> scene_box(std::span<const occt::Shape> shapes, Measures& measures) {
     constexpr double big = std::numeric_limits<double>::max();
-    std::array<double, 6> box{big, big, big, -big, -big, -big};
+    occt::Box scene{{big, big, big}, {-big, -big, -big}};
     for (const auto& s : shapes) {
-        double b[6];
-        if (px_bbox(s.id(), b) != 1) continue;
-        for (int k = 0; k < 3; ++k) {
-            box[k] = std::min(box[k], b[k]);
-            box[k + 3] = std::max(box[k + 3], b[k + 3]);
-        }
+        const occt::Box* b = measures.box(s);
+        if (!b) continue;
+        scene.min = {std::min(scene.min.x, b->min.x), std::min(scene.min.y, b->min.y), std::min(scene.min.z, b->min.z)};
+        scene.max = {std::max(scene.max.x, b->max.x), std::max(scene.max.y, b->max.y), std::max(scene.max.z, b->max.z)};
     }
-    if (box[0] > box[3]) return std::nullopt;
-    return box;
+    if (scene.min.x > scene.max.x) return std::nullopt;
+    return scene;
 }
 
-double scene_size(std::span<const occt::Shape> shapes) {
-    const auto box = scene_box(shapes);
+double scene_size(const std::optional<occt::Box>& box) {
     if (!box) return 100.0;
-    const double dx = (*box)[3] - (*box)[0], dy = (*box)[4] - (*box)[1], dz = (*box)[5] - (*box)[2];
+    const double dx = box->max.x - box->min.x, dy = box->max.y - box->min.y, dz = box->max.z - box->min.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 

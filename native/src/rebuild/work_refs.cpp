@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "plovex_occt.h"
 #include "rebuild/scene.h"
+#include "rebuild/vec.h"
 
 namespace rebuild {
 
@@ -30,36 +30,36 @@ std::vector<Entry> references(const model::Feature& feature) {
 
 std::optional<model::RefGeom> find(const Entry& entry, std::span<const occt::Shape> bodies, double radius) {
     if (!entry || !entry->body || *entry->body >= bodies.size() || !entry->p) return std::nullopt;
-    int kind;
-    int as_face;
-    model::Vec3 dir{0, 0, 0};
+    occt::RefKind kind;
+    occt::Vec3 dir{0, 0, 0};
     if (entry->el == "edge") {
-        kind = 0, as_face = 0;
-        if (entry->d) dir = *entry->d;
+        kind = occt::RefKind::edge;
+        if (entry->d) dir = to_occt(*entry->d);
     } else if (entry->el == "face") {
-        kind = 1, as_face = 1;
-        if (entry->d) dir = *entry->d;
+        kind = occt::RefKind::face;
+        if (entry->d) dir = to_occt(*entry->d);
     } else if (entry->el == "vertex") {
-        kind = 2, as_face = 0;
+        kind = occt::RefKind::vertex;
     } else {
         return std::nullopt;
     }
-    const int id = bodies[*entry->body].id();
-    model::Vec3 point = *entry->p;
-    double snapped[3];
-    if (px_snap_ref(id, as_face, entry->p->data(), dir.data(), snapped, radius) == 1) point = {snapped[0], snapped[1], snapped[2]};
-    model::RefGeom record;
-    if (px_ref_geom(id, kind, point.data(), record.data()) != 1) return std::nullopt;
-    return record;
+    const occt::Shape& body = bodies[*entry->body];
+    occt::Vec3 point = to_occt(*entry->p);
+    // A reference that snaps to nothing near is looked for where it was stored.
+    if (auto snapped = body.snap_ref(kind, point, dir, radius); snapped && *snapped) point = **snapped;
+    auto record = body.ref_geom(kind, point);
+    if (!record || !*record) return std::nullopt;
+    return **record;
 }
 
 }  // namespace
 
 std::optional<std::vector<std::optional<model::RefGeom>>> find_refs(const model::Feature& feature,
-                                                                    std::span<const occt::Shape> bodies) {
+                                                                    std::span<const occt::Shape> bodies,
+                                                                    Measures& measures) {
     const auto entries = references(feature);
     if (std::none_of(entries.begin(), entries.end(), [](const Entry& e) { return e && e->body; })) return std::nullopt;
-    const double radius = std::max(0.3 * scene_size(bodies), 5.0);
+    const double radius = std::max(0.3 * scene_size(bodies, measures), 5.0);
     std::vector<std::optional<model::RefGeom>> out;
     out.reserve(entries.size());
     for (const auto& e : entries) out.push_back(find(e, bodies, radius));

@@ -10,11 +10,13 @@
 #include "model/document.h"
 #include "model/report.h"
 #include "occt/shape.h"
+#include "rebuild/context.h"
 
 namespace rebuild {
 
 // None when the feature has no references that name a body.
 std::optional<std::vector<std::optional<model::RefGeom>>> find_refs(const model::Feature& feature,
-                                                                    std::span<const occt::Shape> bodies);
+                                                                    std::span<const occt::Shape> bodies,
+                                                                    Measures& measures);
 
 }  // namespace rebuild

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "occt/profile.h"
-#include "plovex_occt.h"
 #include "rebuild/body_ops.h"
 #include "rebuild/keys.h"
 #include "rebuild/messages.h"
@@ -28,8 +27,8 @@ occt::Shape box(double x, double y, double z, double sx, double sy, double sz) {
 }
 
 double volume(const occt::Shape& s) {
-    double m[5];
-    return px_mass_props(s.id(), m) == 1 ? m[0] : -1;
+    const auto m = s.mass_props();
+    return m ? m->volume : -1;
 }
 
 std::vector<double> volumes(const rebuild::Bodies& b) {
@@ -56,8 +55,9 @@ const std::vector<std::string> kOld = {"a", "b", "c", "d"};
 
 TEST(Combine, JoinWithoutTargetFusesTouchingBodiesIntoTheLowest) {
     auto b = four();
+    rebuild::Measures measures;
     // A bar from body 1 to body 3 that passes body 2 by; it reaches 0.5 mm into each end cube.
-    ASSERT_TRUE(rebuild::combine(b, box(10.5, 0, 0.5, 20, 0.2, 0.2), model::Op::Join, std::nullopt));
+    ASSERT_TRUE(rebuild::combine(b, measures, box(10.5, 0, 0.5, 20, 0.2, 0.2), model::Op::Join, std::nullopt));
     EXPECT_EQ(volumes(b), (std::vector<double>{1, 1 + 1 + 19 * 0.04, 1}));
     EXPECT_EQ(keys_after(b, kOld, "j"), (std::vector<std::string>{"a", "b", "c"}));
 }
@@ -81,7 +81,8 @@ TEST(Combine, JoinWithoutTargetNearOneBodyJoinsOnlyWhatTouches) {
         auto l = box(0, 0, 0, 10, 1, 1).fuse(box(0, 0, 0, 1, 10, 1));
         ASSERT_TRUE(l) << l.error();
         b.append(std::move(*l));
-        auto done = rebuild::combine(b, box(c.x, c.y, 0, 1, 1, 1), model::Op::Join, std::nullopt);
+        rebuild::Measures measures;
+        auto done = rebuild::combine(b, measures, box(c.x, c.y, 0, 1, 1, 1), model::Op::Join, std::nullopt);
         ASSERT_TRUE(done) << c.name << ": " << done.error();
         EXPECT_EQ(volumes(b), c.want) << c.name;
     }
@@ -109,7 +110,8 @@ TEST(Combine, TableOfOperations) {
         for (std::size_t i = 0; i < c.bodies; ++i) b.append(box(10.0 * i, 0, 0, 1, 1, 1));
         const bool far = std::string(c.name).find("nothing") != std::string::npos;
         auto tool = far ? box(0, 50, 0, 1, 1, 1) : box(-0.25, -0.5, 0.5, 31.5, 2, 1);
-        auto done = rebuild::combine(b, std::move(tool), c.op, c.target);
+        rebuild::Measures measures;
+        auto done = rebuild::combine(b, measures, std::move(tool), c.op, c.target);
         if (c.bodies == 0 && c.op == model::Op::Cut) {
             ASSERT_FALSE(done) << c.name;
             EXPECT_EQ(done.error(), rebuild::msg::kNothingToCut) << c.name;
@@ -185,12 +187,12 @@ TEST(Tools, ACombineThatFailedRecordsNoTool) {
     EXPECT_TRUE(ctx.tools.empty());
     const std::vector<std::string> ids = {"c1"};
     const std::vector<rebuild::Matrix> shift = {rebuild::Matrix{1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0}};
-    EXPECT_EQ(rebuild::replay(ctx.bodies, ctx.tools, ids, shift).error(), rebuild::msg::kPatternedFeatureMissing);
+    EXPECT_EQ(rebuild::replay(ctx.bodies, ctx.measures, ctx.tools, ids, shift).error(), rebuild::msg::kPatternedFeatureMissing);
 
     ASSERT_TRUE(rebuild::finish_tool(ctx, "n1", box(0, 0, 0, 1, 1, 1), model::Op::New, std::nullopt));
     ASSERT_EQ(ctx.tools.count("n1"), 1u);
     EXPECT_EQ(ctx.bodies.size(), 1u);
-    EXPECT_EQ(rebuild::replay(ctx.bodies, ctx.tools, ids, shift).error(), rebuild::msg::kPatternedFeatureMissing);
+    EXPECT_EQ(rebuild::replay(ctx.bodies, ctx.measures, ctx.tools, ids, shift).error(), rebuild::msg::kPatternedFeatureMissing);
 }
 
 TEST(Tools, PatternsReplayRecordedTools) {
@@ -199,22 +201,23 @@ TEST(Tools, PatternsReplayRecordedTools) {
     // A copy that touches the body is fused into it; copies that touch nothing become one new body.
     const std::vector<rebuild::Matrix> shifts = {rebuild::Matrix{1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0}};
     const std::vector<std::string> ids = {"n1"};
-    ASSERT_TRUE(rebuild::replay(ctx.bodies, ctx.tools, ids, shifts));
+    ASSERT_TRUE(rebuild::replay(ctx.bodies, ctx.measures, ctx.tools, ids, shifts));
     EXPECT_EQ(volumes(ctx.bodies), (std::vector<double>{2}));
     const std::vector<rebuild::Matrix> far = {rebuild::Matrix{1, 0, 0, 10, 0, 1, 0, 0, 0, 0, 1, 0},
                                               rebuild::Matrix{1, 0, 0, 20, 0, 1, 0, 0, 0, 0, 1, 0}};
-    ASSERT_TRUE(rebuild::replay(ctx.bodies, ctx.tools, ids, far));
+    ASSERT_TRUE(rebuild::replay(ctx.bodies, ctx.measures, ctx.tools, ids, far));
     EXPECT_EQ(volumes(ctx.bodies), (std::vector<double>{2, 2}));
 
     // A body pattern with 3 matrices fuses the body and its copies at the same index.
     rebuild::Bodies b;
+    rebuild::Measures measures;
     b.append(box(50, 0, 0, 1, 1, 1));
     b.append(box(0, 0, 0, 1, 1, 1));
     std::vector<rebuild::Matrix> around;
     for (int k = 1; k <= 3; ++k) around.push_back(rebuild::rotation({0.5, 2, 0}, {0, 0, 1}, k * M_PI / 2));
-    ASSERT_TRUE(rebuild::pattern(b, {}, 1, {}, around));
+    ASSERT_TRUE(rebuild::pattern(b, measures, {}, 1, {}, around));
     EXPECT_EQ(volumes(b), (std::vector<double>{1, 4}));
-    EXPECT_EQ(rebuild::pattern(b, {}, 2, {}, around).error(), rebuild::msg::kPatternBodyMissing);
+    EXPECT_EQ(rebuild::pattern(b, measures, {}, 2, {}, around).error(), rebuild::msg::kPatternBodyMissing);
 }
 
 TEST(Tools, RotationMatrix) {

@@ -55,7 +55,7 @@ TEST(RebuildConcurrency, TwoRebuildsAtOnceAnswerAsAlone) {
 TEST(RebuildConcurrency, RepliesOfBodiesSharingTopologyPackAtOnce) {
     auto parsed = lib::parse(kPlate);
     ASSERT_TRUE(parsed);
-    const rebuild::Model original = rebuild::rebuild_depth(*parsed, 0);
+    rebuild::Model original = rebuild::rebuild_depth(*parsed, 0);
     ASSERT_EQ(original.shapes.size(), 2u);
     const std::string alone = lib::pack_reply(original);
 

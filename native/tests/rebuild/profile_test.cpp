@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "model/records.h"
-#include "plovex_occt.h"
 #include "rebuild/messages.h"
 #include "rebuild/profile.h"
 #include "rebuild/sampling.h"
@@ -147,9 +146,9 @@ model::Region square(double x0, double y0, double s) {
 }
 
 double area(const occt::Shape& s) {
-    double m[5];
-    EXPECT_EQ(px_mass_props(s.id(), m), 1);
-    return m[1];
+    const auto m = s.mass_props();
+    EXPECT_TRUE(m) << m.error();
+    return m ? m->area : -1;
 }
 
 TEST(ProfileFaces, OneFacePerRegionWithHoles) {

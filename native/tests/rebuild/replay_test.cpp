@@ -22,9 +22,9 @@ std::string report_json(const model::RebuildReport& r) {
 }
 
 TEST(Replay, EmptyListGivesNothing) {
-    const auto m = replay(doc({}));
+    auto m = replay(doc({}));
     EXPECT_EQ(report_json(m.report), R"({"features":[],"bodies":[]})");
-    EXPECT_EQ(rebuild::scene_size(m.shapes), 100.0);
+    EXPECT_EQ(rebuild::scene_size(m.shapes, m.measures), 100.0);
 }
 
 TEST(Replay, SuppressedFailingFeatureReportsOnlyItsIdAndOk) {

@@ -8,7 +8,6 @@
 
 #include "lib/parse.h"
 #include "model/json_reader.h"
-#include "plovex_occt.h"
 #include "rebuild/apply.h"
 #include "rebuild/profile.h"
 
@@ -61,9 +60,9 @@ TEST(SketchGolden, RegionsBecomeFacesOfTheSameArea) {
         ASSERT_TRUE(faces) << entry.path() << ": " << faces.error();
         ASSERT_EQ(faces->size(), g.areas.size()) << entry.path();
         for (std::size_t i = 0; i < g.areas.size(); ++i) {
-            double mass[5];
-            ASSERT_EQ(px_mass_props((*faces)[i].id(), mass), 1) << entry.path() << " region " << i;
-            EXPECT_NEAR(mass[1], g.areas[i], 1e-4 * std::max(1.0, g.areas[i])) << entry.path() << " region " << i;
+            const auto mass = (*faces)[i].mass_props();
+            ASSERT_TRUE(mass) << entry.path() << " region " << i << ": " << mass.error();
+            EXPECT_NEAR(mass->area, g.areas[i], 1e-4 * std::max(1.0, g.areas[i])) << entry.path() << " region " << i;
         }
     }
     EXPECT_GT(files, 0);

@@ -1,0 +1,45 @@
+// Bridge queries that find references on a shape again. The kernel answers "found nothing" and
+// "failed" with the same value; a failure with an empty error text is the first, one with a text
+// the second.
+#include "occt/error.h"
+#include "occt/shape.h"
+#include "plovex_occt.h"
+
+namespace occt {
+
+namespace {
+
+// After a failing query: none when the kernel only found nothing, else its error text.
+template <class T>
+Expected<std::optional<T>> nothing_found_or_error() {
+    if (*px_last_error() == '\0') return std::optional<T>();
+    return std::unexpected(last_error());
+}
+
+}  // namespace
+
+Expected<std::optional<Vec3>> Shape::snap_ref(RefKind kind, const Vec3& point, const Vec3& direction,
+                                              double radius) const {
+    const double p[3] = {point.x, point.y, point.z};
+    const double d[3] = {direction.x, direction.y, direction.z};
+    double out[3];
+    if (px_snap_ref(id_, kind == RefKind::face ? 1 : 0, p, d, out, radius) != 1) return nothing_found_or_error<Vec3>();
+    return Vec3{out[0], out[1], out[2]};
+}
+
+Expected<std::optional<RefRecord>> Shape::ref_geom(RefKind kind, const Vec3& point) const {
+    const double p[3] = {point.x, point.y, point.z};
+    RefRecord record;
+    if (px_ref_geom(id_, static_cast<int>(kind), p, record.data()) != 1) return nothing_found_or_error<RefRecord>();
+    return record;
+}
+
+Expected<std::optional<Vec3>> Shape::find_plane_face(const Vec3& point, const Vec3& normal) const {
+    const double p[3] = {point.x, point.y, point.z};
+    const double n[3] = {normal.x, normal.y, normal.z};
+    double out[3];
+    if (px_find_plane_face(id_, p, n, out) != 0) return nothing_found_or_error<Vec3>();
+    return Vec3{out[0], out[1], out[2]};
+}
+
+}  // namespace occt

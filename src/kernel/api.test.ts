@@ -3,7 +3,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { kernelDoc, refGeomOf, setMeshProvider, type MeshRecord } from './api';
 import { ALL_KINDS, FIXTURE_KINDS } from './testdata/allKinds';
-import { FEATURE_TYPES, type Feature } from '../model/types';
+import { FEATURE_TYPES, isKind, type Feature } from '../model/types';
 
 const GOLDEN = fileURLToPath(new URL('./testdata/kernel-doc-all-kinds.json', import.meta.url));
 
@@ -13,14 +13,19 @@ const MESH: MeshRecord = { id: 'm1', positions: F32, indices: new Uint32Array([0
 
 afterEach(() => setMeshProvider(() => []));
 
-const parse = (text: string) => JSON.parse(text) as { features: Feature[]; meshes: { id: string; positions: number[]; indices: number[] }[] };
+/** The kernel document as the service gets it: feature records with the kind's keys, as plain values. */
+const parse = (text: string) =>
+  JSON.parse(text) as { features: ({ id: string } & Record<string, unknown>)[]; meshes: { id: string; positions: number[]; indices: number[] }[] };
+
+/** A record as a design file may hold it: the store takes loaded features unchecked. */
+const loaded = (record: object) => record as Feature;
 
 describe('kernelDoc', () => {
   it('covers every kind in the golden file the service reader reads', () => {
     expect(FIXTURE_KINDS.slice().sort()).toEqual(FEATURE_TYPES.slice().sort());
     setMeshProvider((ids) => (ids.includes('m1') ? [MESH] : []));
     const text = kernelDoc(ALL_KINDS);
-    if (process.env.UPDATE_GOLDEN) writeFileSync(GOLDEN, text);
+    if (process.env.PLOVEX_UPDATE_GOLDEN) writeFileSync(GOLDEN, text);
     expect(text).toBe(readFileSync(GOLDEN, 'utf8'));
     expect(text.startsWith('{"features":[')).toBe(true);
     expect(text).not.toMatch(/\s(?=(?:[^"]*"[^"]*")*[^"]*$)/); // no blanks between tokens
@@ -28,13 +33,15 @@ describe('kernelDoc', () => {
 
   it('replaces an editable sketch by the links of its projected entities, or leaves the key out', () => {
     const [s1, s2] = parse(kernelDoc(ALL_KINDS)).features;
+    const first = ALL_KINDS[0];
+    if (!isKind(first, 'sketch')) throw new Error('the fixture starts with a sketch');
     expect(s1.sketch).toEqual({
       entities: [{ srcM: { el: 'edge', body: 0, p: [5, 0, 5], d: [1, 0, 0], at: 'mid' } }, { srcM: { el: 'vertex', body: 0, p: [10, 10, 5] } }],
     });
-    expect(Object.keys(s1)).toEqual(Object.keys(ALL_KINDS[0])); // the key keeps its place
-    expect(s1.geom).toEqual(ALL_KINDS[0].geom);
+    expect(Object.keys(s1)).toEqual(Object.keys(first)); // the key keeps its place
+    expect(s1.geom).toEqual(first.geom);
     expect('sketch' in s2).toBe(false);
-    expect(ALL_KINDS[0].sketch.points).toHaveLength(3); // the caller's record is untouched
+    expect(first.sketch.points).toHaveLength(3); // the caller's record is untouched
   });
 
   it('passes every other feature unchanged, workbench-only fields included', () => {
@@ -46,9 +53,9 @@ describe('kernelDoc', () => {
   it('leaves out flanges without an edge and lofted flanges without both rails', () => {
     const list: Feature[] = [
       { id: 'a', name: 'Flange1', type: 'smFlange', edge: null, angle: 90, length: 20 },
-      { id: 'b', name: 'Flange2', type: 'smFlange', angle: 90, length: 20 },
-      { id: 'c', name: 'LoftedFlange1', type: 'smLoft', path: { sketch: 's', geom: [] }, path2: { sketch: '', geom: [] } },
-      { id: 'd', name: 'LoftedFlange2', type: 'smLoft', path: { sketch: 's', geom: [] } },
+      loaded({ id: 'b', name: 'Flange2', type: 'smFlange', angle: 90, length: 20 }),
+      { id: 'c', name: 'LoftedFlange1', type: 'smLoft', path: { sketch: 's', geom: [] }, path2: { sketch: '', geom: [] }, thickness: 1, flip: false },
+      loaded({ id: 'd', name: 'LoftedFlange2', type: 'smLoft', path: { sketch: 's', geom: [] }, thickness: 1, flip: false }),
       { id: 'e', name: 'Flange3', type: 'smFlange', edge: { body: 0, p: [0, 0, 0] }, angle: 90, length: 20 },
     ];
     expect(parse(kernelDoc(list)).features.map((f) => f.id)).toEqual(['e']);
@@ -84,7 +91,7 @@ describe('kernelDoc', () => {
   });
 
   it('writes shortest round-trip numbers, null for non-finite ones, and leaves undefined fields out', () => {
-    const f: Feature = { id: 'x', name: 'Fillet1', type: 'fillet', radius: 0.1 + 0.2, edges: [{ body: 0, p: [NaN, Infinity, -Infinity] }], note: undefined };
+    const f: Feature = { id: 'x', name: 'Fillet1', type: 'fillet', radius: 0.1 + 0.2, edges: [{ body: 0, p: [NaN, Infinity, -Infinity] }], suppressed: undefined };
     const text = kernelDoc([f]);
     expect(text).toBe('{"features":[{"id":"x","name":"Fillet1","type":"fillet","radius":0.30000000000000004,"edges":[{"body":0,"p":[null,null,null]}]}],"meshes":[]}');
     expect(Number(/"radius":([^,]*)/.exec(text)![1])).toBe(0.1 + 0.2);

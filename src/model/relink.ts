@@ -25,10 +25,8 @@ import type {
   Line3,
   ModelGeoSrc,
   PlaneDef,
-  Sketch3dFeature,
   SketchFeature,
   V3,
-  WorkAxisFeature,
   WorkPlaneFeature,
 } from './types';
 
@@ -69,7 +67,7 @@ function currentGeometry(src: GeoSrc, list: readonly Feature[], at: ReadonlyMap<
     case 'sk3': {
       const f = find(src.sketch);
       if (!f || f.type !== 'sketch3d' || !Array.isArray(f.points)) return null;
-      const pts = (f as Sketch3dFeature).points;
+      const pts = f.points;
       if (src.vertex !== undefined && src.vertex !== null) {
         const p = pts[src.vertex];
         return isV3(p) ? { p: copy(p) } : null;
@@ -84,10 +82,9 @@ function currentGeometry(src: GeoSrc, list: readonly Feature[], at: ReadonlyMap<
     case 'sketchLine': {
       const f = find(src.sketch);
       if (!f || f.type !== 'sketch' || !f.plane) return null;
-      const sk = f as SketchFeature;
-      const g = (sk.geom ?? []).find((c) => c.id === src.geom);
+      const g = (f.geom ?? []).find((c) => c.id === src.geom);
       if (!g || g.k !== 'line' || !g.a || !g.b) return null;
-      const { origin, xDir, normal } = sk.plane;
+      const { origin, xDir, normal } = f.plane;
       const y = cross(normal, xDir);
       const map = (q: [number, number]) => add(origin, add(scale(xDir, q[0]), scale(y, q[1])));
       const a = map(g.a);
@@ -137,15 +134,14 @@ export function relink(features: readonly Feature[]): Feature[] {
   for (let i = 0; i < out.length; i++) {
     const f = out[i];
     if (f.type === 'workAxis' && Array.isArray(f.refs)) {
-      const wa = f as WorkAxisFeature;
-      const refs = wa.refs!;
+      const refs = f.refs;
       if (!refs.some((r) => isListSrc(r.src))) continue;
       const next = refs.map((r) => (isListSrc(r.src) ? followListRef(r, currentGeometry(r.src, out, at)) : r));
       if (next.every((r, k) => r === refs[k])) continue;
       const axis = axisFromRefs(next);
-      if (axis && !('error' in axis)) out[i] = { ...wa, refs: next, origin: axis.origin, dir: axis.dir };
+      if (axis && !('error' in axis)) out[i] = { ...f, refs: next, origin: axis.origin, dir: axis.dir };
     } else if (f.type === 'workPlane' && f.method === 'angle') {
-      let wp = f as WorkPlaneFeature;
+      let wp = f;
       if (wp.axis && isListSrc(wp.axisSrc)) {
         const g = currentGeometry(wp.axisSrc, out, at);
         if (g && 'dir' in g && !sameLine(wp.axis, g)) {
@@ -163,12 +159,12 @@ export function relink(features: readonly Feature[]): Feature[] {
       }
       out[i] = wp;
     } else if (f.type === 'sketch') {
-      let sk = f as SketchFeature;
+      let sk = f;
       if (sk.onPlane !== undefined) {
         const k = at.get(sk.onPlane);
         const wp = k === undefined ? undefined : out[k];
         if (wp && wp.type === 'workPlane' && wp.plane && sk.plane && differs(wp.plane, sk.plane)) {
-          const p = wp.plane as PlaneDef;
+          const p = wp.plane;
           sk = { ...sk, plane: { origin: copy(p.origin), xDir: copy(p.xDir), normal: copy(p.normal) } };
         }
       }
@@ -261,22 +257,21 @@ export function followModel(features: readonly Feature[], statuses: readonly { i
     if (!raw) return f;
     const refs = raw.map(refGeomOf);
     if (f.type === 'sketch') {
-      const moved = sketchFollowers.followSketchModel?.(f as SketchFeature, refs) ?? null;
+      const moved = sketchFollowers.followSketchModel?.(f, refs) ?? null;
       if (moved) {
         changed = true;
         return moved;
       }
     } else if (f.type === 'workAxis' && Array.isArray(f.refs)) {
-      const wa = f as WorkAxisFeature;
-      const old = wa.refs!;
+      const old = f.refs;
       const next = old.map((r, i) => followModelRef(r, refs[i] ?? null));
       if (next.every((r, i) => r === old[i])) return f;
       const axis = axisFromRefs(next);
       if (!axis || 'error' in axis) return f;
       changed = true;
-      return { ...wa, refs: next, origin: axis.origin, dir: axis.dir };
+      return { ...f, refs: next, origin: axis.origin, dir: axis.dir };
     } else if (f.type === 'workPlane') {
-      const moved = followWorkPlane(f as WorkPlaneFeature, refs[0] ?? null, refs[1] ?? null);
+      const moved = followWorkPlane(f, refs[0] ?? null, refs[1] ?? null);
       if (moved) {
         changed = true;
         return moved;

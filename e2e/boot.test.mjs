@@ -1,7 +1,10 @@
-// The workbench's boot against the real service: the warm-up rebuilds through the page's rebuild
-// client without a warning, and the boot ends with app_ready in the program's start-up log.
+// The workbench's boot against the real service: the boot reports its steps to the program's
+// start-up log and ends with app_ready, without a warning, and the warm-up's own part rebuilds in
+// the real kernel as the plate it is meant to be.
 import assert from 'node:assert/strict';
+import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { createServer } from 'vite';
 import { launchBrowser, startServer } from './harness.mjs';
 
 describe('boot in the browser front end', () => {
@@ -18,61 +21,102 @@ describe('boot in the browser front end', () => {
     server?.stop();
   });
 
-  it('warms the kernel and reports every step', async () => {
+  it('brings every step the boot reports to the start-up log in order, then app ready, without a warning', async () => {
     const page = await browser.newPage();
     const warnings = [];
     page.on('console', (m) => {
       if (m.type() === 'warning' || m.type() === 'error') warnings.push(m.text());
     });
     page.on('pageerror', (e) => warnings.push(e.message));
+    const reported = [];
+    page.on('request', (r) => {
+      if (new URL(r.url()).pathname.endsWith('/ipc/splash_status')) reported.push(r.postDataJSON());
+    });
     await page.goto(server.url);
     const deadline = Date.now() + 30000;
     while (!/\] app ready$/m.test(server.stderr()) && Date.now() < deadline) {
       await new Promise((r) => setTimeout(r, 100));
     }
-    const steps = [...server.stderr().matchAll(/^\[startup \d+\.\d\ds\] (.*)$/gm)].map((m) => m[1]);
-    assert.deepEqual(steps, [
-      'Interface loaded',
-      'Starting the OpenCASCADE kernel…',
-      'Preparing the viewport…',
-      'Ready',
-      'app ready',
-    ]);
+    const logged = [...server.stderr().matchAll(/^\[startup \d+\.\d\ds\] (.*)$/gm)].map((m) => m[1]);
+    assert.equal(reported.length, 4, JSON.stringify(reported));
+    assert.deepEqual(reported.at(-1), { text: 'Ready', pct: 100 });
+    assert.deepEqual(logged, [...reported.map((r) => r.text), 'app ready']);
     assert.deepEqual(warnings, []);
   });
 
-  it('rebuilds the warm-up plate into one body with its mesh', async () => {
+  it("rebuilds the warm-up's own part: the plate with its hole, then the fillet aimed at one of its edges", async () => {
     const page = await browser.newPage();
     await page.goto(server.url);
     await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
-    // The warm-up's plate, rebuilt through the page's rebuild client.
-    const result = await page.evaluate(async () => {
-      const features = [
-          {
-            id: 's', type: 'sketch', plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
-            geom: [], regions: [{ loops: [[
-              { k: 'line', a: [0, 0], b: [20, 0] }, { k: 'line', a: [20, 0], b: [20, 20] },
-              { k: 'line', a: [20, 20], b: [0, 20] }, { k: 'line', a: [0, 20], b: [0, 0] }],
-              [{ k: 'circle', c: [10, 10], r: 4 }]] }],
-          },
-          { id: 'e', type: 'extrude', sketch: 's', regions: [0], distance: 10, distance2: 0,
-            direction: 'one', through: false, reverse: false, operation: 'new' },
-      ];
-      const r = await window.__plovex.rebuild(features);
-      return {
-        statuses: r.features.map((f) => [f.id, f.ok]),
-        bodies: r.bodies.map((b) => ({ key: b.key, volume: b.volume })),
-        meshes: r.meshes.map((m) => ({ faces: m.faces.length, edges: m.edges.length })),
-      };
+    const { warmUpKernel } = await loadWorkbenchModule('/src/boot/warmUp.ts');
+    // The warm-up runs here in Node, each of its rebuilds goes through the page's rebuild client.
+    const rebuilds = [];
+    await warmUpKernel(async (features) => {
+      const reply = await page.evaluate(async (sent) => {
+        const r = await window.__plovex.rebuild(sent);
+        return {
+          features: r.features.map(({ id, ok, error }) => ({ id, ok, error })),
+          bodies: r.bodies.map(({ volume }) => ({ volume })),
+          meshes: r.meshes.map((m) => ({ faces: m.faces.length, edges: m.edges.map((e) => Array.from(e)) })),
+        };
+      }, features);
+      rebuilds.push({ features, reply });
+      return reply;
     });
-    assert.deepEqual(result.statuses, [['s', true], ['e', true]]);
-    assert.equal(result.bodies.length, 1);
-    assert.equal(result.bodies[0].key, 'e');
-    // 20 x 20 x 10 plate less the R4 hole
-    const expected = 4000 - Math.PI * 160;
-    assert.ok(Math.abs(result.bodies[0].volume - expected) < 1e-3, `volume ${result.bodies[0].volume}`);
-    assert.equal(result.meshes.length, 1);
-    // four sides, top, bottom and the bore (one or two faces, by how the cylinder is split)
-    assert.ok(result.meshes[0].faces >= 7 && result.meshes[0].edges >= 12, JSON.stringify(result.meshes));
+
+    assert.equal(rebuilds.length, 2, 'the plate, then the plate with its fillet');
+    const [plate, filleted] = rebuilds;
+    assert.deepEqual(
+      plate.reply.features.map((f) => f.ok),
+      [true, true],
+    );
+    assert.equal(plate.reply.bodies.length, 1);
+    // A 20 × 20 × 10 plate less its Ø8 hole: the square and the disc alone would give 4000 or 160π.
+    const plateVolume = 4000 - Math.PI * 160;
+    assert.ok(Math.abs(plate.reply.bodies[0].volume - plateVolume) < 1e-3, `volume ${plate.reply.bodies[0].volume}`);
+    assert.ok(plate.reply.meshes[0].faces >= 7, `${plate.reply.meshes[0].faces} faces`);
+
+    const fillet = filleted.features.at(-1);
+    assert.deepEqual(filleted.features.slice(0, -1), plate.features);
+    assert.equal(fillet.type, 'fillet');
+    assert.deepEqual(
+      fillet.edges.map((e) => e.body),
+      [0],
+    );
+    const aim = fillet.edges[0].p;
+    assert.ok(plateFacesThrough(aim) >= 2, `the fillet aims at (${aim}), which is on no edge of the plate`);
+    // Fillets are not rebuilt yet: the fillet is reported failed with a message, the plate stands.
+    assert.deepEqual(
+      filleted.reply.features.map((f) => f.ok),
+      [true, true, false],
+    );
+    assert.match(filleted.reply.features[2].error, /cannot be rebuilt yet/);
+    assert.ok(Math.abs(filleted.reply.bodies[0].volume - plateVolume) < 1e-3);
   });
 });
+
+/** How many faces of the warm-up's plate (20 × 20 × 10 mm, a Ø8 hole through its middle) pass through a point. */
+function plateFacesThrough([x, y, z]) {
+  const near = (a, b) => Math.abs(a - b) < 1e-3;
+  const inside = (v, hi) => v > -1e-3 && v < hi + 1e-3;
+  if (!inside(x, 20) || !inside(y, 20) || !inside(z, 10)) return 0;
+  const planes = [x, x, y, y, z, z].filter((v, i) => near(v, [0, 20, 0, 20, 0, 10][i])).length;
+  return planes + (near(Math.hypot(x - 10, y - 10), 4) ? 1 : 0);
+}
+
+/** Loads a workbench module from its TypeScript source through Vite, as the page would get it. */
+async function loadWorkbenchModule(path) {
+  const vite = await createServer({
+    root: resolve(import.meta.dirname, '..'),
+    logLevel: 'warn',
+    appType: 'custom',
+    server: { middlewareMode: true, hmr: false, ws: false },
+    // The font reader is CommonJS; Vite turns it into a module the way the page's build does.
+    ssr: { noExternal: ['opentype.js'] },
+  });
+  try {
+    return await vite.ssrLoadModule(path);
+  } finally {
+    await vite.close();
+  }
+}

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { boot, BOOT_STEPS, MIN_SPLASH_MS, waitForPaint, type BootDeps } from './boot';
+import { boot, waitForPaint, type BootDeps } from './boot';
 import type { WarmRebuild } from './warmUp';
 
 interface Call {
@@ -25,9 +25,17 @@ function harness(rebuild: WarmRebuild, invokeFails = false) {
   return { calls, warnings, deps };
 }
 
-const expectedReports = [BOOT_STEPS.interface, BOOT_STEPS.kernel, BOOT_STEPS.viewport, BOOT_STEPS.ready].map(
-  ([text, pct]) => ({ command: 'splash_status', args: { text, pct } }),
-);
+/** A warm-up that takes `ms`, noting when it started and ended. */
+function timedWarmUp(ms: number) {
+  const span = { start: -1, end: -1 };
+  const rebuild: WarmRebuild = async () => {
+    if (span.start < 0) span.start = performance.now();
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    span.end = performance.now();
+    return { meshes: [] };
+  };
+  return { span, rebuild };
+}
 
 async function runBoot(deps: Partial<BootDeps>) {
   const start = performance.now();
@@ -45,26 +53,44 @@ describe('boot', () => {
     vi.useRealTimers();
   });
 
-  it('reports the four steps in order, then asks for the main window no earlier than 1.2 s', async () => {
-    const { calls, deps } = harness(async () => ({ meshes: [] }));
-    const start = await runBoot(deps);
-    expect(calls.map(({ command, args }) => ({ command, args }))).toEqual([
-      ...expectedReports,
-      { command: 'app_ready', args: {} },
+  it('reports rising progress up to "Ready" at 100, the kernel step while the kernel warms and the next one after it', async () => {
+    const { span, rebuild } = timedWarmUp(500);
+    const { calls, deps } = harness(rebuild);
+    await runBoot(deps);
+    expect(calls.map((c) => c.command)).toEqual([
+      'splash_status',
+      'splash_status',
+      'splash_status',
+      'splash_status',
+      'app_ready',
     ]);
-    expect(calls[4].at - start).toBeGreaterThanOrEqual(MIN_SPLASH_MS);
-    expect(calls[4].at - start).toBeLessThan(MIN_SPLASH_MS + 1);
+    const reports = calls.slice(0, 4).map((c) => c.args as { text: string; pct: number });
+    expect(new Set(reports.map((r) => r.text)).size).toBe(4);
+    const fills = reports.map((r) => r.pct);
+    expect(fills).toEqual([...fills].sort((a, b) => a - b));
+    expect(new Set(fills).size).toBe(4);
+    expect(reports[3]).toEqual({ text: 'Ready', pct: 100 });
+    expect(reports[1].text).toMatch(/kernel/);
+    expect(calls[1].at).toBeLessThan(span.end);
+    expect(calls[2].at).toBeGreaterThanOrEqual(span.end);
   });
 
-  it('keeps the splash 150 ms after "Ready" when the warm-up was slow', async () => {
-    const slow: WarmRebuild = () => new Promise((resolve) => setTimeout(() => resolve({ meshes: [] }), 5000));
-    const { calls, deps } = harness(slow);
-    const start = await runBoot(deps);
-    const ready = calls.find((c) => c.args?.text === 'Ready')!;
-    const appReady = calls.find((c) => c.command === 'app_ready')!;
-    expect(ready.at - start).toBeGreaterThan(5000);
-    expect(appReady.at - ready.at).toBe(150);
-  });
+  // The splash stays up 1.2 s from the boot's start, and "Ready" stays readable 150 ms, whichever
+  // ends later; no longer than that.
+  it.each([0, 400, 1000, 1100, 3000])(
+    'asks for the main window as soon as the splash has had its time, after a %i ms warm-up',
+    async (ms) => {
+      const { span, rebuild } = timedWarmUp(ms);
+      const { calls, deps } = harness(rebuild);
+      const start = await runBoot(deps);
+      const ready = calls.find((c) => c.args?.text === 'Ready')!;
+      const appReady = calls.find((c) => c.command === 'app_ready')!;
+      expect(ready.at).toBeGreaterThanOrEqual(span.end);
+      expect(appReady.at - start).toBeGreaterThanOrEqual(1200);
+      expect(appReady.at - ready.at).toBeGreaterThanOrEqual(150);
+      expect(appReady.at - start).toBeLessThanOrEqual(Math.max(1200, ready.at - start + 150) + 1);
+    },
+  );
 
   it('goes on to "Ready" and app_ready when the warm-up fails, and warns once', async () => {
     const failing: WarmRebuild = async () => {
@@ -105,8 +131,11 @@ describe('boot', () => {
       return null;
     };
     await runBoot(deps);
-    const names = [...expectedReports.map((r) => String(r.args.text)), 'app_ready'];
-    expect(log).toEqual(names.flatMap((name) => [`start ${name}`, `end ${name}`]));
+    expect(log).toHaveLength(10);
+    for (let i = 0; i < log.length; i += 2) {
+      expect([log[i], log[i + 1]]).toEqual([`start ${log[i].slice(6)}`, `end ${log[i].slice(6)}`]);
+    }
+    expect(log.at(-1)).toBe('end app_ready');
   });
 
   it('does nothing at all without a bridge', async () => {

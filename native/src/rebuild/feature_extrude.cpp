@@ -10,6 +10,7 @@
 #include "rebuild/feature_helpers.h"
 #include "rebuild/messages.h"
 #include "rebuild/profile.h"
+#include "rebuild/profile_tool.h"
 #include "rebuild/scene.h"
 #include "rebuild/vec.h"
 
@@ -40,39 +41,39 @@ Expected<occt::Shape> extrude_face(const occt::Shape& face, const occt::Vec3& v,
     return failure(fill(msg::kTaperMisfit, {shortest(taper), made.error()}));
 }
 
-// The solid pieces of every face, extruded by the direction rule along d.
-Expected<std::vector<occt::Shape>> solid_pieces(const std::vector<occt::Shape>& faces, const std::string& direction,
-                                                const occt::Vec3& d, double l1, double l2, double taper) {
-    std::vector<occt::Shape> pieces;
-    pieces.reserve(faces.size());
-    for (const auto& face : faces) {
-        Expected<occt::Shape> piece = failure(std::string());
+// The step from one face to its solid piece, extruded along d by the direction rule.
+MakePiece solid_piece(const std::string& direction, const occt::Vec3& d, double l1, double l2, double taper) {
+    return [&direction, d, l1, l2, taper](const occt::Shape& face) -> occt::Result {
         if (direction == "two" || (direction == "symmetric" && taper != 0)) {
             const double ahead = direction == "two" ? l1 : l1 / 2;
             const double behind = direction == "two" ? l2 : l1 / 2;
             auto front = extrude_face(face, d * ahead, taper);
-            if (!front) return failure(std::move(front.error()));
+            if (!front) return front;
             auto back = extrude_face(face, -d * behind, taper);
-            if (!back) return failure(std::move(back.error()));
-            piece = front->fuse(*back);
-        } else if (direction == "symmetric") {
-            auto moved = face.translate(-d * (l1 / 2));
-            if (!moved) return failure(std::move(moved.error()));
-            piece = extrude_face(*moved, d * l1, taper);
-        } else {
-            piece = extrude_face(face, d * l1, taper);
+            if (!back) return back;
+            return front->fuse(*back);
         }
-        if (!piece) return failure(std::move(piece.error()));
-        pieces.push_back(std::move(*piece));
-    }
-    return pieces;
+        if (direction == "symmetric") {
+            auto moved = face.translate(-d * (l1 / 2));
+            if (!moved) return moved;
+            return extrude_face(*moved, d * l1, taper);
+        }
+        return extrude_face(face, d * l1, taper);
+    };
 }
 
-Expected<std::optional<occt::Shape>> solid_tool(const std::vector<occt::Shape>& faces, const std::string& direction,
-                                                const occt::Vec3& d, double l1, double l2, double taper) {
-    auto pieces = solid_pieces(faces, direction, d, l1, l2, taper);
-    if (!pieces) return failure(std::move(pieces.error()));
-    return fuse_all(std::move(*pieces));
+// The step from one wire to its surface piece.
+MakePiece surface_piece(const std::string& direction, const occt::Vec3& d, double l1, double l2) {
+    return [&direction, d, l1, l2](const occt::Shape& wire) -> occt::Result {
+        if (direction == "two" || direction == "symmetric") {
+            const double back = direction == "two" ? l2 : l1 / 2;
+            const double span = direction == "two" ? l1 + l2 : l1;
+            auto moved = wire.translate(-d * back);
+            if (!moved) return moved;
+            return moved->prism(d * span);
+        }
+        return wire.prism(d * l1);
+    };
 }
 
 // The least volume a one-sided cut must remove to count as hitting the bodies: 1e-6 mm³, or for
@@ -83,29 +84,6 @@ double hit_threshold(const Bodies& bodies, Measures& measures) {
         if (const auto* m = measures.mass(body)) total += std::abs(m->volume);
     }
     return std::max(1e-6, 1e-9 * total);
-}
-
-Outcome surface_extrude(std::string_view id, const model::kinds::Extrude& f, const SketchData& sketch, Ctx& ctx,
-                        const occt::Vec3& d, double l1, double l2) {
-    auto wires = profile_wires(sketch, f.regions, f.curves);
-    if (!wires) return failure(std::move(wires.error()));
-    std::vector<occt::Shape> pieces;
-    for (const auto& wire : *wires) {
-        occt::Result piece = failure(std::string());
-        if (f.direction == "two" || f.direction == "symmetric") {
-            const double back = f.direction == "two" ? l2 : l1 / 2;
-            const double span = f.direction == "two" ? l1 + l2 : l1;
-            auto moved = wire.translate(-d * back);
-            if (!moved) return failure(std::move(moved.error()));
-            piece = moved->prism(d * span);
-        } else {
-            piece = wire.prism(d * l1);
-        }
-        if (!piece) return failure(std::move(piece.error()));
-        pieces.push_back(std::move(*piece));
-    }
-    wires->clear();
-    return new_surface(ctx, id, std::move(pieces));
 }
 
 }  // namespace
@@ -124,36 +102,37 @@ Outcome apply_extrude(std::string_view id, const model::kinds::Extrude& f, Ctx& 
     const double l1 = f.through ? t : f.distance;
     const double l2 = f.through ? t : f.distance2;
 
-    if (f.surface) return surface_extrude(id, f, *sketch, ctx, d, l1, l2);
+    if (f.surface) return add_surface(ctx, id, *sketch, f.regions, f.curves, surface_piece(f.direction, d, l1, l2));
+    const double taper = f.through ? 0 : f.taper;
+    const bool one_sided_cut =
+        f.operation == model::Op::Cut && f.direction != "two" && f.direction != "symmetric" && !ctx.bodies.empty();
+    if (!one_sided_cut) {
+        return add_solid(ctx, id, *sketch, f.regions, solid_piece(f.direction, d, l1, l2, taper), f.operation, f.body);
+    }
 
     auto faces = profile_faces(*sketch, f.regions);
     if (!faces) return failure(std::move(faces.error()));
-    const double taper = f.through ? 0 : f.taper;
-    auto tool = solid_tool(*faces, f.direction, d, l1, l2, taper);
+    auto tool = fuse_pieces(*faces, solid_piece(f.direction, d, l1, l2, taper));
     if (!tool) return failure(std::move(tool.error()));
     if (!*tool) return failure(msg::kNoProfile);
 
     // A one-sided cut that removes nothing is tried the other way round; the cuts worked out to
     // see that are the cuts made.
-    if (f.operation == model::Op::Cut && f.direction != "two" && f.direction != "symmetric" && !ctx.bodies.empty()) {
-        const double threshold = hit_threshold(ctx.bodies, ctx.measures);
-        Cuts cuts = cut_all(ctx.bodies, **tool, ctx.measures);
-        if (cuts.removed < threshold) {
-            auto flipped = solid_tool(*faces, f.direction, -d, l1, l2, taper);
-            if (!flipped) return failure(std::move(flipped.error()));
-            if (*flipped) {
-                Cuts other = cut_all(ctx.bodies, **flipped, ctx.measures);
-                if (other.removed > threshold) {
-                    *tool = std::move(*flipped);
-                    cuts = std::move(other);
-                }
+    const double threshold = hit_threshold(ctx.bodies, ctx.measures);
+    Cuts cuts = cut_all(ctx.bodies, **tool, ctx.measures);
+    if (cuts.removed < threshold) {
+        auto flipped = fuse_pieces(*faces, solid_piece(f.direction, -d, l1, l2, taper));
+        if (!flipped) return failure(std::move(flipped.error()));
+        if (*flipped) {
+            Cuts other = cut_all(ctx.bodies, **flipped, ctx.measures);
+            if (other.removed > threshold) {
+                *tool = std::move(*flipped);
+                cuts = std::move(other);
             }
         }
-        faces->clear();
-        return finish_cut(ctx, id, std::move(**tool), f.body, std::move(cuts));
     }
     faces->clear();
-    return finish_tool(ctx, id, std::move(**tool), f.operation, f.body);
+    return finish_cut(ctx, id, std::move(**tool), f.body, std::move(cuts));
 }
 
 }  // namespace rebuild

@@ -8,6 +8,7 @@
 #include "rebuild/feature_helpers.h"
 #include "rebuild/messages.h"
 #include "rebuild/profile.h"
+#include "rebuild/profile_tool.h"
 #include "rebuild/vec.h"
 
 namespace rebuild {
@@ -29,34 +30,14 @@ Outcome apply_revolve(std::string_view id, const model::kinds::Revolve& f, Ctx& 
     if (auto ok = check_angle("angle", f.angle); !ok) return ok;
     const double theta = f.angle * kRadiansPerDegree;
 
+    const MakePiece revolve = [&](const occt::Shape& profile) { return profile.revolve(p, u, theta); };
     if (f.surface) {
         std::vector<std::string> curves;
         std::copy_if(f.curves.begin(), f.curves.end(), std::back_inserter(curves),
                      [&](const std::string& c) { return c != f.axis; });
-        auto wires = profile_wires(*sketch, f.regions, curves);
-        if (!wires) return failure(std::move(wires.error()));
-        std::vector<occt::Shape> pieces;
-        for (const auto& wire : *wires) {
-            auto piece = wire.revolve(p, u, theta);
-            if (!piece) return failure(std::move(piece.error()));
-            pieces.push_back(std::move(*piece));
-        }
-        wires->clear();
-        return new_surface(ctx, id, std::move(pieces));
+        return add_surface(ctx, id, *sketch, f.regions, curves, revolve);
     }
-    auto faces = profile_faces(*sketch, f.regions);
-    if (!faces) return failure(std::move(faces.error()));
-    std::vector<occt::Shape> pieces;
-    for (const auto& face : *faces) {
-        auto piece = face.revolve(p, u, theta);
-        if (!piece) return failure(std::move(piece.error()));
-        pieces.push_back(std::move(*piece));
-    }
-    faces->clear();
-    auto tool = fuse_all(std::move(pieces));
-    if (!tool) return failure(std::move(tool.error()));
-    if (!*tool) return failure(msg::kNoProfile);
-    return finish_tool(ctx, id, std::move(**tool), f.operation, f.body);
+    return add_solid(ctx, id, *sketch, f.regions, revolve, f.operation, f.body);
 }
 
 Outcome apply_loft(std::string_view id, const model::kinds::Loft& f, Ctx& ctx) {

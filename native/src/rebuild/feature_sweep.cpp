@@ -9,6 +9,7 @@
 #include "rebuild/messages.h"
 #include "rebuild/paths.h"
 #include "rebuild/profile.h"
+#include "rebuild/profile_tool.h"
 #include "rebuild/vec.h"
 
 namespace rebuild {
@@ -19,34 +20,18 @@ Outcome apply_sweep(std::string_view id, const model::kinds::Sweep& f, Ctx& ctx)
     auto path = path_wire(ctx, f.path);
     if (!path) return failure(std::move(path.error()));
 
+    const MakePiece sweep = [&](const occt::Shape& profile) {
+        return f.surface ? profile.sweep_shell(*path) : profile.sweep(*path);
+    };
     if (f.surface) {
         std::vector<std::string> curves;
         const bool same_sketch = f.path.sketch == f.sketch;
         for (const auto& c : f.curves) {
             if (!same_sketch || std::find(f.path.geom.begin(), f.path.geom.end(), c) == f.path.geom.end()) curves.push_back(c);
         }
-        auto wires = profile_wires(*sketch, f.regions, curves);
-        if (!wires) return failure(std::move(wires.error()));
-        std::vector<occt::Shape> pieces;
-        for (const auto& wire : *wires) {
-            auto piece = wire.sweep_shell(*path);
-            if (!piece) return failure(std::move(piece.error()));
-            pieces.push_back(std::move(*piece));
-        }
-        return new_surface(ctx, id, std::move(pieces));
+        return add_surface(ctx, id, *sketch, f.regions, curves, sweep);
     }
-    auto faces = profile_faces(*sketch, f.regions);
-    if (!faces) return failure(std::move(faces.error()));
-    std::vector<occt::Shape> pieces;
-    for (const auto& face : *faces) {
-        auto piece = face.sweep(*path);
-        if (!piece) return failure(std::move(piece.error()));
-        pieces.push_back(std::move(*piece));
-    }
-    auto tool = fuse_all(std::move(pieces));
-    if (!tool) return failure(std::move(tool.error()));
-    if (!*tool) return failure(msg::kNoProfile);
-    return finish_tool(ctx, id, std::move(**tool), f.operation, f.body);
+    return add_solid(ctx, id, *sketch, f.regions, sweep, f.operation, f.body);
 }
 
 Outcome apply_pipe(std::string_view id, const model::kinds::Pipe& f, Ctx& ctx) {
@@ -80,18 +65,8 @@ Outcome apply_coil(std::string_view id, const model::kinds::Coil& f, Ctx& ctx) {
     if (auto ok = check_length("pitch", f.pitch); !ok) return ok;
     if (auto ok = check_count("turns", f.turns, kMaxTurns); !ok) return ok;
     if (auto ok = check_length("coil height", f.pitch * f.turns); !ok) return ok;
-    auto faces = profile_faces(*sketch, f.regions);
-    if (!faces) return failure(std::move(faces.error()));
-    std::vector<occt::Shape> pieces;
-    for (const auto& face : *faces) {
-        auto piece = face.coil(p, u, !f.clockwise, f.pitch, f.turns);
-        if (!piece) return failure(std::move(piece.error()));
-        pieces.push_back(std::move(*piece));
-    }
-    auto tool = fuse_all(std::move(pieces));
-    if (!tool) return failure(std::move(tool.error()));
-    if (!*tool) return failure(msg::kNoProfile);
-    return finish_tool(ctx, id, std::move(**tool), f.operation, f.body);
+    const MakePiece coil = [&](const occt::Shape& face) { return face.coil(p, u, !f.clockwise, f.pitch, f.turns); };
+    return add_solid(ctx, id, *sketch, f.regions, coil, f.operation, f.body);
 }
 
 Outcome apply_rib(std::string_view, const model::kinds::Rib& f, Ctx& ctx) {

@@ -288,6 +288,49 @@ TEST(PathFeatures, SweepPipeCoil) {
     EXPECT_NEAR(m.report.bodies[0].bbox[5] - m.report.bodies[0].bbox[2], 15 + 2, 0.1);
 }
 
+// Every feature that turns profile faces into one tool goes through the same steps: all the
+// picked regions become pieces fused into that one tool, which meets the bodies by the feature's
+// operation; a region that is gone or a sketch without closed profiles stops it with that text.
+TEST(ProfileFeatures, EveryRegionGoesIntoOneTool) {
+    // Two 2 × 2 squares beside the z axis, on the XZ plane (sketch y runs along -z); a box at the
+    // origin for the emboss to join.
+    const auto profiles = sketch("p", kXZ, {line("ax", {0, 0}, {0, -10})},
+                                 {region({rect_loop(30, -2, 32, 0)}), region({rect_loop(40, -2, 42, 0)})});
+    const auto bare = sketch("p", kXZ, {line("ax", {0, 0}, {0, -10})}, {});
+    const auto path = sketch("path", kXY, {line("q", {0, 0}, {0, 20})}, {});
+    const double rings = M_PI * 2 * ((32 * 32 - 30 * 30) + (42 * 42 - 40 * 40));
+    struct Case {
+        const char* type;
+        std::string fields;  // without the regions
+        std::size_t bodies;  // after the feature, beside the 20 mm box
+        double volume;       // of the last body
+        double tolerance;
+    };
+    const std::vector<Case> cases = {
+        {"extrude", R"("sketch":"p","distance":5,"direction":"one","operation":"new")", 2, 2 * 4 * 5, 1e-6},
+        {"revolve", R"("sketch":"p","axis":"ax","angle":360)", 2, rings, 1e-6},
+        {"sweep", R"("sketch":"p","path":{"sketch":"path","geom":["q"]})", 2, 2 * 4 * 20, 1e-4},
+        // One turn of a helix of pitch 5 sweeps about as much as the revolution.
+        {"coil", R"("sketch":"p","axis":"ax","pitch":5,"turns":1)", 2, rings, 0.01 * rings},
+        {"emboss", R"("sketch":"p","depth":3,"body":0)", 1, 8000 + 2 * 4 * 3, 1e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const auto with = [&](const std::string& sk, const std::string& regions) {
+            return replay(doc({rect_sketch("b", 0, 0, 20, 20), extrude("box", "b", 20), sk, path,
+                               feature("f", c.type, c.fields + R"(,"regions":)" + regions)}));
+        };
+        auto m = with(profiles, "[]");
+        ASSERT_EQ(statuses(m).back(), "f:ok");
+        ASSERT_EQ(m.report.bodies.size(), c.bodies);
+        EXPECT_NEAR(m.report.bodies.back().volume, c.volume, c.tolerance);
+        m = with(profiles, "[0,1]");
+        EXPECT_NEAR(m.report.bodies.back().volume, c.volume, c.tolerance);
+        EXPECT_EQ(statuses(with(profiles, "[1,5]")).back(), "f:profile no longer exists in sketch");
+        EXPECT_EQ(statuses(with(bare, "[]")).back(), "f:sketch has no closed profiles");
+    }
+}
+
 TEST(Checks, AbsurdValuesStopBeforeTheKernel) {
     const auto zero_axis = sketch("c", kXY, {line("ax", {3, 3}, {3, 3}), circle("o", {10, 0}, 1)},
                                   {region({{seg_circle({10, 0}, 1)}})});

@@ -20,9 +20,12 @@ function sketch(i: number): SketchFeature {
   }
   const loop = geom.map((g) => ({ k: 'line' as const, a: g.a, b: g.b }));
   return {
-    id: `s${i}`, name: `Sketch${i}`, type: 'sketch',
+    id: `s${i}`,
+    name: `Sketch${i}`,
+    type: 'sketch',
     plane: { origin: [0, 0, i * 0.1], xDir: [1, 0, 0], normal: [0, 0, 1] },
-    sketch: s, geom,
+    sketch: s,
+    geom,
     regions: [{ loops: [loop], area: 123.4, poly: geom.map((g) => g.a!), holes: [], island: false }],
   };
 }
@@ -30,8 +33,29 @@ function sketch(i: number): SketchFeature {
 const features: Feature[] = [];
 for (let i = 0; features.length < 299; i++) {
   features.push(sketch(i));
-  features.push({ id: `e${i}`, name: `Extrusion${i}`, type: 'extrude', sketch: `s${i}`, regions: [0], distance: 10 + i / 7, distance2: 0, direction: 'one', through: false, reverse: false, operation: 'join' });
-  features.push({ id: `f${i}`, name: `Fillet${i}`, type: 'fillet', radius: 1.5, edges: [{ body: 0, p: [i / 3, 1 / 7, 2], d: [0, 0, 1] }, { body: 0, p: [i, 5.5, 2.25] }] });
+  features.push({
+    id: `e${i}`,
+    name: `Extrusion${i}`,
+    type: 'extrude',
+    sketch: `s${i}`,
+    regions: [0],
+    distance: 10 + i / 7,
+    distance2: 0,
+    direction: 'one',
+    through: false,
+    reverse: false,
+    operation: 'join',
+  });
+  features.push({
+    id: `f${i}`,
+    name: `Fillet${i}`,
+    type: 'fillet',
+    radius: 1.5,
+    edges: [
+      { body: 0, p: [i / 3, 1 / 7, 2], d: [0, 0, 1] },
+      { body: 0, p: [i, 5.5, 2.25] },
+    ],
+  });
 }
 features.push({ id: 'ms', name: 'MeshtoSolid1', type: 'meshSolid', mesh: 'm1' });
 
@@ -48,7 +72,9 @@ for (let y = 0, t = 0; y < N; y++)
     t += 6;
   }
 
-setMeshProvider((ids) => (ids.includes('m1') ? [{ id: 'm1', positions: Array.from(positions), indices: Array.from(indices) }] : []));
+setMeshProvider((ids) =>
+  ids.includes('m1') ? [{ id: 'm1', positions: Array.from(positions), indices: Array.from(indices) }] : [],
+);
 
 describe(`kernelDoc: ${features.length} features, ${indices.length / 3} triangles`, () => {
   bench('features and mesh', () => {

@@ -43,7 +43,13 @@ export function toPlanegcs(s: SketchData, lock: ReadonlySet<string> = new Set())
       case 'hDistance':
       case 'vDistance': {
         const prop = c.kind === 'hDistance' ? 'x' : 'y';
-        out.push({ id: c.id, type: 'difference', param1: { o_id: a, prop }, param2: { o_id: b, prop }, difference: v * (c.s ?? 1) });
+        out.push({
+          id: c.id,
+          type: 'difference',
+          param1: { o_id: a, prop },
+          param2: { o_id: b, prop },
+          difference: v * (c.s ?? 1),
+        });
         break;
       }
       default:

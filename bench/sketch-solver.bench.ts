@@ -47,7 +47,9 @@ for (const n of SIZES) {
     const [x, y] = gcsPoint(p.id);
     gap = Math.max(gap, Math.hypot(x - p.x, y - p.y));
   }
-  console.log(`${n} entities: ${sketch.points.length} points, ${sketch.constraints.length} constraints, ours ok ${ours.ok} dof ${ours.dof}, largest gap to planegcs ${gap.toExponential(1)} mm`);
+  console.log(
+    `${n} entities: ${sketch.points.length} points, ${sketch.constraints.length} constraints, ours ok ${ours.ok} dof ${ours.dof}, largest gap to planegcs ${gap.toExponential(1)} mm`,
+  );
 
   describe(`solve, ${n} entities`, () => {
     bench('plovex', () => {

@@ -38,7 +38,10 @@ describe('browser front end', () => {
   it('saves a text and loads it back through invoke', async () => {
     const path = join(dir, 'part.plovex');
     const text = '{"format":"plovex","name":"Bracket — Ø8 \\"v2\\""}\n';
-    const saved = await page.evaluate(([p, t]) => window.__plovex.invoke('save_text', { path: p, text: t }), [path, text]);
+    const saved = await page.evaluate(
+      ([p, t]) => window.__plovex.invoke('save_text', { path: p, text: t }),
+      [path, text],
+    );
     assert.equal(saved, null);
     assert.equal(readFileSync(path, 'utf8'), text);
     const loaded = await page.evaluate((p) => window.__plovex.invoke('load_text', { path: p }), path);
@@ -55,7 +58,11 @@ describe('browser front end', () => {
     assert.deepEqual(bytes, [0, 1, 255]);
     const missing = join(dir, 'missing.plovex');
     const error = await page.evaluate(
-      (p) => window.__plovex.invoke('load_text', { path: p }).then(() => 'resolved', (e) => e.message),
+      (p) =>
+        window.__plovex.invoke('load_text', { path: p }).then(
+          () => 'resolved',
+          (e) => e.message,
+        ),
       missing,
     );
     assert.equal(error, `${missing}: No such file or directory (os error 2)`);

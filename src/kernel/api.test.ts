@@ -8,14 +8,28 @@ import { FEATURE_TYPES, isKind, type Feature } from '../model/types';
 const GOLDEN = fileURLToPath(new URL('./testdata/kernel-doc-all-kinds.json', import.meta.url));
 
 /** float32 values that stress the shortest round-trip form: fractions, extremes, subnormals, -0. */
-const F32 = new Float32Array([0.1, 1 / 3, -2.5, 1e-8, 3.4028234663852886e38, 1.1754943508222875e-38, 1.401298464324817e-45, 16777217, -0, 123.456]);
+const F32 = new Float32Array([
+  0.1,
+  1 / 3,
+  -2.5,
+  1e-8,
+  3.4028234663852886e38,
+  1.1754943508222875e-38,
+  1.401298464324817e-45,
+  16777217,
+  -0,
+  123.456,
+]);
 const MESH: MeshRecord = { id: 'm1', positions: F32, indices: new Uint32Array([0, 1, 2, 4294967295, 3, 9]) };
 
 afterEach(() => setMeshProvider(() => []));
 
 /** The kernel document as the service gets it: feature records with the kind's keys, as plain values. */
 const parse = (text: string) =>
-  JSON.parse(text) as { features: ({ id: string } & Record<string, unknown>)[]; meshes: { id: string; positions: number[]; indices: number[] }[] };
+  JSON.parse(text) as {
+    features: ({ id: string } & Record<string, unknown>)[];
+    meshes: { id: string; positions: number[]; indices: number[] }[];
+  };
 
 /** A record as a design file may hold it: the store takes loaded features unchecked. */
 const loaded = (record: object) => record as Feature;
@@ -36,7 +50,10 @@ describe('kernelDoc', () => {
     const first = ALL_KINDS[0];
     if (!isKind(first, 'sketch')) throw new Error('the fixture starts with a sketch');
     expect(s1.sketch).toEqual({
-      entities: [{ srcM: { el: 'edge', body: 0, p: [5, 0, 5], d: [1, 0, 0], at: 'mid' } }, { srcM: { el: 'vertex', body: 0, p: [10, 10, 5] } }],
+      entities: [
+        { srcM: { el: 'edge', body: 0, p: [5, 0, 5], d: [1, 0, 0], at: 'mid' } },
+        { srcM: { el: 'vertex', body: 0, p: [10, 10, 5] } },
+      ],
     });
     expect(Object.keys(s1)).toEqual(Object.keys(first)); // the key keeps its place
     expect(s1.geom).toEqual(first.geom);
@@ -54,8 +71,23 @@ describe('kernelDoc', () => {
     const list: Feature[] = [
       { id: 'a', name: 'Flange1', type: 'smFlange', edge: null, angle: 90, length: 20 },
       loaded({ id: 'b', name: 'Flange2', type: 'smFlange', angle: 90, length: 20 }),
-      { id: 'c', name: 'LoftedFlange1', type: 'smLoft', path: { sketch: 's', geom: [] }, path2: { sketch: '', geom: [] }, thickness: 1, flip: false },
-      loaded({ id: 'd', name: 'LoftedFlange2', type: 'smLoft', path: { sketch: 's', geom: [] }, thickness: 1, flip: false }),
+      {
+        id: 'c',
+        name: 'LoftedFlange1',
+        type: 'smLoft',
+        path: { sketch: 's', geom: [] },
+        path2: { sketch: '', geom: [] },
+        thickness: 1,
+        flip: false,
+      },
+      loaded({
+        id: 'd',
+        name: 'LoftedFlange2',
+        type: 'smLoft',
+        path: { sketch: 's', geom: [] },
+        thickness: 1,
+        flip: false,
+      }),
       { id: 'e', name: 'Flange3', type: 'smFlange', edge: { body: 0, p: [0, 0, 0] }, angle: 90, length: 20 },
     ];
     expect(parse(kernelDoc(list)).features.map((f) => f.id)).toEqual(['e']);
@@ -67,7 +99,13 @@ describe('kernelDoc', () => {
       asked.push(ids);
       return [MESH];
     });
-    const ms = (id: string, mesh: string, suppressed?: boolean): Feature => ({ id, name: id, type: 'meshSolid', mesh, ...(suppressed ? { suppressed } : {}) });
+    const ms = (id: string, mesh: string, suppressed?: boolean): Feature => ({
+      id,
+      name: id,
+      type: 'meshSolid',
+      mesh,
+      ...(suppressed ? { suppressed } : {}),
+    });
     const doc = parse(kernelDoc([ms('a', 'm1'), ms('b', 'm2', true), ms('c', 'm1')]));
     expect(asked).toEqual([['m1', 'm1']]);
     expect(doc.features.map((f) => f.id)).toEqual(['a', 'b', 'c']);
@@ -91,9 +129,18 @@ describe('kernelDoc', () => {
   });
 
   it('writes shortest round-trip numbers, null for non-finite ones, and leaves undefined fields out', () => {
-    const f: Feature = { id: 'x', name: 'Fillet1', type: 'fillet', radius: 0.1 + 0.2, edges: [{ body: 0, p: [NaN, Infinity, -Infinity] }], suppressed: undefined };
+    const f: Feature = {
+      id: 'x',
+      name: 'Fillet1',
+      type: 'fillet',
+      radius: 0.1 + 0.2,
+      edges: [{ body: 0, p: [NaN, Infinity, -Infinity] }],
+      suppressed: undefined,
+    };
     const text = kernelDoc([f]);
-    expect(text).toBe('{"features":[{"id":"x","name":"Fillet1","type":"fillet","radius":0.30000000000000004,"edges":[{"body":0,"p":[null,null,null]}]}],"meshes":[]}');
+    expect(text).toBe(
+      '{"features":[{"id":"x","name":"Fillet1","type":"fillet","radius":0.30000000000000004,"edges":[{"body":0,"p":[null,null,null]}]}],"meshes":[]}',
+    );
     expect(Number(/"radius":([^,]*)/.exec(text)![1])).toBe(0.1 + 0.2);
   });
 });

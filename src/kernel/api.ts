@@ -8,7 +8,16 @@ import type { RebuildResult } from '../model/report';
 
 export { hasKernel } from './bridge';
 export { emptyMesh, parseMesh, parseRebuild } from './reply';
-export type { BodyInfo, BodyMesh, FaceInfo, FeatureStatus, FlatBend, FlatPattern, RebuildResult, RefGeom } from '../model/report';
+export type {
+  BodyInfo,
+  BodyMesh,
+  FaceInfo,
+  FeatureStatus,
+  FlatBend,
+  FlatPattern,
+  RebuildResult,
+  RefGeom,
+} from '../model/report';
 export { refGeomOf } from '../model/report';
 
 export async function saveText(path: string, text: string): Promise<void> {
@@ -100,7 +109,9 @@ function numberList(a: ArrayLike<number>): string {
 export function kernelDoc(features: readonly Feature[]): string {
   const ids: string[] = [];
   for (const f of features) if (f.type === 'meshSolid' && !f.suppressed && typeof f.mesh === 'string') ids.push(f.mesh);
-  const list = features.filter((f) => !unpicked(f)).map((f): KernelFeature => (f.type === 'sketch' ? sketchForKernel(f) : f));
+  const list = features
+    .filter((f) => !unpicked(f))
+    .map((f): KernelFeature => (f.type === 'sketch' ? sketchForKernel(f) : f));
   const meshes = ids.length ? meshProvider(ids) : [];
   const meshText = meshes.map(
     (m) => `{"id":${JSON.stringify(m.id)},"positions":${numberList(m.positions)},"indices":${numberList(m.indices)}}`,

@@ -52,14 +52,17 @@ describe('native dialogs', () => {
       null,
     );
     expect(sent[0].url).toBe('plovex://app/dialog/save');
-    expect(sent[0].body).toEqual({ defaultPath: 'Part1.step', filters: [{ name: 'STEP', extensions: ['step', 'stp'] }] });
+    expect(sent[0].body).toEqual({
+      defaultPath: 'Part1.step',
+      filters: [{ name: 'STEP', extensions: ['step', 'stp'] }],
+    });
   });
 
   it('ask sends the message with title, kind and labels and answers the boolean', async () => {
     const sent = answerWith(200, 'true');
-    expect(await ask('Replace it?', { title: 'Plovex', kind: 'warning', okLabel: 'Replace', cancelLabel: 'Keep' })).toBe(
-      true,
-    );
+    expect(
+      await ask('Replace it?', { title: 'Plovex', kind: 'warning', okLabel: 'Replace', cancelLabel: 'Keep' }),
+    ).toBe(true);
     expect(sent[0].body).toEqual({
       message: 'Replace it?',
       title: 'Plovex',

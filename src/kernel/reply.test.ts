@@ -75,7 +75,8 @@ describe('parseRebuild', () => {
   it('copies every array out of the reply', () => {
     const buffer = golden();
     const mesh = parseRebuild(buffer).meshes[0];
-    for (const a of [mesh.positions, mesh.normals, mesh.indices, mesh.triFace, ...mesh.edges]) expect(a.buffer).not.toBe(buffer);
+    for (const a of [mesh.positions, mesh.normals, mesh.indices, mesh.triFace, ...mesh.edges])
+      expect(a.buffer).not.toBe(buffer);
   });
 
   it('fails with "bad mesh blob" when the magic number is wrong', () => {
@@ -102,13 +103,28 @@ describe('parseRebuild', () => {
 
   it('keeps the flat pattern and reads face types by their codes', () => {
     // magic, no vertices, no triangles, one face of type 7, one edge of one point
-    const fields: ['u' | 'f', number][] = [['u', 0x314d5850], ['u', 0], ['u', 0], ['u', 1], ['u', 7]];
+    const fields: ['u' | 'f', number][] = [
+      ['u', 0x314d5850],
+      ['u', 0],
+      ['u', 0],
+      ['u', 1],
+      ['u', 7],
+    ];
     for (const x of [1, 2, 3, 0, 0, 1, 0.5, 0, 0, 0]) fields.push(['f', x]);
     fields.push(['u', 1], ['u', 1], ['f', 4], ['f', 5], ['f', 6]);
     const blob = new Uint8Array(4 * fields.length);
     const v = new DataView(blob.buffer);
     fields.forEach(([kind, x], i) => (kind === 'u' ? v.setUint32(4 * i, x, true) : v.setFloat32(4 * i, x, true)));
-    const flat = { outline: [[[0, 0], [1, 0]]], bends: [], thickness: 2 };
+    const flat = {
+      outline: [
+        [
+          [0, 0],
+          [1, 0],
+        ],
+      ],
+      bends: [],
+      thickness: 2,
+    };
     const result = parseRebuild(reply(JSON.stringify({ features: [], bodies: [{}], flat }), [blob]));
     expect(result.flat).toEqual(flat);
     const mesh = result.meshes[0];

@@ -10,7 +10,13 @@ const sketch = {
   geom: [],
   regions: [],
 };
-const doc = (extra: Record<string, unknown> = {}) => ({ format: 'plovex', version: 1, name: 'P', features: [sketch], ...extra });
+const doc = (extra: Record<string, unknown> = {}) => ({
+  format: 'plovex',
+  version: 1,
+  name: 'P',
+  features: [sketch],
+  ...extra,
+});
 
 describe('checkDocument', () => {
   it('accepts a well-formed file, and absent or null optional fields', () => {
@@ -27,18 +33,50 @@ describe('checkDocument', () => {
     ['a feature that is no record', doc({ features: [sketch, 5] }), 'feature 2: not a record'],
     ['a feature without id', doc({ features: [{ name: 'a', type: 'fillet' }] }), 'feature 1: `id` must be text'],
     ['a numeric name', doc({ features: [{ id: 'a', name: 3, type: 'fillet' }] }), 'feature 1: `name` must be text'],
-    ['an unknown kind', doc({ features: [{ id: 'a', name: 'a', type: 'teleport' }] }), 'feature 1: unknown type `teleport`'],
-    ['suppressed as text', doc({ features: [{ id: 'a', name: 'a', type: 'fillet', suppressed: 'yes' }] }), 'feature 1: `suppressed` must be true or false'],
+    [
+      'an unknown kind',
+      doc({ features: [{ id: 'a', name: 'a', type: 'teleport' }] }),
+      'feature 1: unknown type `teleport`',
+    ],
+    [
+      'suppressed as text',
+      doc({ features: [{ id: 'a', name: 'a', type: 'fillet', suppressed: 'yes' }] }),
+      'feature 1: `suppressed` must be true or false',
+    ],
     ['a duplicate id', doc({ features: [sketch, sketch] }), 'feature 2: the id `s1` is used twice'],
-    ['a sketch without plane', doc({ features: [{ ...sketch, plane: [0, 0, 1] }] }), 'feature 1: `plane` must be a plane'],
-    ['a sketch without its editable sketch', doc({ features: [{ ...sketch, sketch: null }] }), 'feature 1: `sketch` must hold lists of points, entities and constraints'],
-    ['a sketch point without coordinates', doc({ features: [{ ...sketch, sketch: { ...sketch.sketch, points: [{ id: 'o' }] } }] }), 'feature 1: `sketch` has a malformed point'],
-    ['a 3D sketch with bad points', doc({ features: [{ id: 'k', name: 'k', type: 'sketch3d', points: [[0, 0]] }] }), 'feature 1: `points` must be a list of points'],
+    [
+      'a sketch without plane',
+      doc({ features: [{ ...sketch, plane: [0, 0, 1] }] }),
+      'feature 1: `plane` must be a plane',
+    ],
+    [
+      'a sketch without its editable sketch',
+      doc({ features: [{ ...sketch, sketch: null }] }),
+      'feature 1: `sketch` must hold lists of points, entities and constraints',
+    ],
+    [
+      'a sketch point without coordinates',
+      doc({ features: [{ ...sketch, sketch: { ...sketch.sketch, points: [{ id: 'o' }] } }] }),
+      'feature 1: `sketch` has a malformed point',
+    ],
+    [
+      'a 3D sketch with bad points',
+      doc({ features: [{ id: 'k', name: 'k', type: 'sketch3d', points: [[0, 0]] }] }),
+      'feature 1: `points` must be a list of points',
+    ],
     ['a numeric name of the document', doc({ name: 5 }), '`name` must be text'],
-    ['a sheet with text', doc({ sheet: { thickness: '2', bendRadius: 2, kFactor: 0.44 } }), '`sheet` must hold a thickness, a bend radius and a K-factor'],
+    [
+      'a sheet with text',
+      doc({ sheet: { thickness: '2', bendRadius: 2, kFactor: 0.44 } }),
+      '`sheet` must hold a thickness, a bend radius and a K-factor',
+    ],
     ['hidden bodies as text', doc({ hiddenBodies: ['1'] }), '`hiddenBodies` must be a list of body numbers'],
     ['appearances as a list', doc({ appearances: ['red'] }), '`appearances` must map body keys to appearance ids'],
-    ['a motion link of an unknown kind', doc({ motion: { sketch: 's', links: [{ body: 0, ref: 'l', kind: 'arc' }] } }), '`motion` is malformed'],
+    [
+      'a motion link of an unknown kind',
+      doc({ motion: { sketch: 's', links: [{ body: 0, ref: 'l', kind: 'arc' }] } }),
+      '`motion` is malformed',
+    ],
     ['drawings as a record', doc({ drawings: {} }), '`drawings` must be a list'],
   ])('refuses %s', (_, data, message) => {
     expect(checkDocument(data)).toBe(message);

@@ -37,12 +37,17 @@ function featureError(f: unknown): string | null {
       return '`sketch` has a malformed point';
     if (!sk.entities.every((e) => isRec(e) && typeof e.id === 'string' && typeof e.kind === 'string'))
       return '`sketch` has a malformed entity';
-    if (!sk.constraints.every((c) => isRec(c) && typeof c.id === 'string' && typeof c.kind === 'string' && Array.isArray(c.refs)))
+    if (
+      !sk.constraints.every(
+        (c) => isRec(c) && typeof c.id === 'string' && typeof c.kind === 'string' && Array.isArray(c.refs),
+      )
+    )
       return '`sketch` has a malformed constraint';
     if (!absent(f.geom) && !Array.isArray(f.geom)) return '`geom` must be a list';
     if (!absent(f.regions) && !Array.isArray(f.regions)) return '`regions` must be a list';
   }
-  if (f.type === 'sketch3d' && !(Array.isArray(f.points) && f.points.every(isV3))) return '`points` must be a list of points';
+  if (f.type === 'sketch3d' && !(Array.isArray(f.points) && f.points.every(isV3)))
+    return '`points` must be a list of points';
   return null;
 }
 
@@ -61,11 +66,17 @@ export function checkDocument(data: unknown): string | null {
   }
   if (!absent(data.name) && typeof data.name !== 'string') return '`name` must be text';
   if (!absent(data.material) && typeof data.material !== 'string') return '`material` must be text';
-  if (!absent(data.appearances) && !(isRec(data.appearances) && Object.values(data.appearances).every((v) => typeof v === 'string')))
+  if (
+    !absent(data.appearances) &&
+    !(isRec(data.appearances) && Object.values(data.appearances).every((v) => typeof v === 'string'))
+  )
     return '`appearances` must map body keys to appearance ids';
   if (!absent(data.hiddenBodies) && !(Array.isArray(data.hiddenBodies) && data.hiddenBodies.every(isIndex)))
     return '`hiddenBodies` must be a list of body numbers';
-  if (!absent(data.sheet) && !(isRec(data.sheet) && isNum(data.sheet.thickness) && isNum(data.sheet.bendRadius) && isNum(data.sheet.kFactor)))
+  if (
+    !absent(data.sheet) &&
+    !(isRec(data.sheet) && isNum(data.sheet.thickness) && isNum(data.sheet.bendRadius) && isNum(data.sheet.kFactor))
+  )
     return '`sheet` must hold a thickness, a bend radius and a K-factor';
   if (!absent(data.motion)) {
     const m = data.motion;
@@ -73,7 +84,9 @@ export function checkDocument(data: unknown): string | null {
       isRec(m) &&
       typeof m.sketch === 'string' &&
       Array.isArray(m.links) &&
-      m.links.every((l) => isRec(l) && isIndex(l.body) && typeof l.ref === 'string' && (l.kind === 'line' || l.kind === 'point'));
+      m.links.every(
+        (l) => isRec(l) && isIndex(l.body) && typeof l.ref === 'string' && (l.kind === 'line' || l.kind === 'point'),
+      );
     if (!ok) return '`motion` is malformed';
   }
   if (!absent(data.drawings) && !Array.isArray(data.drawings)) return '`drawings` must be a list';
@@ -83,9 +96,7 @@ export function checkDocument(data: unknown): string | null {
 
 /** The outcome of reading a design file's text. */
 export type DesignText =
-  | { kind: 'part'; data: DocumentData }
-  | { kind: 'assembly'; data: Rec }
-  | { kind: 'error'; error: string };
+  { kind: 'part'; data: DocumentData } | { kind: 'assembly'; data: Rec } | { kind: 'error'; error: string };
 
 /**
  * Reads the text of a .plovex file: a checked part document, an assembly document for the

@@ -60,10 +60,7 @@ export function exprRefs(text: string): string[] {
   return names.map((n) => n.toLowerCase()).filter((n) => !isBuiltinName(n));
 }
 
-type Token =
-  | { t: 'num'; v: number }
-  | { t: 'name'; v: string }
-  | { t: 'op'; v: string; tight: boolean }; // tight: no white space since the previous token
+type Token = { t: 'num'; v: number } | { t: 'name'; v: string } | { t: 'op'; v: string; tight: boolean }; // tight: no white space since the previous token
 
 const NUM = /\d+\.?\d*|\.\d+/y;
 const NAME = /[A-Za-z_][A-Za-z0-9_]*/y;

@@ -43,7 +43,11 @@ function sourcesUnder(dir: string): string[] {
 }
 
 /** Import edges between files, by path relative to src/, with the bare specifiers each file names. */
-function importGraph(files: string[]): { edges: Map<string, string[]>; bare: Map<string, string[]>; unresolved: string[] } {
+function importGraph(files: string[]): {
+  edges: Map<string, string[]>;
+  bare: Map<string, string[]>;
+  unresolved: string[];
+} {
   const edges = new Map<string, string[]>();
   const bare = new Map<string, string[]>();
   const unresolved: string[] = [];

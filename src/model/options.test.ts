@@ -9,7 +9,10 @@ describe('readOptions', () => {
   });
 
   it('overlays snap switch by switch', () => {
-    expect(readOptions('{"snap":{"grid":true}}')).toEqual({ ...DEFAULT_OPTIONS, snap: { ...DEFAULT_SNAP, grid: true } });
+    expect(readOptions('{"snap":{"grid":true}}')).toEqual({
+      ...DEFAULT_OPTIONS,
+      snap: { ...DEFAULT_SNAP, grid: true },
+    });
   });
 
   it.each([
@@ -21,8 +24,11 @@ describe('readOptions', () => {
     ['an unknown paper theme', '{"paperTheme":"pink"}', {}],
     ['a snap that is no record', '{"snap":[true]}', {}],
     ['a snap switch of the wrong type', '{"snap":{"mid":"off"}}', {}],
-    ['valid values', '{"invertZoom":true,"zoomSpeed":2,"orbitButton":"middleShift","theme":"system","paperTheme":"vellum"}',
-      { invertZoom: true, zoomSpeed: 2, orbitButton: 'middleShift', theme: 'system', paperTheme: 'vellum' }],
+    [
+      'valid values',
+      '{"invertZoom":true,"zoomSpeed":2,"orbitButton":"middleShift","theme":"system","paperTheme":"vellum"}',
+      { invertZoom: true, zoomSpeed: 2, orbitButton: 'middleShift', theme: 'system', paperTheme: 'vellum' },
+    ],
   ])('falls back to the default for %s', (_, text, taken) => {
     expect(readOptions(text)).toEqual({ ...DEFAULT_OPTIONS, ...taken });
   });
@@ -37,7 +43,11 @@ describe('readOptions', () => {
 
 describe('readView', () => {
   it('keeps the stored fields but an unknown style', () => {
-    expect(readView('{"style":"toon","grid":false,"perspective":true}')).toEqual({ ...DEFAULT_VIEW, grid: false, perspective: true });
+    expect(readView('{"style":"toon","grid":false,"perspective":true}')).toEqual({
+      ...DEFAULT_VIEW,
+      grid: false,
+      perspective: true,
+    });
     expect(readView('{"style":"wireHidden"}').style).toBe('wireHidden');
   });
 
@@ -56,8 +66,14 @@ describe('customBackground', () => {
     [{}, null],
     [{ grid: '#ffffff' }, null],
     [{ bgBottom: '#ffffff' }, { css: '#ffffff', light: true }],
-    [{ bgTop: '#000000', bgBottom: '#ffffff' }, { css: 'linear-gradient(180deg, #000000 0%, #ffffff 100%)', light: false }],
-    [{ bgTop: '#ffffff', bgBottom: '#ffffff' }, { css: '#ffffff', light: true }],
+    [
+      { bgTop: '#000000', bgBottom: '#ffffff' },
+      { css: 'linear-gradient(180deg, #000000 0%, #ffffff 100%)', light: false },
+    ],
+    [
+      { bgTop: '#ffffff', bgBottom: '#ffffff' },
+      { css: '#ffffff', light: true },
+    ],
     [{ bgTop: '#808080' }, { css: '#808080', light: false }],
   ])('%j → %j', (colors, want) => {
     expect(customBackground(colors)).toEqual(want);

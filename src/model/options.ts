@@ -79,7 +79,12 @@ export const VISUAL_STYLES: readonly (readonly [VisualStyle, string, string])[] 
  */
 export const BACKGROUNDS: readonly (readonly [string, string, string | null, boolean])[] = [
   ['theme', 'Theme (default)', null, false],
-  ['charcoal', 'Charcoal Spotlight', 'radial-gradient(ellipse at 50% 30%, #6b7079 0%, #3c4048 55%, #24272d 100%)', false],
+  [
+    'charcoal',
+    'Charcoal Spotlight',
+    'radial-gradient(ellipse at 50% 30%, #6b7079 0%, #3c4048 55%, #24272d 100%)',
+    false,
+  ],
   ['slate', 'Slate Meadow', 'linear-gradient(180deg, #3e4a52 0%, #6f7c76 60%, #9aa190 100%)', false],
   ['midnight', 'Midnight Navy', 'linear-gradient(180deg, #05070f 0%, #141c33 70%, #26314f 100%)', false],
   ['paper', 'Paper White', 'linear-gradient(180deg, #ffffff 0%, #eef1f5 100%)', true],
@@ -144,7 +149,19 @@ export function readOptions(text: string | null | undefined): AppOptions {
   const stored = parseStored(text);
   // fields that the options do not declare are carried along, so a newer version's settings survive
   const out: Rec = { ...stored };
-  for (const k of ['invertZoom', 'zoomSpeed', 'showTriad', 'orbitButton', 'restoreViewOnExit', 'snap', 'showConstraints', 'theme', 'colors', 'paperTheme']) delete out[k];
+  for (const k of [
+    'invertZoom',
+    'zoomSpeed',
+    'showTriad',
+    'orbitButton',
+    'restoreViewOnExit',
+    'snap',
+    'showConstraints',
+    'theme',
+    'colors',
+    'paperTheme',
+  ])
+    delete out[k];
   Object.assign(out, DEFAULT_OPTIONS);
   keep(out, stored, 'invertZoom', isBool);
   keep(out, stored, 'zoomSpeed', (v) => typeof v === 'number' && Number.isFinite(v) && v > 0);

@@ -21,21 +21,54 @@ const XY: PlaneDef = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };
 const expectV = (got: V3, want: V3) => want.forEach((w, i) => expect(got[i]).toBeCloseTo(w, 9));
 
 const point = (p: V3): AxisRef => ({ kind: 'point', p });
-const line = (origin: V3, dir: V3, what?: string): AxisRef => ({ kind: 'line', origin, dir, ...(what ? { what } : {}) });
-const plane = (origin: V3, normal: V3, at: V3 = origin): AxisRef => ({ kind: 'plane', plane: { origin, xDir: [1, 0, 0], normal }, at });
+const line = (origin: V3, dir: V3, what?: string): AxisRef => ({
+  kind: 'line',
+  origin,
+  dir,
+  ...(what ? { what } : {}),
+});
+const plane = (origin: V3, normal: V3, at: V3 = origin): AxisRef => ({
+  kind: 'plane',
+  plane: { origin, xDir: [1, 0, 0], normal },
+  at,
+});
 
 describe('axisFromRefs', () => {
   it.each<[string, AxisRef[], ReturnType<typeof axisFromRefs>]>([
     ['no refs', [], null],
     ['one point: incomplete', [point([1, 2, 3])], null],
     ['one line', [line([1, 0, 0], [0, 0, 2])], { origin: [1, 0, 0], dir: [0, 0, 1], label: 'on line' }],
-    ['one line with its own label', [line([0, 0, 0], [0, 3, 0], 'along edge')], { origin: [0, 0, 0], dir: [0, 1, 0], label: 'along edge' }],
-    ['one plane', [plane([0, 0, 5], [0, 0, 2], [1, 1, 5])], { origin: [1, 1, 5], dir: [0, 0, 1], label: 'normal to face (pick a point or a 2nd plane)' }],
-    ['two points', [point([0, 0, 0]), point([0, 0, 4])], { origin: [0, 0, 0], dir: [0, 0, 1], label: 'through 2 points' }],
+    [
+      'one line with its own label',
+      [line([0, 0, 0], [0, 3, 0], 'along edge')],
+      { origin: [0, 0, 0], dir: [0, 1, 0], label: 'along edge' },
+    ],
+    [
+      'one plane',
+      [plane([0, 0, 5], [0, 0, 2], [1, 1, 5])],
+      { origin: [1, 1, 5], dir: [0, 0, 1], label: 'normal to face (pick a point or a 2nd plane)' },
+    ],
+    [
+      'two points',
+      [point([0, 0, 0]), point([0, 0, 4])],
+      { origin: [0, 0, 0], dir: [0, 0, 1], label: 'through 2 points' },
+    ],
     ['two points 1e-7 apart', [point([1, 1, 1]), point([1, 1, 1 + 1e-7])], { error: SAME_POINT_MESSAGE }],
-    ['point and line', [line([0, 0, 0], [2, 0, 0]), point([0, 5, 0])], { origin: [0, 5, 0], dir: [1, 0, 0], label: 'through point, parallel to line' }],
-    ['point and plane', [plane([0, 0, 0], [0, 1, 0]), point([3, 3, 3])], { origin: [3, 3, 3], dir: [0, 1, 0], label: 'normal to plane through point' }],
-    ['two parallel planes', [plane([0, 0, 0], [0, 0, 1]), plane([0, 0, 5], [0, 0, -1])], { error: PARALLEL_PLANES_MESSAGE }],
+    [
+      'point and line',
+      [line([0, 0, 0], [2, 0, 0]), point([0, 5, 0])],
+      { origin: [0, 5, 0], dir: [1, 0, 0], label: 'through point, parallel to line' },
+    ],
+    [
+      'point and plane',
+      [plane([0, 0, 0], [0, 1, 0]), point([3, 3, 3])],
+      { origin: [3, 3, 3], dir: [0, 1, 0], label: 'normal to plane through point' },
+    ],
+    [
+      'two parallel planes',
+      [plane([0, 0, 0], [0, 0, 1]), plane([0, 0, 5], [0, 0, -1])],
+      { error: PARALLEL_PLANES_MESSAGE },
+    ],
     ['two lines', [line([0, 0, 0], [1, 0, 0]), line([0, 1, 0], [0, 1, 0])], null],
   ])('%s', (_, refs, want) => {
     const got = axisFromRefs(refs);
@@ -59,17 +92,48 @@ describe('axisFromRefs', () => {
 
 describe('planeFrom3', () => {
   it('puts the origin at the first point and x toward the second', () => {
-    const p = planeFrom3([[1, 1, 0], [3, 1, 0], [1, 4, 0]])!;
+    const p = planeFrom3([
+      [1, 1, 0],
+      [3, 1, 0],
+      [1, 4, 0],
+    ])!;
     expect(p.origin).toEqual([1, 1, 0]);
     expectV(p.xDir, [1, 0, 0]);
     expectV(p.normal, [0, 0, 1]);
   });
 
   it.each<[string, V3[]]>([
-    ['collinear', [[0, 0, 0], [1, 1, 1], [2, 2, 2]]],
-    ['nearly collinear', [[0, 0, 0], [1, 0, 0], [2, 1e-9, 0]]],
-    ['a repeated point', [[0, 0, 0], [0, 0, 0], [1, 0, 0]]],
-    ['two points', [[0, 0, 0], [1, 0, 0]]],
+    [
+      'collinear',
+      [
+        [0, 0, 0],
+        [1, 1, 1],
+        [2, 2, 2],
+      ],
+    ],
+    [
+      'nearly collinear',
+      [
+        [0, 0, 0],
+        [1, 0, 0],
+        [2, 1e-9, 0],
+      ],
+    ],
+    [
+      'a repeated point',
+      [
+        [0, 0, 0],
+        [0, 0, 0],
+        [1, 0, 0],
+      ],
+    ],
+    [
+      'two points',
+      [
+        [0, 0, 0],
+        [1, 0, 0],
+      ],
+    ],
   ])('is null for %s', (_, pts) => {
     expect(planeFrom3(pts)).toBeNull();
   });

@@ -48,7 +48,11 @@ export function projectToPlane(p: V3, o: V3, n: V3): V3 {
 
 /** The same plane with its origin moved by d along its unit normal. */
 export function offsetPlane(plane: PlaneDef, d: number): PlaneDef {
-  return { origin: add(plane.origin, scale(normalize(plane.normal), d)), xDir: copy(plane.xDir), normal: copy(plane.normal) };
+  return {
+    origin: add(plane.origin, scale(normalize(plane.normal), d)),
+    xDir: copy(plane.xDir),
+    normal: copy(plane.normal),
+  };
 }
 
 /** The plane through three points, origin at the first and x toward the second; null when they are (nearly) collinear. */
@@ -100,7 +104,11 @@ export function axisFromRefs(refs: readonly AxisRef[]): AxisAnswer {
     const r = refs[0];
     if (r.kind === 'line') return { origin: copy(r.origin), dir: normalize(r.dir), label: r.what ?? 'on line' };
     if (r.kind === 'plane')
-      return { origin: copy(r.at), dir: normalize(r.plane.normal), label: 'normal to face (pick a point or a 2nd plane)' };
+      return {
+        origin: copy(r.at),
+        dir: normalize(r.plane.normal),
+        label: 'normal to face (pick a point or a 2nd plane)',
+      };
     return null;
   }
   const [a, b] = refs;
@@ -112,7 +120,8 @@ export function axisFromRefs(refs: readonly AxisRef[]): AxisAnswer {
   const point = refs.find((r) => r.kind === 'point') as Extract<AxisRef, { kind: 'point' }> | undefined;
   const line = refs.find((r) => r.kind === 'line') as Extract<AxisRef, { kind: 'line' }> | undefined;
   const planes = refs.filter((r) => r.kind === 'plane') as Extract<AxisRef, { kind: 'plane' }>[];
-  if (point && line) return { origin: copy(point.p), dir: normalize(line.dir), label: 'through point, parallel to line' };
+  if (point && line)
+    return { origin: copy(point.p), dir: normalize(line.dir), label: 'through point, parallel to line' };
   if (point && planes.length === 1)
     return { origin: copy(point.p), dir: normalize(planes[0].plane.normal), label: 'normal to plane through point' };
   if (planes.length === 2) {

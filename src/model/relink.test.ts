@@ -5,7 +5,8 @@ import { emptySketch } from './types';
 import type { Feature, PlaneDef, Sketch3dFeature, SketchFeature, V3, WorkAxisFeature, WorkPlaneFeature } from './types';
 
 const XY: PlaneDef = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };
-const expectV = (got: readonly number[], want: readonly number[]) => want.forEach((w, i) => expect(got[i]).toBeCloseTo(w, 9));
+const expectV = (got: readonly number[], want: readonly number[]) =>
+  want.forEach((w, i) => expect(got[i]).toBeCloseTo(w, 9));
 
 const sk3 = (points: V3[]): Sketch3dFeature => ({ id: 'k', name: '3DSketch1', type: 'sketch3d', points });
 
@@ -54,7 +55,13 @@ afterEach(() => {
 
 describe('relink', () => {
   it('returns a new list of the very same records when nothing moved', () => {
-    const list: Feature[] = [sk3([[0, 0, 0], [10, 0, 0]]), axisThrough([0, 0, 0], [10, 0, 0])];
+    const list: Feature[] = [
+      sk3([
+        [0, 0, 0],
+        [10, 0, 0],
+      ]),
+      axisThrough([0, 0, 0], [10, 0, 0]),
+    ];
     const out = relink(list);
     expect(out).not.toBe(list);
     out.forEach((f, i) => expect(f).toBe(list[i]));
@@ -62,7 +69,10 @@ describe('relink', () => {
 
   it('carries a whole chain in one pass: 3D sketch, axis, angled plane, sketch on it', () => {
     const before: Feature[] = [
-      sk3([[0, 0, 0], [10, 0, 0]]),
+      sk3([
+        [0, 0, 0],
+        [10, 0, 0],
+      ]),
       axisThrough([0, 0, 0], [10, 0, 0]),
       angled({ origin: [0, 0, 0], dir: [10, 0, 0] }),
     ];
@@ -71,7 +81,13 @@ describe('relink', () => {
     stable.forEach((f, i) => expect(f).toBe(before[i]));
 
     // move the 3D sketch's points: the axis now runs along y, 5 mm up x
-    const moved = [sk3([[5, 0, 0], [5, 10, 0]]), ...before.slice(1)];
+    const moved = [
+      sk3([
+        [5, 0, 0],
+        [5, 10, 0],
+      ]),
+      ...before.slice(1),
+    ];
     const out = relink(moved);
     const ax = out[1] as WorkAxisFeature;
     expectV(ax.origin, [5, 0, 0]);
@@ -91,7 +107,13 @@ describe('relink', () => {
 
   it('keeps an axis whose two points came together, old refs and line included', () => {
     const axis = axisThrough([0, 0, 0], [10, 0, 0]);
-    const out = relink([sk3([[3, 3, 3], [3, 3, 3]]), axis]);
+    const out = relink([
+      sk3([
+        [3, 3, 3],
+        [3, 3, 3],
+      ]),
+      axis,
+    ]);
     expect(out[1]).toBe(axis);
   });
 

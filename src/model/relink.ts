@@ -92,7 +92,9 @@ function currentGeometry(src: GeoSrc, list: readonly Feature[], at: ReadonlyMap<
     }
     case 'workAxis': {
       const f = find(src.id);
-      return f && f.type === 'workAxis' && isV3(f.origin) && isV3(f.dir) ? { origin: copy(f.origin), dir: copy(f.dir) } : null;
+      return f && f.type === 'workAxis' && isV3(f.origin) && isV3(f.dir)
+        ? { origin: copy(f.origin), dir: copy(f.dir) }
+        : null;
     }
     case 'workPoint': {
       const f = find(src.id);
@@ -223,7 +225,10 @@ function followWorkPlane(wp: WorkPlaneFeature, base: RefGeom | null, hinge: RefG
   }
   let hingeMoved = false;
   if (hinge && hinge[0] === 1 && wp.axis && isModelSrc(wp.axisSrc)) {
-    const line = { origin: [hinge[1], hinge[2], hinge[3]] as V3, dir: align([hinge[4], hinge[5], hinge[6]], wp.axis.dir) };
+    const line = {
+      origin: [hinge[1], hinge[2], hinge[3]] as V3,
+      dir: align([hinge[4], hinge[5], hinge[6]], wp.axis.dir),
+    };
     if (!sameLine(wp.axis, line)) {
       newAxis = line;
       hingeMoved = true;
@@ -248,7 +253,10 @@ function followWorkPlane(wp: WorkPlaneFeature, base: RefGeom | null, hinge: RefG
  * (a null entry, or one with a value the service could not write) is left where it was. Answers
  * the new list, passed through `relink`, or null when nothing moved.
  */
-export function followModel(features: readonly Feature[], statuses: readonly { id: string; refs?: unknown }[]): Feature[] | null {
+export function followModel(
+  features: readonly Feature[],
+  statuses: readonly { id: string; refs?: unknown }[],
+): Feature[] | null {
   const byId = new Map<string, unknown[]>();
   for (const s of statuses) if (s && Array.isArray(s.refs) && !byId.has(s.id)) byId.set(s.id, s.refs);
   let changed = false;

@@ -196,7 +196,11 @@ describe('holeCenters', () => {
   it('maps the centre points of the sketch into space, or all points when none is a centre', () => {
     const hole: HolePlaces = { sketch: 's1', positions: [], normal: [0, 0, 1] };
     expect(holeCenters(hole, [sketch]).points).toEqual([[3, 4, 5]]);
-    const plain = { ...sketch, plane: { origin: [0, 0, 0], xDir: [0, 0, -1], normal: [1, 0, 0] }, geom: sketch.geom.map((g) => ({ ...g, center: false })) } as SketchFeature;
+    const plain = {
+      ...sketch,
+      plane: { origin: [0, 0, 0], xDir: [0, 0, -1], normal: [1, 0, 0] },
+      geom: sketch.geom.map((g) => ({ ...g, center: false })),
+    } as SketchFeature;
     const r = holeCenters(hole, [plain]);
     expect(r.points).toEqual([
       [0, 2, -1],

@@ -26,7 +26,11 @@ export const line = (id: string, p1: string, p2: string, more: Partial<SkEntity>
 export const circle = (id: string, c: string, r: number, more: Partial<SkEntity> = {}): SkEntity =>
   ({ id, kind: 'circle', c, r, ...more }) as SkEntity;
 export const arc = (id: string, c: string, p1: string, p2: string): SkEntity => ({ id, kind: 'arc', c, p1, p2 });
-export const con = (kind: ConstraintKind, refs: string[], more: Partial<SkConstraint> = {}): Omit<SkConstraint, 'id'> => ({
+export const con = (
+  kind: ConstraintKind,
+  refs: string[],
+  more: Partial<SkConstraint> = {},
+): Omit<SkConstraint, 'id'> => ({
   kind,
   refs,
   ...more,
@@ -91,7 +95,8 @@ export function moveSketch(s: SketchData, m: Motion): SketchData {
   });
   const entities = s.entities.map((e): SkEntity => {
     if (e.kind === 'ellipse') return { ...e, rot: e.rot + (m.deg * Math.PI) / 180 };
-    if (e.kind === 'spline' && e.tangents) return { ...e, tangents: e.tangents.map((t) => (t ? turnVector(m, t) : null)) };
+    if (e.kind === 'spline' && e.tangents)
+      return { ...e, tangents: e.tangents.map((t) => (t ? turnVector(m, t) : null)) };
     return e;
   });
   const points = s.points.map((p) => {

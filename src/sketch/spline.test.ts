@@ -59,7 +59,8 @@ describe.each(motions)('splines moved by ($dx, $dy) turned $deg°', (m) => {
     expect(poles).toHaveLength(13);
     for (let i = 0; i < pts.length; i++) expect(poles[3 * i]).toEqual(pts[i]);
     const h = pts.slice(1).map((p, i) => len(sub(p, pts[i])));
-    for (let s = 0; s + 1 < h.length; s++) close(secondAt(poles, s, true, h[s]), secondAt(poles, s + 1, false, h[s + 1]), 7);
+    for (let s = 0; s + 1 < h.length; s++)
+      close(secondAt(poles, s, true, h[s]), secondAt(poles, s + 1, false, h[s + 1]), 7);
     close(secondAt(poles, 0, false, h[0]), [0, 0], 9);
     close(secondAt(poles, h.length - 1, true, h[h.length - 1]), [0, 0], 9);
   });

@@ -36,7 +36,7 @@ export function splineDerivatives(pts: readonly V2[], fixed: readonly (V2 | null
   if (total < 2) return pts.map((): V2 => [0, 0]);
   const closed = isClosedSpline(pts);
   const n = closed ? total - 1 : total;
-  const given = (i: number): V2 | null => fixed[i] ?? (closed && i === 0 ? fixed[total - 1] ?? null : null);
+  const given = (i: number): V2 | null => fixed[i] ?? (closed && i === 0 ? (fixed[total - 1] ?? null) : null);
   const h: number[] = [];
   for (let k = 0; k < (closed ? n : n - 1); k++) h.push(chord(pts[k], pts[(k + 1) % n]));
   const delta = (k: number, c: 0 | 1): number => (pts[(k + 1) % n][c] - pts[k][c]) / h[k];
@@ -133,10 +133,7 @@ export function splineSample(poles: readonly V2[], per = 12): V2[] {
       const b1 = 3 * t * u * u;
       const b2 = 3 * t * t * u;
       const b3 = t * t * t;
-      out.push([
-        b0 * p0[0] + b1 * c1[0] + b2 * c2[0] + b3 * p1[0],
-        b0 * p0[1] + b1 * c1[1] + b2 * c2[1] + b3 * p1[1],
-      ]);
+      out.push([b0 * p0[0] + b1 * c1[0] + b2 * c2[0] + b3 * p1[0], b0 * p0[1] + b1 * c1[1] + b2 * c2[1] + b3 * p1[1]]);
     }
   }
   return out;

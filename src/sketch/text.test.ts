@@ -45,7 +45,8 @@ describe('text outlines', () => {
     expect(Math.max(...inner.map((p) => p[1]))).toBeLessThan(Math.max(...outer.map((p) => p[1])));
     for (const c of cs) {
       // cleaned: no repeated points, and not closed back onto the first
-      for (let i = 1; i < c.length; i++) expect(Math.hypot(c[i][0] - c[i - 1][0], c[i][1] - c[i - 1][1])).toBeGreaterThanOrEqual(1e-4);
+      for (let i = 1; i < c.length; i++)
+        expect(Math.hypot(c[i][0] - c[i - 1][0], c[i][1] - c[i - 1][1])).toBeGreaterThanOrEqual(1e-4);
       expect(Math.hypot(c[0][0] - c[c.length - 1][0], c[0][1] - c[c.length - 1][1])).toBeGreaterThanOrEqual(1e-4);
     }
   });

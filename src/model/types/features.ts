@@ -143,7 +143,14 @@ export function isKind<K extends FeatureType>(f: Feature | null | undefined, kin
 /** The kinds whose record has the `hidden` flag: they are drawn but build nothing. */
 export type HideableType = { [K in FeatureType]: 'hidden' extends keyof FeatureOf<K> ? K : never }[FeatureType];
 
-const HIDEABLE: Record<HideableType, true> = { sketch: true, sketch3d: true, workPlane: true, workAxis: true, workPoint: true, ucs: true };
+const HIDEABLE: Record<HideableType, true> = {
+  sketch: true,
+  sketch3d: true,
+  workPlane: true,
+  workAxis: true,
+  workPoint: true,
+  ucs: true,
+};
 export const HIDEABLE_TYPES = Object.keys(HIDEABLE) as readonly HideableType[];
 
 /** Whether a record of this kind may carry `hidden`. */

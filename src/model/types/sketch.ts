@@ -89,7 +89,14 @@ export const CONSTRAINT_KINDS = [
 export type ConstraintKind = (typeof CONSTRAINT_KINDS)[number];
 
 /** The constraint kinds that are dimensions (they carry a value). */
-export const DIMENSION_KINDS: readonly ConstraintKind[] = ['distance', 'hDistance', 'vDistance', 'radius', 'diameter', 'angle'];
+export const DIMENSION_KINDS: readonly ConstraintKind[] = [
+  'distance',
+  'hDistance',
+  'vDistance',
+  'radius',
+  'diameter',
+  'angle',
+];
 
 export interface SkConstraint {
   id: string;

@@ -43,20 +43,27 @@ describe('sketchGeom', () => {
     ['within the merge tolerance are written at one place', 5e-6, true],
     ['farther apart are left where they are', 1e-3, false],
   ])('points tied by a coincident constraint %s', (_, gap, joined) => {
-    const s = sk({ a: [0, 0], b: [10, 0], c: [10 + gap, gap], d: [10, 10] }, [line('l1', 'a', 'b'), line('l2', 'c', 'd')], [
-      con('coincident', ['b', 'c']),
-    ]);
+    const s = sk(
+      { a: [0, 0], b: [10, 0], c: [10 + gap, gap], d: [10, 10] },
+      [line('l1', 'a', 'b'), line('l2', 'c', 'd')],
+      [con('coincident', ['b', 'c'])],
+    );
     const [g1, g2] = sketchGeom(s);
     expect(g2.a![0] === g1.b![0] && g2.a![1] === g1.b![1]).toBe(joined);
   });
 
   it('a triangle closed by coincident constraints is closed for the service', () => {
     // three separate lines whose ends are tied by constraints, not by shared points
-    const s = sk({ a: [0, 0, 'fixed'], b: [10, 0.2], b2: [10.3, 0], c: [4, 7], c2: [4.2, 7.1], a2: [0.1, 0.1] }, [
-      line('l1', 'a', 'b'),
-      line('l2', 'b2', 'c'),
-      line('l3', 'c2', 'a2'),
-    ], [con('coincident', ['b', 'b2']), con('coincident', ['c', 'c2']), con('coincident', ['a2', 'a']), con('horizontal', ['l1'])]);
+    const s = sk(
+      { a: [0, 0, 'fixed'], b: [10, 0.2], b2: [10.3, 0], c: [4, 7], c2: [4.2, 7.1], a2: [0.1, 0.1] },
+      [line('l1', 'a', 'b'), line('l2', 'b2', 'c'), line('l3', 'c2', 'a2')],
+      [
+        con('coincident', ['b', 'b2']),
+        con('coincident', ['c', 'c2']),
+        con('coincident', ['a2', 'a']),
+        con('horizontal', ['l1']),
+      ],
+    );
     const res = solve(s);
     expect(res.ok).toBe(true);
     const g = sketchGeom(res.sketch);

@@ -29,7 +29,10 @@ const rect = (p: string, x0: number, y0: number, x1: number, y1: number) =>
   ]);
 /** A sketch from parts, in the order given (entity order decides region numbers). */
 function parts(...ps: { pts: Pts; ents: SkEntity[] }[]): SketchData {
-  return sk(Object.assign({}, ...ps.map((p) => p.pts)), ps.flatMap((p) => p.ents));
+  return sk(
+    Object.assign({}, ...ps.map((p) => p.pts)),
+    ps.flatMap((p) => p.ents),
+  );
 }
 const disc = (id: string, c: V2, r: number) => ({ pts: { [`${id}c`]: c }, ents: [circle(id, `${id}c`, r)] });
 const PI = Math.PI;
@@ -51,13 +54,25 @@ interface Case extends Expect {
   sketch: SketchData;
 }
 
-const slot = sk(
-  { a: [0, 0], b: [30, 0], c: [30, 10], d: [0, 10], e: [0, 5], f: [30, 5] },
-  [line('l1', 'a', 'b'), arc('r1', 'f', 'b', 'c'), line('l2', 'c', 'd'), arc('r2', 'e', 'd', 'a')],
-);
+const slot = sk({ a: [0, 0], b: [30, 0], c: [30, 10], d: [0, 10], e: [0, 5], f: [30, 5] }, [
+  line('l1', 'a', 'b'),
+  arc('r1', 'f', 'b', 'c'),
+  line('l2', 'c', 'd'),
+  arc('r2', 'e', 'd', 'a'),
+]);
 
 const cases: Case[] = [
-  { name: 'a triangle gives one region', sketch: parts(polygon('t', [[0, 0], [10, 0], [3, 7]])), areas: [35] },
+  {
+    name: 'a triangle gives one region',
+    sketch: parts(
+      polygon('t', [
+        [0, 0],
+        [10, 0],
+        [3, 7],
+      ]),
+    ),
+    areas: [35],
+  },
   { name: 'a rectangle gives one region', sketch: parts(rect('r', 0, 0, 80, 40)), areas: [3200] },
   {
     name: 'a rectangle with both diagonals gives four triangles',
@@ -149,9 +164,24 @@ const cases: Case[] = [
   },
   {
     name: 'a closed spline is a region by itself',
-    sketch: sk({ a: [0, 0], b: [20, 0], c: [20, 15], d: [0, 15] }, [{ id: 'sp', kind: 'spline', pts: ['a', 'b', 'c', 'd', 'a'] }]),
+    sketch: sk({ a: [0, 0], b: [20, 0], c: [20, 15], d: [0, 15] }, [
+      { id: 'sp', kind: 'spline', pts: ['a', 'b', 'c', 'd', 'a'] },
+    ]),
     // the same spline sampled finely
-    areas: [signedArea(splineSample(splinePoles([[0, 0], [20, 0], [20, 15], [0, 15], [0, 0]]), 400))],
+    areas: [
+      signedArea(
+        splineSample(
+          splinePoles([
+            [0, 0],
+            [20, 0],
+            [20, 15],
+            [0, 15],
+            [0, 0],
+          ]),
+          400,
+        ),
+      ),
+    ],
     tol: 2,
   },
   {
@@ -178,7 +208,10 @@ const motions: Motion[] = [
   { dx: 3, dy: -4, deg: 27 },
 ];
 const hasText = (s: SketchData) => s.entities.some((e) => e.kind === 'text');
-const centroid = (p: V2[]): V2 => [p.reduce((s, q) => s + q[0], 0) / p.length, p.reduce((s, q) => s + q[1], 0) / p.length];
+const centroid = (p: V2[]): V2 => [
+  p.reduce((s, q) => s + q[0], 0) / p.length,
+  p.reduce((s, q) => s + q[1], 0) / p.length,
+];
 
 describe.each(motions)('regions moved by ($dx, $dy) turned $deg°', (m) => {
   for (const c of cases) {
@@ -201,7 +234,8 @@ describe.each(motions)('regions moved by ($dx, $dy) turned $deg°', (m) => {
       const base = computeRegions(c.sketch);
       base.forEach((b, i) => {
         const [x, y] = movePoint(m, centroid(b.poly!));
-        const near = (r: RegionOut) => Math.hypot(x - centroid(r.poly!)[0], y - centroid(r.poly!)[1]) < 1e-6 + (c.tol ?? 0) / 10;
+        const near = (r: RegionOut) =>
+          Math.hypot(x - centroid(r.poly!)[0], y - centroid(r.poly!)[1]) < 1e-6 + (c.tol ?? 0) / 10;
         if (c.anyOrder) expect(regions.some(near)).toBe(true);
         else expect(near(regions[i])).toBe(true);
       });
@@ -224,12 +258,16 @@ function expectClosed(r: RegionOut): void {
 
 describe('crossings', () => {
   it('two collinear overlapping lines are not cut against each other', () => {
-    const g = sketchGeom(sk({ a: [0, 0], b: [10, 0], c: [5, 0], d: [15, 0] }, [line('l1', 'a', 'b'), line('l2', 'c', 'd')]));
+    const g = sketchGeom(
+      sk({ a: [0, 0], b: [10, 0], c: [5, 0], d: [15, 0] }, [line('l1', 'a', 'b'), line('l2', 'c', 'd')]),
+    );
     expect(splitAtCrossings(g)).toEqual(g);
   });
 
   it('a line across a circle cuts both, keeping ids', () => {
-    const g = sketchGeom(parts({ pts: { p: [-20, 0], q: [20, 0] }, ents: [line('l', 'p', 'q')] }, disc('k', [0, 0], 10)));
+    const g = sketchGeom(
+      parts({ pts: { p: [-20, 0], q: [20, 0] }, ents: [line('l', 'p', 'q')] }, disc('k', [0, 0], 10)),
+    );
     const out = splitAtCrossings(g);
     expect(out.map((e) => `${e.id}:${e.k}`)).toEqual(['l:line', 'l:line', 'l:line', 'k:arc', 'k:arc']);
     expect(out[1].a![0]).toBeCloseTo(-10, 12);
@@ -242,7 +280,9 @@ describe('region numbers after an edit', () => {
   const before = computeRegions(plate);
 
   it('a plate split by a line maps to both halves', () => {
-    const split = computeRegions(parts(rect('r', 0, 0, 80, 40), { pts: { p: [30, 0], q: [30, 40] }, ents: [line('l', 'p', 'q')] }));
+    const split = computeRegions(
+      parts(rect('r', 0, 0, 80, 40), { pts: { p: [30, 0], q: [30, 40] }, ents: [line('l', 'p', 'q')] }),
+    );
     expect(split).toHaveLength(2);
     expect(remapRegions(before, split)).toEqual([[0, 1]]);
   });

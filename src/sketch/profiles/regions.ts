@@ -85,7 +85,17 @@ export function computeRegions(sketch: SketchData): RegionOut[] {
       if (g.poles) seg.poles = g.poles;
       closed.push({ segs: [seg], poly: ccw(samples), key });
     } else if (g.k === 'line' && g.a && g.b) {
-      addPair(g.a, g.b, { k: 'line', a: g.a, b: g.b }, { k: 'line', a: g.b, b: g.a }, [g.a], [g.b], angleTo(g.a, g.b), angleTo(g.b, g.a), key);
+      addPair(
+        g.a,
+        g.b,
+        { k: 'line', a: g.a, b: g.b },
+        { k: 'line', a: g.b, b: g.a },
+        [g.a],
+        [g.b],
+        angleTo(g.a, g.b),
+        angleTo(g.b, g.a),
+        key,
+      );
     } else if (g.k === 'arc' && g.c && g.a && g.b) {
       const { a, b, c } = g;
       const m = arcMid(c, a, b);
@@ -117,15 +127,38 @@ export function computeRegions(sketch: SketchData): RegionOut[] {
         rev.poles = [...g.poles].reverse();
       }
       const n = s.length;
-      addPair(g.pts[0], g.pts[g.pts.length - 1], fwd, rev, s.slice(0, -1), back.slice(0, -1), angleTo(s[0], s[1]), angleTo(s[n - 1], s[n - 2]), key);
+      addPair(
+        g.pts[0],
+        g.pts[g.pts.length - 1],
+        fwd,
+        rev,
+        s.slice(0, -1),
+        back.slice(0, -1),
+        angleTo(s[0], s[1]),
+        angleTo(s[n - 1], s[n - 2]),
+        key,
+      );
     }
   }
 
-  function addPair(a: V2, b: V2, fwd: SegOut, rev: SegOut, pf: V2[], pr: V2[], af: number, ar: number, key: number): void {
+  function addPair(
+    a: V2,
+    b: V2,
+    fwd: SegOut,
+    rev: SegOut,
+    pf: V2[],
+    pr: V2[],
+    af: number,
+    ar: number,
+    key: number,
+  ): void {
     const va = vertexOf(a);
     const vb = vertexOf(b);
     if (va === vb) return;
-    edges.push({ from: va, to: vb, seg: fwd, poly: pf, angle: af, key }, { from: vb, to: va, seg: rev, poly: pr, angle: ar, key });
+    edges.push(
+      { from: va, to: vb, seg: fwd, poly: pf, angle: af, key },
+      { from: vb, to: va, seg: rev, poly: pr, angle: ar, key },
+    );
   }
 
   const walked = walkFaces(edges, vertices);
@@ -139,7 +172,13 @@ export function computeRegions(sketch: SketchData): RegionOut[] {
 
   // numbered by earliest entity; the sort is stable, so ties keep the order found
   const bounded = [...closed, ...faces].sort((p, q) => p.key - q.key);
-  const regions: RegionOut[] = bounded.map((l) => ({ loops: [l.segs], area: signedArea(l.poly), poly: l.poly, holes: [], island: false }));
+  const regions: RegionOut[] = bounded.map((l) => ({
+    loops: [l.segs],
+    area: signedArea(l.poly),
+    poly: l.poly,
+    holes: [],
+    island: false,
+  }));
   const outline = regions.map((r) => Math.abs(signedArea(r.poly!)));
 
   for (const b of [...closed, ...outers]) {

@@ -47,9 +47,11 @@ function denseRank(rows: number[][]): number {
     let best = 0;
     let bi = -1;
     let bj = -1;
-    M.forEach((r, i) => r.forEach((x, j) => {
-      if (Math.abs(x) > best) [best, bi, bj] = [Math.abs(x), i, j];
-    }));
+    M.forEach((r, i) =>
+      r.forEach((x, j) => {
+        if (Math.abs(x) > best) [best, bi, bj] = [Math.abs(x), i, j];
+      }),
+    );
     if (best < 1e-7) return rank;
     rank++;
     const piv = M[bi];
@@ -136,12 +138,55 @@ describe('partRank', () => {
   }
 
   const cases: [string, number[][]][] = [
-    ['independent rows', [[1, 0, 0], [0, 2, 0], [0, 0, 3]]],
-    ['a repeated row', [[1, 1, 0], [1, 1, 0], [0, 0, 1]]],
-    ['a row that is the sum of two others', [[1, 0, 2, 0], [0, 1, 0, 1], [1, 1, 2, 1], [0, 0, 0, 1]]],
-    ['rows far apart in scale', [[1e-4, 0, 0], [0, 6400, 0], [0, 0, 1e3]]],
-    ['a zero row', [[0, 0], [1, 0]]],
-    ['more rows than variables', [[1, 0], [0, 1], [1, 1], [2, -1]]],
+    [
+      'independent rows',
+      [
+        [1, 0, 0],
+        [0, 2, 0],
+        [0, 0, 3],
+      ],
+    ],
+    [
+      'a repeated row',
+      [
+        [1, 1, 0],
+        [1, 1, 0],
+        [0, 0, 1],
+      ],
+    ],
+    [
+      'a row that is the sum of two others',
+      [
+        [1, 0, 2, 0],
+        [0, 1, 0, 1],
+        [1, 1, 2, 1],
+        [0, 0, 0, 1],
+      ],
+    ],
+    [
+      'rows far apart in scale',
+      [
+        [1e-4, 0, 0],
+        [0, 6400, 0],
+        [0, 0, 1e3],
+      ],
+    ],
+    [
+      'a zero row',
+      [
+        [0, 0],
+        [1, 0],
+      ],
+    ],
+    [
+      'more rows than variables',
+      [
+        [1, 0],
+        [0, 1],
+        [1, 1],
+        [2, -1],
+      ],
+    ],
   ];
   it.each(cases)('%s', (_, rows) => {
     const n = rows[0].length;

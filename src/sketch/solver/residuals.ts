@@ -10,10 +10,7 @@ export interface PtRef {
 }
 
 /** How a radius is read: from one slot (a circle), from an arc's centre and start, or nothing (0). */
-export type RadRef =
-  | { kind: 'slot'; slot: number }
-  | { kind: 'arc'; c: PtRef; p1: PtRef }
-  | { kind: 'zero' };
+export type RadRef = { kind: 'slot'; slot: number } | { kind: 'arc'; c: PtRef; p1: PtRef } | { kind: 'zero' };
 
 /** What the residual closures read from: the value array and lookups that resolve ids to slots. */
 export interface Lookups {
@@ -334,7 +331,8 @@ function tangent(c: SkConstraint, L: Lookups, add: (slots: number[], f: () => nu
   const shared = sharedEnd(ea, eb);
   if (shared !== null && ea && eb) {
     const P = L.point(shared);
-    const arcLine = ea.kind === 'line' && eb.kind === 'arc' ? [eb, ea] : ea.kind === 'arc' && eb.kind === 'line' ? [ea, eb] : null;
+    const arcLine =
+      ea.kind === 'line' && eb.kind === 'arc' ? [eb, ea] : ea.kind === 'arc' && eb.kind === 'line' ? [ea, eb] : null;
     if (arcLine) {
       const ce = L.centre(arcLine[0].id);
       const [l1, l2] = L.line(arcLine[1].id)!;

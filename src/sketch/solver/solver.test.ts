@@ -96,11 +96,11 @@ const cases: Case[] = [
   },
   {
     name: 'horizontal and vertical on one line with a length conflict',
-    sketch: sk({ a: [0, 0, 'fixed'], b: [10, 5] }, [line('l', 'a', 'b')], [
-      con('horizontal', ['l']),
-      con('vertical', ['l']),
-      con('distance', ['l'], { value: 20 }),
-    ]),
+    sketch: sk(
+      { a: [0, 0, 'fixed'], b: [10, 5] },
+      [line('l', 'a', 'b')],
+      [con('horizontal', ['l']), con('vertical', ['l']), con('distance', ['l'], { value: 20 })],
+    ),
     ok: false,
     dof: 0,
     still: ['a'],
@@ -125,9 +125,11 @@ const cases: Case[] = [
   },
   {
     name: 'a tangent arc on a line end cannot turn about that end',
-    sketch: sk({ a: [0, 0], p: [10, 0], c: [10, 5.2], q: [15, 5] }, [line('l', 'a', 'p'), arc('r', 'c', 'p', 'q')], [
-      con('tangent', ['l', 'r']),
-    ]),
+    sketch: sk(
+      { a: [0, 0], p: [10, 0], c: [10, 5.2], q: [15, 5] },
+      [line('l', 'a', 'p'), arc('r', 'c', 'p', 'q')],
+      [con('tangent', ['l', 'r'])],
+    ),
     ok: true,
     dof: 6,
     check: (s) => {
@@ -139,21 +141,26 @@ const cases: Case[] = [
   },
   {
     name: 'two tangent circles with s = −1 end up one inside the other',
-    sketch: sk({ c1: [0, 0, 'fixed'], c2: [3, 1] }, [circle('k1', 'c1', 10), circle('k2', 'c2', 4)], [
-      con('tangent', ['k1', 'k2'], { s: -1 }),
-      con('radius', ['k1'], { value: 10 }),
-      con('radius', ['k2'], { value: 4 }),
-    ]),
+    sketch: sk(
+      { c1: [0, 0, 'fixed'], c2: [3, 1] },
+      [circle('k1', 'c1', 10), circle('k2', 'c2', 4)],
+      [
+        con('tangent', ['k1', 'k2'], { s: -1 }),
+        con('radius', ['k1'], { value: 10 }),
+        con('radius', ['k2'], { value: 4 }),
+      ],
+    ),
     ok: true,
     dof: 1,
     check: (s) => expect(dist(pt(s, 'c1'), pt(s, 'c2'))).toBeCloseTo(6, 8),
   },
   {
     name: 'a circle whose radius is fixed keeps it while its centre moves',
-    sketch: sk({ c: [0, 0], p: [20, 0, 'fixed'] }, [circle('k', 'c', 7)], [
-      con('fix', ['k']),
-      con('pointOnCircle', ['p', 'k']),
-    ]),
+    sketch: sk(
+      { c: [0, 0], p: [20, 0, 'fixed'] },
+      [circle('k', 'c', 7)],
+      [con('fix', ['k']), con('pointOnCircle', ['p', 'k'])],
+    ),
     ok: true,
     dof: 1,
     check: (s) => {
@@ -174,11 +181,11 @@ const cases: Case[] = [
   },
   {
     name: 'parallel, perpendicular and equal lines',
-    sketch: sk({ a: [0, 0, 'fixed'], b: [10, 1], c: [0, 5], d: [9, 8], e: [20, 0], f: [21, 6] }, [
-      line('l1', 'a', 'b'),
-      line('l2', 'c', 'd'),
-      line('l3', 'e', 'f'),
-    ], [con('parallel', ['l1', 'l2']), con('perpendicular', ['l1', 'l3']), con('equal', ['l1', 'l3'])]),
+    sketch: sk(
+      { a: [0, 0, 'fixed'], b: [10, 1], c: [0, 5], d: [9, 8], e: [20, 0], f: [21, 6] },
+      [line('l1', 'a', 'b'), line('l2', 'c', 'd'), line('l3', 'e', 'f')],
+      [con('parallel', ['l1', 'l2']), con('perpendicular', ['l1', 'l3']), con('equal', ['l1', 'l3'])],
+    ),
     ok: true,
     dof: 7,
     check: (s) => {
@@ -193,7 +200,16 @@ const cases: Case[] = [
   {
     name: 'point on line, midpoint, collinear and symmetric',
     sketch: sk(
-      { a: [0, 0, 'fixed'], b: [10, 0, 'fixed'], p: [3, 2], m: [4, 1], c: [12, 1], d: [15, -1], s1: [1, 3], s2: [2, -4] },
+      {
+        a: [0, 0, 'fixed'],
+        b: [10, 0, 'fixed'],
+        p: [3, 2],
+        m: [4, 1],
+        c: [12, 1],
+        d: [15, -1],
+        s1: [1, 3],
+        s2: [2, -4],
+      },
       [line('l', 'a', 'b'), line('k', 'c', 'd')],
       [
         con('pointOnLine', ['p', 'l']),
@@ -215,12 +231,16 @@ const cases: Case[] = [
   },
   {
     name: 'concentric circles, diameter, equal radii and point on circle',
-    sketch: sk({ c1: [0, 0, 'fixed'], c2: [1, 1], p: [9, 9] }, [circle('k1', 'c1', 5), circle('k2', 'c2', 6), circle('k3', 'p', 2)], [
-      con('concentric', ['k1', 'k2']),
-      con('diameter', ['k1'], { value: 12 }),
-      con('equal', ['k2', 'k1']),
-      con('pointOnCircle', ['p', 'k2']),
-    ]),
+    sketch: sk(
+      { c1: [0, 0, 'fixed'], c2: [1, 1], p: [9, 9] },
+      [circle('k1', 'c1', 5), circle('k2', 'c2', 6), circle('k3', 'p', 2)],
+      [
+        con('concentric', ['k1', 'k2']),
+        con('diameter', ['k1'], { value: 12 }),
+        con('equal', ['k2', 'k1']),
+        con('pointOnCircle', ['p', 'k2']),
+      ],
+    ),
     ok: true,
     dof: 2,
     check: (s) => {
@@ -232,10 +252,11 @@ const cases: Case[] = [
   },
   {
     name: 'distance of a point from a line and between centres',
-    sketch: sk({ a: [0, 0, 'fixed'], b: [10, 0, 'fixed'], p: [4, 3], c: [30, 4] }, [line('l', 'a', 'b'), circle('k', 'c', 2)], [
-      con('distance', ['p', 'l'], { value: 7 }),
-      con('distance', ['k', 'b'], { value: 12 }),
-    ]),
+    sketch: sk(
+      { a: [0, 0, 'fixed'], b: [10, 0, 'fixed'], p: [4, 3], c: [30, 4] },
+      [line('l', 'a', 'b'), circle('k', 'c', 2)],
+      [con('distance', ['p', 'l'], { value: 7 }), con('distance', ['k', 'b'], { value: 12 })],
+    ),
     ok: true,
     dof: 3,
     check: (s) => {
@@ -245,15 +266,16 @@ const cases: Case[] = [
   },
   {
     name: 'horizontal and vertical distances with signs, angle between lines',
-    sketch: sk({ a: [0, 0, 'fixed'], b: [5, 5], c: [0, 0, 'fixed'], d: [10, 0, 'fixed'], e: [0, 0], f: [3, 8] }, [
-      line('l1', 'c', 'd'),
-      line('l2', 'e', 'f'),
-    ], [
-      con('hDistance', ['a', 'b'], { value: 20, s: -1 }),
-      con('vDistance', ['a', 'b'], { value: 15 }),
-      con('angle', ['l1', 'l2'], { value: 60 }),
-      con('coincident', ['e', 'c']),
-    ]),
+    sketch: sk(
+      { a: [0, 0, 'fixed'], b: [5, 5], c: [0, 0, 'fixed'], d: [10, 0, 'fixed'], e: [0, 0], f: [3, 8] },
+      [line('l1', 'c', 'd'), line('l2', 'e', 'f')],
+      [
+        con('hDistance', ['a', 'b'], { value: 20, s: -1 }),
+        con('vDistance', ['a', 'b'], { value: 15 }),
+        con('angle', ['l1', 'l2'], { value: 60 }),
+        con('coincident', ['e', 'c']),
+      ],
+    ),
     ok: true,
     dof: 1,
     check: (s) => {
@@ -287,10 +309,11 @@ const cases: Case[] = [
   },
   {
     name: 'a second length on a dimensioned line conflicts',
-    sketch: sk({ a: [0, 0, 'fixed'], b: [10, 0] }, [line('l', 'a', 'b')], [
-      con('distance', ['l'], { value: 10 }),
-      con('distance', ['a', 'b'], { value: 12 }),
-    ]),
+    sketch: sk(
+      { a: [0, 0, 'fixed'], b: [10, 0] },
+      [line('l', 'a', 'b')],
+      [con('distance', ['l'], { value: 10 }), con('distance', ['a', 'b'], { value: 12 })],
+    ),
     ok: false,
     dof: 1,
   },
@@ -304,11 +327,11 @@ const cases: Case[] = [
   },
   {
     name: 'a redundant but consistent constraint keeps the count right',
-    sketch: sk({ a: [0, 0, 'fixed'], b: [10, 1], c: [10, 9] }, [line('l1', 'a', 'b'), line('l2', 'b', 'c'), line('l3', 'c', 'a')], [
-      con('horizontal', ['l1']),
-      con('vertical', ['l2']),
-      con('perpendicular', ['l1', 'l2']),
-    ]),
+    sketch: sk(
+      { a: [0, 0, 'fixed'], b: [10, 1], c: [10, 9] },
+      [line('l1', 'a', 'b'), line('l2', 'b', 'c'), line('l3', 'c', 'a')],
+      [con('horizontal', ['l1']), con('vertical', ['l2']), con('perpendicular', ['l1', 'l2'])],
+    ),
     ok: true,
     dof: 2,
   },
@@ -360,9 +383,14 @@ describe('solve', () => {
       points: [...one.points, ...far.points.filter((p) => p.id !== 'o').map((p) => ({ ...p, id: rename(p.id) }))],
       entities: [
         ...one.entities,
-        ...far.entities.map((e) => (e.kind === 'line' ? { ...e, id: rename(e.id), p1: rename(e.p1), p2: rename(e.p2) } : e)),
+        ...far.entities.map((e) =>
+          e.kind === 'line' ? { ...e, id: rename(e.id), p1: rename(e.p1), p2: rename(e.p2) } : e,
+        ),
       ],
-      constraints: [...one.constraints, ...far.constraints.map((c) => ({ ...c, id: rename(c.id), refs: c.refs.map(rename) }))],
+      constraints: [
+        ...one.constraints,
+        ...far.constraints.map((c) => ({ ...c, id: rename(c.id), refs: c.refs.map(rename) })),
+      ],
     };
     const res = solve(both);
     expect(res.ok).toBe(true);

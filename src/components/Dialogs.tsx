@@ -1,0 +1,4 @@
+// The application options and document settings dialogs.
+export function Dialogs() {
+  return null;
+}

@@ -1,0 +1,4 @@
+// The new-design dialog: part, assembly or drawing.
+export function NewDesignDialog() {
+  return null;
+}

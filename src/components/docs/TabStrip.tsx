@@ -1,0 +1,4 @@
+// The document tab strip of the top bar.
+export function TabStrip() {
+  return <div className="tabs" />;
+}

@@ -9,7 +9,6 @@
 // document); the other two only build their generic trees.
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -18,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel_docs.h"
 #include "model/document_reader.h"
 
 namespace {
@@ -43,83 +43,30 @@ struct Random {
     double typed(double lo, double hi) { return std::round(between(lo, hi) * 10) / 10; }
 };
 
-// A compact JSON writer that places the commas itself.
-class Out {
-public:
-    std::string text;
-
-    Out& obj() { return open('{'); }
-    Out& arr() { return open('['); }
-    Out& end() {
-        text += closers_.back();
-        closers_.pop_back();
-        first_.pop_back();
-        return *this;
-    }
-    Out& key(std::string_view k) {
-        sep();
-        text += '"';
-        text += k;
-        text += "\":";
-        after_key_ = true;
-        return *this;
-    }
-    Out& num(double v) {
-        sep();
-        char buf[32];
-        const auto res = std::to_chars(buf, buf + sizeof buf, v);
-        text.append(buf, res.ptr);
-        return *this;
-    }
-    // a float32 as the workbench writes it: the shortest digits of its exact double value
-    Out& f32(float v) { return num(static_cast<double>(v)); }
-    Out& str(std::string_view s) {
-        sep();
-        text += '"';
-        text += s;
-        text += '"';
-        return *this;
-    }
-    Out& flag(bool v) {
-        sep();
-        text += v ? "true" : "false";
-        return *this;
-    }
-    Out& vec2(double x, double y) { return arr().num(x).num(y).end(); }
-    Out& vec3(double x, double y, double z) { return arr().num(x).num(y).num(z).end(); }
-
-private:
-    Out& open(char c) {
-        sep();
-        text += c;
-        closers_.push_back(c == '{' ? '}' : ']');
-        first_.push_back(true);
-        return *this;
-    }
-    void sep() {
-        if (after_key_) {
-            after_key_ = false;
-            return;
-        }
-        if (first_.empty()) return;
-        if (!first_.back()) text += ',';
-        first_.back() = false;
-    }
-    std::vector<char> closers_;
-    std::vector<bool> first_;
-    bool after_key_ = false;
-};
-
 std::string id(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
 
+// A feature's type and its fields.
+struct Written {
+    std::string type, fields;
+};
+
 // A picked edge or face: a body and a point on it, with a direction for most edges.
-void sub_ref(Out& o, Random& rng, bool with_dir) {
-    o.obj().key("body").num(rng.below(3)).key("p").vec3(rng.between(-80, 80), rng.between(-80, 80), rng.between(0, 40));
+std::string sub_ref(Random& rng, bool with_dir) {
+    const int body = rng.below(3);
+    const kdoc::P3 p{rng.between(-80, 80), rng.between(-80, 80), rng.between(0, 40)};
+    std::string out = R"({"body":)" + kdoc::num(body) + R"(,"p":)" + kdoc::p3(p);
     if (with_dir) {
         const double a = rng.between(0, 6.283185307179586);
-        o.key("d").vec3(std::cos(a), std::sin(a), 0);
+        out += R"(,"d":)" + kdoc::p3({std::cos(a), std::sin(a), 0});
     }
-    o.end();
+    return out + "}";
+}
+
+template <class WithDir>
+std::string sub_refs(Random& rng, int count, WithDir with_dir) {
+    std::vector<std::string> refs;
+    for (int k = 0; k < count; ++k) refs.push_back(sub_ref(rng, with_dir(k)));
+    return kdoc::list(refs);
 }
 
 // One solved line or arc; an arc runs counter-clockwise from a to b about c, through m.
@@ -128,35 +75,23 @@ struct Seg {
     double ax, ay, bx, by, cx = 0, cy = 0, mx = 0, my = 0, r = 0;
 };
 
-void seg_geom(Out& o, const Seg& g, const std::string& geom_id) {
-    o.obj().key("id").str(geom_id).key("k").str(g.arc ? "arc" : "line");
-    if (g.arc) o.key("c").vec2(g.cx, g.cy);
-    o.key("a").vec2(g.ax, g.ay).key("b").vec2(g.bx, g.by);
-    if (g.arc) o.key("r").num(g.r);
-    o.key("construction").flag(false).end();
+std::string seg_geom(const Seg& g, const std::string& geom_id) {
+    return g.arc ? kdoc::arc(geom_id, {g.cx, g.cy}, {g.ax, g.ay}, {g.bx, g.by}, g.r)
+                 : kdoc::line(geom_id, {g.ax, g.ay}, {g.bx, g.by});
 }
 
-void seg_loop_entry(Out& o, const Seg& g) {
-    o.obj().key("k").str(g.arc ? "arc" : "line").key("a").vec2(g.ax, g.ay).key("b").vec2(g.bx, g.by);
-    if (g.arc) o.key("m").vec2(g.mx, g.my);
-    o.end();
-}
-
-void loop(Out& o, const std::vector<Seg>& segs) {
-    o.arr();
-    for (const Seg& g : segs) seg_loop_entry(o, g);
-    o.end();
+std::vector<std::string> loop(const std::vector<Seg>& segs) {
+    std::vector<std::string> entries;
+    for (const Seg& g : segs)
+        entries.push_back(g.arc ? kdoc::seg_arc({g.ax, g.ay}, {g.bx, g.by}, {g.mx, g.my}) : kdoc::seg_line({g.ax, g.ay}, {g.bx, g.by}));
+    return entries;
 }
 
 // A plate outline with rounded corners, bolt holes, slots and a spline, with its solved curves,
 // the regions the workbench found in them and the links of its entities.
-void sketch(Out& o, Random& rng, int n) {
+Written sketch(Random& rng, int n) {
     const double w = rng.typed(60, 200), h = rng.typed(40, 150), f = rng.typed(2, 10);
     const double z = rng.typed(0, 30);
-    o.key("name").str(id("Sketch", n)).key("type").str("sketch");
-    o.key("plane").obj().key("origin").vec3(0, 0, z).key("xDir").vec3(1, 0, 0).key("normal").vec3(0, 0, 1).end();
-    if (n % 3 == 0) o.key("attach").obj().key("point").vec3(w / 3, h / 3, z).key("normal").vec3(0, 0, 1).end();
-    o.key("hidden").flag(false);
 
     const double s = std::sqrt(0.5);
     const std::vector<Seg> outline = {
@@ -182,7 +117,8 @@ void sketch(Out& o, Random& rng, int n) {
         const double a = rng.between(0, 6.283185307179586), t = 6.283185307179586 * k / slot_count;
         const double cx = w / 2 + std::cos(t) * w / 4, cy = h / 2 + std::sin(t) * h / 4;
         const double ux = std::cos(a), uy = std::sin(a), nx = -uy, ny = ux;
-        const double half = rng.typed(2, 8) / 2, r = rng.typed(1, 3) / 2;
+        const double half = rng.typed(2, 8) / 2;
+        const double r = rng.typed(1, 3) / 2;
         const double x1 = cx - ux * half, y1 = cy - uy * half, x2 = cx + ux * half, y2 = cy + uy * half;
         slots.push_back({
             {false, x1 - nx * r, y1 - ny * r, x2 - nx * r, y2 - ny * r},
@@ -192,195 +128,180 @@ void sketch(Out& o, Random& rng, int n) {
         });
     }
 
-    int entities = 0;
-    o.key("geom").arr();
-    for (std::size_t k = 0; k < outline.size(); ++k, ++entities) seg_geom(o, outline[k], id("o", static_cast<int>(k)));
-    for (std::size_t k = 0; k < holes.size(); ++k, ++entities) {
-        o.obj().key("id").str(id("c", static_cast<int>(k))).key("k").str("circle");
-        o.key("c").vec2(holes[k].x, holes[k].y).key("r").num(holes[k].r).key("construction").flag(false).end();
-    }
+    std::vector<std::string> geom;
+    for (std::size_t k = 0; k < outline.size(); ++k) geom.push_back(seg_geom(outline[k], id("o", static_cast<int>(k))));
+    for (std::size_t k = 0; k < holes.size(); ++k) geom.push_back(kdoc::circle(id("c", static_cast<int>(k)), {holes[k].x, holes[k].y}, holes[k].r));
     for (std::size_t k = 0; k < slots.size(); ++k) {
-        for (std::size_t e = 0; e < 4; ++e, ++entities) seg_geom(o, slots[k][e], id("s", static_cast<int>(4 * k + e)));
+        for (std::size_t e = 0; e < 4; ++e) geom.push_back(seg_geom(slots[k][e], id("s", static_cast<int>(4 * k + e))));
     }
-    o.obj().key("id").str("cl").key("k").str("line").key("a").vec2(0, h / 2).key("b").vec2(w, h / 2);
-    o.key("construction").flag(true).end();
-    ++entities;
+    geom.push_back(kdoc::line("cl", {0, h / 2}, {w, h / 2}, true));
     const int spline_points = 6 + rng.below(10);
-    o.obj().key("id").str("sp").key("k").str("spline").key("pts").arr();
-    for (int k = 0; k < spline_points; ++k) o.vec2(w * (0.3 + 0.4 * k / spline_points), h * (0.45 + 0.1 * std::sin(k)));
-    o.end().key("poles").arr();
-    for (int k = 0; k < spline_points + 2; ++k) o.vec2(w * (0.3 + 0.4 * k / (spline_points + 2)), h * (0.45 + 0.12 * std::sin(k + 0.5)));
-    o.end().key("construction").flag(false).end();
-    ++entities;
-    o.end();
+    std::vector<kdoc::P2> fit, poles;
+    for (int k = 0; k < spline_points; ++k) fit.push_back({w * (0.3 + 0.4 * k / spline_points), h * (0.45 + 0.1 * std::sin(k))});
+    for (int k = 0; k < spline_points + 2; ++k)
+        poles.push_back({w * (0.3 + 0.4 * k / (spline_points + 2)), h * (0.45 + 0.12 * std::sin(k + 0.5))});
+    geom.push_back(kdoc::spline("sp", fit, poles));
 
     // the plate with its holes and slots, then each hole and slot on its own
-    o.key("regions").arr();
-    o.obj().key("loops").arr();
-    loop(o, outline);
-    for (const Circle& c : holes) o.arr().obj().key("k").str("circle").key("c").vec2(c.x, c.y).key("r").num(c.r).end().end();
-    for (const auto& slot : slots) loop(o, slot);
-    o.end().key("area").num(w * h).end();
-    for (const Circle& c : holes) {
-        o.obj().key("loops").arr().arr().obj().key("k").str("circle").key("c").vec2(c.x, c.y).key("r").num(c.r);
-        o.end().end().end().key("area").num(3.141592653589793 * c.r * c.r).key("island").flag(true).end();
-    }
-    for (const auto& slot : slots) {
-        o.obj().key("loops").arr();
-        loop(o, slot);
-        o.end().key("island").flag(true).end();
-    }
-    o.end();
+    std::vector<std::vector<std::string>> plate = {loop(outline)};
+    for (const Circle& c : holes) plate.push_back({kdoc::seg_circle({c.x, c.y}, c.r)});
+    for (const auto& slot : slots) plate.push_back(loop(slot));
+    std::vector<std::string> regions = {kdoc::region(plate, w * h)};
+    for (const Circle& c : holes) regions.push_back(kdoc::region({{kdoc::seg_circle({c.x, c.y}, c.r)}}, 3.141592653589793 * c.r * c.r, true));
+    for (const auto& slot : slots) regions.push_back(kdoc::region({loop(slot)}, 0, true));
 
     // projected entities keep their source; the others are empty links
-    o.key("sketch").obj().key("entities").arr();
-    for (int k = 0; k < entities; ++k) {
-        if (k % 5 == 0) {
-            o.obj().key("srcM").obj().key("el").str("edge").key("body").num(0);
-            o.key("p").vec3(rng.between(0, w), rng.between(0, h), z).key("d").vec3(1, 0, 0).key("at").str("mid").end().end();
-        } else {
-            o.obj().end();
+    std::vector<std::string> links;
+    for (std::size_t k = 0; k < geom.size(); ++k) {
+        if (k % 5 != 0) {
+            links.push_back("{}");
+            continue;
         }
+        const kdoc::P3 p{rng.between(0, w), rng.between(0, h), z};
+        links.push_back(R"({"srcM":{"el":"edge","body":0,"p":)" + kdoc::p3(p) + R"(,"d":[1,0,0],"at":"mid"}})");
     }
-    o.end().end();
+    std::string extra = R"("hidden":false,"sketch":{"entities":)" + kdoc::list(links) + "}";
+    if (n % 3 == 0) extra = R"("attach":{"point":)" + kdoc::p3({w / 3, h / 3, z}) + R"(,"normal":[0,0,1]},)" + extra;
+    return {"sketch", kdoc::sketch_fields({{0, 0, z}, {1, 0, 0}, {0, 0, 1}}, geom, regions, extra)};
 }
 
-void extrude(Out& o, Random& rng, int n, const std::string& sketch_id) {
-    o.key("name").str(id("Extrusion", n)).key("type").str("extrude").key("sketch").str(sketch_id);
-    o.key("regions").arr().num(0).end().key("distance").num(rng.typed(2, 40)).key("distance2").num(0);
-    o.key("direction").str(n % 4 == 0 ? "symmetric" : "one").key("through").flag(false).key("reverse").flag(false);
-    o.key("operation").str(n == 0 ? "new" : "join").key("taper").num(0).key("surface").flag(false).key("curves").arr().end();
+Written extrude(Random& rng, int n, const std::string& sketch_id) {
+    const double distance = rng.typed(2, 40);
+    return {"extrude", R"("sketch":)" + kdoc::quoted(sketch_id) + R"(,"regions":[0],"distance":)" + kdoc::num(distance) +
+                           R"(,"distance2":0,"direction":)" + kdoc::quoted(n % 4 == 0 ? "symmetric" : "one") +
+                           R"(,"through":false,"reverse":false,"operation":)" + kdoc::quoted(n == 0 ? "new" : "join") +
+                           R"(,"taper":0,"surface":false,"curves":[])"};
 }
 
-void revolve(Out& o, Random& rng, int n, const std::string& sketch_id) {
-    o.key("name").str(id("Revolution", n)).key("type").str("revolve").key("sketch").str(sketch_id);
-    o.key("regions").arr().num(1).num(2).end().key("axis").str("cl").key("angle").num(rng.typed(90, 360));
-    o.key("reverse").flag(false).key("operation").str("cut").key("surface").flag(false).key("curves").arr().end();
+Written revolve(Random& rng, const std::string& sketch_id) {
+    const double angle = rng.typed(90, 360);
+    return {"revolve", R"("sketch":)" + kdoc::quoted(sketch_id) + R"(,"regions":[1,2],"axis":"cl","angle":)" + kdoc::num(angle) +
+                           R"(,"reverse":false,"operation":"cut","surface":false,"curves":[])"};
 }
 
-void edges(Out& o, Random& rng, std::string_view tag, std::string_view name, std::string_view size_key, int n) {
-    o.key("name").str(id(name, n)).key("type").str(tag).key("edges").arr();
-    const int count = 8 + rng.below(40);
-    for (int k = 0; k < count; ++k) sub_ref(o, rng, k % 4 != 0);
-    o.end().key(size_key).num(rng.typed(0.5, 5));
+Written edges(Random& rng, std::string_view tag, std::string_view size_key) {
+    const std::string picked = sub_refs(rng, 8 + rng.below(40), [](int k) { return k % 4 != 0; });
+    const double size = rng.typed(0.5, 5);
+    return {std::string(tag), R"("edges":)" + picked + "," + kdoc::quoted(size_key) + ":" + kdoc::num(size)};
 }
 
-void hole(Out& o, Random& rng, int n, const std::string& sketch_id) {
-    o.key("name").str(id("Hole", n)).key("type").str("hole").key("body").num(0).key("sketch").str(sketch_id);
-    o.key("positions").arr();
+Written hole(Random& rng, const std::string& sketch_id) {
+    std::vector<std::string> positions;
     const int count = 4 + rng.below(20);
-    for (int k = 0; k < count; ++k) o.vec3(rng.between(0, 150), rng.between(0, 100), 20);
-    o.end().key("normal").vec3(0, 0, -1).key("diameter").num(6.8).key("depth").num(15).key("through").flag(false);
-    o.key("holeType").str("counterbore").key("cbDiameter").num(11).key("cbDepth").num(6.4).key("csDiameter").num(13);
-    o.key("csAngle").num(90).key("drillPoint").flag(true);
-    o.key("tap").obj().key("length").num(10).key("modeled").flag(false).key("standard").str("iso").key("size").str("M8");
-    o.key("series").str("Coarse").key("cls").str("6H").key("designation").str("M8x1.25-6H").key("pitch").num(1.25).key("major").num(8).end();
+    for (int k = 0; k < count; ++k) positions.push_back(kdoc::p3({rng.between(0, 150), rng.between(0, 100), 20}));
+    return {
+        "hole",
+        R"("body":0,"sketch":)" + kdoc::quoted(sketch_id) + R"(,"positions":)" + kdoc::list(positions) +
+            R"(,"normal":[0,0,-1],"diameter":6.8,"depth":15,"through":false,"holeType":"counterbore","cbDiameter":11,)"
+            R"("cbDepth":6.4,"csDiameter":13,"csAngle":90,"drillPoint":true,"tap":{"length":10,"modeled":false,)"
+            R"("standard":"iso","size":"M8","series":"Coarse","cls":"6H","designation":"M8x1.25-6H","pitch":1.25,"major":8})"};
 }
 
 // The other kinds, in turn.
-void other(Out& o, Random& rng, int n, int turn, const std::string& feature_id) {
+Written other(Random& rng, int turn, const std::string& feature_id) {
+    const std::string of = kdoc::list({kdoc::quoted(feature_id)});
     switch (turn % 8) {
-        case 0:
-            o.key("name").str(id("RectangularPattern", n)).key("type").str("patternRect").key("body").num(0);
-            o.key("features").arr().str(feature_id).end().key("dir1").vec3(1, 0, 0).key("count1").num(2 + rng.below(6));
-            o.key("spacing1").num(rng.typed(5, 30)).key("dir2").vec3(0, 1, 0).key("count2").num(2).key("spacing2").num(rng.typed(5, 30));
-            return;
-        case 1:
-            o.key("name").str(id("CircularPattern", n)).key("type").str("patternCirc").key("body").num(0);
-            o.key("features").arr().str(feature_id).end().key("origin").vec3(0, 0, 0).key("axis").vec3(0, 0, 1);
-            o.key("count").num(3 + rng.below(10)).key("angle").num(360);
-            return;
+        case 0: {
+            const int count1 = 2 + rng.below(6);
+            const double spacing1 = rng.typed(5, 30);
+            const double spacing2 = rng.typed(5, 30);
+            return {"patternRect",
+                                 R"("body":0,"features":)" + of + R"(,"dir1":[1,0,0],"count1":)" + kdoc::num(count1) +
+                                     R"(,"spacing1":)" + kdoc::num(spacing1) + R"(,"dir2":[0,1,0],"count2":2,"spacing2":)" +
+                                     kdoc::num(spacing2)};
+        }
+        case 1: {
+            const int count = 3 + rng.below(10);
+            return {"patternCirc",
+                                 R"("body":0,"features":)" + of + R"(,"origin":[0,0,0],"axis":[0,0,1],"count":)" +
+                                     kdoc::num(count) + R"(,"angle":360)"};
+        }
         case 2:
-            o.key("name").str(id("Mirror", n)).key("type").str("mirror").key("body").num(0).key("origin").vec3(0, 0, 0);
-            o.key("normal").vec3(1, 0, 0).key("merge").flag(true).key("features").arr().str(feature_id).end();
-            return;
+            return {"mirror", R"("body":0,"origin":[0,0,0],"normal":[1,0,0],"merge":true,"features":)" + of};
         case 3: {
-            o.key("name").str(id("Shell", n)).key("type").str("shell").key("faces").arr();
-            sub_ref(o, rng, true);
-            o.end().key("thickness").num(rng.typed(0.5, 3));
-            return;
+            const std::string faces = sub_refs(rng, 1, [](int) { return true; });
+            const double thickness = rng.typed(0.5, 3);
+            return {"shell", R"("faces":)" + faces + R"(,"thickness":)" + kdoc::num(thickness)};
         }
         case 4: {
             const double a = rng.between(0, 1);
-            o.key("name").str(id("WorkPlane", n)).key("type").str("workPlane").key("method").str("offset");
-            o.key("base").obj().key("origin").vec3(0, 0, 0).key("xDir").vec3(1, 0, 0).key("normal").vec3(0, 0, 1).end();
-            o.key("offset").num(rng.typed(1, 50)).key("plane").obj().key("origin").vec3(0, 0, a).key("xDir").vec3(1, 0, 0);
-            o.key("normal").vec3(0, std::sin(a), std::cos(a)).end();
-            o.key("baseSrc").obj().key("el").str("face").key("body").num(0).key("p").vec3(rng.between(0, 100), rng.between(0, 100), 0);
-            o.key("d").vec3(0, 0, 1).end().key("hidden").flag(true);
-            return;
+            const double offset = rng.typed(1, 50);
+            const kdoc::P3 p{rng.between(0, 100), rng.between(0, 100), 0};
+            const kdoc::Plane moved{{0, 0, a}, {1, 0, 0}, {0, std::sin(a), std::cos(a)}};
+            return {"workPlane",
+                                 R"("method":"offset","base":)" + kdoc::plane(kdoc::kXY) + R"(,"offset":)" + kdoc::num(offset) +
+                                     R"(,"plane":)" + kdoc::plane(moved) + R"(,"baseSrc":{"el":"face","body":0,"p":)" +
+                                     kdoc::p3(p) + R"(,"d":[0,0,1]},"hidden":true)"};
         }
-        case 5:
-            o.key("name").str(id("MoveBodies", n)).key("type").str("moveBody").key("body").num(1);
-            o.key("translate").vec3(rng.typed(-50, 50), rng.typed(-50, 50), 0).key("rotateAxis").vec3(0, 0, 1);
-            o.key("rotateOrigin").vec3(0, 0, 0).key("angle").num(rng.typed(0, 90)).key("copy").flag(false);
-            return;
+        case 5: {
+            const kdoc::P3 shift{rng.typed(-50, 50), rng.typed(-50, 50), 0};
+            const double angle = rng.typed(0, 90);
+            return {"moveBody",
+                                 R"("body":1,"translate":)" + kdoc::p3(shift) +
+                                     R"(,"rotateAxis":[0,0,1],"rotateOrigin":[0,0,0],"angle":)" + kdoc::num(angle) +
+                                     R"(,"copy":false)"};
+        }
         case 6:
-            o.key("name").str(id("Thread", n)).key("type").str("thread").key("body").num(0).key("origin").vec3(10, 10, 0);
-            o.key("axis").vec3(0, 0, 1).key("radius").num(4).key("pitch").num(1.25).key("length").num(12);
-            o.key("external").flag(false).key("modeled").flag(false).key("designation").str("M8x1.25-6H");
-            o.key("standard").str("iso").key("size").str("M8").key("series").str("Coarse").key("cls").str("6H");
-            return;
+            return {"thread",
+                                 R"("body":0,"origin":[10,10,0],"axis":[0,0,1],"radius":4,"pitch":1.25,"length":12,)"
+                                 R"("external":false,"modeled":false,"designation":"M8x1.25-6H","standard":"iso","size":"M8",)"
+                                 R"("series":"Coarse","cls":"6H")"};
         default: {
-            o.key("name").str(id("FaceDraft", n)).key("type").str("draft").key("faces").arr();
-            for (int k = 0; k < 4; ++k) sub_ref(o, rng, false);
-            o.end().key("pull").vec3(0, 0, 1).key("angle").num(rng.typed(1, 5)).key("fixedOrigin").vec3(0, 0, 0);
-            o.key("fixedNormal").vec3(0, 0, 1);
-            return;
+            const std::string faces = sub_refs(rng, 4, [](int) { return false; });
+            const double angle = rng.typed(1, 5);
+            return {"draft",
+                                 R"("faces":)" + faces + R"(,"pull":[0,0,1],"angle":)" + kdoc::num(angle) +
+                                     R"(,"fixedOrigin":[0,0,0],"fixedNormal":[0,0,1])"};
         }
     }
 }
 
 // A wavy grid of (grid+1)² vertices, two triangles per square.
-void mesh(Out& o) {
-    o.obj().key("id").str("m1").key("positions").arr();
+std::string mesh() {
+    std::vector<float> positions;
     for (int j = 0; j <= grid; ++j) {
         for (int i = 0; i <= grid; ++i) {
             const double x = i * 0.37, y = j * 0.37;
-            o.f32(static_cast<float>(x)).f32(static_cast<float>(y)).f32(static_cast<float>(2 * std::sin(x * 0.3) * std::cos(y * 0.2)));
+            positions.insert(positions.end(), {static_cast<float>(x), static_cast<float>(y),
+                                               static_cast<float>(2 * std::sin(x * 0.3) * std::cos(y * 0.2))});
         }
     }
-    o.end().key("indices").arr();
-    for (int j = 0; j < grid; ++j) {
-        for (int i = 0; i < grid; ++i) {
-            const int v = j * (grid + 1) + i;
-            o.num(v).num(v + 1).num(v + grid + 2).num(v).num(v + grid + 2).num(v + grid + 1);
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t j = 0; j < grid; ++j) {
+        for (std::uint32_t i = 0; i < grid; ++i) {
+            const std::uint32_t v = j * (grid + 1) + i;
+            indices.insert(indices.end(), {v, v + 1, v + grid + 2, v, v + grid + 2, v + grid + 1});
         }
     }
-    o.end().end();
+    return kdoc::mesh("m1", positions, indices);
 }
 
 std::string make_document() {
     Random rng{20240611};
-    Out o;
-    o.obj().key("features").arr();
+    std::vector<std::string> features;
     std::string last_sketch, last_solid;
     int other_turn = 0;
     for (int n = 0; n < feature_count; ++n) {
         const std::string feature_id = id("f", n);
-        o.obj().key("id").str(feature_id);
         if (n == feature_count / 2) {
-            o.key("name").str("MeshtoSolid1").key("type").str("meshSolid").key("mesh").str("m1").end();
+            features.push_back(kdoc::feature(feature_id, "meshSolid", R"("mesh":"m1")"));
             continue;
         }
+        Written f;
         switch (n % 10) {
             case 0:
             case 3:
-            case 6: sketch(o, rng, n); last_sketch = feature_id; break;
-            case 1: extrude(o, rng, n, last_sketch); last_solid = feature_id; break;
-            case 4: revolve(o, rng, n, last_sketch); last_solid = feature_id; break;
-            case 2: edges(o, rng, "fillet", "Fillet", "radius", n); break;
-            case 5: edges(o, rng, "chamfer", "Chamfer", "distance", n); break;
-            case 7: hole(o, rng, n, last_sketch); break;
-            default: other(o, rng, n, other_turn++, last_solid); break;
+            case 6: f = sketch(rng, n); last_sketch = feature_id; break;
+            case 1: f = extrude(rng, n, last_sketch); last_solid = feature_id; break;
+            case 4: f = revolve(rng, last_sketch); last_solid = feature_id; break;
+            case 2: f = edges(rng, "fillet", "radius"); break;
+            case 5: f = edges(rng, "chamfer", "distance"); break;
+            case 7: f = hole(rng, last_sketch); break;
+            default: f = other(rng, other_turn++, last_solid); break;
         }
-        if (n % 37 == 36) o.key("suppressed").flag(true);
-        o.end();
+        features.push_back(kdoc::feature(feature_id, f.type, f.fields, n % 37 == 36));
     }
-    o.end().key("meshes").arr();
-    mesh(o);
-    o.end().end();
-    return std::move(o.text);
+    return kdoc::doc(features, {mesh()});
 }
 
 const std::string& document() {

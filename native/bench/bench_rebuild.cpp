@@ -32,8 +32,8 @@
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
+#include "kernel_docs.h"
 #include "lib/rebuild_reply.h"
-#include "rebuild/checks.h"
 
 namespace {
 
@@ -60,56 +60,48 @@ constexpr Frame kXZ{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};  // sketch y runs along -z
 Loop rect(double x0, double y0, double x1, double y1) { return {false, x0, y0, x1, y1}; }
 Loop circle(double cx, double cy, double r) { return {true, cx, cy, r, 0}; }
 
-std::string n(double v) { return rebuild::shortest(v); }
-std::string p3(const double* p) { return "[" + n(p[0]) + "," + n(p[1]) + "," + n(p[2]) + "]"; }
-
-std::string loop_json(const Loop& l) {
-    if (l.circle) return R"([{"k":"circle","c":[)" + n(l.a) + "," + n(l.b) + R"(],"r":)" + n(l.c) + "}]";
-    const double x[4] = {l.a, l.c, l.c, l.a}, y[4] = {l.b, l.b, l.d, l.d};
-    std::string s = "[";
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) % 4;
-        s += std::string(i ? "," : "") + R"({"k":"line","a":[)" + n(x[i]) + "," + n(y[i]) + R"(],"b":[)" + n(x[j]) + "," +
-             n(y[j]) + "]}";
-    }
-    return s + "]";
+// The loop entries of a rectangle or circle, and its curves named g<id>, g<id + 1> ...
+std::vector<std::string> loop_entries(const Loop& l) {
+    if (l.circle) return {kdoc::seg_circle({l.a, l.b}, l.c)};
+    return kdoc::rect_loop(l.a, l.b, l.c, l.d);
 }
 
-std::string geom_json(const Loop& l, int& id) {
-    if (l.circle) return R"({"id":"g)" + std::to_string(id++) + R"(","k":"circle","c":[)" + n(l.a) + "," + n(l.b) + R"(],"r":)" + n(l.c) + "}";
+void add_curves(const Loop& l, int& id, std::vector<std::string>& geom) {
+    if (l.circle) {
+        geom.push_back(kdoc::circle("g" + std::to_string(id++), {l.a, l.b}, l.c));
+        return;
+    }
     const double x[4] = {l.a, l.c, l.c, l.a}, y[4] = {l.b, l.b, l.d, l.d};
-    std::string s;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
-        s += std::string(i ? "," : "") + R"({"id":"g)" + std::to_string(id++) + R"(","k":"line","a":[)" + n(x[i]) + "," +
-             n(y[i]) + R"(],"b":[)" + n(x[j]) + "," + n(y[j]) + "]}";
+        geom.push_back(kdoc::line("g" + std::to_string(id++), {x[i], y[i]}, {x[j], y[j]}));
     }
-    return s;
 }
 
 std::string document(const std::vector<Step>& steps) {
-    std::string f;
+    std::vector<std::string> features;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
         const std::string k = std::to_string(i);
-        std::string geom, regions;
+        std::vector<std::string> geom, regions;
         int id = 0;
         for (const auto& region : s.regions) {
-            std::string loops;
+            std::vector<std::vector<std::string>> loops;
             for (const auto& l : region) {
-                geom += (geom.empty() ? "" : ",") + geom_json(l, id);
-                loops += (loops.empty() ? "" : ",") + loop_json(l);
+                add_curves(l, id, geom);
+                loops.push_back(loop_entries(l));
             }
-            regions += std::string(regions.empty() ? "" : ",") + R"({"loops":[)" + loops + R"(],"area":0})";
+            regions.push_back(kdoc::region(loops));
         }
-        f += std::string(i ? "," : "") + R"({"id":"s)" + k + R"(","name":"Sketch","type":"sketch","plane":{"origin":)" +
-             p3(s.plane.o) + R"(,"xDir":)" + p3(s.plane.x) + R"(,"normal":)" + p3(s.plane.n) + R"(},"geom":[)" + geom +
-             R"(],"regions":[)" + regions + R"(]},{"id":"e)" + k + R"(","name":"Extrusion","type":"extrude","sketch":"s)" + k +
-             R"(","regions":[],"distance":)" + n(s.distance) +
-             R"(,"distance2":0,"direction":"one","through":false,"reverse":false,"operation":")" + s.op +
-             R"(","taper":0,"surface":false,"curves":[]})";
+        const kdoc::Plane plane{{s.plane.o[0], s.plane.o[1], s.plane.o[2]},
+                                {s.plane.x[0], s.plane.x[1], s.plane.x[2]},
+                                {s.plane.n[0], s.plane.n[1], s.plane.n[2]}};
+        features.push_back(kdoc::sketch("s" + k, plane, geom, regions));
+        features.push_back(kdoc::extrude("e" + k, "s" + k, s.distance,
+                                         R"("distance2":0,"direction":"one","through":false,"reverse":false,"operation":)" +
+                                             kdoc::quoted(s.op) + R"(,"taper":0,"surface":false,"curves":[])"));
     }
-    return R"({"features":[)" + f + R"(],"meshes":[]})";
+    return kdoc::doc(features);
 }
 
 gp_Pnt at(const Frame& f, double u, double v) {

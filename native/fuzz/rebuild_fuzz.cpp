@@ -1,15 +1,17 @@
 // Fuzz target over the replay: the input bytes choose a short feature list (sketches on ordinary,
 // tilted and degenerate planes, 3D sketches, every profile feature with values from tame to
 // absurd, references to sketches and bodies that may not exist, suppressed features and a kind the
-// engine does not build), which is written as a kernel document, replayed and packed into the
-// rebuild reply. Every feature must get exactly one status and the reply must hold one mesh per
-// body: a crash, a hang, a leak, an escaping exception or a missing status is a finding.
+// engine does not build), which is written as a kernel document (kernel_docs.h), replayed and
+// packed into the rebuild reply. Every feature must get exactly one status and the reply must hold
+// one mesh per body: a crash, a hang, a leak, an escaping exception or a missing status is a
+// finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "kernel_docs.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
 #include "rebuild/replay.h"
@@ -34,27 +36,40 @@ private:
 // crash or hang.
 constexpr const char* kTame[] = {"1", "2.5", "10", "0.3", "45", "90", "360", "4"};
 constexpr const char* kWild[] = {"0", "-3", "1e-9", "2e6", "1e300", "-1e300", "1e-300", "89.9999"};
-constexpr const char* kPlanes[] = {
-    R"({"origin":[0,0,0],"xDir":[1,0,0],"normal":[0,0,1]})",
-    R"({"origin":[0,0,10],"xDir":[1,0,0],"normal":[0,0,1]})",
-    R"({"origin":[0,0,0],"xDir":[1,0,0],"normal":[0,1,0]})",
-    R"({"origin":[0,0,0],"xDir":[0,0,-1],"normal":[1,0,0]})",
-    R"({"origin":[3,-2,5],"xDir":[1,1,0],"normal":[-1,1,1]})",
-    R"({"origin":[0,0,0],"xDir":[1,0,0],"normal":[0,0,0]})",
-    R"({"origin":[0,0,0],"xDir":[0,0,1],"normal":[0,0,1]})",
+const kdoc::Plane kPlanes[] = {
+    kdoc::kXY,
+    {{0, 0, 10}, {1, 0, 0}, {0, 0, 1}},
+    kdoc::kXZ,
+    kdoc::kYZ,
+    {{3, -2, 5}, {1, 1, 0}, {-1, 1, 1}},
+    {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 0, 1}},
 };
+
+struct SketchBody {
+    std::vector<std::string> geom, regions;
+};
+
 // Curves and regions of a sketch: a rectangle, a circle, a plate with a hole, a slot, open lines,
 // a zero-length line, a region whose loop does not close, and nothing.
-constexpr const char* kSketches[] = {
-    R"("geom":[{"id":"a","k":"line","a":[0,0],"b":[10,0]},{"id":"b","k":"line","a":[10,0],"b":[10,5]},{"id":"c","k":"line","a":[10,5],"b":[0,5]},{"id":"d","k":"line","a":[0,5],"b":[0,0]}],"regions":[{"loops":[[{"k":"line","a":[0,0],"b":[10,0]},{"k":"line","a":[10,0],"b":[10,5]},{"k":"line","a":[10,5],"b":[0,5]},{"k":"line","a":[0,5],"b":[0,0]}]]}])",
-    R"("geom":[{"id":"a","k":"circle","c":[20,3],"r":2},{"id":"ax","k":"line","a":[0,0],"b":[0,10]}],"regions":[{"loops":[[{"k":"circle","c":[20,3],"r":2}]]}])",
-    R"("geom":[{"id":"h","k":"circle","c":[5,5],"r":2}],"regions":[{"loops":[[{"k":"line","a":[0,0],"b":[10,0]},{"k":"line","a":[10,0],"b":[10,10]},{"k":"line","a":[10,10],"b":[0,10]},{"k":"line","a":[0,10],"b":[0,0]}],[{"k":"circle","c":[5,5],"r":2}]]}])",
-    R"("geom":[{"id":"a","k":"line","a":[0,0],"b":[20,0]},{"id":"b","k":"arc","c":[20,3],"a":[20,0],"b":[20,6]},{"id":"c","k":"line","a":[20,6],"b":[0,6]},{"id":"d","k":"arc","c":[0,3],"a":[0,6],"b":[0,0]}],"regions":[{"loops":[[{"k":"line","a":[0,0],"b":[20,0]},{"k":"arc","a":[20,0],"b":[20,6],"m":[23,3]},{"k":"line","a":[20,6],"b":[0,6]},{"k":"arc","a":[0,6],"b":[0,0],"m":[-3,3]}]]}])",
-    R"("geom":[{"id":"a","k":"line","a":[0,0],"b":[0,30]},{"id":"b","k":"line","a":[0,30],"b":[15,40]},{"id":"p","k":"point","a":[1,1]}],"regions":[])",
-    R"("geom":[{"id":"a","k":"line","a":[2,2],"b":[2,2]}],"regions":[{"loops":[[{"k":"line","a":[0,0],"b":[4,0]},{"k":"line","a":[4,0],"b":[4,4]}]]}])",
-    R"("geom":[{"id":"s","k":"spline","pts":[[0,0],[5,5],[10,0]]},{"id":"e","k":"ellipse","c":[0,0],"r":4,"r2":2}],"regions":[{"loops":[[{"k":"ellipse","c":[30,0],"r":4,"r2":2,"rot":0.5}]]}])",
-    R"("geom":[],"regions":[])",
-};
+const std::vector<SketchBody>& sketches() {
+    using namespace kdoc;
+    static const std::vector<SketchBody> all = {
+        {{line("a", {0, 0}, {10, 0}), line("b", {10, 0}, {10, 5}), line("c", {10, 5}, {0, 5}), line("d", {0, 5}, {0, 0})},
+         {region({rect_loop(0, 0, 10, 5)})}},
+        {{circle("a", {20, 3}, 2), line("ax", {0, 0}, {0, 10})}, {region({{seg_circle({20, 3}, 2)}})}},
+        {{circle("h", {5, 5}, 2)}, {region({rect_loop(0, 0, 10, 10), {seg_circle({5, 5}, 2)}})}},
+        {{line("a", {0, 0}, {20, 0}), arc("b", {20, 3}, {20, 0}, {20, 6}), line("c", {20, 6}, {0, 6}),
+          arc("d", {0, 3}, {0, 6}, {0, 0})},
+         {region({{seg_line({0, 0}, {20, 0}), seg_arc({20, 0}, {20, 6}, {23, 3}), seg_line({20, 6}, {0, 6}),
+                   seg_arc({0, 6}, {0, 0}, {-3, 3})}})}},
+        {{line("a", {0, 0}, {0, 30}), line("b", {0, 30}, {15, 40}), point("p", {1, 1})}, {}},
+        {{line("a", {2, 2}, {2, 2})}, {region({{seg_line({0, 0}, {4, 0}), seg_line({4, 0}, {4, 4})}})}},
+        {{spline("s", {{0, 0}, {5, 5}, {10, 0}}), ellipse("e", {0, 0}, 4, 2)}, {region({{seg_ellipse({30, 0}, 4, 2, 0.5)}})}},
+        {{}, {}},
+    };
+    return all;
+}
 constexpr const char* kCurveIds[] = {"a", "b", "c", "d", "ax", "h", "s", "e", "p", "zz"};
 constexpr const char* kOps[] = {"new", "join", "cut", "intersect"};
 constexpr const char* kDirections[] = {"one", "two", "symmetric", "sideways"};
@@ -62,18 +77,17 @@ constexpr const char* kDirections[] = {"one", "two", "symmetric", "sideways"};
 struct Writer {
     Bytes& in;
     std::vector<std::string> sketch_ids, sketch3d_ids;
-    std::string out;
+    std::vector<std::string> features;
     int count = 0;
 
     std::string num() { return in.pick(4) ? kTame[in.pick(std::size(kTame))] : kWild[in.pick(std::size(kWild))]; }
-    std::string quoted(const std::string& s) { return "\"" + s + "\""; }
     // Mostly an existing sketch, now and then a name that names nothing.
     std::string sketch_ref(bool three_d = false) {
         const auto& ids = three_d ? sketch3d_ids : sketch_ids;
-        if (ids.empty() || in.pick(8) == 0) return quoted("nope");
-        return quoted(ids[in.pick(ids.size())]);
+        if (ids.empty() || in.pick(8) == 0) return kdoc::quoted("nope");
+        return kdoc::quoted(ids[in.pick(ids.size())]);
     }
-    std::string curve() { return quoted(kCurveIds[in.pick(std::size(kCurveIds))]); }
+    std::string curve() { return kdoc::quoted(kCurveIds[in.pick(std::size(kCurveIds))]); }
     std::string index() { return std::to_string(in.pick(4)); }
     std::string profile_fields() {
         std::string f = R"("regions":[)" + std::string(in.flag() ? "" : index()) + "]";
@@ -89,67 +103,84 @@ struct Writer {
     // The first feature is mostly a sketch, so that the others have something to build on.
     void feature() {
         const std::string id = "f" + std::to_string(count++);
-        std::string f = R"({"id":")" + id + R"(","name":"x","suppressed":)" + (in.pick(8) == 0 ? "true" : "false") + ",";
+        const bool suppressed = in.pick(8) == 0;
+        std::string type, f;
         const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(15);
         switch (kind) {
         case 0:
-        case 1:
-            f += R"("type":"sketch","plane":)" + std::string(kPlanes[in.pick(std::size(kPlanes))]) + "," +
-                 kSketches[in.pick(std::size(kSketches))];
-            if (in.pick(4) == 0) f += R"(,"attach":{"point":[5,5,10],"normal":[0,0,1]})";
+        case 1: {
+            type = "sketch";
+            const kdoc::Plane& plane = kPlanes[in.pick(std::size(kPlanes))];
+            const SketchBody& body = sketches()[in.pick(sketches().size())];
+            const std::string attach = in.pick(4) == 0 ? R"("attach":{"point":[5,5,10],"normal":[0,0,1]})" : "";
+            features.push_back(kdoc::sketch(id, plane, body.geom, body.regions, attach));
             sketch_ids.push_back(id);
-            break;
+            return;
+        }
         case 2:
-            f += R"("type":"sketch3d","points":[[0,0,0],[0,0,)" + num() + "]" + (in.flag() ? ",[20,0,30]" : "") + "]";
+            type = "sketch3d";
+            f = R"("points":[[0,0,0],[0,0,)" + num() + "]" + (in.flag() ? ",[20,0,30]" : "") + "]";
             sketch3d_ids.push_back(id);
             break;
         case 3:
         case 4:
-            f += R"("type":"extrude","sketch":)" + sketch_ref() + R"(,"distance":)" + num() + R"(,"distance2":)" + num() +
-                 R"(,"direction":")" + kDirections[in.pick(4)] + R"(","through":)" + (in.pick(4) == 0 ? "true" : "false") +
-                 R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"taper":)" + (in.flag() ? "0" : num()) + "," +
-                 profile_fields();
+            type = "extrude";
+            f = R"("sketch":)" + sketch_ref() + R"(,"distance":)" + num() + R"(,"distance2":)" + num() +
+                R"(,"direction":")" + kDirections[in.pick(4)] + R"(","through":)" + (in.pick(4) == 0 ? "true" : "false") +
+                R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"taper":)" + (in.flag() ? "0" : num()) + "," +
+                profile_fields();
             break;
         case 5:
-            f += R"("type":"revolve","sketch":)" + sketch_ref() + R"(,"axis":)" + curve() + R"(,"angle":)" + num() + "," +
-                 profile_fields();
+            type = "revolve";
+            f = R"("sketch":)" + sketch_ref() + R"(,"axis":)" + curve() + R"(,"angle":)" + num() + "," + profile_fields();
             break;
         case 6:
-            f += R"("type":"loft","sections":[{"sketch":)" + sketch_ref() + R"(},{"sketch":)" + sketch_ref() +
-                 R"(,"region":)" + index() + R"(}],"ruled":)" + (in.flag() ? "true" : "false") + "," + profile_fields();
+            type = "loft";
+            f = R"("sections":[{"sketch":)" + sketch_ref() + R"(},{"sketch":)" + sketch_ref() + R"(,"region":)" + index() +
+                R"(}],"ruled":)" + (in.flag() ? "true" : "false") + "," + profile_fields();
             break;
         case 7:
-            f += R"("type":"sweep","sketch":)" + sketch_ref() + R"(,"path":)" + path() + "," + profile_fields();
+            type = "sweep";
+            f = R"("sketch":)" + sketch_ref() + R"(,"path":)" + path() + "," + profile_fields();
             break;
         case 8:
-            f += R"("type":"patch","sketch":)" + sketch_ref() + R"(,"regions":[])";
+            type = "patch";
+            f = R"("sketch":)" + sketch_ref() + R"(,"regions":[])";
             break;
         case 9:
-            f += R"("type":"stitch","bodies":[)" + index() + "," + index() + "," + index() + R"(],"tolerance":)" +
-                 (in.flag() ? "0" : "0.01");
+            type = "stitch";
+            f = R"("bodies":[)" + index() + "," + index() + "," + index() + R"(],"tolerance":)" + (in.flag() ? "0" : "0.01");
             break;
         case 10:
-            f += R"("type":"pipe","path":)" + path() + R"(,"diameter":)" + num() + R"(,"thickness":)" + (in.flag() ? "0" : num()) +
-                 R"(,"operation":")" + kOps[in.pick(4)] + "\"";
+            type = "pipe";
+            f = R"("path":)" + path() + R"(,"diameter":)" + num() + R"(,"thickness":)" + (in.flag() ? "0" : num()) +
+                R"(,"operation":")" + kOps[in.pick(4)] + "\"";
             break;
         case 11:
-            f += R"("type":"coil","sketch":)" + sketch_ref() + R"(,"axis":)" + curve() + R"(,"pitch":)" + num() +
-                 R"(,"turns":)" + (in.flag() ? "2" : num()) + R"(,"clockwise":)" + (in.flag() ? "true" : "false") +
-                 R"(,"regions":[])";
+            type = "coil";
+            f = R"("sketch":)" + sketch_ref() + R"(,"axis":)" + curve() + R"(,"pitch":)" + num() + R"(,"turns":)" +
+                (in.flag() ? "2" : num()) + R"(,"clockwise":)" + (in.flag() ? "true" : "false") + R"(,"regions":[])";
             break;
         case 12:
-            f += R"("type":"rib","body":)" + index() + R"(,"path":)" + path() + R"(,"thickness":)" + num();
+            type = "rib";
+            f = R"("body":)" + index() + R"(,"path":)" + path() + R"(,"thickness":)" + num();
             break;
         case 13:
-            f += R"("type":"emboss","sketch":)" + sketch_ref() + R"(,"depth":)" + num() + R"(,"engrave":)" +
-                 (in.flag() ? "true" : "false") + R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"body":0)";
+            type = "emboss";
+            f = R"("sketch":)" + sketch_ref() + R"(,"depth":)" + num() + R"(,"engrave":)" + (in.flag() ? "true" : "false") +
+                R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"body":0)";
             break;
         default:
-            f += in.flag() ? R"("type":"fillet","edges":[{"body":0,"p":[0,0,0]}],"radius":1)"
-                           : R"("type":"workPlane","baseSrc":{"el":"face","body":)" + index() + R"(,"p":[5,2,10],"d":[0,0,1]})";
+            if (in.flag()) {
+                type = "fillet";
+                f = R"("edges":[{"body":0,"p":[0,0,0]}],"radius":1)";
+            } else {
+                type = "workPlane";
+                f = R"("baseSrc":{"el":"face","body":)" + index() + R"(,"p":[5,2,10],"d":[0,0,1]})";
+            }
             break;
         }
-        out += (out.empty() ? "" : ",") + f + "}";
+        features.push_back(kdoc::feature(id, type, f, suppressed));
     }
 };
 
@@ -160,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Writer w{in, {}, {}, {}, 0};
     const std::size_t features = 1 + in.pick(8);
     for (std::size_t i = 0; i < features && (i == 0 || !in.done()); ++i) w.feature();
-    const std::string text = R"({"features":[)" + w.out + R"(],"meshes":[]})";
+    const std::string text = kdoc::doc(w.features);
     auto doc = lib::parse(text);
     if (!doc) std::abort();  // the writer above only writes valid documents
     rebuild::Model model = rebuild::rebuild_depth(*doc, 0);

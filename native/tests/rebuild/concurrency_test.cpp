@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/parse.h"
 #include "lib/rebuild_reply.h"
 #include "test_docs.h"
 

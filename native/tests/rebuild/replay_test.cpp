@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/parse.h"
 #include "model/report_writer.h"
 #include "rebuild/messages.h"
 #include "rebuild/scene.h"

@@ -13,6 +13,7 @@
 
 #include "blob_reader.h"
 #include "kernel.h"
+#include "lib/parse.h"
 #include "lib/rebuild_reply.h"
 #include "model/report_writer.h"
 #include "test_docs.h"

@@ -1,5 +1,6 @@
 // The service's side: the owning handle (copy, move, destruction), results as values with the
 // kernel's text or "kernel error", UTF-8 repair, paths, the sketch plane and the segment encoding.
+// Whether an id is still held, and a failure left behind, are asked of the kernel directly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,11 +25,7 @@ bool held(int id) {
     return probe != 0;
 }
 
-double volume(const occt::Shape& s) {
-    double out[5] = {};
-    px_mass_props(s.id(), out);
-    return out[0];
-}
+double volume(const occt::Shape& s) { return s.mass_props().value().volume; }
 
 occt::Result square(const occt::Plane& plane, double side) {
     const std::vector<Seg> loop = {

@@ -9,7 +9,6 @@
 
 #include "occt/profile.h"
 #include "occt/shape.h"
-#include "plovex_occt.h"
 
 using occt::Seg;
 using occt::Vec2;
@@ -17,16 +16,11 @@ using occt::Vec3;
 
 namespace {
 
-double volume(const occt::Shape& s) {
-    double out[5] = {};
-    px_mass_props(s.id(), out);
-    return out[0];
-}
+double volume(const occt::Shape& s) { return s.mass_props().value().volume; }
 
 std::array<double, 6> box_of(const occt::Shape& s) {
-    std::array<double, 6> out{};
-    px_bbox(s.id(), out.data());
-    return out;
+    const occt::Box b = s.bbox().value();
+    return {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
 }
 
 occt::Shape rect(const occt::Plane& plane, double x0, double y0, double x1, double y1) {
@@ -120,11 +114,11 @@ TEST(occtModellingBridge, SewAndCompoundTakeHandleLists) {
     for (const occt::Plane& p : planes) faces.push_back(rect(p, 0, 0, 10, 10));
     auto sewn = occt::sew(faces, 1e-3);
     ASSERT_TRUE(sewn) << sewn.error();
-    EXPECT_EQ(px_solid_count(sewn->id()), 1);
+    EXPECT_EQ(sewn->solid_count().value(), 1);
     EXPECT_NEAR(volume(*sewn), 1000, 1e-6);
     auto all = occt::compound(faces);
     ASSERT_TRUE(all) << all.error();
-    EXPECT_EQ(px_solid_count(all->id()), 0);
+    EXPECT_EQ(all->solid_count().value(), 0);
     const std::vector<occt::Shape> with_empty = {cube(1), occt::Shape()};
     auto bad = occt::compound(with_empty);
     ASSERT_FALSE(bad);
@@ -148,7 +142,7 @@ TEST(occtModellingBridge, PipesSweepsCoilsThreadsAndRibs) {
     const std::vector<Seg> stroke = {{Seg::Line{{0, 0}, {4, 0}}}, {Seg::Line{{4, 0}, {4, 3}}}};
     auto surface = occt::wire_from_segs({}, stroke).value().sweep_shell(path);
     ASSERT_TRUE(surface) << surface.error();
-    EXPECT_EQ(px_solid_count(surface->id()), 0);
+    EXPECT_EQ(surface->solid_count().value(), 0);
 
     const occt::Plane xz{{0, 0, 0}, {1, 0, 0}, {0, -1, 0}};
     const std::vector<Seg> circle = {{Seg::Circle{{10, 0}, 1}}};

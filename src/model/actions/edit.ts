@@ -3,17 +3,7 @@
 // and what Escape and Delete do where no editor takes them.
 import type { StoreState } from '../store';
 import { isHideable, type Feature } from '../types';
-import {
-  busy,
-  call,
-  info,
-  noChange,
-  pending,
-  pendingMessage,
-  type ActionContext,
-  type StoreData,
-  type UserAction,
-} from './types';
+import { busy, call, info, noChange, pending, pendingMessage, type ActionContext, type UserAction } from './types';
 
 /** The history that undo and redo step through now, with its step counts. */
 export interface ActiveHistory {
@@ -54,10 +44,6 @@ function targetOf(s: StoreState, ctx: ActionContext): Feature | undefined {
 
 const hasTarget = (s: StoreState, ctx: ActionContext) => targetOf(s, ctx) !== undefined;
 
-function replaced(s: StoreState, id: string, edit: (f: Feature) => Feature): Feature[] {
-  return s.features.map((f) => (f.id === id ? edit(f) : f));
-}
-
 export const EDIT_ACTIONS: readonly UserAction[] = [
   {
     id: 'edit.undo',
@@ -80,6 +66,15 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     perform: historyStep(false),
   },
   {
+    // a click on a browser row or timeline item: selects it, or clears the selection when it was
+    id: 'feature.select',
+    label: 'Select',
+    icon: 'select',
+    undo: 'none',
+    enabled: (s, ctx) => ctx.feature !== undefined && s.features.some((f) => f.id === ctx.feature),
+    perform: (s, ctx) => ({ calls: [call('selectFeature', s.featureSel === ctx.feature ? null : ctx.feature!)] }),
+  },
+  {
     id: 'feature.delete',
     label: 'Delete',
     icon: 'trash',
@@ -89,20 +84,8 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     enabled: hasTarget,
     perform: (s, ctx) => {
       const f = targetOf(s, ctx)!;
-      // the open sketch is cancelled before it goes, which is the sketch editor's to do
-      if (f.id === s.editSketchId) return info(pendingMessage('Deleting the open sketch'));
-      const at = s.features.indexOf(f);
-      const patch: Partial<StoreData> = {};
-      if (s.marker !== null && at < s.marker) patch.marker = s.marker - 1;
-      if (s.featureSel === f.id) patch.featureSel = null;
       return {
-        calls: [
-          call(
-            'commit',
-            s.features.filter((g) => g !== f),
-          ),
-        ],
-        patch,
+        calls: [call('deleteFeature', f.id)],
         ...(ctx.via === 'key' ? info(`Deleted ${f.name}  ·  Ctrl+Z brings it back`) : {}),
       };
     },
@@ -115,17 +98,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     enabled: hasTarget,
     show: (s, ctx) =>
       targetOf(s, ctx)?.suppressed ? { label: 'Unsuppress', icon: 'eye' } : { label: 'Suppress', icon: 'eyeOff' },
-    perform: (s, ctx) => {
-      const f = targetOf(s, ctx)!;
-      return {
-        calls: [
-          call(
-            'commit',
-            replaced(s, f.id, (g) => ({ ...g, suppressed: !g.suppressed })),
-          ),
-        ],
-      };
-    },
+    perform: (s, ctx) => ({ calls: [call('toggleSuppress', targetOf(s, ctx)!.id)] }),
   },
   {
     // drawn-only kinds are hidden in the view without an undo step or an unsaved mark
@@ -137,10 +110,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
       const f = targetOf(s, ctx);
       return f !== undefined && isHideable(f);
     },
-    perform: (s, ctx) => {
-      const f = targetOf(s, ctx)!;
-      return { patch: { features: replaced(s, f.id, (g) => (isHideable(g) ? { ...g, hidden: !g.hidden } : g)) } };
-    },
+    perform: (s, ctx) => ({ calls: [call('toggleHidden', targetOf(s, ctx)!.id)] }),
   },
   {
     id: 'feature.rename',
@@ -149,18 +119,9 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     undo: 'commit',
     enabled: hasTarget,
     perform: (s, ctx) => {
-      const f = targetOf(s, ctx)!;
       // an emptied name field keeps the old name
       if (!ctx.text) return noChange;
-      const name = ctx.text;
-      return {
-        calls: [
-          call(
-            'commit',
-            replaced(s, f.id, (g) => ({ ...g, name })),
-          ),
-        ],
-      };
+      return { calls: [call('renameFeature', targetOf(s, ctx)!.id, ctx.text)] };
     },
   },
   pending({ id: 'feature.edit', label: 'Edit', icon: 'direct', undo: 'commit', enabled: hasTarget }),

@@ -4,7 +4,7 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore, type StoreState } from '../store';
-import type { Feature } from '../types';
+import { emptySketch, type Feature } from '../types';
 import { runAction, runKey } from '.';
 
 const initial = useStore.getState();
@@ -90,6 +90,42 @@ describe('runAction on the design store', () => {
     const body = { id: 'f2', name: 'Fillet1', type: 'fillet', edges: [], radius: 1 } as Feature;
     useStore.setState({ features: [body] });
     expect(runAction('feature.toggleHidden', { feature: 'f2' })).toEqual({ ran: false, reason: 'disabled' });
+  });
+
+  it('selects a feature from a click and clears it from a second click on it', () => {
+    useStore.setState({ features: [point(1), point(2)] });
+    runAction('feature.select', { feature: 'f1', via: 'click' });
+    runAction('feature.select', { feature: 'f2', via: 'click' });
+    expect(st().featureSel).toBe('f2');
+    runAction('feature.select', { feature: 'f2', via: 'click' });
+    expect(st().featureSel).toBeNull();
+    expect(runAction('feature.select', { feature: 'gone' }).ran).toBe(false);
+  });
+
+  it('renames from the name field as one undo step, and an emptied field keeps the name', () => {
+    useStore.setState({ features: [point(1)] });
+    runAction('feature.rename', { feature: 'f1', text: '' });
+    expect(st()).toMatchObject({ past: [], dirty: false });
+    runAction('feature.rename', { feature: 'f1', text: 'Pivot' });
+    expect(st().features[0].name).toBe('Pivot');
+    runKey(ctrl('z'));
+    expect(st().features[0].name).toBe('Point1');
+  });
+
+  it('deletes the open sketch from its menu, closing the sketch first', () => {
+    const sketch: Feature = {
+      id: 's1',
+      name: 'Sketch1',
+      type: 'sketch',
+      plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
+      sketch: emptySketch(),
+      geom: [],
+      regions: [],
+    };
+    useStore.setState({ features: [point(1), sketch], mode: 'sketch', editSketchId: 's1', sketch: emptySketch() });
+    runAction('feature.delete', { feature: 's1', via: 'menu' });
+    expect(ids()).toEqual(['f1']);
+    expect(st()).toMatchObject({ mode: 'model', editSketchId: null, sketch: null });
   });
 
   it('steps the timeline marker, and keeps it still while a sketch is open', () => {

@@ -4,7 +4,7 @@
 // while another command runs.
 import { checkDocument, nameFromPath } from '../document';
 import { relink } from '../relink';
-import type { DocumentData } from '../types';
+import type { DocumentData, Feature } from '../types';
 import { freshDocument, documentFromFile, restingWork } from './defaults';
 import { DOCUMENT_HISTORY_LIMIT, record, stepBack, stepForward } from './history';
 import type { Slice } from './slice';
@@ -37,11 +37,19 @@ function routeStep(s: StoreState, back: boolean): Partial<StoreState> | null {
   };
 }
 
+/**
+ * What `commit` changes: the list, relinked, becomes the feature list as one undo step and the
+ * document is unsaved. Edits that move the marker or the selection with it add to this patch, so
+ * that watchers see the whole edit in one update.
+ */
+export function commitPatch(s: StoreState, features: Feature[]): Partial<StoreState> {
+  const h = record({ past: s.past, future: s.future }, s.features, DOCUMENT_HISTORY_LIMIT);
+  return { features: relink(features), past: h.past, future: h.future, dirty: true };
+}
+
 export const documentSlice: Slice<DocumentActions> = (set, get) => ({
   commit(features) {
-    const s = get();
-    const h = record({ past: s.past, future: s.future }, s.features, DOCUMENT_HISTORY_LIMIT);
-    set({ features: relink(features), past: h.past, future: h.future, dirty: true });
+    set(commitPatch(get(), features));
   },
 
   undo() {

@@ -8,6 +8,7 @@
 import { create } from 'zustand';
 import { documentFields, freshDocument, restingWork } from './defaults';
 import { documentSlice } from './documentSlice';
+import { featureEditsSlice } from './featureEditsSlice';
 import { resultSlice } from './resultSlice';
 import { sessionSlice } from './sessionSlice';
 import { initialSettings, settingsSlice } from './settingsSlice';
@@ -26,6 +27,7 @@ export const useStore = create<StoreState>()((...a) => ({
   ...documentSlice(...a),
   ...resultSlice(...a),
   ...sketchSlice(...a),
+  ...featureEditsSlice(...a),
   ...sessionSlice(...a),
   ...settingsSlice(...a),
 }));
@@ -62,6 +64,7 @@ export { sketchUndoTarget, draftUndoTarget } from './editorUndo';
 export { installSketchHooks, sketchHooks, type SketchHooks } from './sketchHooks';
 export { installPersistence, installToastTimer, TOAST_MS } from './subscribers';
 export { activeFeatures, insertAt, clampMarker } from './timeline';
+export { sameItem } from './featureEditsSlice';
 
 // The helpers the rest of the workbench uses together with the store.
 export { newId, nextName } from '../ids';

@@ -1,10 +1,12 @@
 // Operations of the sketcher that the store calls: finishing the open sketch (before an
-// environment without sketches opens, before a document tab is parked) and undo and redo inside
-// it, which the sketcher takes itself so that it can solve the restored sketch. The sketcher
-// hands them over at start-up through the composition root.
+// environment without sketches opens, before a document tab is parked), cancelling it (before the
+// sketch feature itself is deleted) and undo and redo inside it, which the sketcher takes itself
+// so that it can solve the restored sketch. The sketcher hands them over at start-up through the
+// composition root.
 
 export interface SketchHooks {
   finish?: () => void;
+  cancel?: () => void;
   undo?: () => void;
   redo?: () => void;
 }

@@ -125,6 +125,28 @@ export interface SketchActions {
   stepSketch(back: boolean): SketchData | null;
 }
 
+/** The feature-list edits of the browser, the timeline and the file commands, and the selection. */
+export interface FeatureEditActions {
+  /**
+   * Changes the selection by one item: true toggles it, "add" and "remove" only add or remove,
+   * false makes it the only selection (or clears it when it already was).
+   */
+  select(item: Sel, additive: boolean | 'add' | 'remove'): void;
+  clearSelection(): void;
+  /** the feature selected in the browser or the timeline, or none */
+  selectFeature(id: string | null): void;
+  /** removes a feature as one undo step; a marker behind it moves one back */
+  deleteFeature(id: string): void;
+  toggleSuppress(id: string): void;
+  /** shows or hides a drawn-only feature, without an undo step or an unsaved mark */
+  toggleHidden(id: string): void;
+  renameFeature(id: string, name: string): void;
+  /** adds an imported STEP body at the marker */
+  addImport(path: string): void;
+  /** adds a part derived from another design or STEP file at the marker */
+  addDerive(path: string): void;
+}
+
 export interface SessionActions {
   toast(text: string, level?: 'info' | 'error'): void;
   requestView(name: string): void;
@@ -148,5 +170,6 @@ export interface StoreState
     DocumentActions,
     ResultActions,
     SketchActions,
+    FeatureEditActions,
     SessionActions,
     SettingsActions {}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -61,7 +62,13 @@ RebuildReport sample_report() {
     return r;
 }
 
+// Set PLOVEX_UPDATE_GOLDEN=1 (scripts/update-golden) to write the golden report anew.
 TEST(model_report, GoldenReportByteForByte) {
+    if (std::getenv("PLOVEX_UPDATE_GOLDEN")) {
+        std::ofstream(std::string(PLOVEX_TEST_DATA) + "/model/report_golden.json", std::ios::binary)
+            << text_of(sample_report());
+        GTEST_SKIP() << "golden report written";
+    }
     const std::string expected = golden("report_golden.json");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(text_of(sample_report()), expected);

@@ -1,7 +1,7 @@
 // The stored form of finished sketches, shared with the service: each file under
 // native/tests/data/sketch/ holds a sketch feature as the kernel document carries it (plane,
 // `geom`, `regions`) and the exact area of every region, which the faces the service builds must
-// match. The files are compared here; run with UPDATE_GOLDEN=1 to write them after an intended
+// match. The files are compared here; run with PLOVEX_UPDATE_GOLDEN=1 to write them after an intended
 // change.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { beforeAll, describe, expect, it } from 'vitest';
@@ -163,11 +163,11 @@ describe('golden sketch files', () => {
       };
       const text = stable({ name: g.name, feature, areas });
       const file = new URL(`${g.name}.json`, DIR);
-      if (process.env.UPDATE_GOLDEN) {
+      if (process.env.PLOVEX_UPDATE_GOLDEN) {
         mkdirSync(DIR, { recursive: true });
         writeFileSync(file, text);
       }
-      expect(existsSync(file), `${file.pathname} is missing: run with UPDATE_GOLDEN=1`).toBe(true);
+      expect(existsSync(file), `${file.pathname} is missing: run with PLOVEX_UPDATE_GOLDEN=1`).toBe(true);
       expect(readFileSync(file, 'utf8')).toBe(text);
     });
   }

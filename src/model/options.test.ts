@@ -1,5 +1,15 @@
-import { describe, expect, it } from 'vitest';
-import { DEFAULT_OPTIONS, DEFAULT_SNAP, DEFAULT_VIEW, customBackground, readOptions, readView } from './options';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import {
+  DEFAULT_OPTIONS,
+  DEFAULT_SNAP,
+  DEFAULT_VIEW,
+  customBackground,
+  loadNewUnits,
+  readNewUnits,
+  saveNewUnits,
+  readOptions,
+  readView,
+} from './options';
 
 describe('readOptions', () => {
   it('gives the defaults for missing, unreadable or null text', () => {
@@ -77,5 +87,44 @@ describe('customBackground', () => {
     [{ bgTop: '#808080' }, { css: '#808080', light: false }],
   ])('%j → %j', (colors, want) => {
     expect(customBackground(colors)).toEqual(want);
+  });
+});
+
+describe('the unit of a new design', () => {
+  it.each([
+    ['in', 'in'],
+    ['mm', 'mm'],
+    [null, 'mm'],
+    ['"in"', 'mm'],
+    ['IN', 'mm'],
+    ['', 'mm'],
+  ])('stored as %j reads as %s', (text, unit) => {
+    expect(readNewUnits(text)).toBe(unit);
+  });
+});
+
+describe('the stored unit of a new design', () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  it('is kept as the bare unit text and read back', () => {
+    const items = new Map<string, string>();
+    vi.stubGlobal('localStorage', {
+      getItem: (k: string) => items.get(k) ?? null,
+      setItem: (k: string, v: string) => items.set(k, v),
+    });
+    saveNewUnits('in');
+    expect(items.get('plovex.newUnits')).toBe('in');
+    expect(loadNewUnits()).toBe('in');
+    saveNewUnits('mm');
+    expect(loadNewUnits()).toBe('mm');
+  });
+
+  it('is millimetre, and is not written, when storage refuses', () => {
+    const refuse = () => {
+      throw new Error('closed');
+    };
+    vi.stubGlobal('localStorage', { getItem: refuse, setItem: refuse });
+    expect(() => saveNewUnits('in')).not.toThrow();
+    expect(loadNewUnits()).toBe('mm');
   });
 });

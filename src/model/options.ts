@@ -1,10 +1,14 @@
 // Settings of the workbench itself, kept across runs in the web view's local storage: the
-// application options ("plovex.options") and the 3D view's display settings ("plovex.view"),
-// with the visual styles, the view backgrounds and the render studio's settings. Stored values
-// are checked when read: a value of the wrong type, or an id the tables lack, gives its default.
+// application options ("plovex.options"), the 3D view's display settings ("plovex.view") and the
+// unit last chosen for a new design ("plovex.newUnits"), with the visual styles, the view
+// backgrounds and the render studio's settings. Stored values are checked when read: a value of
+// the wrong type, or an id the tables lack, gives its default.
+import type { LenUnit } from './types';
 
 export const OPTIONS_KEY = 'plovex.options';
 export const VIEW_KEY = 'plovex.view';
+/** The unit last chosen for a new design, stored as the bare text "mm" or "in". */
+export const NEW_UNITS_KEY = 'plovex.newUnits';
 
 export interface SnapOptions {
   endpoint: boolean;
@@ -213,13 +217,33 @@ export function loadStored(key: string): string | null {
   }
 }
 
-/** Writes a record as JSON under a key; a storage that refuses is ignored. */
-export function saveStored(key: string, value: unknown): void {
+/** Writes a text under a key; a storage that refuses is ignored. */
+function saveText(key: string, text: string): void {
   try {
-    storage()?.setItem(key, JSON.stringify(value));
+    storage()?.setItem(key, text);
   } catch {
     // private mode or a full store: the change still holds for this run
   }
+}
+
+/** Writes a record as JSON under a key; a storage that refuses is ignored. */
+export function saveStored(key: string, value: unknown): void {
+  saveText(key, JSON.stringify(value));
+}
+
+/** The unit for a new design from its stored text: "in" is inch, anything else millimetre. */
+export function readNewUnits(text: string | null | undefined): LenUnit {
+  return text === 'in' ? 'in' : 'mm';
+}
+
+/** The unit last chosen for a new design; millimetre when none was stored or storage is closed. */
+export function loadNewUnits(): LenUnit {
+  return readNewUnits(loadStored(NEW_UNITS_KEY));
+}
+
+/** Remembers the unit chosen for a new design; a storage that refuses is ignored. */
+export function saveNewUnits(unit: LenUnit): void {
+  saveText(NEW_UNITS_KEY, unit);
 }
 
 /** Relative luminance of "#rrggbb" without gamma decoding, 0 to 1. */

@@ -22,6 +22,7 @@ export const selectMaterial = (s: S) => s.material;
 export const selectEnv = (s: S) => s.env;
 export const selectHiddenBodies = (s: S) => s.hiddenBodies;
 export const selectAppearances = (s: S) => s.appearances;
+export const selectSheet = (s: S) => s.sheet;
 
 // the rebuild result
 const NO_BODIES: BodyInfo[] = [];

@@ -1,0 +1,99 @@
+// The labelled number field of the panels and dialogs: it shows its value in the document unit
+// (or as a plain number), reads every keystroke at once, including units and expressions, and
+// hands each accepted number straight to its owner. Text that does not read, or reads below the
+// minimum, only marks the field as bad; the stored value stays as it was.
+import { useState, type KeyboardEvent } from 'react';
+import { runAction } from '../../model/actions';
+import { useUnits } from '../../model/store/selectors';
+import type { LenUnit } from '../../model/units';
+import { LENGTH_UNIT, numText, numUnitLabel, readNum } from './numText';
+import './fields.css';
+
+export interface NumFieldProps {
+  label: string;
+  /** millimetres for a length field, else the plain number */
+  value: number;
+  onChange(value: number): void;
+  /** "mm" for a length (the default); any other text is a plain number's unit label */
+  unit?: string;
+  min?: number;
+}
+
+/** Values this close to the last typed one leave the text being typed alone. */
+const SAME_VALUE = 1e-12;
+
+interface FieldText {
+  text: string;
+  bad: boolean;
+  /** the last number typed while the field has the focus; null once it is left */
+  typed: number | null;
+  /** the value and units the text was last measured against */
+  value: number;
+  unit: string;
+  docUnit: LenUnit;
+}
+
+function fromValue(value: number, unit: string, docUnit: LenUnit): FieldText {
+  return { text: numText(value, unit, docUnit), bad: false, typed: null, value, unit, docUnit };
+}
+
+export function NumField({ label, value, onChange, unit = LENGTH_UNIT, min }: NumFieldProps) {
+  const docUnit = useUnits();
+  const [field, setField] = useState(() => fromValue(value, unit, docUnit));
+
+  // The value or a unit changed since the text was made: rewrite the text, unless the new value
+  // is what is being typed (so "0.2" does not turn into "0.200" under the cursor).
+  let shown = field;
+  if (field.value !== value || field.unit !== unit || field.docUnit !== docUnit) {
+    const typing =
+      field.unit === unit &&
+      field.docUnit === docUnit &&
+      field.typed !== null &&
+      Math.abs(value - field.typed) <= SAME_VALUE;
+    shown = typing ? { ...field, value } : fromValue(value, unit, docUnit);
+    setField(shown);
+  }
+
+  function type(text: string) {
+    const reading = readNum(text, unit, docUnit, min);
+    if (!reading.ok) {
+      setField({ ...shown, text, bad: true });
+      return;
+    }
+    setField({ ...shown, text, bad: false, typed: reading.value });
+    if (reading.value !== value) onChange(reading.value);
+  }
+
+  function onKeyDown(e: KeyboardEvent<HTMLInputElement>) {
+    // the field's keys are its own: none reaches the workbench's shortcuts
+    e.stopPropagation();
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      runAction('command.ok');
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      setField(fromValue(value, unit, docUnit));
+      e.currentTarget.blur();
+    }
+  }
+
+  return (
+    <label className="field">
+      <span className="field-label">{label}</span>
+      <span className={shown.bad ? 'num bad' : 'num'}>
+        <input
+          type="text"
+          inputMode="decimal"
+          spellCheck={false}
+          autoComplete="off"
+          aria-invalid={shown.bad}
+          value={shown.text}
+          onChange={(e) => type(e.target.value)}
+          onKeyDown={onKeyDown}
+          onBlur={() => setField(fromValue(value, unit, docUnit))}
+        />
+        <span className="unit">{numUnitLabel(unit, docUnit)}</span>
+      </span>
+    </label>
+  );
+}

@@ -1,0 +1,33 @@
+// How a number field turns its value into text and typed text back into a value. A field whose
+// unit is "mm" holds a length, always in millimetres, shown and typed in the document unit (any
+// unit may still be typed); any other unit label ("°", "×", "%" or none) marks a plain number.
+import { evalExpr, evalLen, fmtLenEdit, unitLabel, type LenUnit } from '../../model/units';
+
+/** The unit of the fields that hold lengths. */
+export const LENGTH_UNIT = 'mm';
+
+/** A plain number with at most three decimals and no trailing zeros; never "-0". */
+function plainText(value: number): string {
+  const v = Number(value.toFixed(3));
+  return String(v === 0 ? 0 : v);
+}
+
+/** The text a field shows for its value. */
+export function numText(value: number, unit: string, docUnit: LenUnit): string {
+  return unit === LENGTH_UNIT ? fmtLenEdit(value, docUnit) : plainText(value);
+}
+
+/** The unit written after the field: the document unit's for a length, else the field's own. */
+export function numUnitLabel(unit: string, docUnit: LenUnit): string {
+  return unit === LENGTH_UNIT ? unitLabel(docUnit) : unit;
+}
+
+/** What typed text means, or why it is refused. Fields have no parameters to look up. */
+export type NumReading = { ok: true; value: number } | { ok: false; reason: 'unreadable' | 'belowMin' };
+
+export function readNum(text: string, unit: string, docUnit: LenUnit, min?: number): NumReading {
+  const value = unit === LENGTH_UNIT ? evalLen(text, {}, docUnit) : evalExpr(text, {});
+  if (value === null) return { ok: false, reason: 'unreadable' };
+  if (min !== undefined && value < min) return { ok: false, reason: 'belowMin' };
+  return { ok: true, value };
+}

@@ -86,6 +86,7 @@ export function NumField({ label, value, onChange, unit = LENGTH_UNIT, min }: Nu
           inputMode="decimal"
           spellCheck={false}
           autoComplete="off"
+          aria-label={label}
           aria-invalid={shown.bad}
           value={shown.text}
           onChange={(e) => type(e.target.value)}

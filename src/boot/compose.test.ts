@@ -61,6 +61,8 @@ describe('composeWorkbench', () => {
       'meshProvider',
       'unsavedDocuments',
       'unitSource',
+      'fileOperations',
+      'tabLabels',
       'undo:sketch',
       'undo:sketch3dDraft',
       'persistence',

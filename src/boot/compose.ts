@@ -1,18 +1,22 @@
 // The composition root: the one place that wires the workbench's parts together at start-up.
 // Modules that call out to another part hold a slot for it (the sketcher's operations, its
-// followers, the mesh store's meshes, the source of unsaved documents, the document unit) and the
-// store's effects run as subscribers; nothing fills a slot or subscribes at import. The entry
-// module calls `composeWorkbench` once, before the first render.
+// followers, the mesh store's meshes, the source of unsaved documents, the document unit, the file
+// operations) and the store's effects run as subscribers; nothing fills a slot or subscribes at
+// import. The entry module calls `composeWorkbench` once, before the first render.
+import { followActiveDocument, unsavedDocuments } from '../components/docs';
+import { newDoc, openDoc, saveDoc } from '../components/fileOps';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
 import { installSketchFollowers, type sketchFollowers } from '../model/relink';
 import {
   draftUndoTarget,
+  installFileOperations,
   installPersistence,
   installSketchHooks,
   installToastTimer,
   registerUndoTarget,
   sketchUndoTarget,
   useStore,
+  type FileOperations,
   type SketchHooks,
 } from '../model/store';
 import { installUnitSource } from '../model/units';
@@ -24,20 +28,17 @@ export interface WorkbenchParts {
   sketchFollowers: typeof sketchFollowers;
   meshProvider: MeshProvider;
   unsavedDocuments: UnsavedDocuments;
+  fileOperations: FileOperations;
 }
-
-/** The active document's name while it has unsaved changes. */
-export const activeUnsaved: UnsavedDocuments = () => {
-  const s = useStore.getState();
-  return s.dirty ? [s.docName] : [];
-};
 
 const DEFAULT_PARTS: WorkbenchParts = {
   sketchHooks: {},
   sketchFollowers: {},
   // no mesh bodies until the mesh store exists
   meshProvider: () => [],
-  unsavedDocuments: activeUnsaved,
+  // every tab's document, the active one included
+  unsavedDocuments,
+  fileOperations: { newDesign: newDoc, open: openDoc, save: saveDoc },
 };
 
 let names: string[] = [];
@@ -65,6 +66,9 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('unsavedDocuments');
   installUnitSource(() => useStore.getState().units);
   install('unitSource');
+  installFileOperations(p.fileOperations);
+  install('fileOperations');
+  install('tabLabels', followActiveDocument());
   // editors in priority order: an open sketch takes undo before a running 3D-sketch command
   install('undo:sketch', registerUndoTarget(sketchUndoTarget(useStore)));
   install('undo:sketch3dDraft', registerUndoTarget(draftUndoTarget(useStore)));
@@ -85,6 +89,7 @@ export function decomposeWorkbench(): void {
   setMeshProvider(() => []);
   setUnsavedDocuments(() => []);
   installUnitSource(() => 'mm');
+  installFileOperations();
   names = [];
   removers = [];
 }

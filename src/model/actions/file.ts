@@ -1,6 +1,7 @@
-// Actions of the File menu and the top bar's file buttons. New replaces the active document;
-// everything that needs a file dialog, the document tabs or the updater comes with those parts.
-// Import STEP… makes a feature and sits with the import kinds.
+// Actions of the File menu and the top bar's file buttons. New, open and save ask the store for
+// the document tabs' file operations, which the composition root installs there; import, export,
+// the render image and the updater come with their parts. Import STEP… makes a feature and sits
+// with the import kinds.
 import { always, call, pending, type UserAction } from './types';
 
 export const FILE_ACTIONS: readonly UserAction[] = [
@@ -12,11 +13,38 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     scope: 'app',
     undo: 'none',
     enabled: always,
-    perform: () => ({ calls: [call('newDocument')] }),
+    perform: () => ({ calls: [call('newDesign')] }),
   },
-  pending({ id: 'file.open', label: 'Open…', icon: 'open', keys: ['Mod+O'], scope: 'app', undo: 'none' }),
-  pending({ id: 'file.save', label: 'Save', icon: 'save', keys: ['Mod+S'], scope: 'app', undo: 'none' }),
-  pending({ id: 'file.saveAs', label: 'Save As…', icon: 'save', keys: ['Mod+Shift+S'], scope: 'app', undo: 'none' }),
+  {
+    id: 'file.open',
+    label: 'Open…',
+    icon: 'open',
+    keys: ['Mod+O'],
+    scope: 'app',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('openFile')] }),
+  },
+  {
+    id: 'file.save',
+    label: 'Save',
+    icon: 'save',
+    keys: ['Mod+S'],
+    scope: 'app',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('saveFile', false)] }),
+  },
+  {
+    id: 'file.saveAs',
+    label: 'Save As…',
+    icon: 'save',
+    keys: ['Mod+Shift+S'],
+    scope: 'app',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('saveFile', true)] }),
+  },
   pending({ id: 'file.importMesh', label: 'Import Mesh (STL/OBJ/PLY)…', icon: 'mesh', undo: 'none' }),
   pending({
     id: 'file.exportStep',

@@ -147,6 +147,14 @@ export interface FeatureEditActions {
   addDerive(path: string): void;
 }
 
+/** Requests for the file operations, which the composition root installs (fileSlice.ts). */
+export interface FileActions {
+  /** opens the new-design dialog */
+  newDesign(): void;
+  openFile(): Promise<void>;
+  saveFile(saveAs?: boolean): Promise<void>;
+}
+
 export interface SessionActions {
   toast(text: string, level?: 'info' | 'error'): void;
   requestView(name: string): void;
@@ -171,5 +179,6 @@ export interface StoreState
     ResultActions,
     SketchActions,
     FeatureEditActions,
+    FileActions,
     SessionActions,
     SettingsActions {}

@@ -1,0 +1,41 @@
+// Saving the active part as a design file. The document is bound when Save is chosen: its tab and
+// its text are taken before the save dialog or the write is awaited, and the mark as saved goes
+// to that tab's document wherever it is by then, never to whichever document is active.
+import { saveText } from '../../kernel/api';
+import { save } from '../../kernel/dialogs';
+import { documentFields, useStore } from '../../model/store';
+import { activeFileData } from '../docs/snapshot';
+import { markTabSaved, useDocs } from '../docs/store';
+import { SAVE_PART_FILTERS, commandError, desktopCheck } from './desktop';
+
+function saveFailed(text: string): void {
+  useStore.getState().toast(`Save failed: ${text}`, 'error');
+}
+
+/** Saves the active part, asking for a path when it has none or when `saveAs` is set. */
+export async function saveDoc(saveAs = false): Promise<void> {
+  if (!desktopCheck()) return;
+  // an open assembly saves itself once the assembly store exists
+  const tab = useDocs.getState().active;
+  const s = useStore.getState();
+  const saved = documentFields(s);
+  const text = JSON.stringify(activeFileData());
+  let path = s.path;
+  if (!path || saveAs) {
+    try {
+      path = await save({ defaultPath: `${s.docName}.plovex`, filters: [...SAVE_PART_FILTERS] });
+    } catch (e) {
+      saveFailed(commandError(e));
+      return;
+    }
+    if (!path) return;
+  }
+  try {
+    await saveText(path, text);
+  } catch (e) {
+    saveFailed(commandError(e));
+    return;
+  }
+  markTabSaved(tab, path, saved);
+  useStore.getState().toast('Saved');
+}

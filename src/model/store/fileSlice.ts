@@ -1,0 +1,34 @@
+// The file requests of the store: a new design, opening a file, saving. Carrying them out needs
+// the native dialogs, the modelling service and the document tabs, none of which the model may
+// reach, so the composition root installs the operations here and the action registry's File
+// records call them as store actions like any other change they make.
+import type { Slice } from './slice';
+import type { FileActions } from './state';
+
+export interface FileOperations {
+  /** opens the new-design dialog */
+  newDesign(): void;
+  /** asks for a file and opens it in a tab */
+  open(): Promise<void>;
+  /** saves the active document, asking for a path when it has none or when `saveAs` is set */
+  save(saveAs: boolean): Promise<void>;
+}
+
+const NONE: FileOperations = {
+  newDesign() {},
+  async open() {},
+  async save() {},
+};
+
+let operations: FileOperations = NONE;
+
+/** Installs the file operations; with no argument, puts back the ones that do nothing. */
+export function installFileOperations(next: FileOperations = NONE): void {
+  operations = next;
+}
+
+export const fileSlice: Slice<FileActions> = () => ({
+  newDesign: () => operations.newDesign(),
+  openFile: () => operations.open(),
+  saveFile: (saveAs = false) => operations.save(saveAs),
+});

@@ -1,10 +1,10 @@
-// The workbench's calls into the modelling service: wrappers of the file commands (each passes
-// the service's error text on unchanged), the kernel document that every rebuild, projection and
-// export carries, and the records of the rebuild report.
+// The workbench's calls into the modelling service: wrappers of the file commands and of the
+// commands that take a kernel document (rebuild, export, view projection), each passing the
+// service's error text on unchanged, and the kernel document that they carry.
 import { hasKernel, invoke } from './bridge';
 import { parseRebuild } from './reply';
 import type { Feature, ModelSrc, SketchFeature } from '../model/types';
-import type { RebuildResult } from '../model/report';
+import type { RebuildResult, ViewLines } from '../model/report';
 
 export { hasKernel } from './bridge';
 export { emptyMesh, parseMesh, parseRebuild } from './reply';
@@ -17,6 +17,8 @@ export type {
   FlatPattern,
   RebuildResult,
   RefGeom,
+  ViewLine,
+  ViewLines,
 } from '../model/report';
 export { refGeomOf } from '../model/report';
 
@@ -126,4 +128,43 @@ export function kernelDoc(features: readonly Feature[]): string {
 export async function rebuild(features: readonly Feature[]): Promise<RebuildResult> {
   if (!hasKernel()) return { features: features.map((f) => ({ id: f.id, ok: true })), bodies: [], meshes: [] };
   return parseRebuild((await invoke('rebuild', { doc: kernelDoc(features) })) as ArrayBuffer);
+}
+
+/** What an export writes beside the bodies: the part's name, and a name and colour per body. */
+export interface ExportExtras {
+  name?: string | null;
+  names?: string[] | null;
+  /** per body [r, g, b] in 0..1, or null for the body's own colour */
+  colors?: ([number, number, number] | null)[] | null;
+}
+
+export type ExportFormat = 'step' | 'iges' | 'stl';
+
+/** Writes the rebuilt bodies of the feature list to a file; every extra not given goes as null. */
+export async function exportModel(
+  features: readonly Feature[],
+  path: string,
+  format: ExportFormat,
+  extras: ExportExtras = {},
+): Promise<void> {
+  await invoke('export_model', {
+    doc: kernelDoc(features),
+    path,
+    format,
+    name: extras.name ?? null,
+    names: extras.names ?? null,
+    colors: extras.colors ?? null,
+  });
+}
+
+/** One drawing view to project: toward the viewer along `dir`, `x` to the right; cut at `section`. */
+export interface ViewRequest {
+  dir: [number, number, number];
+  x: [number, number, number];
+  section?: { origin: [number, number, number] } | null;
+}
+
+/** Projects the rebuilt bodies of the feature list into each view: one answer per view, in order. */
+export async function projectViews(features: readonly Feature[], views: readonly ViewRequest[]): Promise<ViewLines[]> {
+  return (await invoke('project_views', { doc: kernelDoc(features), views })) as ViewLines[];
 }

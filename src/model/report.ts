@@ -1,8 +1,8 @@
 // The records of the rebuild report, as the service writes them at the head of the rebuild reply,
 // and the decoded display meshes that follow it. A null stands where the service had no finite
 // number, and in `refs` for a reference it did not find: readers take null as "not known", never
-// as 0. These are data: the kernel client reads them off the wire, the store and the model's
-// followers read them here.
+// as 0. The projected lines of drawing views stand beside them. These are data: the kernel client
+// reads them off the wire, the store and the model's followers read them here.
 
 /** A reference geometry record: [type, x, y, z, dx, dy, dz, radius, start xyz, end xyz]. */
 export type RefGeom = number[];
@@ -67,6 +67,18 @@ export interface RebuildResult {
   bodies: BodyInfo[];
   meshes: BodyMesh[];
   flat?: FlatPattern;
+}
+
+/** The kind of a projected line: 0 sharp, 1 smooth, 2 outline, 3 hidden, 4 section boundary. */
+export type LineKind = 0 | 1 | 2 | 3 | 4;
+
+/** One projected polyline: its kind and its points in the view plane, in mm. */
+export type ViewLine = [LineKind, [number, number][]];
+
+/** The projection of one drawing view; `lines` is empty when `error` says why it failed. */
+export interface ViewLines {
+  lines: ViewLine[];
+  error?: string | null;
 }
 
 /**

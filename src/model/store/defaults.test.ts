@@ -34,6 +34,8 @@ const KEPT_KEYS: (keyof StoreState)[] = [
   'sectionOffset',
   'rendererInfo',
 ];
+/** Counters of the document changes themselves: each change counts one on. */
+const COUNTER_KEYS: (keyof StoreState)[] = ['docGen'];
 
 /** A value no reset gives: any field still holding it after new, open or restore was left behind. */
 const stale = (key: string) => ({ stale: key });
@@ -93,8 +95,9 @@ const parked: DocumentFields = {
 describe('a document change leaves nothing of the previous document behind', () => {
   it('classifies every field of the store as document, working state, or kept', () => {
     const fields = Object.keys(st()).filter((k) => typeof st()[k as keyof StoreState] !== 'function');
-    expect(new Set(fields)).toEqual(new Set([...DOCUMENT_KEYS, ...WORKING_KEYS, ...KEPT_KEYS]));
-    expect(fields).toHaveLength(DOCUMENT_KEYS.length + WORKING_KEYS.length + KEPT_KEYS.length);
+    const classes = [...DOCUMENT_KEYS, ...WORKING_KEYS, ...KEPT_KEYS, ...COUNTER_KEYS];
+    expect(new Set(fields)).toEqual(new Set(classes));
+    expect(fields).toHaveLength(classes.length);
   });
 
   it.each<[string, () => void, (before: Record<string, unknown>) => Partial<DocumentFields>]>([
@@ -118,7 +121,9 @@ describe('a document change leaves nothing of the previous document behind', () 
     ['restoreDocument', () => restoreDocument(parked), () => parked],
   ])('%s', (_, act, fromDocument) => {
     const before = dirtyEverything();
+    const counted = COUNTER_KEYS.map((key) => st()[key] as number);
     act();
+    expect(COUNTER_KEYS.map((key) => st()[key])).toEqual(counted.map((n) => n + 1));
     const want: Record<string, unknown> = { ...freshDocument(), ...restingWork(), ...fromDocument(before) };
     for (const key of [...DOCUMENT_KEYS, ...WORKING_KEYS]) expect(st()[key], key).toEqual(want[key]);
     for (const key of KEPT_KEYS) expect(st()[key], key).toBe(before[key]);

@@ -131,13 +131,13 @@ export const documentSlice: Slice<DocumentActions> = (set, get) => ({
       get().toast(`Open failed: ${error}`, 'error');
       return false;
     }
-    set({ ...restingWork(), ...documentFromFile(data, path) });
+    set({ ...restingWork(), ...documentFromFile(data, path), docGen: get().docGen + 1 });
     return true;
   },
 
   newDocument() {
     // the sheet-metal style carries over: a user making one sheet part after another keeps it
-    set({ ...restingWork(), ...freshDocument(), sheet: get().sheet });
+    set({ ...restingWork(), ...freshDocument(), sheet: get().sheet, docGen: get().docGen + 1 });
   },
 
   markSaved(path) {

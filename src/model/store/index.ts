@@ -23,6 +23,7 @@ export const useStore = create<StoreState>()((...a) => ({
   rebuilding: false,
   message: null,
   messageSeq: 0,
+  docGen: 0,
   viewRequest: null,
   ...initialSettings(),
   ...documentSlice(...a),
@@ -47,7 +48,7 @@ export function parkDocument(): DocumentFields {
 export function restoreDocument(fields: DocumentFields): void {
   // Object.assign rather than a spread: V8 spreads these records some twenty times slower, and
   // this runs on every tab switch
-  useStore.setState(Object.assign(restingWork(), documentFields(fields)));
+  useStore.setState(Object.assign(restingWork(), documentFields(fields), { docGen: useStore.getState().docGen + 1 }));
 }
 
 export type * from './state';
@@ -69,6 +70,7 @@ export { installSketchHooks, sketchHooks, type SketchHooks } from './sketchHooks
 export { installFileOperations, type FileOperations } from './fileSlice';
 export { installPersistence, installToastTimer, TOAST_MS } from './subscribers';
 export { activeFeatures, insertAt, clampMarker } from './timeline';
+export { effectiveFeatures, missingPick, PROFILE_TYPES } from './effective';
 export { sameItem } from './featureEditsSlice';
 
 // The helpers the rest of the workbench uses together with the store.

@@ -71,6 +71,11 @@ export interface SessionFields {
   message: Message | null;
   /** counts the messages shown with `toast`, so each showing gets its own timer */
   messageSeq: number;
+  /**
+   * counts the documents made active (new, open, a restored tab): work started on one document
+   * tells by it that another has taken its place
+   */
+  docGen: number;
   viewRequest: ViewRequest | null;
 }
 

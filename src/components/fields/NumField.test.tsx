@@ -133,6 +133,12 @@ describe('NumField while typing', () => {
     typeInto(f.input, '0.001');
     expect(f.bad()).toBe(false);
     expect(f.stored[0]).toBeCloseTo(0.0254, 12);
+    // the minimum typed in millimetres survives the trip through inches
+    typeInto(f.input, '0.005 mm');
+    expect(f.bad()).toBe(true);
+    typeInto(f.input, '0.01 mm');
+    expect(f.bad()).toBe(false);
+    expect(f.stored[1]).toBeCloseTo(0.01, 12);
   });
 
   it('does not report a number equal to its value', () => {

@@ -1,13 +1,53 @@
-// The workbench frame.
-import { hasKernel } from './kernel/bridge';
+// The workbench frame: the top bar, the ribbon's row, the work area (the browser tree, the 3D
+// view's card over the timeline, the right-hand panel) and the status bar, with the dialogs and
+// the shortcut help above them. Mounting it applies the theme, starts the rebuild client and the
+// sketch font's loading, and installs the window's shortcuts and protections.
+import { useEffect, useState } from 'react';
+import { Browser } from './components/Browser';
+import { Dialogs } from './components/Dialogs';
+import { Timeline } from './components/Timeline';
+import { NewDesignDialog } from './components/docs/NewDesignDialog';
+import { HelpDialog } from './components/frame/HelpDialog';
+import { RibbonRow } from './components/frame/RibbonRow';
+import { StatusBar } from './components/frame/StatusBar';
+import { TopBar } from './components/frame/TopBar';
+import { installFrameListeners } from './components/frame/frameKeys';
+import { useTheme } from './components/frame/theme';
+import { startRebuilder } from './kernel/rebuilder';
+import { loadFont } from './sketch/text';
 
 export function App() {
+  useTheme();
+  const [helpOpen, setHelpOpen] = useState(false);
+
+  useEffect(() => startRebuilder(), []);
+  useEffect(() => {
+    void loadFont();
+  }, []);
+  useEffect(() => installFrameListeners(window), []);
+
   return (
-    <div className="app">
-      <header className="topbar">Plovex</header>
-      <main className="stage" data-kernel={hasKernel() ? 'online' : 'offline'}>
-        {hasKernel() ? null : <div className="notice">Preview mode · kernel offline</div>}
-      </main>
-    </div>
+    <>
+      <div className="app">
+        <TopBar onHelp={() => setHelpOpen(true)} />
+        <RibbonRow />
+        <main className="work">
+          <div className="left">
+            <Browser />
+          </div>
+          <div className="center">
+            {/* the 3D view and its guard come to live in this card */}
+            <div className="card viewport-card" />
+            <Timeline />
+          </div>
+          {/* the property panel's place */}
+          <aside className="right card" />
+        </main>
+        <StatusBar />
+      </div>
+      <Dialogs />
+      <NewDesignDialog />
+      {helpOpen && <HelpDialog onClose={() => setHelpOpen(false)} />}
+    </>
   );
 }

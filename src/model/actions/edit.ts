@@ -1,24 +1,40 @@
 // Editing actions: undo and redo on the active history, the feature-list edits of the browser and
 // the timeline (delete, suppress, visibility, rename, edit), confirming and cancelling a command,
 // and what Escape and Delete do where no editor takes them.
-import type { StoreState } from '../store';
-import { isHideable, type Feature } from '../types';
+import { recordDraft, type StoreState } from '../store';
+import type { Command } from '../session';
+import { isHideable, type C3, type Feature, type Sketch3dFeature } from '../types';
 import { busy, call, info, noChange, pending, pendingMessage, type ActionContext, type UserAction } from './types';
 
-/** The history that undo and redo step through now, with its step counts. */
-export interface ActiveHistory {
-  name: 'drawing' | 'form' | 'sketch' | 'sketch3d' | 'part';
+/** The step counts of a history. */
+export interface HistoryCounts {
   past: number;
   future: number;
 }
 
+/** The history that undo and redo step through now, with its step counts. */
+export interface ActiveHistory extends HistoryCounts {
+  name: 'assembly' | 'drawing' | 'form' | 'sketch' | 'sketch3d' | 'part';
+}
+
 /**
- * The drawing and the form keep their histories in their own stores, which come with their
- * environments; until then they have no steps to offer.
+ * The histories that the assembly, drawing and form environments keep in their own stores.
+ * `assembly` is given only while an assembly is open at its top level. Until those stores exist
+ * nothing gives them: no assembly is open, and the drawing and the form have no steps to offer.
  */
-export function activeHistory(s: StoreState): ActiveHistory {
-  if (s.env === 'drawing') return { name: 'drawing', past: 0, future: 0 };
-  if (s.env === 'form') return { name: 'form', past: 0, future: 0 };
+export interface EditorHistories {
+  assembly?: HistoryCounts;
+  drawing?: HistoryCounts;
+  form?: HistoryCounts;
+}
+
+const NO_STEPS: HistoryCounts = { past: 0, future: 0 };
+
+/** The active history: the first row that holds, in the order the environments take undo. */
+export function activeHistory(s: StoreState, editors: EditorHistories = {}): ActiveHistory {
+  if (editors.assembly && s.env !== 'drawing') return { name: 'assembly', ...editors.assembly };
+  if (s.env === 'drawing') return { name: 'drawing', ...(editors.drawing ?? NO_STEPS) };
+  if (s.env === 'form') return { name: 'form', ...(editors.form ?? NO_STEPS) };
   if (s.mode === 'sketch') return { name: 'sketch', past: s.skPast.length, future: s.skFuture.length };
   if (s.command?.kind === 'sketch3d') {
     return { name: 'sketch3d', past: s.command.hist?.length ?? 0, future: s.command.fut?.length ?? 0 };
@@ -29,7 +45,7 @@ export function activeHistory(s: StoreState): ActiveHistory {
 function historyStep(back: boolean): UserAction['perform'] {
   return (s) => {
     const name = activeHistory(s).name;
-    if (name === 'drawing' || name === 'form')
+    if (name === 'assembly' || name === 'drawing' || name === 'form')
       return info(pendingMessage(back ? `Undo in the ${name}` : `Redo in the ${name}`));
     // the store routes the step to the open editor's history itself
     return { calls: [call(back ? 'undo' : 'redo')] };
@@ -43,6 +59,27 @@ function targetOf(s: StoreState, ctx: ActionContext): Feature | undefined {
 }
 
 const hasTarget = (s: StoreState, ctx: ActionContext) => targetOf(s, ctx) !== undefined;
+
+/** The point that a running 3D-sketch command edits, when it edits one. */
+function selectedPoint(s: StoreState): { command: Command; draft: Sketch3dFeature; index: number } | null {
+  const command = s.command;
+  if (command?.pick !== 'edit3d' || command.draft.type !== 'sketch3d' || command.sel === undefined) return null;
+  const index = command.sel;
+  if (!Number.isInteger(index) || index < 0 || index >= command.draft.points.length) return null;
+  return { command, draft: command.draft, index };
+}
+
+/**
+ * The constraints of a 3D sketch once point i is gone: those that fix it or name one of the two
+ * segments meeting there (i − 1 and i) go, and the points and segments after it move down one.
+ */
+export function withoutPoint(constraints: readonly C3[], i: number): C3[] {
+  const meets = (seg: number | undefined) => seg === i - 1 || seg === i;
+  const lower = (n: number) => (n > i ? n - 1 : n);
+  return constraints
+    .filter((c) => (c.kind === 'fix' ? c.a !== i : !meets(c.a) && !meets(c.b)))
+    .map((c) => (c.b === undefined ? { ...c, a: lower(c.a) } : { ...c, a: lower(c.a), b: lower(c.b) }));
+}
 
 export const EDIT_ACTIONS: readonly UserAction[] = [
   {
@@ -145,15 +182,26 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     undo: 'none',
     enabled: (s) => s.command !== null || s.pickingSketchPlane,
   }),
-  pending({
+  {
     id: 'sketch3d.deletePoint',
     label: 'Delete Point',
     icon: 'trash',
     keys: ['Delete', 'Backspace'],
     scope: 'command',
     undo: 'editor',
-    enabled: (s) => s.command?.kind === 'sketch3d' && s.command.sel !== undefined,
-  }),
+    enabled: (s) => selectedPoint(s) !== null,
+    perform: (s) => {
+      const { command, draft, index } = selectedPoint(s)!;
+      const points = draft.points.filter((_, k) => k !== index);
+      const next: Sketch3dFeature = { ...draft, points };
+      if (draft.constraints) next.constraints = withoutPoint(draft.constraints, index);
+      const { sel: _dropped, ...edited } = recordDraft(command, next);
+      return {
+        patch: { command: edited },
+        ...info(`Point P${index + 1} deleted  ·  Ctrl+Z brings it back`),
+      };
+    },
+  },
   {
     id: 'measure.done',
     label: 'Done',

@@ -86,3 +86,26 @@ export const FILE_ACTIONS: readonly UserAction[] = [
   },
   pending({ id: 'file.checkUpdates', label: 'Check for Updates…', icon: 'refresh', undo: 'none' }),
 ];
+
+/** One row of the File menu: an action by id, or a separator. */
+export type FileMenuEntry = { action: string } | 'separator';
+
+/** The File menu, in its order. */
+export const FILE_MENU: readonly FileMenuEntry[] = [
+  { action: 'file.new' },
+  { action: 'file.open' },
+  { action: 'file.save' },
+  { action: 'file.saveAs' },
+  'separator',
+  { action: 'file.importStep' },
+  { action: 'file.importMesh' },
+  { action: 'file.exportStep' },
+  { action: 'file.exportIges' },
+  { action: 'file.exportStl' },
+  'separator',
+  { action: 'file.newDrawing' },
+  { action: 'file.saveRender' },
+  'separator',
+  { action: 'file.options' },
+  { action: 'file.checkUpdates' },
+];

@@ -31,7 +31,10 @@ export const FORM_ICON_NAMES = [
   'fFinish',
 ] as const;
 
-export type IconName = (typeof BASE_ICON_NAMES)[number] | (typeof FORM_ICON_NAMES)[number];
+/** The names the workbench draws itself. */
+export type BaseIconName = (typeof BASE_ICON_NAMES)[number];
+
+export type IconName = BaseIconName | (typeof FORM_ICON_NAMES)[number];
 
 const KNOWN: ReadonlySet<string> = new Set<string>([...BASE_ICON_NAMES, ...FORM_ICON_NAMES]);
 

@@ -29,8 +29,10 @@ export type { ActionChange, ActionContext, UndoCapture, UserAction } from './typ
 export type { IconName } from './icons';
 export type { KeyPress, KeyScope } from './keys';
 export { isIconName } from './icons';
-export { chordsOf, keyScopes, normalizeKey } from './keys';
-export { activeHistory } from './edit';
+export { chordsOf, keyLabel, keyScopes, normalizeKey } from './keys';
+export { FILE_MENU, type FileMenuEntry } from './file';
+export { themeOf } from './view';
+export { activeHistory, type ActiveHistory, type EditorHistories } from './edit';
 
 export const ACTIONS: readonly UserAction[] = [
   ...PROFILE_ACTIONS,

@@ -141,3 +141,14 @@ export function chordsOf(press: KeyPress): string[] {
   if (press.shiftKey && !press.altKey && /^[A-Z]$/.test(key)) plain.push(key);
   return plain;
 }
+
+/**
+ * How a chord is shown to the user on Linux: Mod is Ctrl, and Shift comes first, the order the
+ * workbench's texts use ("Shift+Ctrl+Z").
+ */
+export function keyLabel(chord: string): string {
+  const parts = physicalChord(chord).split('+');
+  const key = parts.pop()!;
+  const order = ['Shift', 'Ctrl', 'Alt'];
+  return [...order.filter((m) => parts.includes(m)), key].join('+');
+}

@@ -88,14 +88,22 @@ function selectionOp(id: string, label: string, icon: IconName): UserAction {
 
 type SnapFlag = keyof StoreState['options']['snap'];
 
-/** A snap switch; from its shortcut it says what it switched. */
-function snapSwitch(id: string, label: string, key: string, flag: SnapFlag, said: string): UserAction {
-  return {
+const SNAP_ICON: Record<SnapFlag, IconName> = {
+  ortho: 'ortho',
+  grid: 'grid',
+  endpoint: 'point',
+  mid: 'midpoint',
+  int: 'trim',
+  quad: 'circle',
+  align: 'horizontal',
+};
+
+/** A snap switch; from its shortcut, when it has one, it says what it switched. */
+function snapSwitch(id: string, label: string, key: string | null, flag: SnapFlag, said = label): UserAction {
+  const action: UserAction = {
     id: `sketch.${id}`,
     label,
-    icon: flag === 'grid' ? 'grid' : 'ortho',
-    keys: [key],
-    scope: 'sketch',
+    icon: SNAP_ICON[flag],
     undo: 'none',
     enabled: always,
     active: (s) => s.options.snap[flag],
@@ -107,6 +115,7 @@ function snapSwitch(id: string, label: string, key: string, flag: SnapFlag, said
       };
     },
   };
+  return key ? { ...action, keys: [key], scope: 'sketch' } : action;
 }
 
 /** End point, midpoint and intersection snaps on: the object snaps count as on. */
@@ -152,6 +161,12 @@ export const SKETCH_ACTIONS: readonly UserAction[] = [
   editorOp('driveDimension', 'Drive Dimension', 'drive'),
   snapSwitch('ortho', 'Ortho', 'F8', 'ortho', 'Ortho'),
   snapSwitch('gridSnap', 'Snap to Grid', 'F9', 'grid', 'Grid snap'),
+  // one switch per object snap, for the status bar's snap strip
+  snapSwitch('snapEndpoint', 'Endpoint Snap', null, 'endpoint'),
+  snapSwitch('snapMid', 'Midpoint Snap', null, 'mid'),
+  snapSwitch('snapInt', 'Intersection Snap', null, 'int'),
+  snapSwitch('snapQuad', 'Quadrant Snap', null, 'quad'),
+  snapSwitch('snapAlign', 'Alignment Guides', null, 'align'),
   {
     id: 'sketch.objectSnaps',
     label: 'Object Snaps',

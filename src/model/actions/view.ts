@@ -92,11 +92,19 @@ function namedView(id: string, label: string, icon: IconName, name: string, key?
   return key ? { ...base, keys: [key], scope: 'view' } : base;
 }
 
-/** The theme in effect: "system" follows what the system asks for. */
-export function effectiveTheme(s: StoreState, ctx: ActionContext): 'dark' | 'light' {
-  const theme = s.options.theme ?? 'dark';
-  if (theme === 'system') return ctx.prefersLight ? 'light' : 'dark';
+/**
+ * The theme an option stands for: "system" follows what the system asks for, and no option at
+ * all counts as dark.
+ */
+export function themeOf(option: StoreState['options']['theme'] | undefined, prefersLight: boolean): 'dark' | 'light' {
+  const theme = option ?? 'dark';
+  if (theme === 'system') return prefersLight ? 'light' : 'dark';
   return theme;
+}
+
+/** The theme in effect. */
+export function effectiveTheme(s: StoreState, ctx: ActionContext): 'dark' | 'light' {
+  return themeOf(s.options.theme, ctx.prefersLight === true);
 }
 
 export const VIEW_ACTIONS: readonly UserAction[] = [

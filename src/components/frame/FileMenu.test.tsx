@@ -1,0 +1,83 @@
+// The File menu in the ribbon's row: its entries in order with their shortcuts and second
+// lines, only the working ones enabled, a choice closing the menu before its action runs, and a
+// press outside closing it.
+// @vitest-environment jsdom
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { installFileOperations, useStore } from '../../model/store';
+import { resetStore } from '../../model/store/fixtures';
+import { click, mount, unmountAll } from '../fields/domTesting';
+import { FileMenu } from './FileMenu';
+
+let host: HTMLElement;
+const fileButton = () => host.querySelector<HTMLButtonElement>('.file-btn')!;
+const entries = () => [...host.querySelectorAll<HTMLButtonElement>('.menu-item')];
+const entry = (label: string) =>
+  entries().find((e) => e.querySelector('.menu-text')!.firstChild!.textContent === label)!;
+
+beforeEach(() => {
+  resetStore();
+  host = mount(<FileMenu />);
+});
+afterEach(() => {
+  unmountAll();
+  installFileOperations();
+});
+
+describe('FileMenu', () => {
+  it('lists the entries in order, with shortcuts and second lines, the coming ones disabled', () => {
+    click(fileButton());
+    const shown = entries().map((e) => [
+      e.querySelector('.menu-text')!.firstChild!.textContent,
+      e.querySelector('.menu-key')?.textContent ?? '',
+      e.disabled ? 'disabled' : 'enabled',
+    ]);
+    expect(shown).toEqual([
+      ['New', 'Ctrl+N', 'enabled'],
+      ['Open…', 'Ctrl+O', 'enabled'],
+      ['Save', 'Ctrl+S', 'enabled'],
+      ['Save As…', 'Shift+Ctrl+S', 'enabled'],
+      ['Import STEP…', '', 'disabled'],
+      ['Import Mesh (STL/OBJ/PLY)…', '', 'disabled'],
+      ['Export STEP…', '', 'disabled'],
+      ['Export IGES…', '', 'disabled'],
+      ['Export STL…', '', 'disabled'],
+      ['New Drawing', '', 'disabled'],
+      ['Save Render Image…', '', 'disabled'],
+      ['Options…', '', 'enabled'],
+      ['Check for Updates…', '', 'disabled'],
+    ]);
+    expect(host.querySelectorAll('.menu-sep')).toHaveLength(3);
+    expect(entry('Export STL…').querySelector('.menu-hint')!.textContent).toBe(
+      'Triangle mesh for 3D printing - not editable as CAD',
+    );
+  });
+
+  it('closes before the chosen entry runs, through the registry', () => {
+    const order: string[] = [];
+    installFileOperations({
+      newDesign: () => {},
+      open: async () => {},
+      save: async (saveAs) => {
+        order.push(`save ${saveAs} with the menu ${host.querySelector('.file-menu') ? 'open' : 'closed'}`);
+      },
+    });
+    click(fileButton());
+    click(entry('Save As…'));
+    expect(order).toEqual(['save true with the menu closed']);
+    click(fileButton());
+    click(entry('Options…'));
+    expect(useStore.getState().dialog).toBe('options');
+  });
+
+  it('closes on a press outside, and toggles from its button', () => {
+    click(fileButton());
+    const outside = document.createElement('div');
+    document.body.append(outside);
+    act(() => outside.dispatchEvent(new MouseEvent('pointerdown', { bubbles: true })));
+    expect(host.querySelector('.file-menu')).toBeNull();
+    click(fileButton());
+    click(fileButton());
+    expect(host.querySelector('.file-menu')).toBeNull();
+  });
+});

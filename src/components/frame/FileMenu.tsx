@@ -1,0 +1,67 @@
+// The File button and its menu, in the ribbon's row. Each entry runs its registry action, after
+// the menu has closed. Until the parts behind them land, only new, open, save, save as and the
+// options can be chosen; the other entries show what is coming, disabled.
+import { useEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
+import { FILE_MENU, actionById, keyLabel, runAction, type UserAction } from '../../model/actions';
+import { useStore } from '../../model/store';
+import { Icon } from './Icon';
+
+/** The entries that work in this build. */
+const LIVE: ReadonlySet<string> = new Set(['file.new', 'file.open', 'file.save', 'file.saveAs', 'file.options']);
+
+function Entry({ action, onChosen }: { action: UserAction; onChosen: () => void }) {
+  const enabled = useStore((s) => LIVE.has(action.id) && action.enabled(s, {}));
+  const key = action.keys?.[0];
+  return (
+    <button
+      type="button"
+      role="menuitem"
+      className="menu-item"
+      disabled={!enabled}
+      onClick={() => {
+        // the menu is gone from the screen before the entry opens a dialog of its own
+        flushSync(onChosen);
+        runAction(action.id, { via: 'menu' });
+      }}
+    >
+      <Icon name={action.icon} size={16} />
+      <span className="menu-text">
+        {action.label}
+        {action.hint && <span className="menu-hint">{action.hint}</span>}
+      </span>
+      {key && <span className="menu-key">{keyLabel(key)}</span>}
+    </button>
+  );
+}
+
+export function FileMenu() {
+  const [open, setOpen] = useState(false);
+  const anchor = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!open) return;
+    const closeOutside = (e: PointerEvent) => {
+      if (!anchor.current?.contains(e.target as Node)) setOpen(false);
+    };
+    window.addEventListener('pointerdown', closeOutside, true);
+    return () => window.removeEventListener('pointerdown', closeOutside, true);
+  }, [open]);
+
+  return (
+    <div className="file-menu-anchor" ref={anchor}>
+      <button type="button" className="file-btn" aria-expanded={open} onClick={() => setOpen((o) => !o)}>
+        File
+      </button>
+      {open && (
+        <div className="menu file-menu" role="menu">
+          {FILE_MENU.map((entry, i) => {
+            if (entry === 'separator') return <div key={`sep${i}`} className="menu-sep" />;
+            const action = actionById(entry.action);
+            return action ? <Entry key={action.id} action={action} onChosen={() => setOpen(false)} /> : null;
+          })}
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,44 @@
+// The workbench's icons: one named drawing each on a 24 × 24 grid, stroked in the current text
+// colour (1.6 wide, round caps and joins, no fill), drawn `size` pixels square. The names are the
+// registry's icon names; other parts of the workbench add their own drawings with `addIcons` (the
+// form environment does when it loads). An unknown name draws "more", so a missing drawing shows
+// as a placeholder rather than as nothing.
+import type { ReactNode } from 'react';
+import type { IconName } from '../../model/actions';
+import { BASE_ICONS, type Drawing } from './icons';
+
+const drawings = new Map<string, Drawing>(Object.entries(BASE_ICONS));
+
+/** Adds drawings, replacing any of the same name. */
+export function addIcons(more: Readonly<Record<string, Drawing>>): void {
+  for (const [name, drawing] of Object.entries(more)) drawings.set(name, drawing);
+}
+
+/** The drawing of a name, or of "more" for a name without one. */
+export function drawingOf(name: string): Drawing {
+  return drawings.get(name) ?? BASE_ICONS.more;
+}
+
+export function hasIcon(name: string): boolean {
+  return drawings.has(name);
+}
+
+export function Icon({ name, size = 18 }: { name: IconName | string; size?: number }): ReactNode {
+  return (
+    <svg
+      className="icon"
+      width={size}
+      height={size}
+      viewBox="0 0 24 24"
+      fill="none"
+      stroke="currentColor"
+      strokeWidth={1.6}
+      strokeLinecap="round"
+      strokeLinejoin="round"
+      aria-hidden="true"
+      data-icon={hasIcon(name) ? name : 'more'}
+    >
+      {drawingOf(name)}
+    </svg>
+  );
+}

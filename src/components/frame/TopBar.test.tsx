@@ -1,0 +1,85 @@
+// The top bar's buttons act on the active history and say their shortcuts the Linux way; the
+// help dialog lists the shortcuts and closes from its backdrop or "Got it", not from inside.
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useStore } from '../../model/store';
+import { part, resetStore } from '../../model/store/fixtures';
+import { click, mount, settle, unmountAll } from '../fields/domTesting';
+import { HelpDialog } from './HelpDialog';
+import { TopBar } from './TopBar';
+
+const st = () => useStore.getState();
+let host: HTMLElement;
+const button = (name: string) => host.querySelector<HTMLButtonElement>(`button[aria-label="${name}"]`)!;
+
+beforeEach(() => resetStore());
+afterEach(() => unmountAll());
+
+describe('TopBar', () => {
+  it('shows the mark, the name and each button’s shortcut', () => {
+    host = mount(<TopBar onHelp={() => {}} />);
+    const logo = host.querySelector('img')!;
+    expect([logo.getAttribute('src'), logo.getAttribute('alt')]).toEqual(['/vimrek-logo.png', 'Vimrek']);
+    expect(host.querySelector('.brand')!.textContent).toBe('Plovex');
+    expect(['New', 'Open', 'Save', 'Undo', 'Redo'].map((n) => button(n).title)).toEqual([
+      'New (Ctrl+N)',
+      'Open (Ctrl+O)',
+      'Save (Ctrl+S)',
+      'Undo (Ctrl+Z)',
+      'Redo (Shift+Ctrl+Z)',
+    ]);
+    expect(button('Help').title).toBe('Help & shortcuts');
+  });
+
+  it('enables undo and redo by the active history’s counts, and steps it', () => {
+    host = mount(<TopBar onHelp={() => {}} />);
+    expect([button('Undo').disabled, button('Redo').disabled]).toEqual([true, true]);
+    settle(() => st().commit([part(1)]));
+    expect([button('Undo').disabled, button('Redo').disabled]).toEqual([false, true]);
+    click(button('Undo'));
+    expect(st().features).toEqual([]);
+    expect([button('Undo').disabled, button('Redo').disabled]).toEqual([true, false]);
+    click(button('Redo'));
+    expect(st().features).toEqual([part(1)]);
+  });
+
+  it('disables undo in a fresh sketch and in a drawing, though the part has history', () => {
+    useStore.setState({ features: [part(1)], past: [[]] });
+    host = mount(<TopBar onHelp={() => {}} />);
+    expect(button('Undo').disabled).toBe(false);
+    settle(() => useStore.setState({ mode: 'sketch' }));
+    expect(button('Undo').disabled).toBe(true);
+    settle(() => useStore.setState({ mode: 'model', env: 'drawing' }));
+    expect(button('Undo').disabled).toBe(true);
+  });
+
+  it('shows the kernel state and opens the help', () => {
+    const onHelp = vi.fn();
+    host = mount(<TopBar onHelp={onHelp} />);
+    // the page in this test has no service behind it
+    expect(host.querySelector('.kernel-pill')!.textContent).toBe('Preview mode · kernel offline');
+    click(button('Help'));
+    expect(onHelp).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('HelpDialog', () => {
+  it('lists the shortcuts with Linux keys and closes from the backdrop or "Got it" only', () => {
+    const onClose = vi.fn();
+    host = mount(<HelpDialog onClose={onClose} />);
+    const dialog = host.querySelector('[role="dialog"]')!;
+    expect(dialog.querySelector('h2')!.textContent).toBe('Shortcuts');
+    const rows = Object.fromEntries(
+      [...dialog.querySelectorAll('tr')].map((r) => [r.cells[0].textContent, r.cells[1].textContent]),
+    );
+    expect(Object.keys(rows)).toHaveLength(17);
+    expect(rows['Undo / Redo']).toBe('Ctrl+Z / Shift+Ctrl+Z');
+    expect(rows['Save / Open / New']).toBe('Ctrl+S / Ctrl+O / Ctrl+N');
+    expect(rows['Extrude · Revolve · Hole']).toBe('E · R · H');
+    click(dialog.querySelector('td')!);
+    expect(onClose).not.toHaveBeenCalled();
+    click(host.querySelector('.backdrop')!);
+    click([...dialog.querySelectorAll('button')].find((b) => b.textContent === 'Got it')!);
+    expect(onClose).toHaveBeenCalledTimes(2);
+  });
+});

@@ -1,0 +1,47 @@
+// The top bar: the maker's mark and the product name, the file buttons, undo and redo on the
+// active history, the document tabs, the kernel status and the help button.
+import { hasKernel } from '../../kernel/api';
+import { activeHistory } from '../../model/actions';
+import { useStore, type StoreState } from '../../model/store';
+import { selectMode, selectRebuilding } from '../../model/store/selectors';
+import { TabStrip } from '../docs/TabStrip';
+import { ActionButton } from './ActionButton';
+import { Icon } from './Icon';
+import { kernelPill } from './kernelPill';
+
+const selectUndoSteps = (s: StoreState) => activeHistory(s).past;
+const selectRedoSteps = (s: StoreState) => activeHistory(s).future;
+
+export function TopBar({ onHelp }: { onHelp: () => void }) {
+  const undoSteps = useStore(selectUndoSteps);
+  const redoSteps = useStore(selectRedoSteps);
+  const rebuilding = useStore(selectRebuilding);
+  const mode = useStore(selectMode);
+  const pill = kernelPill(hasKernel(), { rebuilding, mode });
+  return (
+    <header className="topbar">
+      <div className="brand" data-drag-region="">
+        <img src="/vimrek-logo.png" alt="Vimrek" />
+        <span className="brand-name">Plovex</span>
+      </div>
+      <div className="file-buttons">
+        <ActionButton id="file.new" name="New" icon="new" />
+        <ActionButton id="file.open" name="Open" icon="open" />
+        <ActionButton id="file.save" name="Save" icon="save" />
+        <span className="bar-sep" />
+        <ActionButton id="edit.undo" name="Undo" icon="undo" disabled={undoSteps === 0} />
+        <ActionButton id="edit.redo" name="Redo" icon="redo" disabled={redoSteps === 0} />
+      </div>
+      <div className="tabs-region" data-drag-region="">
+        <TabStrip />
+      </div>
+      <div className="pill kernel-pill" data-dot={pill.dot}>
+        <span className={`dot ${pill.dot}`} />
+        {pill.text}
+      </div>
+      <button type="button" className="icon-btn square" title="Help & shortcuts" aria-label="Help" onClick={onHelp}>
+        <Icon name="help" />
+      </button>
+    </header>
+  );
+}

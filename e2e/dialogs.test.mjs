@@ -90,13 +90,8 @@ describe('application options and document settings', () => {
     await dialog.getByRole('button', { name: 'Inch (in)', exact: true }).click();
     assert.equal(await pressed(dialog, 'Inch (in)'), 'true');
     assert.equal(await thickness.inputValue(), '0.07874');
-    assert.equal(
-      await page
-        .getByTitle('Document Settings - click to change')
-        .innerText()
-        .then((t) => t.trim().endsWith('in')),
-      true,
-    );
+    // the status bar's unit follows the document
+    assert.match(await page.getByTitle('Document Settings - click to change').innerText(), /\bin$/);
 
     await thickness.fill('0.005 mm');
     assert.equal(await thickness.getAttribute('aria-invalid'), 'true');

@@ -102,15 +102,19 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     }
     if (stopped) return;
     const delivered = !gated() && store.getState().docGen === s.docGen;
-    if (delivered) {
-      if (result) deliver(s, list, result);
-      else messages.show(`Kernel error: ${failure}`);
+    try {
+      if (delivered) {
+        if (result) deliver(s, list, result);
+        else messages.show(`Kernel error: ${failure}`);
+      }
+    } finally {
+      // always, so that nothing a follow-up throws stops the client; a failure counts as built,
+      // so the same state is not retried, whereas a dropped answer does not
+      last = delivered ? key : '';
+      inFlight = false;
+      store.getState().setRebuilding(false);
+      startPending();
     }
-    // a failure counts as built, so the same state is not retried; a dropped answer does not
-    last = delivered ? key : '';
-    inFlight = false;
-    store.getState().setRebuilding(false);
-    startPending();
   }
 
   function deliver(s: StoreState, list: readonly Feature[], result: RebuildResult): void {

@@ -54,6 +54,11 @@ export const selectSelection = (s: S) => s.selection;
 export const selectFeatureSel = (s: S) => s.featureSel;
 export const selectMessage = (s: S) => s.message;
 export const selectMeasure = (s: S) => s.measure;
+export const selectShowOriginPlanes = (s: S) => s.showOriginPlanes;
+/** A command runs or a 2D sketch is open: the marker stays where it is. */
+export const selectBusy = (s: S) => s.command !== null || s.mode === 'sketch';
+/** The feature open in the sketcher or edited by the running command, if any. */
+export const selectEditedFeatureId = (s: S) => s.editSketchId ?? s.command?.editId ?? null;
 
 /** The number of undo steps of the history that undo now goes to. */
 export function selectUndoCount(s: S): number {

@@ -2,53 +2,61 @@
 // list without what the kernel never sees. Every `hidden` flag is left out, so showing or hiding
 // costs no rebuild; the part's key also leaves out every object under `sketch` (the editable
 // sketch data, which the sketcher changes on every drag, whereas a sketch id is a string).
-// The key is computed on every edit, so the common case is written for speed: only the records'
-// own properties are dropped before the one fast JSON pass, and only a text that still shows one
-// of the names deeper down takes the slower walk over every value.
+// The key is computed on every edit, so the common case is written for speed: the names stand on
+// the records themselves, which are copied without them before the one fast JSON pass. Only a
+// list that holds one of the names deeper down takes the engine's much slower walk with a
+// replacer. (Searching the written text for them instead would cost more than the writing: the
+// engine's long JSON text must first be copied into one piece.)
 import type { Feature } from '../model/types';
 
-const dropsHiddenAndSketch = (key: string, value: unknown): unknown =>
-  key === 'hidden' || (key === 'sketch' && value !== null && typeof value === 'object') ? undefined : value;
+type Rec = Record<string, unknown>;
 
-const dropsHidden = (key: string, value: unknown): unknown => (key === 'hidden' ? undefined : value);
+const isObject = (v: unknown): v is object => typeof v === 'object' && v !== null;
 
-type Strip = (record: Record<string, unknown>) => Record<string, unknown>;
-
-function keyText(
-  list: readonly Feature[],
-  strip: Strip,
-  replacer: (key: string, value: unknown) => unknown,
-  deeper: RegExp,
-): string {
-  const text = JSON.stringify(list.map((f) => strip(f as unknown as Record<string, unknown>)));
-  return deeper.test(text) ? JSON.stringify(list, replacer) : text;
+/** Whether a value left in the key holds a property it must drop, at any depth. */
+function holdsDropped(value: object, dropSketch: boolean): boolean {
+  if (Array.isArray(value)) {
+    for (const v of value) if (isObject(v) && holdsDropped(v, dropSketch)) return true;
+    return false;
+  }
+  for (const k in value) {
+    if (k === 'hidden') return true;
+    const v = (value as Rec)[k];
+    if (isObject(v) && ((dropSketch && k === 'sketch') || holdsDropped(v, dropSketch))) return true;
+  }
+  return false;
 }
 
-const hasEditableSketch = (r: Record<string, unknown>) => r.sketch !== null && typeof r.sketch === 'object';
-
-const stripHiddenAndSketch: Strip = (r) => {
-  if (!('hidden' in r) && !hasEditableSketch(r)) return r;
-  const out: Record<string, unknown> = {};
-  for (const k in r) if (k !== 'hidden' && !(k === 'sketch' && hasEditableSketch(r))) out[k] = r[k];
+/** The record's own properties that stay in the key; the record itself when none is dropped. */
+function kept(r: Rec, dropSketch: boolean): Rec {
+  const dropsSketch = dropSketch && isObject(r.sketch);
+  if (!('hidden' in r) && !dropsSketch) return r;
+  const out: Rec = {};
+  for (const k in r) if (k !== 'hidden' && !(dropsSketch && k === 'sketch')) out[k] = r[k];
   return out;
-};
+}
 
-const stripHidden: Strip = (r) => {
-  if (!('hidden' in r)) return r;
-  const { hidden: _shown, ...rest } = r;
-  return rest;
-};
-
-// A key name can only stand in the text as `"name":`; inside a string its quotes are escaped.
-const NESTED_HIDDEN_OR_SKETCH = /"hidden":|"sketch":[{[]/;
-const NESTED_HIDDEN = /"hidden":/;
+function keyText(list: readonly Feature[], dropSketch: boolean): string {
+  const records = list.map((f) => kept(f as unknown as Rec, dropSketch));
+  const deeper = records.some((r) => {
+    for (const k in r) {
+      const v = r[k];
+      if (isObject(v) && holdsDropped(v, dropSketch)) return true;
+    }
+    return false;
+  });
+  if (!deeper) return JSON.stringify(records);
+  return JSON.stringify(list, (k, v: unknown) =>
+    k === 'hidden' || (dropSketch && k === 'sketch' && isObject(v)) ? undefined : v,
+  );
+}
 
 /** The key of a part rebuild: the list without `hidden` flags and editable sketch data. */
 export function requestKey(list: readonly Feature[]): string {
-  return keyText(list, stripHiddenAndSketch, dropsHiddenAndSketch, NESTED_HIDDEN_OR_SKETCH);
+  return keyText(list, true);
 }
 
 /** The key of a base rebuild: the list without `hidden` flags. */
 export function baseRequestKey(list: readonly Feature[]): string {
-  return keyText(list, stripHidden, dropsHidden, NESTED_HIDDEN);
+  return keyText(list, false);
 }

@@ -1,4 +1,6 @@
-// The kinds of document the new-design dialog makes and the names new documents get.
+// The kinds of document the new-design dialog makes, how its cards show them, and the names new
+// documents get.
+import type { IconName } from '../../model/actions';
 
 export type NewKind = 'part' | 'sheet' | 'mesh' | 'drawing' | 'assembly';
 
@@ -19,3 +21,47 @@ export function firstFreeName(kind: TabKind, taken: readonly string[]): string {
   while (names.has(`${NAME_PREFIX[kind]}${i}`)) i++;
   return `${NAME_PREFIX[kind]}${i}`;
 }
+
+/** A kind as the new-design dialog shows it. */
+export interface KindCard {
+  kind: NewKind;
+  label: string;
+  icon: IconName;
+  description: string;
+}
+
+export const NEW_KINDS: readonly KindCard[] = [
+  {
+    kind: 'part',
+    label: 'Part Design',
+    icon: 'cube',
+    description: 'Create sketches and bodies to model a single part to manufacture or use in an assembly.',
+  },
+  {
+    kind: 'sheet',
+    label: 'Sheet Metal Part',
+    icon: 'sheet',
+    description: 'A part made from bent sheet: faces, flanges and bends, with the flat pattern for cutting.',
+  },
+  {
+    kind: 'mesh',
+    label: 'Mesh / Scan',
+    icon: 'mesh',
+    description:
+      'Start from a scanned or downloaded mesh (STL / OBJ / PLY): repair it and fit real CAD geometry to it.',
+  },
+  {
+    kind: 'drawing',
+    label: 'Drawing',
+    icon: 'drawing',
+    description: 'A 2D drawing of the part that is open now: views, sections and dimensions, exported as PDF / DXF.',
+  },
+  {
+    kind: 'assembly',
+    label: 'Assembly Design',
+    icon: 'component',
+    description:
+      'Parts placed and jointed together: insert saved parts or make new components here, then Rigid, Revolute, ' +
+      'Slider ... joints, drive and animate them.',
+  },
+];

@@ -39,7 +39,7 @@ export function installDocumentParts(list: readonly DocumentPart[]): () => void 
   };
 }
 
-/** The part that starts new documents of its own kind, when one is installed. */
+/** The part that starts new assemblies, when the assembly store has installed one. */
 export function assemblyStarter(): DocumentPart | undefined {
   return parts.find((p) => p.startEmpty);
 }

@@ -105,7 +105,8 @@ int run_desktop(DesktopOptions options) {
         std::fprintf(stderr, "plovex: the application context failed during creation: %s\n", context.error().c_str());
         return 101;
     }
-    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    // The desktop's light or dark preference reaches the pages as it is: the workbench's "Follow
+    // system" theme reads it, so the program sets no preference of its own.
     reap_children_from_before_restart();
 
     WebKitWebContext* web = make_web_context(*context);

@@ -62,6 +62,7 @@ describe('composeWorkbench', () => {
       'unsavedDocuments',
       'unitSource',
       'fileOperations',
+      'documentParts',
       'tabLabels',
       'undo:sketch',
       'undo:sketch3dDraft',

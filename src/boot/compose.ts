@@ -3,7 +3,7 @@
 // followers, the mesh store's meshes, the source of unsaved documents, the document unit, the file
 // operations) and the store's effects run as subscribers; nothing fills a slot or subscribes at
 // import. The entry module calls `composeWorkbench` once, before the first render.
-import { followActiveDocument, unsavedDocuments } from '../components/docs';
+import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
 import { newDoc, openDoc, saveDoc } from '../components/fileOps';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
 import { installSketchFollowers, type sketchFollowers } from '../model/relink';
@@ -29,6 +29,8 @@ export interface WorkbenchParts {
   meshProvider: MeshProvider;
   unsavedDocuments: UnsavedDocuments;
   fileOperations: FileOperations;
+  /** the other stores' shares of a document, parked and restored with it (none exist yet) */
+  documentParts: readonly DocumentPart[];
 }
 
 const DEFAULT_PARTS: WorkbenchParts = {
@@ -39,6 +41,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
   // every tab's document, the active one included
   unsavedDocuments,
   fileOperations: { newDesign: newDoc, open: openDoc, save: saveDoc },
+  documentParts: [],
 };
 
 let names: string[] = [];
@@ -68,6 +71,7 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('unitSource');
   installFileOperations(p.fileOperations);
   install('fileOperations');
+  install('documentParts', installDocumentParts(p.documentParts));
   install('tabLabels', followActiveDocument());
   // editors in priority order: an open sketch takes undo before a running 3D-sketch command
   install('undo:sketch', registerUndoTarget(sketchUndoTarget(useStore)));

@@ -2,7 +2,7 @@
 // the desktop check, opening into the right tab, what failures say, saving, and the races of a
 // slow open or save against tab switches and edits.
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/store/fixtures';
 import type { DocumentData } from '../../model/types';
@@ -99,6 +99,24 @@ describe('opening', () => {
     await openDoc();
     expect(bridge.log).toEqual(['/dialog/open']);
     expect(message()).toBeNull();
+  });
+
+  it('opens an Inventor file as a new part importing its STEP conversion, with no path', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout'] });
+    bridge.conversions.set('/d/Housing.IPT', '/cache/inventor/Housing-1a2b.step');
+    const shown: string[] = [];
+    const unwatch = useStore.subscribe((s, prev) => {
+      if (s.message && s.message !== prev.message) shown.push(s.message.text);
+    });
+    await openPathInTab('/d/Housing.IPT');
+    unwatch();
+    expect(shown).toEqual(['Opening Housing.IPT with Autodesk Inventor...', 'Housing.IPT converted with Inventor']);
+    expect(names()).toEqual(['Housing']);
+    expect(st()).toMatchObject({ docName: 'Housing', path: null });
+    expect(st().features).toMatchObject([{ type: 'import', path: '/cache/inventor/Housing-1a2b.step' }]);
+    vi.advanceTimersByTime(600);
+    expect(st().viewRequest?.name).toBe('fit');
+    vi.useRealTimers();
   });
 
   it('asks the service for an Inventor file\u2019s conversion and shows its answer', async () => {

@@ -20,6 +20,8 @@ export interface ScriptedBridge {
   log: string[];
   /** errors to answer for commands: command name -> error text */
   failing: Map<string, string>;
+  /** STEP conversions the service finds for Inventor files: source path -> STEP path */
+  conversions: Map<string, string>;
   /** holds the next request of that path ("/ipc/save_text", "/dialog/open") until released */
   hold(path: string): Held;
   stop(): void;
@@ -34,6 +36,7 @@ export function scriptedBridge(): ScriptedBridge {
   const dialogs: ScriptedBridge['dialogs'] = { open: [], save: [], ask: [] };
   const log: string[] = [];
   const failing = new Map<string, string>();
+  const conversions = new Map<string, string>();
   const holds = new Map<string, { arrive: () => void; gate: Promise<void> }[]>();
 
   function answer(path: string, body: Record<string, unknown>): unknown {
@@ -49,6 +52,11 @@ export function scriptedBridge(): ScriptedBridge {
       case '/ipc/save_text':
         files.set(body.path as string, body.text as string);
         return null;
+      case '/ipc/convert_inventor': {
+        const step = conversions.get(body.path as string);
+        if (step === undefined) throw new Error(`${body.path as string}: no STEP conversion in the cache`);
+        return step;
+      }
       case '/dialog/open':
         return dialogs.open.shift() ?? null;
       case '/dialog/save':
@@ -87,6 +95,7 @@ export function scriptedBridge(): ScriptedBridge {
     dialogs,
     log,
     failing,
+    conversions,
     hold(path) {
       let arrive = () => {};
       let release = () => {};

@@ -27,7 +27,7 @@ using Expected = std::expected<T, std::string>;
 // A new shape, or that error text.
 using Result = Expected<Shape>;
 
-// Volume (mm³, 0 for a shape without solids), area (mm²) and centre of mass.
+// Volume (mm³), area (mm²) and centre of mass.
 struct MassProps {
     double volume = 0, area = 0;
     Vec3 centre;

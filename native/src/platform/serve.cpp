@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lib/commands.h"
@@ -17,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/job_shell.h"
 #include "platform/restart.h"
+#include "platform/serve_connections.h"
 #include "platform/web_assets.h"
 
 namespace platform {
@@ -65,10 +67,17 @@ bool same_secret(std::string_view a, std::string_view b) {
     return diff == 0;
 }
 
+// The largest request body: a call carries at most a whole document or a mesh as base64.
+constexpr goffset kMostCallBytes = goffset(256) << 20;
+// Anything else (the workbench's pages, the event stream) carries no body worth the name.
+constexpr goffset kMostOtherBytes = 64 << 10;
+
 void respond(SoupServerMessage* msg, unsigned status, const char* type, const std::string& body) {
     soup_server_message_set_status(msg, status, nullptr);
     soup_server_message_set_response(msg, type, SOUP_MEMORY_COPY, body.data(), body.size());
-    soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Cache-Control", "no-store");
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    soup_message_headers_replace(headers, "Cache-Control", "no-store");
+    soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
 }
 
 void respond_text(SoupServerMessage* msg, unsigned status, const std::string& text) {
@@ -85,28 +94,72 @@ void respond_answer(SoupServerMessage* msg, const lib::Answer& answer) {
     }
 }
 
+// One Host header naming the served address, no Origin or the served one, and a target that
+// names no other host (an absolute-form target sets the request's address itself).
 bool loopback_request(const Server& s, SoupServerMessage* msg) {
     SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
-    const char* host = soup_message_headers_get_one(headers, "Host");
+    const char* host = soup_message_headers_get_list(headers, "Host");
     if (!host || s.host != host) return false;
-    const char* origin = soup_message_headers_get_one(headers, "Origin");
-    return !origin || s.origin == origin;
+    const char* origin = soup_message_headers_get_list(headers, "Origin");
+    if (origin && s.origin != origin) return false;
+    GUri* uri = soup_server_message_get_uri(msg);
+    return uri && g_strcmp0(g_uri_get_host(uri), "127.0.0.1") == 0 &&
+           static_cast<unsigned>(g_uri_get_port(uri)) == s.port;
 }
 
-// Checks the method and the token of a call (commands and dialogs); answers the refusal itself.
-bool authorised_call(const Server& s, SoupServerMessage* msg, const char* what) {
-    if (std::strcmp(soup_server_message_get_method(msg), "POST") != 0) {
-        respond_text(msg, 405, std::string(what) + " with POST");
-        return false;
-    }
-    const char* auth = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization");
+// The calls that carry a token: commands and dialogs.
+const char* call_kind(std::string_view path) {
+    if (path.starts_with("/ipc/")) return "commands are called";
+    if (path.starts_with("/dialog/")) return "dialogs are opened";
+    return nullptr;
+}
+
+// Why a call (command or dialog) is refused by its method or token, or nothing.
+std::optional<std::pair<unsigned, std::string>> call_refusal(const Server& s, SoupServerMessage* msg,
+                                                             const char* what) {
+    if (std::strcmp(soup_server_message_get_method(msg), "POST") != 0)
+        return std::pair{405u, std::string(what) + " with POST"};
+    const char* auth = soup_message_headers_get_list(soup_server_message_get_request_headers(msg), "Authorization");
     const std::string_view prefix = "Bearer ";
-    if (!auth || std::strncmp(auth, prefix.data(), prefix.size()) != 0 ||
-        !same_secret(auth + prefix.size(), s.token)) {
-        respond_text(msg, 401, "missing or wrong token");
-        return false;
+    if (!auth || std::strncmp(auth, prefix.data(), prefix.size()) != 0 || !same_secret(auth + prefix.size(), s.token))
+        return std::pair{401u, std::string("missing or wrong token")};
+    return std::nullopt;
+}
+
+// Checks the method and the token of a call; answers the refusal itself.
+bool authorised_call(const Server& s, SoupServerMessage* msg, const char* what) {
+    auto refusal = call_refusal(s, msg, what);
+    if (refusal) respond_text(msg, refusal->first, refusal->second);
+    return !refusal;
+}
+
+// The checks that need only the headers run before any of the body is read: a refused request
+// never has its body stored, and no body beyond the cap is read at all.
+void check_headers(SoupServerMessage* msg, gpointer data) {
+    const Server& s = *static_cast<const Server*>(data);
+    if (!loopback_request(s, msg)) return refuse_from_headers(msg, 403, "forbidden");
+    const char* what = call_kind(g_uri_get_path(soup_server_message_get_uri(msg)));
+    if (what) {
+        if (auto refusal = call_refusal(s, msg, what)) return refuse_from_headers(msg, refusal->first, refusal->second);
     }
-    return true;
+    const goffset most = what ? kMostCallBytes : kMostOtherBytes;
+    SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
+    if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
+        soup_message_headers_get_content_length(headers) > most)
+        return refuse_from_headers(msg, 413, "the request body is larger than " + std::to_string(most) + " bytes");
+    // A chunked body is counted as it comes.
+    auto* counted = new goffset(0);
+    g_signal_connect_data(
+        msg, "got-chunk", G_CALLBACK(+[](SoupServerMessage* m, GBytes* chunk, gpointer total) {
+            goffset& sum = *static_cast<goffset*>(total);
+            sum += static_cast<goffset>(g_bytes_get_size(chunk));
+            if (sum > kMostCallBytes) refuse_from_headers(m, 413, "the request body is too large");
+        }),
+        counted, +[](gpointer p, GClosure*) { delete static_cast<goffset*>(p); }, GConnectFlags(0));
+}
+
+void on_request_started(SoupServer*, SoupServerMessage* msg, gpointer data) {
+    g_signal_connect(msg, "got-headers", G_CALLBACK(check_headers), data);
 }
 
 std::string request_body(SoupServerMessage* msg) {
@@ -131,9 +184,10 @@ lib::Reply answer_later(SoupServerMessage* msg) {
     auto pending = std::make_shared<PendingCall>(PendingCall{msg});
     g_object_ref(msg);
     soup_server_message_pause(msg);
-    pending->handler = g_signal_connect_data(
-        msg, "disconnected", G_CALLBACK(+[](SoupServerMessage*, gpointer data) { static_cast<PendingCall*>(data)->gone = true; }),
-        pending.get(), nullptr, GConnectFlags(0));
+    pending->handler = g_signal_connect_data(msg, "disconnected", G_CALLBACK(+[](SoupServerMessage*, gpointer data) {
+                                                 static_cast<PendingCall*>(data)->gone = true;
+                                             }),
+                                             pending.get(), nullptr, GConnectFlags(0));
     // Keep the record alive as long as the signal can fire: the reply below disconnects it.
     return [pending](lib::Answer answer) {
         SoupServerMessage* m = pending->msg;
@@ -206,20 +260,18 @@ void handle_events(Server& s, SoupServerMessage* msg, GHashTable* query) {
     g_object_ref(msg);
     client->sink = add_event_sink([client](const std::string& name, const std::string& payload) {
         std::string chunk = "event: " + name + "\ndata: " + payload + "\n\n";
-        soup_message_body_append(soup_server_message_get_response_body(client->msg), SOUP_MEMORY_COPY,
-                                 chunk.data(), chunk.size());
+        soup_message_body_append(soup_server_message_get_response_body(client->msg), SOUP_MEMORY_COPY, chunk.data(),
+                                 chunk.size());
         soup_server_message_unpause(client->msg);
     });
-    g_signal_connect_data(
-        msg, "disconnected",
-        G_CALLBACK(+[](SoupServerMessage* m, gpointer data) {
-            auto* c = static_cast<EventClient*>(data);
-            remove_event_sink(c->sink);
-            g_signal_handlers_disconnect_by_data(m, c);
-            g_object_unref(c->msg);
-            delete c;
-        }),
-        client, nullptr, GConnectFlags(0));
+    g_signal_connect_data(msg, "disconnected", G_CALLBACK(+[](SoupServerMessage* m, gpointer data) {
+                              auto* c = static_cast<EventClient*>(data);
+                              remove_event_sink(c->sink);
+                              g_signal_handlers_disconnect_by_data(m, c);
+                              g_object_unref(c->msg);
+                              delete c;
+                          }),
+                          client, nullptr, GConnectFlags(0));
 }
 
 void handle_asset(SoupServerMessage* msg, const char* path) {
@@ -244,6 +296,9 @@ void handle_asset(SoupServerMessage* msg, const char* path) {
 
 void on_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query, gpointer data) {
     Server& s = *static_cast<Server*>(data);
+    // One request per connection: the client's next request opens a fresh one, so no idle
+    // keep-alive connection is left for libsoup to forget.
+    soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Connection", "close");
     if (!loopback_request(s, msg)) {
         respond_text(msg, 403, "forbidden");
         return;
@@ -272,15 +327,13 @@ int serve(const ServeOptions& options) {
     s.shell = std::make_unique<BrowserShell>(options.argv);
     s.token = random_token();
     s.soup = soup_server_new("server-header", "Plovex", nullptr);
-    GError* error = nullptr;
-    if (!soup_server_listen_local(s.soup, options.port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
-        std::fprintf(stderr, "plovex: cannot listen on 127.0.0.1:%u: %s\n", options.port, error->message);
-        g_error_free(error);
+    g_signal_connect(s.soup, "request-started", G_CALLBACK(on_request_started), &s);
+    auto port = accept_connections(s.soup, options.port);
+    if (!port) {
+        std::fprintf(stderr, "plovex: cannot listen on 127.0.0.1:%u: %s\n", options.port, port.error().c_str());
         return 1;
     }
-    GSList* uris = soup_server_get_uris(s.soup);
-    s.port = uris ? static_cast<unsigned>(g_uri_get_port(static_cast<GUri*>(uris->data))) : options.port;
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    s.port = *port;
     s.host = "127.0.0.1:" + std::to_string(s.port);
     s.origin = "http://" + s.host;
     soup_server_add_handler(s.soup, nullptr, on_request, &s, nullptr);

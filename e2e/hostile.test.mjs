@@ -1,0 +1,107 @@
+// The browser front end under a local process that wants to starve it: with 128 descriptors it
+// keeps answering through a thousand connections the client closes, idle connections and a
+// slow-loris, and refuses a huge unauthenticated body from its headers without reading it.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { connect, exchange, request, startLimitedServer, statusOf, usage } from './raw_http.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** A normal page request and a normal call, each answered within `ms`. */
+async function answersPromptly(server, ms = 2000) {
+  const started = Date.now();
+  const page = await exchange(server.port, request(server, 'GET', '/'), { ms });
+  assert.equal(statusOf(page), 200, `page: ${page.toString('latin1').slice(0, 200)}`);
+  const call = await exchange(
+    server.port,
+    request(server, 'POST', '/ipc/load_text', { token: server.token, body: '{"path":"/nonexistent/plovex"}' }),
+    { ms },
+  );
+  assert.equal(statusOf(call), 422);
+  assert.match(call.toString(), /\(os error 2\)/);
+  assert.ok(Date.now() - started < ms, `answered after ${Date.now() - started} ms`);
+}
+
+describe('browser front end under a starving client', () => {
+  let server;
+  const held = [];
+
+  before(async () => {
+    server = await startLimitedServer(128);
+  });
+
+  after(() => {
+    for (const s of held) s.destroy();
+    server?.stop();
+  });
+
+  it('keeps serving through 1000 keep-alive requests that the client closes', async () => {
+    const get = request(server, 'GET', '/', { headers: { Connection: 'keep-alive' } });
+    let answered = 0;
+    const worker = async () => {
+      for (let k = 0; k < 50; ++k) {
+        // the client closes as soon as the answer starts
+        const r = await exchange(server.port, get, { until: 1 });
+        if (r.toString('latin1').startsWith('HTTP/1.1 200')) ++answered;
+      }
+    };
+    await Promise.all(Array.from({ length: 20 }, worker));
+    assert.equal(answered, 1000);
+    await answersPromptly(server);
+    assert.ok(usage(server.pid).files < 64, `open descriptors: ${usage(server.pid).files}`);
+  });
+
+  it('keeps serving while 200 connections idle and a slow-loris trickles its headers', async () => {
+    for (let k = 0; k < 200; ++k) held.push(await connect(server.port).catch(() => null));
+    const loris = [];
+    for (let k = 0; k < 10; ++k) {
+      const s = await connect(server.port);
+      held.push(s);
+      s.on('error', () => {});
+      s.write(`GET / HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\n`);
+      loris.push(s);
+    }
+    const trickle = setInterval(() => {
+      for (const s of loris) if (!s.destroyed) s.write('X');
+    }, 200);
+    try {
+      await sleep(1000);
+      await answersPromptly(server);
+      await answersPromptly(server);
+    } finally {
+      clearInterval(trickle);
+    }
+    assert.ok(server.alive());
+  });
+
+  it('answers a 200 MB unauthenticated body with 401 before the body is sent, and keeps no memory', async () => {
+    const before = usage(server.pid).rssKb;
+    const huge = 200 * 1024 * 1024;
+    const head = [
+      'POST /ipc/save_text HTTP/1.1',
+      `Host: 127.0.0.1:${server.port}`,
+      'Content-Type: application/json',
+      `Content-Length: ${huge}`,
+      '',
+      '',
+    ].join('\r\n');
+    // ten at once, each sending only its headers and the first kilobyte
+    const answers = await Promise.all(
+      Array.from({ length: 10 }, () => exchange(server.port, Buffer.concat([Buffer.from(head), Buffer.alloc(1024, 120)]), { ms: 3000 })),
+    );
+    for (const a of answers) {
+      assert.equal(statusOf(a), 401);
+      assert.match(a.toString(), /missing or wrong token$/);
+    }
+    // an authorised call over the cap is refused from its length alone
+    const tooBig = await exchange(
+      server.port,
+      Buffer.from(`POST /ipc/save_text HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\nAuthorization: Bearer ${server.token}\r\nContent-Length: ${300 * 1024 * 1024}\r\n\r\n`),
+      { ms: 3000 },
+    );
+    assert.equal(statusOf(tooBig), 413);
+    const grown = usage(server.pid).rssKb - before;
+    assert.ok(grown < 20 * 1024, `resident memory grew by ${grown} kB`);
+    await answersPromptly(server);
+  });
+});

@@ -1,0 +1,32 @@
+// The browser front end's connections, accepted here rather than by libsoup so that they stay
+// bounded: every connection is tracked from its accept to its close, a connection that does not
+// send its request headers in time or stalls in its body is closed, one whose response is written
+// is closed even if libsoup keeps it (libsoup 3.2 leaves connections that the client closed in
+// CLOSE-WAIT), and past a count derived from the descriptor limit the oldest connection still
+// waiting for its headers makes room for a new one. A request can also be refused from its headers
+// alone: the refusal is written at once and the body is drained and dropped, never stored.
+#pragma once
+
+#include <libsoup/soup.h>
+
+#include <expected>
+#include <string>
+
+namespace platform {
+
+struct ConnectionLimits {
+    int header_seconds = 10;  // from accept to the end of the request headers
+    int stall_seconds = 10;   // the longest pause inside a request body
+    int listen_backlog = 128;
+};
+
+// Starts accepting on 127.0.0.1:`port` (0: a free port) and hands each connection to `soup`.
+// Answers the port listened on, or the reason it cannot listen. Lives until the process ends.
+std::expected<unsigned, std::string> accept_connections(SoupServer* soup, unsigned port,
+                                                        const ConnectionLimits& limits = {});
+
+// Answers `status` with `text` from the headers alone and closes the connection: the body that
+// follows is read and dropped (for at most a few seconds), never kept. Call from "got-headers".
+void refuse_from_headers(SoupServerMessage* msg, unsigned status, const std::string& text);
+
+}  // namespace platform

@@ -9,10 +9,10 @@
 // document); the other two only build their generic trees.
 #include <benchmark/benchmark.h>
 
+#include <simdjson.h>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <simdjson.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +83,8 @@ std::string seg_geom(const Seg& g, const std::string& geom_id) {
 std::vector<std::string> loop(const std::vector<Seg>& segs) {
     std::vector<std::string> entries;
     for (const Seg& g : segs)
-        entries.push_back(g.arc ? kdoc::seg_arc({g.ax, g.ay}, {g.bx, g.by}, {g.mx, g.my}) : kdoc::seg_line({g.ax, g.ay}, {g.bx, g.by}));
+        entries.push_back(g.arc ? kdoc::seg_arc({g.ax, g.ay}, {g.bx, g.by}, {g.mx, g.my})
+                                : kdoc::seg_line({g.ax, g.ay}, {g.bx, g.by}));
     return entries;
 }
 
@@ -95,21 +96,20 @@ Written sketch(Random& rng, int n) {
 
     const double s = std::sqrt(0.5);
     const std::vector<Seg> outline = {
-        {false, f, 0, w - f, 0},
-        {true, w - f, 0, w, f, w - f, f, w - f + s * f, f - s * f, f},
-        {false, w, f, w, h - f},
-        {true, w, h - f, w - f, h, w - f, h - f, w - f + s * f, h - f + s * f, f},
-        {false, w - f, h, f, h},
-        {true, f, h, 0, h - f, f, h - f, f - s * f, h - f + s * f, f},
-        {false, 0, h - f, 0, f},
-        {true, 0, f, f, 0, f, f, f - s * f, f - s * f, f},
+        {false, f, 0, w - f, 0}, {true, w - f, 0, w, f, w - f, f, w - f + s * f, f - s * f, f},
+        {false, w, f, w, h - f}, {true, w, h - f, w - f, h, w - f, h - f, w - f + s * f, h - f + s * f, f},
+        {false, w - f, h, f, h}, {true, f, h, 0, h - f, f, h - f, f - s * f, h - f + s * f, f},
+        {false, 0, h - f, 0, f}, {true, 0, f, f, 0, f, f, f - s * f, f - s * f, f},
     };
-    struct Circle { double x, y, r; };
+    struct Circle {
+        double x, y, r;
+    };
     std::vector<Circle> holes;
     const int hole_count = 52 + rng.below(104);
     for (int k = 0; k < hole_count; ++k) {
         const double a = 6.283185307179586 * k / hole_count;
-        holes.push_back({w / 2 + std::cos(a) * (w / 2 - 2 * f), h / 2 + std::sin(a) * (h / 2 - 2 * f), rng.typed(1, 4) / 2});
+        holes.push_back(
+            {w / 2 + std::cos(a) * (w / 2 - 2 * f), h / 2 + std::sin(a) * (h / 2 - 2 * f), rng.typed(1, 4) / 2});
     }
     std::vector<std::vector<Seg>> slots;
     const int slot_count = 9 + rng.below(26);
@@ -130,14 +130,16 @@ Written sketch(Random& rng, int n) {
 
     std::vector<std::string> geom;
     for (std::size_t k = 0; k < outline.size(); ++k) geom.push_back(seg_geom(outline[k], id("o", static_cast<int>(k))));
-    for (std::size_t k = 0; k < holes.size(); ++k) geom.push_back(kdoc::circle(id("c", static_cast<int>(k)), {holes[k].x, holes[k].y}, holes[k].r));
+    for (std::size_t k = 0; k < holes.size(); ++k)
+        geom.push_back(kdoc::circle(id("c", static_cast<int>(k)), {holes[k].x, holes[k].y}, holes[k].r));
     for (std::size_t k = 0; k < slots.size(); ++k) {
         for (std::size_t e = 0; e < 4; ++e) geom.push_back(seg_geom(slots[k][e], id("s", static_cast<int>(4 * k + e))));
     }
     geom.push_back(kdoc::line("cl", {0, h / 2}, {w, h / 2}, true));
     const int spline_points = 6 + rng.below(10);
     std::vector<kdoc::P2> fit, poles;
-    for (int k = 0; k < spline_points; ++k) fit.push_back({w * (0.3 + 0.4 * k / spline_points), h * (0.45 + 0.1 * std::sin(k))});
+    for (int k = 0; k < spline_points; ++k)
+        fit.push_back({w * (0.3 + 0.4 * k / spline_points), h * (0.45 + 0.1 * std::sin(k))});
     for (int k = 0; k < spline_points + 2; ++k)
         poles.push_back({w * (0.3 + 0.4 * k / (spline_points + 2)), h * (0.45 + 0.12 * std::sin(k + 0.5))});
     geom.push_back(kdoc::spline("sp", fit, poles));
@@ -147,7 +149,8 @@ Written sketch(Random& rng, int n) {
     for (const Circle& c : holes) plate.push_back({kdoc::seg_circle({c.x, c.y}, c.r)});
     for (const auto& slot : slots) plate.push_back(loop(slot));
     std::vector<std::string> regions = {kdoc::region(plate, w * h)};
-    for (const Circle& c : holes) regions.push_back(kdoc::region({{kdoc::seg_circle({c.x, c.y}, c.r)}}, 3.141592653589793 * c.r * c.r, true));
+    for (const Circle& c : holes)
+        regions.push_back(kdoc::region({{kdoc::seg_circle({c.x, c.y}, c.r)}}, 3.141592653589793 * c.r * c.r, true));
     for (const auto& slot : slots) regions.push_back(kdoc::region({loop(slot)}, 0, true));
 
     // projected entities keep their source; the others are empty links
@@ -167,16 +170,17 @@ Written sketch(Random& rng, int n) {
 
 Written extrude(Random& rng, int n, const std::string& sketch_id) {
     const double distance = rng.typed(2, 40);
-    return {"extrude", R"("sketch":)" + kdoc::quoted(sketch_id) + R"(,"regions":[0],"distance":)" + kdoc::num(distance) +
-                           R"(,"distance2":0,"direction":)" + kdoc::quoted(n % 4 == 0 ? "symmetric" : "one") +
+    return {"extrude", R"("sketch":)" + kdoc::quoted(sketch_id) + R"(,"regions":[0],"distance":)" +
+                           kdoc::num(distance) + R"(,"distance2":0,"direction":)" +
+                           kdoc::quoted(n % 4 == 0 ? "symmetric" : "one") +
                            R"(,"through":false,"reverse":false,"operation":)" + kdoc::quoted(n == 0 ? "new" : "join") +
                            R"(,"taper":0,"surface":false,"curves":[])"};
 }
 
 Written revolve(Random& rng, const std::string& sketch_id) {
     const double angle = rng.typed(90, 360);
-    return {"revolve", R"("sketch":)" + kdoc::quoted(sketch_id) + R"(,"regions":[1,2],"axis":"cl","angle":)" + kdoc::num(angle) +
-                           R"(,"reverse":false,"operation":"cut","surface":false,"curves":[])"};
+    return {"revolve", R"("sketch":)" + kdoc::quoted(sketch_id) + R"(,"regions":[1,2],"axis":"cl","angle":)" +
+                           kdoc::num(angle) + R"(,"reverse":false,"operation":"cut","surface":false,"curves":[])"};
 }
 
 Written edges(Random& rng, std::string_view tag, std::string_view size_key) {
@@ -205,19 +209,16 @@ Written other(Random& rng, int turn, const std::string& feature_id) {
             const int count1 = 2 + rng.below(6);
             const double spacing1 = rng.typed(5, 30);
             const double spacing2 = rng.typed(5, 30);
-            return {"patternRect",
-                                 R"("body":0,"features":)" + of + R"(,"dir1":[1,0,0],"count1":)" + kdoc::num(count1) +
-                                     R"(,"spacing1":)" + kdoc::num(spacing1) + R"(,"dir2":[0,1,0],"count2":2,"spacing2":)" +
-                                     kdoc::num(spacing2)};
+            return {"patternRect", R"("body":0,"features":)" + of + R"(,"dir1":[1,0,0],"count1":)" + kdoc::num(count1) +
+                                       R"(,"spacing1":)" + kdoc::num(spacing1) +
+                                       R"(,"dir2":[0,1,0],"count2":2,"spacing2":)" + kdoc::num(spacing2)};
         }
         case 1: {
             const int count = 3 + rng.below(10);
-            return {"patternCirc",
-                                 R"("body":0,"features":)" + of + R"(,"origin":[0,0,0],"axis":[0,0,1],"count":)" +
-                                     kdoc::num(count) + R"(,"angle":360)"};
+            return {"patternCirc", R"("body":0,"features":)" + of + R"(,"origin":[0,0,0],"axis":[0,0,1],"count":)" +
+                                       kdoc::num(count) + R"(,"angle":360)"};
         }
-        case 2:
-            return {"mirror", R"("body":0,"origin":[0,0,0],"normal":[1,0,0],"merge":true,"features":)" + of};
+        case 2: return {"mirror", R"("body":0,"origin":[0,0,0],"normal":[1,0,0],"merge":true,"features":)" + of};
         case 3: {
             const std::string faces = sub_refs(rng, 1, [](int) { return true; });
             const double thickness = rng.typed(0.5, 3);
@@ -228,30 +229,28 @@ Written other(Random& rng, int turn, const std::string& feature_id) {
             const double offset = rng.typed(1, 50);
             const kdoc::P3 p{rng.between(0, 100), rng.between(0, 100), 0};
             const kdoc::Plane moved{{0, 0, a}, {1, 0, 0}, {0, std::sin(a), std::cos(a)}};
-            return {"workPlane",
-                                 R"("method":"offset","base":)" + kdoc::plane(kdoc::kXY) + R"(,"offset":)" + kdoc::num(offset) +
-                                     R"(,"plane":)" + kdoc::plane(moved) + R"(,"baseSrc":{"el":"face","body":0,"p":)" +
-                                     kdoc::p3(p) + R"(,"d":[0,0,1]},"hidden":true)"};
+            return {"workPlane", R"("method":"offset","base":)" + kdoc::plane(kdoc::kXY) + R"(,"offset":)" +
+                                     kdoc::num(offset) + R"(,"plane":)" + kdoc::plane(moved) +
+                                     R"(,"baseSrc":{"el":"face","body":0,"p":)" + kdoc::p3(p) +
+                                     R"(,"d":[0,0,1]},"hidden":true)"};
         }
         case 5: {
             const kdoc::P3 shift{rng.typed(-50, 50), rng.typed(-50, 50), 0};
             const double angle = rng.typed(0, 90);
-            return {"moveBody",
-                                 R"("body":1,"translate":)" + kdoc::p3(shift) +
-                                     R"(,"rotateAxis":[0,0,1],"rotateOrigin":[0,0,0],"angle":)" + kdoc::num(angle) +
-                                     R"(,"copy":false)"};
+            return {"moveBody", R"("body":1,"translate":)" + kdoc::p3(shift) +
+                                    R"(,"rotateAxis":[0,0,1],"rotateOrigin":[0,0,0],"angle":)" + kdoc::num(angle) +
+                                    R"(,"copy":false)"};
         }
         case 6:
             return {"thread",
-                                 R"("body":0,"origin":[10,10,0],"axis":[0,0,1],"radius":4,"pitch":1.25,"length":12,)"
-                                 R"("external":false,"modeled":false,"designation":"M8x1.25-6H","standard":"iso","size":"M8",)"
-                                 R"("series":"Coarse","cls":"6H")"};
+                    R"("body":0,"origin":[10,10,0],"axis":[0,0,1],"radius":4,"pitch":1.25,"length":12,)"
+                    R"("external":false,"modeled":false,"designation":"M8x1.25-6H","standard":"iso","size":"M8",)"
+                    R"("series":"Coarse","cls":"6H")"};
         default: {
             const std::string faces = sub_refs(rng, 4, [](int) { return false; });
             const double angle = rng.typed(1, 5);
-            return {"draft",
-                                 R"("faces":)" + faces + R"(,"pull":[0,0,1],"angle":)" + kdoc::num(angle) +
-                                     R"(,"fixedOrigin":[0,0,0],"fixedNormal":[0,0,1])"};
+            return {"draft", R"("faces":)" + faces + R"(,"pull":[0,0,1],"angle":)" + kdoc::num(angle) +
+                                 R"(,"fixedOrigin":[0,0,0],"fixedNormal":[0,0,1])"};
         }
     }
 }
@@ -291,9 +290,18 @@ std::string make_document() {
         switch (n % 10) {
             case 0:
             case 3:
-            case 6: f = sketch(rng, n); last_sketch = feature_id; break;
-            case 1: f = extrude(rng, n, last_sketch); last_solid = feature_id; break;
-            case 4: f = revolve(rng, last_sketch); last_solid = feature_id; break;
+            case 6:
+                f = sketch(rng, n);
+                last_sketch = feature_id;
+                break;
+            case 1:
+                f = extrude(rng, n, last_sketch);
+                last_solid = feature_id;
+                break;
+            case 4:
+                f = revolve(rng, last_sketch);
+                last_solid = feature_id;
+                break;
             case 2: f = edges(rng, "fillet", "radius"); break;
             case 5: f = edges(rng, "chamfer", "distance"); break;
             case 7: f = hole(rng, last_sketch); break;
@@ -310,8 +318,8 @@ const std::string& document() {
 }
 
 void report(benchmark::State& state, std::size_t bytes) {
-    state.counters["MB"] = benchmark::Counter(static_cast<double>(bytes) / 1e6 * static_cast<double>(state.iterations()),
-                                              benchmark::Counter::kIsRate);
+    state.counters["MB"] = benchmark::Counter(
+        static_cast<double>(bytes) / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(std::to_string(bytes) + " bytes");
 }
 

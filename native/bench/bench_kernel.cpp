@@ -37,7 +37,8 @@ struct Inputs {
     TopoDS_Shape plate_shape, tool_shape, face_shape;
     Inputs() {
         const double base[3] = {20, 15, -1}, axis[3] = {0, 0, 1};
-        const std::vector<double> segs = {0, 4, 0, 0, 40, 0, 0, 4, 40, 0, 40, 30, 0, 4, 40, 30, 0, 30, 0, 4, 0, 30, 0, 0};
+        const std::vector<double> segs = {0, 4, 0,  0,  40, 0,  0, 4, 40, 0,  40, 30,
+                                          0, 4, 40, 30, 0,  30, 0, 4, 0,  30, 0,  0};
         const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
         const int count = 4;
         face = px_face_from_loops(plane, 1, &count, segs.data());
@@ -128,8 +129,8 @@ void MassProps_library(benchmark::State& state) {
 // The same pair on a body with spline faces: a closed chain of four Bezier spans extruded by 10.
 const TopoDS_Shape& spline_prism() {
     static const TopoDS_Shape shape = [] {
-        const std::vector<double> segs = {5,  26, 0,  0,  8,  -3.3, 16.2, -4.8, 20, 0,  22.8, 3.6, 23.1, 10.8,
-                                          20, 15, 15.9, 20.6, 5.7, 21, 0,  15, -4.3, 10.5, -6, 2.5, 0, 0};
+        const std::vector<double> segs = {5,  26, 0,    0,    8,   -3.3, 16.2, -4.8, 20,   0,    22.8, 3.6, 23.1, 10.8,
+                                          20, 15, 15.9, 20.6, 5.7, 21,   0,    15,   -4.3, 10.5, -6,   2.5, 0,    0};
         const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
         const int one = 1;
         const int face = px_face_from_loops(plane, 1, &one, segs.data());

@@ -160,8 +160,8 @@ void Thread_direct(benchmark::State& state) {
     for (auto _ : state) {
         const double v0 = std::abs(volume(shaft));
         BRepBuilderAPI_MakePolygon triangle(s.Translated(u * (r + 0.05 * pitch) - a * w),
-                                            s.Translated(u * (r + 0.05 * pitch) + a * w),
-                                            s.Translated(u * (r - depth)), Standard_True);
+                                            s.Translated(u * (r + 0.05 * pitch) + a * w), s.Translated(u * (r - depth)),
+                                            Standard_True);
         const TopoDS_Face face = BRepBuilderAPI_MakeFace(triangle.Wire(), Standard_True).Face();
         GProp_GProps area;
         BRepGProp::SurfaceProperties(face, area);
@@ -194,8 +194,8 @@ void Thread_direct(benchmark::State& state) {
 
 // Each pair runs repeatedly in random order, so that load from elsewhere on the machine falls on
 // both sides alike; compare the medians.
-#define PAIR(name, unit)                                                                          \
-    BENCHMARK(name##_px)->Unit(unit)->Repetitions(7)->ReportAggregatesOnly(true);                 \
+#define PAIR(name, unit)                                                          \
+    BENCHMARK(name##_px)->Unit(unit)->Repetitions(7)->ReportAggregatesOnly(true); \
     BENCHMARK(name##_direct)->Unit(unit)->Repetitions(7)->ReportAggregatesOnly(true)
 
 PAIR(Fillet, benchmark::kMicrosecond);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
-#include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -97,9 +97,10 @@ std::string document(const std::vector<Step>& steps) {
                                 {s.plane.x[0], s.plane.x[1], s.plane.x[2]},
                                 {s.plane.n[0], s.plane.n[1], s.plane.n[2]}};
         features.push_back(kdoc::sketch("s" + k, plane, geom, regions));
-        features.push_back(kdoc::extrude("e" + k, "s" + k, s.distance,
-                                         R"("distance2":0,"direction":"one","through":false,"reverse":false,"operation":)" +
-                                             kdoc::quoted(s.op) + R"(,"taper":0,"surface":false,"curves":[])"));
+        features.push_back(
+            kdoc::extrude("e" + k, "s" + k, s.distance,
+                          R"("distance2":0,"direction":"one","through":false,"reverse":false,"operation":)" +
+                              kdoc::quoted(s.op) + R"(,"taper":0,"surface":false,"curves":[])"));
     }
     return kdoc::doc(features);
 }
@@ -182,7 +183,8 @@ std::size_t display_data(const TopoDS_Shape& shape, double lin, double ang) {
             gp_Vec nrm;
             const gp_Pnt2d uv = tri->UVNode(k);
             props.Normal(uv.X(), uv.Y(), on, nrm);
-            data.insert(data.end(), {float(p.X()), float(p.Y()), float(p.Z()), float(nrm.X()), float(nrm.Y()), float(nrm.Z())});
+            data.insert(data.end(),
+                        {float(p.X()), float(p.Y()), float(p.Z()), float(nrm.X()), float(nrm.Y()), float(nrm.Z())});
         }
         for (int t = 1; t <= tri->NbTriangles(); ++t) {
             int a, b, c;
@@ -217,7 +219,7 @@ std::vector<Step> bracket() {
     for (double x : {20.0, 80.0}) s.push_back({kXZ, {{circle(x, -40, 4)}}, -14, "cut"});
     for (double x : {40.0, 60.0}) s.push_back({kXZ, {{circle(x, -20, 3)}}, -8, "cut"});
     s.push_back({lifted(8), {{rect(30, 20, 70, 30)}}, -3, "cut"});  // a pocket in the base
-    return s;  // 15 sketches and 15 extrusions
+    return s;                                                       // 15 sketches and 15 extrusions
 }
 
 // A 300 × 300 plate with a 10 × 10 grid of Ø8 holes, all in one sketch.
@@ -231,7 +233,8 @@ std::vector<Step> plate_100_holes() {
 // A base plate and then bosses one at a time: features = 2 per step.
 std::vector<Step> chain(int features) {
     std::vector<Step> s = {{kXY, {{rect(0, 0, 400, 400)}}, 10, "new"}};
-    for (int k = 1; 2 * k < features; ++k) s.push_back({lifted(10), {{circle(10 + 20 * (k % 19), 10 + 20 * (k / 19), 5)}}, 4, "join"});
+    for (int k = 1; 2 * k < features; ++k)
+        s.push_back({lifted(10), {{circle(10 + 20 * (k % 19), 10 + 20 * (k / 19), 5)}}, 4, "join"});
     return s;
 }
 

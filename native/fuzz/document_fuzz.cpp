@@ -17,7 +17,9 @@ namespace {
 void check_position(const model::json::ReadError& e, std::string_view text) {
     std::size_t lines = 1;
     for (char c : text) lines += c == '\n';
-    if (e.message.empty() || e.message.find('\n') != std::string::npos || e.line < 1 || e.line > lines || e.column > text.size()) std::abort();
+    if (e.message.empty() || e.message.find('\n') != std::string::npos || e.line < 1 || e.line > lines ||
+        e.column > text.size())
+        std::abort();
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ struct SketchBody {
 const std::vector<SketchBody>& sketches() {
     using namespace kdoc;
     static const std::vector<SketchBody> all = {
-        {{line("a", {0, 0}, {10, 0}), line("b", {10, 0}, {10, 5}), line("c", {10, 5}, {0, 5}), line("d", {0, 5}, {0, 0})},
+        {{line("a", {0, 0}, {10, 0}), line("b", {10, 0}, {10, 5}), line("c", {10, 5}, {0, 5}),
+          line("d", {0, 5}, {0, 0})},
          {region({rect_loop(0, 0, 10, 5)})}},
         {{circle("a", {20, 3}, 2), line("ax", {0, 0}, {0, 10})}, {region({{seg_circle({20, 3}, 2)}})}},
         {{circle("h", {5, 5}, 2)}, {region({rect_loop(0, 0, 10, 10), {seg_circle({5, 5}, 2)}})}},
@@ -65,7 +66,8 @@ const std::vector<SketchBody>& sketches() {
                    seg_arc({0, 6}, {0, 0}, {-3, 3})}})}},
         {{line("a", {0, 0}, {0, 30}), line("b", {0, 30}, {15, 40}), point("p", {1, 1})}, {}},
         {{line("a", {2, 2}, {2, 2})}, {region({{seg_line({0, 0}, {4, 0}), seg_line({4, 0}, {4, 4})}})}},
-        {{spline("s", {{0, 0}, {5, 5}, {10, 0}}), ellipse("e", {0, 0}, 4, 2)}, {region({{seg_ellipse({30, 0}, 4, 2, 0.5)}})}},
+        {{spline("s", {{0, 0}, {5, 5}, {10, 0}}), ellipse("e", {0, 0}, 4, 2)},
+         {region({{seg_ellipse({30, 0}, 4, 2, 0.5)}})}},
         {{}, {}},
     };
     return all;
@@ -107,78 +109,81 @@ struct Writer {
         std::string type, f;
         const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(15);
         switch (kind) {
-        case 0:
-        case 1: {
-            type = "sketch";
-            const kdoc::Plane& plane = kPlanes[in.pick(std::size(kPlanes))];
-            const SketchBody& body = sketches()[in.pick(sketches().size())];
-            const std::string attach = in.pick(4) == 0 ? R"("attach":{"point":[5,5,10],"normal":[0,0,1]})" : "";
-            features.push_back(kdoc::sketch(id, plane, body.geom, body.regions, attach));
-            sketch_ids.push_back(id);
-            return;
-        }
-        case 2:
-            type = "sketch3d";
-            f = R"("points":[[0,0,0],[0,0,)" + num() + "]" + (in.flag() ? ",[20,0,30]" : "") + "]";
-            sketch3d_ids.push_back(id);
-            break;
-        case 3:
-        case 4:
-            type = "extrude";
-            f = R"("sketch":)" + sketch_ref() + R"(,"distance":)" + num() + R"(,"distance2":)" + num() +
-                R"(,"direction":")" + kDirections[in.pick(4)] + R"(","through":)" + (in.pick(4) == 0 ? "true" : "false") +
-                R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"taper":)" + (in.flag() ? "0" : num()) + "," +
-                profile_fields();
-            break;
-        case 5:
-            type = "revolve";
-            f = R"("sketch":)" + sketch_ref() + R"(,"axis":)" + curve() + R"(,"angle":)" + num() + "," + profile_fields();
-            break;
-        case 6:
-            type = "loft";
-            f = R"("sections":[{"sketch":)" + sketch_ref() + R"(},{"sketch":)" + sketch_ref() + R"(,"region":)" + index() +
-                R"(}],"ruled":)" + (in.flag() ? "true" : "false") + "," + profile_fields();
-            break;
-        case 7:
-            type = "sweep";
-            f = R"("sketch":)" + sketch_ref() + R"(,"path":)" + path() + "," + profile_fields();
-            break;
-        case 8:
-            type = "patch";
-            f = R"("sketch":)" + sketch_ref() + R"(,"regions":[])";
-            break;
-        case 9:
-            type = "stitch";
-            f = R"("bodies":[)" + index() + "," + index() + "," + index() + R"(],"tolerance":)" + (in.flag() ? "0" : "0.01");
-            break;
-        case 10:
-            type = "pipe";
-            f = R"("path":)" + path() + R"(,"diameter":)" + num() + R"(,"thickness":)" + (in.flag() ? "0" : num()) +
-                R"(,"operation":")" + kOps[in.pick(4)] + "\"";
-            break;
-        case 11:
-            type = "coil";
-            f = R"("sketch":)" + sketch_ref() + R"(,"axis":)" + curve() + R"(,"pitch":)" + num() + R"(,"turns":)" +
-                (in.flag() ? "2" : num()) + R"(,"clockwise":)" + (in.flag() ? "true" : "false") + R"(,"regions":[])";
-            break;
-        case 12:
-            type = "rib";
-            f = R"("body":)" + index() + R"(,"path":)" + path() + R"(,"thickness":)" + num();
-            break;
-        case 13:
-            type = "emboss";
-            f = R"("sketch":)" + sketch_ref() + R"(,"depth":)" + num() + R"(,"engrave":)" + (in.flag() ? "true" : "false") +
-                R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"body":0)";
-            break;
-        default:
-            if (in.flag()) {
-                type = "fillet";
-                f = R"("edges":[{"body":0,"p":[0,0,0]}],"radius":1)";
-            } else {
-                type = "workPlane";
-                f = R"("baseSrc":{"el":"face","body":)" + index() + R"(,"p":[5,2,10],"d":[0,0,1]})";
+            case 0:
+            case 1: {
+                type = "sketch";
+                const kdoc::Plane& plane = kPlanes[in.pick(std::size(kPlanes))];
+                const SketchBody& body = sketches()[in.pick(sketches().size())];
+                const std::string attach = in.pick(4) == 0 ? R"("attach":{"point":[5,5,10],"normal":[0,0,1]})" : "";
+                features.push_back(kdoc::sketch(id, plane, body.geom, body.regions, attach));
+                sketch_ids.push_back(id);
+                return;
             }
-            break;
+            case 2:
+                type = "sketch3d";
+                f = R"("points":[[0,0,0],[0,0,)" + num() + "]" + (in.flag() ? ",[20,0,30]" : "") + "]";
+                sketch3d_ids.push_back(id);
+                break;
+            case 3:
+            case 4:
+                type = "extrude";
+                f = R"("sketch":)" + sketch_ref() + R"(,"distance":)" + num() + R"(,"distance2":)" + num() +
+                    R"(,"direction":")" + kDirections[in.pick(4)] + R"(","through":)" +
+                    (in.pick(4) == 0 ? "true" : "false") + R"(,"reverse":)" + (in.flag() ? "true" : "false") +
+                    R"(,"taper":)" + (in.flag() ? "0" : num()) + "," + profile_fields();
+                break;
+            case 5:
+                type = "revolve";
+                f = R"("sketch":)" + sketch_ref() + R"(,"axis":)" + curve() + R"(,"angle":)" + num() + "," +
+                    profile_fields();
+                break;
+            case 6:
+                type = "loft";
+                f = R"("sections":[{"sketch":)" + sketch_ref() + R"(},{"sketch":)" + sketch_ref() + R"(,"region":)" +
+                    index() + R"(}],"ruled":)" + (in.flag() ? "true" : "false") + "," + profile_fields();
+                break;
+            case 7:
+                type = "sweep";
+                f = R"("sketch":)" + sketch_ref() + R"(,"path":)" + path() + "," + profile_fields();
+                break;
+            case 8:
+                type = "patch";
+                f = R"("sketch":)" + sketch_ref() + R"(,"regions":[])";
+                break;
+            case 9:
+                type = "stitch";
+                f = R"("bodies":[)" + index() + "," + index() + "," + index() + R"(],"tolerance":)" +
+                    (in.flag() ? "0" : "0.01");
+                break;
+            case 10:
+                type = "pipe";
+                f = R"("path":)" + path() + R"(,"diameter":)" + num() + R"(,"thickness":)" + (in.flag() ? "0" : num()) +
+                    R"(,"operation":")" + kOps[in.pick(4)] + "\"";
+                break;
+            case 11:
+                type = "coil";
+                f = R"("sketch":)" + sketch_ref() + R"(,"axis":)" + curve() + R"(,"pitch":)" + num() + R"(,"turns":)" +
+                    (in.flag() ? "2" : num()) + R"(,"clockwise":)" + (in.flag() ? "true" : "false") +
+                    R"(,"regions":[])";
+                break;
+            case 12:
+                type = "rib";
+                f = R"("body":)" + index() + R"(,"path":)" + path() + R"(,"thickness":)" + num();
+                break;
+            case 13:
+                type = "emboss";
+                f = R"("sketch":)" + sketch_ref() + R"(,"depth":)" + num() + R"(,"engrave":)" +
+                    (in.flag() ? "true" : "false") + R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"body":0)";
+                break;
+            default:
+                if (in.flag()) {
+                    type = "fillet";
+                    f = R"("edges":[{"body":0,"p":[0,0,0]}],"radius":1)";
+                } else {
+                    type = "workPlane";
+                    f = R"("baseSrc":{"el":"face","body":)" + index() + R"(,"p":[5,2,10],"d":[0,0,1]})";
+                }
+                break;
         }
         features.push_back(kdoc::feature(id, type, f, suppressed));
     }

@@ -149,8 +149,8 @@ int thread(int id, const double* origin, const double* direction, bool external,
         if (k == 0.0 && clean_cut) continue;
         const gp_Pnt station = pnt(origin).Translated(a * (k * pitch));
         BRepBuilderAPI_MakePolygon triangle(station.Translated(u * r1 - a * half_width),
-                                            station.Translated(u * r1 + a * half_width),
-                                            station.Translated(u * r2), Standard_True);
+                                            station.Translated(u * r1 + a * half_width), station.Translated(u * r2),
+                                            Standard_True);
         const TopoDS_Face face = BRepBuilderAPI_MakeFace(triangle.Wire(), Standard_True).Face();
         std::string_view why;
         const TopoDS_Shape helix = coil_solid(face, station, axis, pitch, std::max(turns - k, 0.25), true, why);

@@ -19,7 +19,7 @@
 
 namespace kernel {
 
-void FormRegistry::add(const Handle(Geom_Surface)& surface, FormInfo info) {
+void FormRegistry::add(const Handle(Geom_Surface) & surface, FormInfo info) {
     if (surface.IsNull()) return;
     std::lock_guard lock(mutex_);
     if (!info_.emplace(surface.get(), std::move(info)).second) return;
@@ -67,7 +67,7 @@ FormRegistry& form_registry() {
     return instance;
 }
 
-void formRegister(const Handle(Geom_Surface)& surface, int nu, int nv, const std::uint8_t* flags) {
+void formRegister(const Handle(Geom_Surface) & surface, int nu, int nv, const std::uint8_t* flags) {
     FormInfo info{nu, nv, {}};
     const int n = 2 * (nu + nv);
     if (flags && n > 0) info.crease.assign(flags, flags + n);

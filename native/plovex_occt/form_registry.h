@@ -39,7 +39,7 @@ public:
 
     // Records a surface unless it is already there (then its first record stays); drops the
     // oldest surfaces beyond the capacity.
-    void add(const Handle(Geom_Surface)& surface, FormInfo info);
+    void add(const Handle(Geom_Surface) & surface, FormInfo info);
     // The face's surface, or the basis of up to three trimmed or offset wrappers around it, looked
     // up by identity; its record copied into `info` when given.
     bool find(const TopoDS_Face& face, FormInfo* info) const;
@@ -56,7 +56,7 @@ private:
 FormRegistry& form_registry();
 
 // `flags` holds 2·(nu+nv) bytes (may be null when that is 0).
-void formRegister(const Handle(Geom_Surface)& surface, int nu, int nv, const std::uint8_t* flags);
+void formRegister(const Handle(Geom_Surface) & surface, int nu, int nv, const std::uint8_t* flags);
 bool formSurface(const TopoDS_Face& face, FormInfo* info);
 // True as soon as one face of the shape lies on a registered surface.
 bool hasFormFaces(const TopoDS_Shape& shape);
@@ -70,7 +70,7 @@ bool formBox(const TopoDS_Shape& shape, double* out);
 
 // Whether the edge, given by its parameter curve on a form face with that record, lies on a border
 // span of the surface that is flagged sharp.
-bool formCreaseSide(const FormInfo& info, const Handle(Geom2d_Curve)& pcurve, double first, double last);
+bool formCreaseSide(const FormInfo& info, const Handle(Geom2d_Curve) & pcurve, double first, double last);
 // Whether the edge is a smooth seam between two form faces: two different faces, neither side on a
 // creased span, their normals within 5 degrees wherever sampled along it. face1 and face2 receive
 // the edge's first and last face.

@@ -14,7 +14,7 @@
 
 namespace kernel {
 
-bool formCreaseSide(const FormInfo& info, const Handle(Geom2d_Curve)& pcurve, double first, double last) {
+bool formCreaseSide(const FormInfo& info, const Handle(Geom2d_Curve) & pcurve, double first, double last) {
     const int nu = info.nu, nv = info.nv;
     if (static_cast<int>(info.crease.size()) != 2 * (nu + nv)) return false;
     const gp_Pnt2d uv = pcurve->Value((first + last) / 2);

@@ -188,13 +188,16 @@ public:
     ExactInner(const BRepAdaptor_Surface& surface, const gp_Pnt& reference, double u0) : u0_(u0) {
         gp_Ax3 frame;
         switch (surface.GetType()) {
-        case GeomAbs_Plane: kind_ = kPlane; frame = surface.Plane().Position(); break;
-        case GeomAbs_Cylinder:
-            kind_ = kCylinder;
-            frame = surface.Cylinder().Position();
-            r_ = surface.Cylinder().Radius();
-            break;
-        default: return;
+            case GeomAbs_Plane:
+                kind_ = kPlane;
+                frame = surface.Plane().Position();
+                break;
+            case GeomAbs_Cylinder:
+                kind_ = kCylinder;
+                frame = surface.Cylinder().Position();
+                r_ = surface.Cylinder().Radius();
+                break;
+            default: return;
         }
         x_ = frame.XDirection().XYZ();
         y_ = frame.YDirection().XYZ();

@@ -50,9 +50,7 @@ constexpr double kHalfPi = 1.5707963267948966;
 
 // The sketch plane's right-handed frame: main direction the normal, X the part of the x direction
 // at right angles to it. Zero vectors and a parallel pair throw gp's construction errors.
-gp_Ax3 plane_frame(const double* plane) {
-    return gp_Ax3(pnt(plane), dir(plane + 6), dir(plane + 3));
-}
+gp_Ax3 plane_frame(const double* plane) { return gp_Ax3(pnt(plane), dir(plane + 6), dir(plane + 3)); }
 
 // A whole number read from the encoding; anything that is not a small whole number reads as -1.
 int whole(double v) {
@@ -107,41 +105,41 @@ bool addSeg(BRepBuilderAPI_MakeWire& wire, const gp_Ax3& frame, const double*& p
 
     std::optional<TopoDS_Edge> edge;
     switch (code) {
-    case 0: {
-        const gp_Pnt a = P(0), b = P(2);
-        if (a.Distance(b) < 1e-9) return true;
-        edge = BRepBuilderAPI_MakeEdge(a, b).Edge();
-        break;
-    }
-    case 1: {
-        GC_MakeArcOfCircle arc(P(0), P(4), P(2));
-        edge = BRepBuilderAPI_MakeEdge(arc.Value()).Edge();
-        break;
-    }
-    case 2: {
-        const gp_Ax2 axis(P(0), frame.Direction(), frame.XDirection());
-        edge = BRepBuilderAPI_MakeEdge(gp_Circ(axis, d[2])).Edge();
-        break;
-    }
-    case 3: {
-        const double r = d[2], r2 = d[3], rot = d[4];
-        const bool swap = r2 > r;
-        const double angle = swap ? rot + kHalfPi : rot;
-        const gp_Vec major = gp_Vec(frame.XDirection()) * std::cos(angle) + gp_Vec(frame.YDirection()) * std::sin(angle);
-        const gp_Ax2 axis(P(0), frame.Direction(), gp_Dir(major));
-        edge = BRepBuilderAPI_MakeEdge(gp_Elips(axis, swap ? r2 : r, swap ? r : r2)).Edge();
-        break;
-    }
-    case 4:
-        edge = spline_edge(frame, d, n);
-        if (!edge) return false;
-        break;
-    case 5:
-        edge = bezier_edge(frame, d, n);
-        if (!edge) return false;
-        break;
-    default:
-        break;
+        case 0: {
+            const gp_Pnt a = P(0), b = P(2);
+            if (a.Distance(b) < 1e-9) return true;
+            edge = BRepBuilderAPI_MakeEdge(a, b).Edge();
+            break;
+        }
+        case 1: {
+            GC_MakeArcOfCircle arc(P(0), P(4), P(2));
+            edge = BRepBuilderAPI_MakeEdge(arc.Value()).Edge();
+            break;
+        }
+        case 2: {
+            const gp_Ax2 axis(P(0), frame.Direction(), frame.XDirection());
+            edge = BRepBuilderAPI_MakeEdge(gp_Circ(axis, d[2])).Edge();
+            break;
+        }
+        case 3: {
+            const double r = d[2], r2 = d[3], rot = d[4];
+            const bool swap = r2 > r;
+            const double angle = swap ? rot + kHalfPi : rot;
+            const gp_Vec major = gp_Vec(frame.XDirection()) * std::cos(angle) +
+                                 gp_Vec(frame.YDirection()) * std::sin(angle);
+            const gp_Ax2 axis(P(0), frame.Direction(), gp_Dir(major));
+            edge = BRepBuilderAPI_MakeEdge(gp_Elips(axis, swap ? r2 : r, swap ? r : r2)).Edge();
+            break;
+        }
+        case 4:
+            edge = spline_edge(frame, d, n);
+            if (!edge) return false;
+            break;
+        case 5:
+            edge = bezier_edge(frame, d, n);
+            if (!edge) return false;
+            break;
+        default: break;
     }
     if (edge) wire.Add(*edge);
     if (!wire.IsDone()) {
@@ -184,7 +182,8 @@ bool holes_clear(const TopoDS_Face& outline, const std::vector<TopoDS_Face>& hol
             if (!boxes[i].IsOut(boxes[j])) return false;
         TopExp_Explorer vertex(holes[i], TopAbs_VERTEX);
         if (!vertex.More()) return false;
-        BRepClass_FaceClassifier where(outline, BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current())), Precision::Confusion());
+        BRepClass_FaceClassifier where(outline, BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current())),
+                                       Precision::Confusion());
         if (where.State() != TopAbs_IN) return false;
     }
     return true;

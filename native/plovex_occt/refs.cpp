@@ -118,22 +118,20 @@ void edge_record(const TopoDS_Edge& edge, const gp_Pnt& near, double* out) {
     write3(out + 8, start.XYZ());
     write3(out + 11, end.XYZ());
     switch (curve.GetType()) {
-    case GeomAbs_Line:
-        out[0] = kLine;
-        write3(out + 1, start.XYZ());
-        write3(out + 4, curve.Line().Direction().XYZ());
-        break;
-    case GeomAbs_Circle: {
-        const gp_Circ circle = curve.Circle();
-        out[0] = kCircle;
-        write3(out + 1, circle.Location().XYZ());
-        write3(out + 4, circle.Axis().Direction().XYZ());
-        out[7] = circle.Radius();
-        break;
-    }
-    default:
-        write3(out + 1, near.XYZ());
-        break;
+        case GeomAbs_Line:
+            out[0] = kLine;
+            write3(out + 1, start.XYZ());
+            write3(out + 4, curve.Line().Direction().XYZ());
+            break;
+        case GeomAbs_Circle: {
+            const gp_Circ circle = curve.Circle();
+            out[0] = kCircle;
+            write3(out + 1, circle.Location().XYZ());
+            write3(out + 4, circle.Axis().Direction().XYZ());
+            out[7] = circle.Radius();
+            break;
+        }
+        default: write3(out + 1, near.XYZ()); break;
     }
 }
 
@@ -141,34 +139,36 @@ void face_record(const TopoDS_Face& face, const gp_Pnt& near, double* out) {
     BRepAdaptor_Surface surface(face, Standard_True);
     write3(out + 1, near.XYZ());
     switch (surface.GetType()) {
-    case GeomAbs_Plane:
-        out[0] = kPlane;
-        write3(out + 4, outward_normal(face, surface.Plane()).XYZ());
-        break;
-    case GeomAbs_Cylinder: {
-        const gp_Ax1 axis = surface.Cylinder().Axis();
-        out[0] = kAxis;
-        write3(out + 1, foot_on_axis(axis, near).XYZ());
-        write3(out + 4, axis.Direction().XYZ());
-        out[7] = surface.Cylinder().Radius();
-        break;
-    }
-    case GeomAbs_Cone: {
-        const gp_Ax1 axis = surface.Cone().Axis();
-        out[0] = kAxis;
-        write3(out + 1, foot_on_axis(axis, near).XYZ());
-        write3(out + 4, axis.Direction().XYZ());
-        break;
-    }
-    default:
-        break;
+        case GeomAbs_Plane:
+            out[0] = kPlane;
+            write3(out + 4, outward_normal(face, surface.Plane()).XYZ());
+            break;
+        case GeomAbs_Cylinder: {
+            const gp_Ax1 axis = surface.Cylinder().Axis();
+            out[0] = kAxis;
+            write3(out + 1, foot_on_axis(axis, near).XYZ());
+            write3(out + 4, axis.Direction().XYZ());
+            out[7] = surface.Cylinder().Radius();
+            break;
+        }
+        case GeomAbs_Cone: {
+            const gp_Ax1 axis = surface.Cone().Axis();
+            out[0] = kAxis;
+            write3(out + 1, foot_on_axis(axis, near).XYZ());
+            write3(out + 4, axis.Direction().XYZ());
+            break;
+        }
+        default: break;
     }
 }
 
 int ref_geom(int id, int kind, const double* point, double* out) {
     TopoDS_Shape shape;
     if (!get(id, shape)) return 0;
-    const TopAbs_ShapeEnum type = kind == 0 ? TopAbs_EDGE : kind == 1 ? TopAbs_FACE : kind == 2 ? TopAbs_VERTEX : TopAbs_SHAPE;
+    const TopAbs_ShapeEnum type = kind == 0   ? TopAbs_EDGE
+                                  : kind == 1 ? TopAbs_FACE
+                                  : kind == 2 ? TopAbs_VERTEX
+                                              : TopAbs_SHAPE;
     if (type == TopAbs_SHAPE) return 0;
     TopTools_IndexedMapOfShape elements;
     TopExp::MapShapes(shape, type, elements);

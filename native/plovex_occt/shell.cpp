@@ -2,8 +2,9 @@
 // construction shells every body, so px_shell walks a ladder of roads: four settings of the
 // join-offset thick solid, an inner offset cut out of the body, and a simple offset of the body's
 // remaining faces (tried first for form bodies, whose B-spline faces the join offset handles
-// badly). A closed shell (no face opened) is the body less its inward offset. Every road starts from the body itself, every attempt swallows its own failures, and
-// the first candidate that is valid and has a plausible volume is the answer.
+// badly). A closed shell (no face opened) is the body less its inward offset. Every road starts from the body itself,
+// every attempt swallows its own failures, and the first candidate that is valid and has a plausible volume is the
+// answer.
 #include <cmath>
 #include <string_view>
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -106,16 +106,17 @@ int loft(int n, const int* ids, bool solid, bool ruled) {
         fail("loft failed");
         return 0;
     }
-    BRepOffsetAPI_ThruSections builder(solid ? Standard_True : Standard_False, ruled ? Standard_True : Standard_False, 1e-6);
+    BRepOffsetAPI_ThruSections builder(solid ? Standard_True : Standard_False, ruled ? Standard_True : Standard_False,
+                                       1e-6);
     builder.CheckCompatibility(Standard_True);
     for (int i = 0; i < n; ++i) {
         TopoDS_Shape section;
         if (!get(ids[i], section)) return 0;
         switch (section.ShapeType()) {
-        case TopAbs_FACE: builder.AddWire(BRepTools::OuterWire(TopoDS::Face(section))); break;
-        case TopAbs_WIRE: builder.AddWire(TopoDS::Wire(section)); break;
-        case TopAbs_VERTEX: builder.AddVertex(TopoDS::Vertex(section)); break;
-        default: fail("loft section must be a profile"); return 0;
+            case TopAbs_FACE: builder.AddWire(BRepTools::OuterWire(TopoDS::Face(section))); break;
+            case TopAbs_WIRE: builder.AddWire(TopoDS::Wire(section)); break;
+            case TopAbs_VERTEX: builder.AddVertex(TopoDS::Vertex(section)); break;
+            default: fail("loft section must be a profile"); return 0;
         }
     }
     builder.Build();
@@ -132,7 +133,7 @@ int boolean(int a, int b, int op) {
     BRepAlgoAPI_Fuse fuse;
     BRepAlgoAPI_Cut cut;
     BRepAlgoAPI_Common common;
-    BRepAlgoAPI_BooleanOperation& builder = op == 0 ? static_cast<BRepAlgoAPI_BooleanOperation&>(fuse)
+    BRepAlgoAPI_BooleanOperation& builder = op == 0   ? static_cast<BRepAlgoAPI_BooleanOperation&>(fuse)
                                             : op == 1 ? static_cast<BRepAlgoAPI_BooleanOperation&>(cut)
                                                       : static_cast<BRepAlgoAPI_BooleanOperation&>(common);
     TopTools_ListOfShape arguments, tools;

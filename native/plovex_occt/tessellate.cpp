@@ -86,25 +86,25 @@ FaceRecord surface_record(const TopoDS_Face& face) {
     FaceRecord r;
     BRepAdaptor_Surface surface(face, Standard_True);
     switch (surface.GetType()) {
-    case GeomAbs_Plane: {
-        const gp_Pln plane = surface.Plane();
-        // The surface's normal (x × y of its frame), turned for a reversed face: out of the material.
-        gp_Dir n = plane.Axis().Direction();
-        if (!plane.Position().Direct()) n.Reverse();
-        if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
-        r.type = kPlane;
-        r.dir = n.XYZ();
-        break;
-    }
-    case GeomAbs_Cylinder: {
-        const gp_Cylinder cylinder = surface.Cylinder();
-        r.type = kCylinder;
-        r.dir = cylinder.Axis().Direction().XYZ();
-        r.axis_pt = cylinder.Axis().Location().XYZ();
-        r.radius = cylinder.Radius();
-        break;
-    }
-    default: break;
+        case GeomAbs_Plane: {
+            const gp_Pln plane = surface.Plane();
+            // The surface's normal (x × y of its frame), turned for a reversed face: out of the material.
+            gp_Dir n = plane.Axis().Direction();
+            if (!plane.Position().Direct()) n.Reverse();
+            if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+            r.type = kPlane;
+            r.dir = n.XYZ();
+            break;
+        }
+        case GeomAbs_Cylinder: {
+            const gp_Cylinder cylinder = surface.Cylinder();
+            r.type = kCylinder;
+            r.dir = cylinder.Axis().Direction().XYZ();
+            r.axis_pt = cylinder.Axis().Location().XYZ();
+            r.radius = cylinder.Radius();
+            break;
+        }
+        default: break;
     }
     return r;
 }
@@ -144,7 +144,8 @@ void mesh_face(const TopoDS_Face& face, std::uint32_t index, Mesh& m) {
         int a, b, c;
         tri->Triangle(t).Get(a, b, c);
         if (reversed) std::swap(b, c);
-        m.indices.insert(m.indices.end(), {start + std::uint32_t(a - 1), start + std::uint32_t(b - 1), start + std::uint32_t(c - 1)});
+        m.indices.insert(m.indices.end(),
+                         {start + std::uint32_t(a - 1), start + std::uint32_t(b - 1), start + std::uint32_t(c - 1)});
         m.tri_face.push_back(index);
     }
     record.center = sum / tri->NbNodes();
@@ -179,10 +180,11 @@ std::vector<float> edge_points(const TopoDS_Edge& edge, double lin, double ang) 
 // Averages the normals of the vertices the two faces have along the seam, pairing the nodes of
 // the edge's polygon on each face's triangulation (they may run opposite ways).
 void formSeamNormals(const TopoDS_Edge& edge, const TopoDS_Face& face1, const TopoDS_Face& face2,
-                       const TopTools_IndexedMapOfShape& faces, Mesh& m) {
+                     const TopTools_IndexedMapOfShape& faces, Mesh& m) {
     const int i1 = faces.FindIndex(face1), i2 = faces.FindIndex(face2);
     if (i1 == 0 || i2 == 0) return;
-    const auto start1 = m.face_start[static_cast<std::size_t>(i1 - 1)], start2 = m.face_start[static_cast<std::size_t>(i2 - 1)];
+    const auto start1 = m.face_start[static_cast<std::size_t>(i1 - 1)],
+               start2 = m.face_start[static_cast<std::size_t>(i2 - 1)];
     if (!start1 || !start2) return;
     TopLoc_Location loc1, loc2;
     const Handle(Poly_Triangulation) t1 = BRep_Tool::Triangulation(face1, loc1);
@@ -193,7 +195,9 @@ void formSeamNormals(const TopoDS_Edge& edge, const TopoDS_Face& face1, const To
     if (p1.IsNull() || p2.IsNull() || p1->NbNodes() != p2->NbNodes() || p1->NbNodes() == 0) return;
     const int k = p1->NbNodes();
     const std::size_t written = m.normals.size() / 3;
-    const auto vertex = [](std::uint32_t start, int node) { return static_cast<std::size_t>(start) + static_cast<std::size_t>(node - 1); };
+    const auto vertex = [](std::uint32_t start, int node) {
+        return static_cast<std::size_t>(start) + static_cast<std::size_t>(node - 1);
+    };
     const auto position = [&](std::size_t v) {
         return gp_XYZ(m.positions[3 * v], m.positions[3 * v + 1], m.positions[3 * v + 2]);
     };

@@ -66,8 +66,7 @@ int px_solid_count(int id);
 /* ---- Reference snapping, reference geometry, plane-face search (refs.cpp) ---- */
 
 /* kind 0 edge, otherwise face; direction of zero length = none. 1 and out written, or 0. */
-int px_snap_ref(int id, int kind, const double* point, const double* direction, double* out,
-                double radius);
+int px_snap_ref(int id, int kind, const double* point, const double* direction, double* out, double radius);
 /* kind 0 edge, 1 face, 2 vertex; out: the 14-double reference geometry record. 1 or 0. */
 int px_ref_geom(int id, int kind, const double* point, double* out);
 /* 0 when a planar face with that outward normal was found (out = its nearest point), else -1. */
@@ -133,8 +132,7 @@ int px_sweep_path(int profile, int path);
 /* ---- Coil, thread, rib (coil.cpp, rib.cpp) ---- */
 
 /* A face or closed wire swept along a helix about the axis, starting at the profile's centre. */
-int px_coil(int profile, const double* origin, const double* direction, int right_handed, double pitch,
-            double turns);
+int px_coil(int profile, const double* origin, const double* direction, int right_handed, double pitch, double turns);
 /* A 60-degree thread (depth 0.6134 x pitch) cut into the body on the cylinder of that radius, from
  * the origin along the axis over the length; external non-zero: a shaft, 0: a hole. */
 int px_thread(int id, const double* origin, const double* direction, int external, double radius, double pitch,

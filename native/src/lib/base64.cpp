@@ -21,8 +21,7 @@ std::string symbol_error(char c, std::size_t offset) {
 
 std::expected<std::string, std::string> decode_base64(std::string_view text) {
     if (text.size() % 4 != 0)
-        return std::unexpected("invalid base64: length " + std::to_string(text.size()) +
-                               " is not a multiple of 4");
+        return std::unexpected("invalid base64: length " + std::to_string(text.size()) + " is not a multiple of 4");
     std::string out;
     out.reserve(text.size() / 4 * 3);
     for (std::size_t q = 0; q < text.size(); q += 4) {
@@ -33,8 +32,8 @@ std::expected<std::string, std::string> decode_base64(std::string_view text) {
             char c = text[q + k];
             if (c == '=') {
                 // padding only at the end of the last quantum, in its last one or two places
-                if (!last || k < 2) return std::unexpected("invalid base64: misplaced padding at offset " +
-                                                           std::to_string(q + k));
+                if (!last || k < 2)
+                    return std::unexpected("invalid base64: misplaced padding at offset " + std::to_string(q + k));
                 ++pad;
                 v[k] = 0;
                 continue;

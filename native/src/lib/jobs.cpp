@@ -30,8 +30,8 @@ Answer project_views_job(std::string doc, std::string /*views*/) {
 }
 
 Answer export_model_job(std::string doc, std::string /*path*/, std::string /*format*/,
-                        std::optional<std::vector<std::string>> /*names*/,
-                        std::optional<std::vector<Color>> /*colors*/, std::optional<std::string> /*name*/) {
+                        std::optional<std::vector<std::string>> /*names*/, std::optional<std::vector<Color>> /*colors*/,
+                        std::optional<std::string> /*name*/) {
     auto parsed = parse(doc);
     if (!parsed) return Answer::error(parsed.error());
     return not_built("export_model", "model export");

@@ -182,7 +182,8 @@ void read_array_form(json::Reader& r, T& out, const Table<T>& t) {
     }
     if (given < n) {
         // the array ended early: the fields left out must all have defaults
-        if (settle(out, t, 0, given) != npos) r.fail("invalid length " + std::to_string(given) + ", expected " + with_elements(t.wanted, n));
+        if (settle(out, t, 0, given) != npos)
+            r.fail("invalid length " + std::to_string(given) + ", expected " + with_elements(t.wanted, n));
         return;
     }
     if (r.next_element()) fail_length(r, n + count_rest(r), elements_in_sequence(n));

@@ -179,8 +179,16 @@ ValueKind Reader::peek() {
         case '[': return ValueKind::Array;
         case '{': return ValueKind::Object;
         case '-':
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9': return ValueKind::Number;
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9': return ValueKind::Number;
         default: fail_at_peek("expected value");
     }
 }
@@ -229,8 +237,8 @@ Number Reader::parse_number(bool want_value) {
     if (pos_ >= n) fail("EOF while parsing a value");
 
     std::uint64_t magnitude = 0;
-    bool wide = false;          // more than 64 bits
-    long long int_digits = 0;   // digits before the point, for the range estimate
+    bool wide = false;         // more than 64 bits
+    long long int_digits = 0;  // digits before the point, for the range estimate
     if (text_[pos_] == '0') {
         ++pos_;
         if (is_digit(pos_)) fail_at_peek("invalid number");
@@ -545,9 +553,7 @@ std::string Reader::found_description() {
             return value ? "boolean `true`" : "boolean `false`";
         }
         case ValueKind::Number: return describe_number(parse_number(true));
-        case ValueKind::String:
-            ++pos_;
-            return describe_string(parse_string());
+        case ValueKind::String: ++pos_; return describe_string(parse_string());
         case ValueKind::Array: return "sequence";
         case ValueKind::Object: return "map";
     }

@@ -25,8 +25,7 @@ struct ReadError : std::exception {
     std::string message;
     std::size_t line = 0;
     std::size_t column = 0;
-    ReadError(std::string m, std::size_t l, std::size_t c)
-        : message(std::move(m)), line(l), column(c) {}
+    ReadError(std::string m, std::size_t l, std::size_t c) : message(std::move(m)), line(l), column(c) {}
     const char* what() const noexcept override { return message.c_str(); }
     // "message at line L column C"
     std::string text() const;

@@ -9,7 +9,6 @@
 
 namespace model::json {
 
-
 void append_string(std::string& out, std::string_view text) {
     static const char* hex = "0123456789abcdef";
     out.push_back('"');

@@ -22,16 +22,16 @@ namespace fields {
 struct Entry;
 }
 
-using KindVariant = std::variant<
-    kinds::Sketch, kinds::Sketch3d, kinds::Extrude, kinds::Revolve, kinds::Loft, kinds::Sweep,  // 0-5
-    kinds::Patch, kinds::Stitch, kinds::Pipe, kinds::Coil, kinds::Rib, kinds::Emboss,           // 6-11
-    kinds::Derive, kinds::Fillet, kinds::Chamfer, kinds::Shell, kinds::Draft, kinds::Thread,    // 12-17
-    kinds::Split, kinds::Combine, kinds::MoveBody, kinds::Thicken, kinds::DeleteFace,           // 18-22
-    kinds::Hole, kinds::Mirror,                                                                 // 23-24
-    kinds::PatternRect, kinds::PatternCirc, kinds::PatternSketch,                               // 25-27
-    kinds::Import, kinds::MeshSolid, kinds::Form,                                               // 28-30
-    kinds::SmFace, kinds::SmFlange, kinds::SmContour, kinds::SmLoft, kinds::SmCut,              // 31-35
-    kinds::WorkPlane, kinds::WorkAxis, kinds::WorkPoint, kinds::Ucs>;                           // 36-39
+using KindVariant =
+    std::variant<kinds::Sketch, kinds::Sketch3d, kinds::Extrude, kinds::Revolve, kinds::Loft, kinds::Sweep,  // 0-5
+                 kinds::Patch, kinds::Stitch, kinds::Pipe, kinds::Coil, kinds::Rib, kinds::Emboss,           // 6-11
+                 kinds::Derive, kinds::Fillet, kinds::Chamfer, kinds::Shell, kinds::Draft, kinds::Thread,    // 12-17
+                 kinds::Split, kinds::Combine, kinds::MoveBody, kinds::Thicken, kinds::DeleteFace,           // 18-22
+                 kinds::Hole, kinds::Mirror,                                                                 // 23-24
+                 kinds::PatternRect, kinds::PatternCirc, kinds::PatternSketch,                               // 25-27
+                 kinds::Import, kinds::MeshSolid, kinds::Form,                                               // 28-30
+                 kinds::SmFace, kinds::SmFlange, kinds::SmContour, kinds::SmLoft, kinds::SmCut,              // 31-35
+                 kinds::WorkPlane, kinds::WorkAxis, kinds::WorkPoint, kinds::Ucs>;                           // 36-39
 
 struct Kind : KindVariant {
     using KindVariant::KindVariant;

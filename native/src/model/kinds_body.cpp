@@ -102,10 +102,8 @@ constexpr fields::Field<Hole> hole_rows[] = {
 };
 
 constexpr fields::Field<Mirror> mirror_rows[] = {
-    required<&Mirror::body>("body"),
-    required<&Mirror::origin>("origin"),
-    required<&Mirror::normal>("normal"),
-    defaulted<&Mirror::merge>("merge", true),
+    required<&Mirror::body>("body"),          required<&Mirror::origin>("origin"),
+    required<&Mirror::normal>("normal"),      defaulted<&Mirror::merge>("merge", true),
     defaulted<&Mirror::features>("features"),
 };
 

@@ -12,23 +12,16 @@ using fields::optional;
 using fields::required;
 
 constexpr fields::Field<PatternRect> pattern_rect_rows[] = {
-    required<&PatternRect::body>("body"),
-    defaulted<&PatternRect::features>("features"),
-    required<&PatternRect::dir1>("dir1"),
-    required<&PatternRect::count1>("count1"),
-    required<&PatternRect::spacing1>("spacing1"),
-    optional<&PatternRect::dir2>("dir2"),
-    defaulted<&PatternRect::count2>("count2", 1),
-    defaulted<&PatternRect::spacing2>("spacing2", 0.0),
+    required<&PatternRect::body>("body"),         defaulted<&PatternRect::features>("features"),
+    required<&PatternRect::dir1>("dir1"),         required<&PatternRect::count1>("count1"),
+    required<&PatternRect::spacing1>("spacing1"), optional<&PatternRect::dir2>("dir2"),
+    defaulted<&PatternRect::count2>("count2", 1), defaulted<&PatternRect::spacing2>("spacing2", 0.0),
 };
 
 constexpr fields::Field<PatternCirc> pattern_circ_rows[] = {
-    required<&PatternCirc::body>("body"),
-    defaulted<&PatternCirc::features>("features"),
-    required<&PatternCirc::origin>("origin"),
-    required<&PatternCirc::axis>("axis"),
-    required<&PatternCirc::count>("count"),
-    required<&PatternCirc::angle>("angle"),
+    required<&PatternCirc::body>("body"),     defaulted<&PatternCirc::features>("features"),
+    required<&PatternCirc::origin>("origin"), required<&PatternCirc::axis>("axis"),
+    required<&PatternCirc::count>("count"),   required<&PatternCirc::angle>("angle"),
 };
 
 constexpr fields::Field<PatternSketch> pattern_sketch_rows[] = {

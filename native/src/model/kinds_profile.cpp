@@ -13,11 +13,8 @@ using fields::optional;
 using fields::required;
 
 constexpr fields::Field<Sketch> sketch_rows[] = {
-    required<&Sketch::plane>("plane"),
-    optional<&Sketch::attach>("attach"),
-    defaulted<&Sketch::geom>("geom"),
-    defaulted<&Sketch::regions>("regions"),
-    optional<&Sketch::sketch>("sketch"),
+    required<&Sketch::plane>("plane"),      optional<&Sketch::attach>("attach"), defaulted<&Sketch::geom>("geom"),
+    defaulted<&Sketch::regions>("regions"), optional<&Sketch::sketch>("sketch"),
 };
 
 constexpr fields::Field<Sketch3d> sketch3d_rows[] = {
@@ -60,12 +57,9 @@ constexpr fields::Field<Loft> loft_rows[] = {
 };
 
 constexpr fields::Field<Sweep> sweep_rows[] = {
-    required<&Sweep::sketch>("sketch"),
-    defaulted<&Sweep::regions>("regions"),
-    required<&Sweep::path>("path"),
-    defaulted<&Sweep::operation>("operation", Op::New),
-    optional<&Sweep::body>("body"),
-    defaulted<&Sweep::surface>("surface", false),
+    required<&Sweep::sketch>("sketch"),  defaulted<&Sweep::regions>("regions"),
+    required<&Sweep::path>("path"),      defaulted<&Sweep::operation>("operation", Op::New),
+    optional<&Sweep::body>("body"),      defaulted<&Sweep::surface>("surface", false),
     defaulted<&Sweep::curves>("curves"),
 };
 

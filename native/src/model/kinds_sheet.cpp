@@ -12,12 +12,9 @@ using fields::optional;
 using fields::required;
 
 constexpr fields::Field<SmFace> sm_face_rows[] = {
-    required<&SmFace::sketch>("sketch"),
-    defaulted<&SmFace::regions>("regions"),
-    required<&SmFace::thickness>("thickness"),
-    required<&SmFace::bendRadius>("bendRadius"),
-    required<&SmFace::kFactor>("kFactor"),
-    defaulted<&SmFace::reverse>("reverse", false),
+    required<&SmFace::sketch>("sketch"),       defaulted<&SmFace::regions>("regions"),
+    required<&SmFace::thickness>("thickness"), required<&SmFace::bendRadius>("bendRadius"),
+    required<&SmFace::kFactor>("kFactor"),     defaulted<&SmFace::reverse>("reverse", false),
 };
 
 constexpr fields::Field<SmFlange> sm_flange_rows[] = {
@@ -28,19 +25,14 @@ constexpr fields::Field<SmFlange> sm_flange_rows[] = {
 };
 
 constexpr fields::Field<SmContour> sm_contour_rows[] = {
-    required<&SmContour::path>("path"),
-    required<&SmContour::width>("width"),
-    required<&SmContour::thickness>("thickness"),
-    required<&SmContour::bendRadius>("bendRadius"),
-    required<&SmContour::kFactor>("kFactor"),
-    defaulted<&SmContour::flip>("flip", false),
+    required<&SmContour::path>("path"),           required<&SmContour::width>("width"),
+    required<&SmContour::thickness>("thickness"), required<&SmContour::bendRadius>("bendRadius"),
+    required<&SmContour::kFactor>("kFactor"),     defaulted<&SmContour::flip>("flip", false),
 };
 
 constexpr fields::Field<SmLoft> sm_loft_rows[] = {
-    required<&SmLoft::path>("path"),
-    required<&SmLoft::path2>("path2"),
-    defaulted<&SmLoft::mids>("mids"),
-    required<&SmLoft::thickness>("thickness"),
+    required<&SmLoft::path>("path"),         required<&SmLoft::path2>("path2"),
+    defaulted<&SmLoft::mids>("mids"),        required<&SmLoft::thickness>("thickness"),
     defaulted<&SmLoft::flip>("flip", false),
 };
 

@@ -45,15 +45,9 @@ constexpr fields::Field<Geom> geom_rows[] = {
 };
 
 constexpr fields::Field<SegDef> seg_def_rows[] = {
-    required<&SegDef::k>("k"),
-    optional<&SegDef::a>("a"),
-    optional<&SegDef::b>("b"),
-    optional<&SegDef::m>("m"),
-    optional<&SegDef::c>("c"),
-    optional<&SegDef::r>("r"),
-    optional<&SegDef::r2>("r2"),
-    optional<&SegDef::rot>("rot"),
-    optional<&SegDef::pts>("pts"),
+    required<&SegDef::k>("k"),         optional<&SegDef::a>("a"),     optional<&SegDef::b>("b"),
+    optional<&SegDef::m>("m"),         optional<&SegDef::c>("c"),     optional<&SegDef::r>("r"),
+    optional<&SegDef::r2>("r2"),       optional<&SegDef::rot>("rot"), optional<&SegDef::pts>("pts"),
     optional<&SegDef::poles>("poles"),
 };
 

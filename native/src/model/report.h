@@ -18,9 +18,9 @@ using RefGeom = std::array<double, 14>;
 struct FeatureStatus {
     std::string id;
     bool ok = true;
-    std::optional<std::string> error;      // only when the feature failed
-    std::optional<Vec3> planeOrigin;       // a face-attached sketch whose face moved
-    std::optional<Vec3> attachPoint;       // always together with planeOrigin
+    std::optional<std::string> error;  // only when the feature failed
+    std::optional<Vec3> planeOrigin;   // a face-attached sketch whose face moved
+    std::optional<Vec3> attachPoint;   // always together with planeOrigin
     std::optional<std::vector<std::optional<RefGeom>>> refs;
 };
 

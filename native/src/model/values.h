@@ -16,9 +16,9 @@
 
 namespace model {
 
-using Index = std::size_t;              // a body, region or vertex number ("usize" in messages)
-using Vec2 = std::array<double, 2>;     // x, y in a sketch plane
-using Vec3 = std::array<double, 3>;     // a point or direction in the part
+using Index = std::size_t;           // a body, region or vertex number ("usize" in messages)
+using Vec2 = std::array<double, 2>;  // x, y in a sketch plane
+using Vec3 = std::array<double, 3>;  // a point or direction in the part
 
 void read_value(json::Reader& r, double& out);
 void read_value(json::Reader& r, float& out);

@@ -30,8 +30,8 @@ Result Shape::chamfer(std::span<const Vec3> points, double distance) const {
     return wrap(px_chamfer(id_, count(points), flat.data(), distance));
 }
 
-Result Shape::draft(std::span<const Vec3> points, const Vec3& pull, const Vec3& plane_point,
-                    const Vec3& plane_normal, double angle) const {
+Result Shape::draft(std::span<const Vec3> points, const Vec3& pull, const Vec3& plane_point, const Vec3& plane_normal,
+                    double angle) const {
     const std::vector<double> flat = flatten(points);
     const double p[3] = {pull.x, pull.y, pull.z};
     const double o[3] = {plane_point.x, plane_point.y, plane_point.z};

@@ -33,10 +33,18 @@ void put_points(std::vector<double>& out, std::span<const Vec2> points) {
 void Seg::encode(std::vector<double>& out) const {
     out.push_back(static_cast<double>(kind.index()));
     std::visit(Overload{
-                   [&](const Line& s) { out.insert(out.end(), {4, s.a.x, s.a.y, s.b.x, s.b.y}); },
-                   [&](const Arc& s) { out.insert(out.end(), {6, s.a.x, s.a.y, s.b.x, s.b.y, s.m.x, s.m.y}); },
-                   [&](const Circle& s) { out.insert(out.end(), {3, s.c.x, s.c.y, s.r}); },
-                   [&](const Ellipse& s) { out.insert(out.end(), {5, s.c.x, s.c.y, s.r, s.r2, s.rot}); },
+                   [&](const Line& s) {
+                       out.insert(out.end(), {4, s.a.x, s.a.y, s.b.x, s.b.y});
+                   },
+                   [&](const Arc& s) {
+                       out.insert(out.end(), {6, s.a.x, s.a.y, s.b.x, s.b.y, s.m.x, s.m.y});
+                   },
+                   [&](const Circle& s) {
+                       out.insert(out.end(), {3, s.c.x, s.c.y, s.r});
+                   },
+                   [&](const Ellipse& s) {
+                       out.insert(out.end(), {5, s.c.x, s.c.y, s.r, s.r2, s.rot});
+                   },
                    [&](const Spline& s) {
                        out.push_back(2.0 * static_cast<double>(s.points.size()));
                        put_points(out, s.points);
@@ -51,8 +59,12 @@ void Seg::encode(std::vector<double>& out) const {
 
 std::vector<Vec2> Seg::points() const {
     return std::visit(Overload{
-                          [](const Line& s) { return std::vector<Vec2>{s.a, s.b}; },
-                          [](const Arc& s) { return std::vector<Vec2>{s.a, s.m, s.b}; },
+                          [](const Line& s) {
+                              return std::vector<Vec2>{s.a, s.b};
+                          },
+                          [](const Arc& s) {
+                              return std::vector<Vec2>{s.a, s.m, s.b};
+                          },
                           [](const Circle& s) { return std::vector<Vec2>{s.c}; },
                           [](const Ellipse& s) { return std::vector<Vec2>{s.c}; },
                           [](const Spline& s) { return s.points; },

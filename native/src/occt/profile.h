@@ -32,13 +32,27 @@ struct Plane {
 // One profile segment in sketch coordinates. The order of the alternatives is the kind code of
 // the encoding (0 line ... 5 Bezier chain).
 struct Seg {
-    struct Line { Vec2 a, b; };
-    struct Arc { Vec2 a, b, m; };  // from a to b through m
-    struct Circle { Vec2 c; double r = 0; };
+    struct Line {
+        Vec2 a, b;
+    };
+    struct Arc {
+        Vec2 a, b, m;
+    };  // from a to b through m
+    struct Circle {
+        Vec2 c;
+        double r = 0;
+    };
     // r along the direction at rot (radians) from the plane's x axis, r2 at right angles to it.
-    struct Ellipse { Vec2 c; double r = 0, r2 = 0, rot = 0; };
-    struct Spline { std::vector<Vec2> points; };  // fit points
-    struct Bezier { std::vector<Vec2> poles; };   // 1 + 3k poles of k cubic pieces
+    struct Ellipse {
+        Vec2 c;
+        double r = 0, r2 = 0, rot = 0;
+    };
+    struct Spline {
+        std::vector<Vec2> points;
+    };  // fit points
+    struct Bezier {
+        std::vector<Vec2> poles;
+    };  // 1 + 3k poles of k cubic pieces
 
     std::variant<Line, Arc, Circle, Ellipse, Spline, Bezier> kind;
 

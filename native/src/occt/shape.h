@@ -77,8 +77,7 @@ public:
     // (RefKind::face) or the edges (edge and vertex references): the point itself while one passes
     // within 0.5 mm of it, else the nearest point within the radius on one that keeps the direction
     // (a zero direction keeps any); none when nothing is that near.
-    Expected<std::optional<Vec3>> snap_ref(RefKind kind, const Vec3& point, const Vec3& direction,
-                                           double radius) const;
+    Expected<std::optional<Vec3>> snap_ref(RefKind kind, const Vec3& point, const Vec3& direction, double radius) const;
     // The record of the element of that kind nearest the point; none when the shape has none.
     Expected<std::optional<RefRecord>> ref_geom(RefKind kind, const Vec3& point) const;
     // The point nearest `point` on the planar faces whose outward normal is `normal`; none when no

@@ -20,8 +20,8 @@ Result Shape::coil(const Vec3& axis_origin, const Vec3& axis_direction, bool rig
     return wrap(px_coil(id_, o, d, right_handed ? 1 : 0, pitch, turns));
 }
 
-Result Shape::thread(const Vec3& axis_origin, const Vec3& axis_direction, bool external, double radius,
-                     double pitch, double length) const {
+Result Shape::thread(const Vec3& axis_origin, const Vec3& axis_direction, bool external, double radius, double pitch,
+                     double length) const {
     const double o[3] = {axis_origin.x, axis_origin.y, axis_origin.z};
     const double d[3] = {axis_direction.x, axis_direction.y, axis_direction.z};
     return wrap(px_thread(id_, o, d, external ? 1 : 0, radius, pitch, length));

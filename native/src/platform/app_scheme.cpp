@@ -27,11 +27,10 @@ const char* reason_for(int status) {
 }
 
 // Finishes `request` with a response of `status` and `type` whose body is `body` (adopted).
-void respond_bytes(WebKitURISchemeRequest* request, int status, const char* type, GBytes* body,
-                   bool page = false) {
+void respond_bytes(WebKitURISchemeRequest* request, int status, const char* type, GBytes* body, bool page = false) {
     GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream,
+                                                                       static_cast<gint64>(g_bytes_get_size(body)));
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason_for(status));
     webkit_uri_scheme_response_set_content_type(response, type);
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -77,7 +76,8 @@ void read_body(WebKitURISchemeRequest* request, std::function<void(std::string)>
         sink, body, GOutputStreamSpliceFlags(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
         G_PRIORITY_DEFAULT, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::function<void(std::string)>> done(static_cast<std::function<void(std::string)>*>(data));
+            std::unique_ptr<std::function<void(std::string)>> done(
+                static_cast<std::function<void(std::string)>*>(data));
             auto* sink = G_MEMORY_OUTPUT_STREAM(source);
             GError* error = nullptr;
             g_output_stream_splice_finish(G_OUTPUT_STREAM(sink), result, &error);

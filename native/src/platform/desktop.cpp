@@ -97,7 +97,9 @@ void quit_desktop(int status) {
 int run_desktop(DesktopOptions options) {
     lib::mark_start();
     if (!gtk_init_check(nullptr, nullptr)) {
-        std::fprintf(stderr, "error while running Plovex: cannot open the display (plovex --serve starts the browser front end)\n");
+        std::fprintf(
+            stderr,
+            "error while running Plovex: cannot open the display (plovex --serve starts the browser front end)\n");
         return 1;
     }
     auto context = build_context_on_large_stack();

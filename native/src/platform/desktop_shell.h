@@ -9,7 +9,8 @@ namespace platform {
 
 class DesktopShell : public JobShell {
 public:
-    DesktopShell(std::vector<std::string> argv, DesktopWindows& windows) : JobShell(std::move(argv)), windows_(windows) {}
+    DesktopShell(std::vector<std::string> argv, DesktopWindows& windows)
+        : JobShell(std::move(argv)), windows_(windows) {}
 
     bool show_window(std::string_view label, bool focus) override { return windows_.show_window(label, focus); }
     bool close_window(std::string_view label) override { return windows_.close_window(label); }

@@ -15,8 +15,8 @@ namespace {
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
         return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string_view prefix = "plovex://app/";
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !uri ||
@@ -29,7 +29,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
     const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ended";
-    std::fprintf(stderr, "plovex: the page %s of %s\n", webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : "?", why);
+    std::fprintf(stderr, "plovex: the page %s of %s\n",
+                 webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : "?", why);
 }
 
 void apply_background(GtkWidget* window) {
@@ -162,7 +163,8 @@ bool DesktopWindows::call(std::string_view label, const std::string& body, CallD
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<CallDone> done(static_cast<CallDone*>(data));
             GError* error = nullptr;
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result,
+                                                                                    &error);
             if (!value) {
                 std::string message = error ? error->message : "the page did not answer";
                 if (error) g_error_free(error);

@@ -29,9 +29,9 @@ struct DialogRequest {
     DialogKind kind = DialogKind::Ask;
     std::string title;
     std::vector<FileFilter> filters;
-    bool multiple = false;        // open
-    std::string default_path;     // save: a file name, or a path whose folder is opened
-    std::string message;          // ask
+    bool multiple = false;          // open
+    std::string default_path;       // save: a file name, or a path whose folder is opened
+    std::string message;            // ask
     std::string ask_kind = "info";  // ask: "info", "warning" or "error"
     std::string ok_label = "Yes";
     std::string cancel_label = "No";

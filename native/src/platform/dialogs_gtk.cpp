@@ -54,9 +54,9 @@ void confirm_replace(GtkWidget* chooser, FileDialog* state, std::string path) {
     gchar* base = g_path_get_basename(path.c_str());
     gchar* folder = g_path_get_dirname(path.c_str());
     gchar* folder_name = g_path_get_basename(folder);
-    GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(chooser), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                            GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
-                                            "A file named “%s” already exists. Do you want to replace it?", base);
+    GtkWidget* ask = gtk_message_dialog_new(
+        GTK_WINDOW(chooser), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), GTK_MESSAGE_QUESTION,
+        GTK_BUTTONS_NONE, "A file named “%s” already exists. Do you want to replace it?", base);
     gtk_message_dialog_format_secondary_text(
         GTK_MESSAGE_DIALOG(ask), "The file already exists in “%s”. Replacing it will overwrite its contents.",
         folder_name);
@@ -159,19 +159,18 @@ void show_file_dialog(const DialogRequest& request, GtkWindow* parent, lib::Repl
         }
     }
     g_signal_connect_data(dialog, "response", G_CALLBACK(on_file_response), state, nullptr, GConnectFlags(0));
-    g_signal_connect_data(
-        dialog, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-            auto* s = static_cast<FileDialog*>(data);
-            // destroyed without an answer (its parent went away): answer as cancelled
-            if (s->reply) {
-                --open_dialogs;
-                lib::Reply reply = std::move(s->reply);
-                s->reply = nullptr;
-                reply(lib::Answer::json(answer_path(std::nullopt)));
-            }
-            delete s;
-        }),
-        state, nullptr, GConnectFlags(0));
+    g_signal_connect_data(dialog, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                              auto* s = static_cast<FileDialog*>(data);
+                              // destroyed without an answer (its parent went away): answer as cancelled
+                              if (s->reply) {
+                                  --open_dialogs;
+                                  lib::Reply reply = std::move(s->reply);
+                                  s->reply = nullptr;
+                                  reply(lib::Answer::json(answer_path(std::nullopt)));
+                              }
+                              delete s;
+                          }),
+                          state, nullptr, GConnectFlags(0));
     ++open_dialogs;
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
@@ -184,34 +183,32 @@ GtkMessageType message_type(const std::string& kind) {
 }
 
 void show_question(const DialogRequest& request, GtkWindow* parent, lib::Reply reply) {
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               message_type(request.ask_kind), GTK_BUTTONS_NONE, "%s",
-                                               request.message.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(
+        parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), message_type(request.ask_kind),
+        GTK_BUTTONS_NONE, "%s", request.message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), request.title.empty() ? "Plovex" : request.title.c_str());
     gtk_dialog_add_button(GTK_DIALOG(dialog), request.cancel_label.c_str(), GTK_RESPONSE_NO);
     gtk_dialog_add_button(GTK_DIALOG(dialog), request.ok_label.c_str(), GTK_RESPONSE_YES);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
     auto* held = new lib::Reply(std::move(reply));
-    g_signal_connect_data(
-        dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
-            auto* r = static_cast<lib::Reply*>(data);
-            lib::Reply reply = std::move(*r);
-            *r = nullptr;
-            gtk_widget_destroy(GTK_WIDGET(self));
-            --open_dialogs;
-            reply(lib::Answer::json(answer_bool(response == GTK_RESPONSE_YES)));
-        }),
-        held, nullptr, GConnectFlags(0));
-    g_signal_connect_data(
-        dialog, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-            auto* r = static_cast<lib::Reply*>(data);
-            if (*r) {
-                --open_dialogs;
-                (*r)(lib::Answer::json(answer_bool(false)));
-            }
-            delete r;
-        }),
-        held, nullptr, GConnectFlags(0));
+    g_signal_connect_data(dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
+                              auto* r = static_cast<lib::Reply*>(data);
+                              lib::Reply reply = std::move(*r);
+                              *r = nullptr;
+                              gtk_widget_destroy(GTK_WIDGET(self));
+                              --open_dialogs;
+                              reply(lib::Answer::json(answer_bool(response == GTK_RESPONSE_YES)));
+                          }),
+                          held, nullptr, GConnectFlags(0));
+    g_signal_connect_data(dialog, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                              auto* r = static_cast<lib::Reply*>(data);
+                              if (*r) {
+                                  --open_dialogs;
+                                  (*r)(lib::Answer::json(answer_bool(false)));
+                              }
+                              delete r;
+                          }),
+                          held, nullptr, GConnectFlags(0));
     ++open_dialogs;
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));

@@ -43,8 +43,8 @@ std::optional<Asset> find_asset(std::string_view path) {
     if (p.empty() || p == "/") p = "/index.html";
     if (p.find("/../") != std::string::npos || p.find('\0') != std::string::npos) return std::nullopt;
     const std::string name = "/plovex/web" + p;
-    GBytes* bytes = g_resource_lookup_data(plovex_web_get_resource(), name.c_str(),
-                                           G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+    GBytes* bytes = g_resource_lookup_data(plovex_web_get_resource(), name.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE,
+                                           nullptr);
     if (!bytes) return std::nullopt;
     return Asset{bytes, content_type_for(p)};
 }

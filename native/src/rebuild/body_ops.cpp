@@ -94,25 +94,25 @@ Outcome combine(Bodies& bodies, Measures& measures, occt::Shape tool, model::Op 
     if (!target && op == Op::Join) return join_touching(bodies, measures, std::move(tool));
     const std::size_t t = target && *target < n - 1 ? *target : n - 1;
     switch (op) {
-    case Op::Join: {
-        auto fused = bodies[t].fuse(tool);
-        if (!fused) return failure(std::move(fused.error()));
-        bodies.replace(t, std::move(*fused));
-        return {};
-    }
-    case Op::Cut:
-        for (std::size_t i = 0; i < n; ++i) {
-            auto cut = bodies[i].boolean(tool, occt::kCut);
-            if (!cut) return failure(std::move(cut.error()));
-            bodies.replace(i, std::move(*cut));
+        case Op::Join: {
+            auto fused = bodies[t].fuse(tool);
+            if (!fused) return failure(std::move(fused.error()));
+            bodies.replace(t, std::move(*fused));
+            return {};
         }
-        return {};
-    default: {
-        auto common = bodies[t].boolean(tool, occt::kIntersect);
-        if (!common) return failure(std::move(common.error()));
-        bodies.replace(t, std::move(*common));
-        return {};
-    }
+        case Op::Cut:
+            for (std::size_t i = 0; i < n; ++i) {
+                auto cut = bodies[i].boolean(tool, occt::kCut);
+                if (!cut) return failure(std::move(cut.error()));
+                bodies.replace(i, std::move(*cut));
+            }
+            return {};
+        default: {
+            auto common = bodies[t].boolean(tool, occt::kIntersect);
+            if (!common) return failure(std::move(common.error()));
+            bodies.replace(t, std::move(*common));
+            return {};
+        }
     }
 }
 

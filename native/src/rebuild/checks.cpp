@@ -97,9 +97,7 @@ Outcome check_xy_list(const std::optional<std::vector<model::Vec2>>& list) {
     return {};
 }
 
-Outcome check_value(const std::optional<double>& v) {
-    return v ? check_length("sketch geometry", *v) : Outcome{};
-}
+Outcome check_value(const std::optional<double>& v) { return v ? check_length("sketch geometry", *v) : Outcome{}; }
 
 template <class Curve>
 Outcome check_curve(const Curve& c) {

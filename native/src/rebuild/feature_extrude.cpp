@@ -104,8 +104,8 @@ Outcome apply_extrude(std::string_view id, const model::kinds::Extrude& f, Ctx& 
 
     if (f.surface) return add_surface(ctx, id, *sketch, f.regions, f.curves, surface_piece(f.direction, d, l1, l2));
     const double taper = f.through ? 0 : f.taper;
-    const bool one_sided_cut =
-        f.operation == model::Op::Cut && f.direction != "two" && f.direction != "symmetric" && !ctx.bodies.empty();
+    const bool one_sided_cut = f.operation == model::Op::Cut && f.direction != "two" && f.direction != "symmetric" &&
+                               !ctx.bodies.empty();
     if (!one_sided_cut) {
         return add_solid(ctx, id, *sketch, f.regions, solid_piece(f.direction, d, l1, l2, taper), f.operation, f.body);
     }

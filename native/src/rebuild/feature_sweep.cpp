@@ -27,7 +27,8 @@ Outcome apply_sweep(std::string_view id, const model::kinds::Sweep& f, Ctx& ctx)
         std::vector<std::string> curves;
         const bool same_sketch = f.path.sketch == f.sketch;
         for (const auto& c : f.curves) {
-            if (!same_sketch || std::find(f.path.geom.begin(), f.path.geom.end(), c) == f.path.geom.end()) curves.push_back(c);
+            if (!same_sketch || std::find(f.path.geom.begin(), f.path.geom.end(), c) == f.path.geom.end())
+                curves.push_back(c);
         }
         return add_surface(ctx, id, *sketch, f.regions, curves, sweep);
     }

@@ -26,7 +26,8 @@ std::vector<std::string> carry_keys(std::span<const std::string> old_keys,
         std::string candidate;
         do {
             ++counter;
-            candidate = counter == 1 ? std::string(feature_id) : std::string(feature_id) + "#" + std::to_string(counter);
+            candidate = counter == 1 ? std::string(feature_id)
+                                     : std::string(feature_id) + "#" + std::to_string(counter);
         } while (taken.contains(candidate));
         keys[i] = std::move(candidate);
     }

@@ -195,7 +195,8 @@ Expected<std::vector<occt::Seg>> order_chain(std::vector<occt::Seg> segs) {
     for (std::size_t i = 0; i < n; ++i) {
         bool touches = false;
         for (std::size_t j = 0; j < n && !touches; ++j) {
-            if (j != i) touches = meet(seg_start(segs[i]), seg_start(segs[j])) || meet(seg_start(segs[i]), seg_end(segs[j]));
+            if (j != i)
+                touches = meet(seg_start(segs[i]), seg_start(segs[j])) || meet(seg_start(segs[i]), seg_end(segs[j]));
         }
         if (!touches) {
             first = i;
@@ -279,7 +280,8 @@ Expected<std::vector<std::vector<occt::Seg>>> chain_groups(const std::vector<occ
 namespace {
 
 bool has_usable_curve(std::span<const model::Geom> geom) {
-    return std::any_of(geom.begin(), geom.end(), [](const model::Geom& g) { return !g.construction && g.k != "point"; });
+    return std::any_of(geom.begin(), geom.end(),
+                       [](const model::Geom& g) { return !g.construction && g.k != "point"; });
 }
 
 Expected<std::vector<occt::Shape>> chain_wires(const SketchData& sketch, std::span<const std::string> curves) {

@@ -48,7 +48,7 @@ Expected<std::vector<std::vector<occt::Seg>>> chain_groups(const std::vector<occ
 // Wires for surface features and loft sections: by curve names, by region indices, or from the
 // whole sketch.
 Expected<std::vector<occt::Shape>> profile_wires(const SketchData& sketch, std::span<const model::Index> regions,
-                                               std::span<const std::string> curves);
+                                                 std::span<const std::string> curves);
 // One planar face per region (all regions when none are named).
 Expected<std::vector<occt::Shape>> profile_faces(const SketchData& sketch, std::span<const model::Index> regions);
 

@@ -31,7 +31,8 @@ std::vector<occt::Vec2> bezier_points(std::span<const occt::Vec2> poles, std::si
             const double t = static_cast<double>(k) / static_cast<double>(n);
             const double u = 1 - t;
             const double b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
-            out.push_back({b0 * p0.x + b1 * c1.x + b2 * c2.x + b3 * p1.x, b0 * p0.y + b1 * c1.y + b2 * c2.y + b3 * p1.y});
+            out.push_back(
+                {b0 * p0.x + b1 * c1.x + b2 * c2.x + b3 * p1.x, b0 * p0.y + b1 * c1.y + b2 * c2.y + b3 * p1.y});
         }
     }
     return out;

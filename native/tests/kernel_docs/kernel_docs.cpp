@@ -49,7 +49,8 @@ std::string seg_arc(const P2& a, const P2& b, const P2& m) {
 }
 std::string seg_circle(const P2& c, double r) { return R"({"k":"circle","c":)" + p2(c) + R"(,"r":)" + num(r) + "}"; }
 std::string seg_ellipse(const P2& c, double r, double r2, double rot) {
-    return R"({"k":"ellipse","c":)" + p2(c) + R"(,"r":)" + num(r) + R"(,"r2":)" + num(r2) + R"(,"rot":)" + num(rot) + "}";
+    return R"({"k":"ellipse","c":)" + p2(c) + R"(,"r":)" + num(r) + R"(,"r2":)" + num(r2) + R"(,"rot":)" + num(rot) +
+           "}";
 }
 
 std::vector<std::string> rect_loop(double x0, double y0, double x1, double y1) {
@@ -83,8 +84,8 @@ std::string region(const std::vector<std::vector<std::string>>& loops, double ar
            (island ? "true" : "false") + "}";
 }
 
-std::string sketch_fields(const Plane& pl, const std::vector<std::string>& geom, const std::vector<std::string>& regions,
-                          const std::string& extra) {
+std::string sketch_fields(const Plane& pl, const std::vector<std::string>& geom,
+                          const std::vector<std::string>& regions, const std::string& extra) {
     return R"("plane":)" + plane(pl) + R"(,"geom":)" + list(geom) + R"(,"regions":)" + list(regions) +
            (extra.empty() ? "" : "," + extra);
 }

@@ -61,8 +61,8 @@ std::string point(const std::string& id, const P2& a);
 std::string region(const std::vector<std::vector<std::string>>& loops, double area = 0, bool island = false);
 // A sketch feature: its plane, curves and regions; `extra` adds fields (e.g. an attach). The
 // fields alone, for a sketch whose feature is written by the caller.
-std::string sketch_fields(const Plane& pl, const std::vector<std::string>& geom, const std::vector<std::string>& regions,
-                          const std::string& extra = "");
+std::string sketch_fields(const Plane& pl, const std::vector<std::string>& geom,
+                          const std::vector<std::string>& regions, const std::string& extra = "");
 std::string sketch(const std::string& id, const Plane& pl, const std::vector<std::string>& geom,
                    const std::vector<std::string>& regions, const std::string& extra = "");
 // A sketch holding one rectangle (curves r1..r4 and one region).

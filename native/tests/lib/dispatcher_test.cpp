@@ -17,9 +17,9 @@ using Form = lib::Answer::Form;
 
 TEST(Dispatcher, KnowsExactlyItsFourteenCommands) {
     const std::vector<std::string_view> expected = {
-        "rebuild",   "project_views", "export_model", "convert_inventor", "assembly_request",
-        "update_check", "update_install", "update_restart", "save_text", "load_text",
-        "load_bytes", "save_base64", "app_ready", "splash_status"};
+        "rebuild",      "project_views",  "export_model",   "convert_inventor", "assembly_request",
+        "update_check", "update_install", "update_restart", "save_text",        "load_text",
+        "load_bytes",   "save_base64",    "app_ready",      "splash_status"};
     EXPECT_EQ(lib::command_names(), expected);
     test::TestShell shell;
     for (const char* name : {"Rebuild", "REBUILD", "rebuild ", "", "rebuil", "rebuilds", "save-text"}) {
@@ -70,8 +70,9 @@ TEST(Dispatcher, OptionalArgumentsAbsentOrNullReadTheSame) {
         EXPECT_FALSE(absent->has(i));
         EXPECT_FALSE(nulls->has(i));
     }
-    auto given = lib::read_args("export_model", specs,
-                                R"({"unknown":{"x":[1]},"doc":"d","names":["a","b"],"colors":[[1,0.5,0],null],"name":"P"})");
+    auto given = lib::read_args(
+        "export_model", specs,
+        R"({"unknown":{"x":[1]},"doc":"d","names":["a","b"],"colors":[[1,0.5,0],null],"name":"P"})");
     ASSERT_TRUE(given) << given.error();
     EXPECT_EQ(given->texts(1), (std::vector<std::string>{"a", "b"}));
     ASSERT_EQ(given->colors(2).size(), 2u);

@@ -31,9 +31,7 @@ protected:
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
-    static void put(const std::string& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
+    static void put(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     static std::string get(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream ss;
@@ -69,7 +67,10 @@ TEST_F(FileCommands, SaveTextWritesWholeFileAndAnswersNull) {
     struct Case {
         std::string before;  // empty: no file yet
         std::string text;
-    } cases[] = {{"", "hello"}, {"old content that is longer", "new"}, {"something", ""}, {"", ""},
+    } cases[] = {{"", "hello"},
+                 {"old content that is longer", "new"},
+                 {"something", ""},
+                 {"", ""},
                  {"", "caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x94\xA9"}};
     for (const Case& c : cases) {
         const std::string p = path("doc.plovex");
@@ -113,17 +114,14 @@ TEST_F(FileCommands, SaveBase64DecodesStrictlyAndLeavesTargetOnFailure) {
         bool ok;
         std::string written;
     } cases[] = {
-        {"aGk=", true, "hi"},
-        {"aGVsbG8=", true, "hello"},
-        {"AAEC/w==", true, std::string("\x00\x01\x02\xFF", 4)},
-        {"", true, ""},
-        {"aGk", false, ""},        // padding removed
-        {"aG k=", false, ""},      // a blank inside
-        {"aGk=\n", false, ""},     // a line break
-        {"aGl=", false, ""},       // unused bits not zero
-        {"aGk==", false, ""},      // too much padding
-        {"a=Gk", false, ""},       // padding in the middle
-        {"aGk_", false, ""},       // not the standard alphabet
+        {"aGk=", true, "hi"},  {"aGVsbG8=", true, "hello"}, {"AAEC/w==", true, std::string("\x00\x01\x02\xFF", 4)},
+        {"", true, ""},        {"aGk", false, ""},  // padding removed
+        {"aG k=", false, ""},                       // a blank inside
+        {"aGk=\n", false, ""},                      // a line break
+        {"aGl=", false, ""},                        // unused bits not zero
+        {"aGk==", false, ""},                       // too much padding
+        {"a=Gk", false, ""},                        // padding in the middle
+        {"aGk_", false, ""},                        // not the standard alphabet
     };
     const std::string p = path("render.png");
     for (const Case& c : cases) {

@@ -95,7 +95,8 @@ TEST(model_document, AKindFieldErrorStandsAtTheFeaturesClosingBrace) {
         "}\n";
     EXPECT_EQ(error_of(text), "invalid type: string \"ten\", expected f64 at line 9 column 5");
     // a syntax error inside the kind fields keeps its own place
-    EXPECT_EQ(error_of("{\"features\":[{\"id\":\"a\",\"type\":\"ucs\",\"x\":[1,]}]}"), "trailing comma at line 1 column 44");
+    EXPECT_EQ(error_of("{\"features\":[{\"id\":\"a\",\"type\":\"ucs\",\"x\":[1,]}]}"),
+              "trailing comma at line 1 column 44");
 }
 
 TEST(model_document, Meshes) {
@@ -118,7 +119,8 @@ TEST(model_document, Meshes) {
          "invalid type: floating point `0.5`, expected u32 at line 1 column 64"},
         {R"({"features":[],"meshes":[{"id":"m","positions":["1"],"indices":[]}]})",
          "invalid type: string \"1\", expected f32 at line 1 column 51"},
-        {R"({"features":[],"meshes":[["m",[]]]})", "invalid length 2, expected struct MeshData with 3 elements at line 1 column 33"},
+        {R"({"features":[],"meshes":[["m",[]]]})",
+         "invalid length 2, expected struct MeshData with 3 elements at line 1 column 33"},
     };
     for (auto [text, error] : cases) EXPECT_EQ(error_of(text), error) << text;
 }

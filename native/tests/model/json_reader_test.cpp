@@ -61,7 +61,8 @@ TEST(model_json_reader, EachMalformedTextGetsItsMessageAndPosition) {
         {"{\"x\":+1}", "expected value at line 1 column 6"},
         {"{1:2}", "key must be a string at line 1 column 2"},
         {"{\"x\":1,2:3}", "key must be a string at line 1 column 8"},
-        {"{\n  \"features\": [\n    1\n  ]\n}", "invalid type: integer `1`, expected struct Feature at line 3 column 5"},
+        {"{\n  \"features\": [\n    1\n  ]\n}",
+         "invalid type: integer `1`, expected struct Feature at line 3 column 5"},
         {"{\n  \"meshes\": []\n}", "missing field `features` at line 3 column 1"},
         {"\n\n", "EOF while parsing a value at line 3 column 0"},
     };
@@ -70,7 +71,8 @@ TEST(model_json_reader, EachMalformedTextGetsItsMessageAndPosition) {
 
 TEST(model_json_reader, BlanksAroundTheValueAreAccepted) {
     EXPECT_TRUE(read_document(" \t\r\n{ \"features\" : [ ] } \n\t\r "));
-    EXPECT_TRUE(read_document("{\"features\":[],\"x\":[1,-2.5e-3,0,-0,1E+2,\"\\u00e9\\ud83d\\ude00\\/\",true,false,null,{}]}"));
+    EXPECT_TRUE(
+        read_document("{\"features\":[],\"x\":[1,-2.5e-3,0,-0,1E+2,\"\\u00e9\\ud83d\\ude00\\/\",true,false,null,{}]}"));
 }
 
 // 127 levels are read, the 128th is refused at its opening bracket, wherever the value stands:
@@ -99,7 +101,8 @@ TEST(model_json_reader, RecursionLimitIsTheHundredTwentyEighthLevel) {
         }
         const std::string too_deep = nested(p.prefix, allowed + 1, p.suffix);
         const std::size_t column = p.prefix.size() + static_cast<std::size_t>(allowed) + 1;
-        EXPECT_EQ(error_of(too_deep), "recursion limit exceeded at line 1 column " + std::to_string(column)) << p.prefix;
+        EXPECT_EQ(error_of(too_deep), "recursion limit exceeded at line 1 column " + std::to_string(column))
+            << p.prefix;
     }
     // A deep text of unbalanced brackets stops at the limit, not at the end.
     EXPECT_EQ(error_of("{\"x\":" + std::string(100000, '[')), "recursion limit exceeded at line 1 column 132");

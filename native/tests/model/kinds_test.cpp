@@ -28,11 +28,11 @@ std::string message_of(const std::expected<Feature, std::string>& f) {
 
 struct KindCase {
     std::string tag;
-    std::size_t fields;                                      // how many fields the service reads
+    std::size_t fields;                                     // how many fields the service reads
     std::vector<std::pair<std::string, std::string>> need;  // required keys with values, in order
-    std::string more;                                        // every other field, not at its default
-    std::function<void(const Kind&)> minimal;                // what the required fields alone read as
-    std::function<void(const Kind&)> full;                   // what need + more read as
+    std::string more;                                       // every other field, not at its default
+    std::function<void(const Kind&)> minimal;               // what the required fields alone read as
+    std::function<void(const Kind&)> full;                  // what need + more read as
 };
 
 const std::string plane = R"({"origin":[0,0,0],"xDir":[1,0,0],"normal":[0,0,1]})";
@@ -49,7 +49,9 @@ const K& as(const Kind& k) {
 std::vector<KindCase> kind_cases() {
     using K = Kind;
     return {
-        {"sketch", 5, {{"plane", plane}},
+        {"sketch",
+         5,
+         {{"plane", plane}},
          R"("attach":{"point":[1,1,0],"normal":[0,0,1],"offset":2},"geom":[{"id":"g1","k":"point","a":[1,2]}],)"
          R"("regions":[{"loops":[]}],"sketch":{"entities":[{},{"srcM":{"el":"edge"}}]})",
          [](const Kind& k) {
@@ -66,10 +68,17 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(s.regions.size(), 1u);
              EXPECT_EQ(s.sketch->entities.at(1).srcM->el, "edge");
          }},
-        {"sketch3d", 1, {{"points", "[[0,0,0],[1,2,3]]"}}, "",
-         [](const Kind& k) { EXPECT_EQ(as<K::Sketch3d>(k).points.at(1), (Vec3{1, 2, 3})); },
+        {"sketch3d",
+         1,
+         {{"points", "[[0,0,0],[1,2,3]]"}},
+         "",
+         [](const Kind& k) {
+             EXPECT_EQ(as<K::Sketch3d>(k).points.at(1), (Vec3{1, 2, 3}));
+         },
          [](const Kind&) {}},
-        {"extrude", 12, {{"sketch", "\"s\""}, {"distance", "10"}},
+        {"extrude",
+         12,
+         {{"sketch", "\"s\""}, {"distance", "10"}},
          R"("regions":[1,2],"distance2":5,"direction":"two","through":true,"reverse":true,"operation":"cut",)"
          R"("body":3,"taper":4.5,"surface":true,"curves":["c1"])",
          [](const Kind& k) {
@@ -97,7 +106,9 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(e.taper, 4.5);
              EXPECT_EQ(e.curves, (std::vector<std::string>{"c1"}));
          }},
-        {"revolve", 9, {{"sketch", "\"s\""}, {"axis", "\"g1\""}, {"angle", "360"}},
+        {"revolve",
+         9,
+         {{"sketch", "\"s\""}, {"axis", "\"g1\""}, {"angle", "360"}},
          R"("regions":[0],"reverse":true,"operation":"join","body":1,"surface":true,"curves":["c"])",
          [](const Kind& k) {
              auto& r = as<K::Revolve>(k);
@@ -115,7 +126,9 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(*r.body, 1u);
              EXPECT_EQ(r.curves.size(), 1u);
          }},
-        {"loft", 5, {{"sections", R"([{"sketch":"a"},{"sketch":"b","region":2,"curves":["c"]}])"}},
+        {"loft",
+         5,
+         {{"sections", R"([{"sketch":"a"},{"sketch":"b","region":2,"curves":["c"]}])"}},
          R"("ruled":true,"operation":"intersect","body":0,"surface":true)",
          [](const Kind& k) {
              auto& l = as<K::Loft>(k);
@@ -130,7 +143,9 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(l.operation, Op::Intersect);
              EXPECT_EQ(*l.body, 0u);
          }},
-        {"sweep", 7, {{"sketch", "\"s\""}, {"path", path}},
+        {"sweep",
+         7,
+         {{"sketch", "\"s\""}, {"path", path}},
          R"("regions":[3],"operation":"cut","body":2,"surface":true,"curves":["x","y"])",
          [](const Kind& k) {
              auto& s = as<K::Sweep>(k);
@@ -148,16 +163,25 @@ std::vector<KindCase> kind_cases() {
              EXPECT_TRUE(s.surface);
              EXPECT_EQ(s.curves.size(), 2u);
          }},
-        {"patch", 2, {{"sketch", "\"s\""}}, R"("regions":[0,1])",
+        {"patch",
+         2,
+         {{"sketch", "\"s\""}},
+         R"("regions":[0,1])",
          [](const Kind& k) { EXPECT_TRUE(as<K::Patch>(k).regions.empty()); },
          [](const Kind& k) { EXPECT_EQ(as<K::Patch>(k).regions.size(), 2u); }},
-        {"stitch", 2, {{"bodies", "[0,1]"}}, R"("tolerance":0.5)",
+        {"stitch",
+         2,
+         {{"bodies", "[0,1]"}},
+         R"("tolerance":0.5)",
          [](const Kind& k) {
              EXPECT_EQ(as<K::Stitch>(k).bodies, (std::vector<Index>{0, 1}));
              EXPECT_EQ(as<K::Stitch>(k).tolerance, 0.01);
          },
          [](const Kind& k) { EXPECT_EQ(as<K::Stitch>(k).tolerance, 0.5); }},
-        {"pipe", 5, {{"path", path}, {"diameter", "20"}}, R"("thickness":2,"operation":"join","body":4)",
+        {"pipe",
+         5,
+         {{"path", path}, {"diameter", "20"}},
+         R"("thickness":2,"operation":"join","body":4)",
          [](const Kind& k) {
              auto& p = as<K::Pipe>(k);
              EXPECT_EQ(p.diameter, 20.0);
@@ -171,7 +195,9 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(p.operation, Op::Join);
              EXPECT_EQ(*p.body, 4u);
          }},
-        {"coil", 9, {{"sketch", "\"s\""}, {"axis", "\"g\""}, {"pitch", "10"}, {"turns", "5"}},
+        {"coil",
+         9,
+         {{"sketch", "\"s\""}, {"axis", "\"g\""}, {"pitch", "10"}, {"turns", "5"}},
          R"("regions":[0],"clockwise":true,"reverse":true,"operation":"cut","body":1)",
          [](const Kind& k) {
              auto& c = as<K::Coil>(k);
@@ -188,7 +214,10 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(c.operation, Op::Cut);
              EXPECT_EQ(*c.body, 1u);
          }},
-        {"rib", 3, {{"body", "2"}, {"path", path}, {"thickness", "3"}}, "",
+        {"rib",
+         3,
+         {{"body", "2"}, {"path", path}, {"thickness", "3"}},
+         "",
          [](const Kind& k) {
              auto& r = as<K::Rib>(k);
              EXPECT_EQ(r.body, 2u);
@@ -196,7 +225,10 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(r.thickness, 3.0);
          },
          [](const Kind&) {}},
-        {"emboss", 6, {{"sketch", "\"s\""}, {"depth", "1"}}, R"("regions":[0],"engrave":true,"reverse":true,"body":0)",
+        {"emboss",
+         6,
+         {{"sketch", "\"s\""}, {"depth", "1"}},
+         R"("regions":[0],"engrave":true,"reverse":true,"body":0)",
          [](const Kind& k) {
              auto& e = as<K::Emboss>(k);
              EXPECT_EQ(e.depth, 1.0);
@@ -209,27 +241,41 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(*e.body, 0u);
              EXPECT_EQ(e.regions.size(), 1u);
          }},
-        {"derive", 1, {{"path", "\"/parts/a.plovex\""}}, "",
-         [](const Kind& k) { EXPECT_EQ(as<K::Derive>(k).path, "/parts/a.plovex"); }, [](const Kind&) {}},
-        {"fillet", 2, {{"edges", edge}, {"radius", "2"}}, "",
+        {"derive",
+         1,
+         {{"path", "\"/parts/a.plovex\""}},
+         "",
+         [](const Kind& k) { EXPECT_EQ(as<K::Derive>(k).path, "/parts/a.plovex"); },
+         [](const Kind&) {}},
+        {"fillet",
+         2,
+         {{"edges", edge}, {"radius", "2"}},
+         "",
          [](const Kind& k) {
              EXPECT_EQ(as<K::Fillet>(k).edges.at(0).body, 1u);
              EXPECT_EQ(as<K::Fillet>(k).radius, 2.0);
          },
          [](const Kind&) {}},
-        {"chamfer", 2, {{"edges", edge}, {"distance", "1"}}, "",
+        {"chamfer",
+         2,
+         {{"edges", edge}, {"distance", "1"}},
+         "",
          [](const Kind& k) {
              EXPECT_EQ(*as<K::Chamfer>(k).edges.at(0).d, (Vec3{0, 0, 1}));
              EXPECT_EQ(as<K::Chamfer>(k).distance, 1.0);
          },
          [](const Kind&) {}},
-        {"shell", 2, {{"faces", edge}, {"thickness", "2"}}, "",
+        {"shell",
+         2,
+         {{"faces", edge}, {"thickness", "2"}},
+         "",
          [](const Kind& k) {
              EXPECT_EQ(as<K::Shell>(k).faces.at(0).p, (Vec3{1, 2, 3}));
              EXPECT_EQ(as<K::Shell>(k).thickness, 2.0);
          },
          [](const Kind&) {}},
-        {"draft", 5,
+        {"draft",
+         5,
          {{"faces", edge}, {"pull", "[0,1,0]"}, {"angle", "3"}, {"fixedOrigin", "[1,2,3]"}, {"fixedNormal", "[0,0,1]"}},
          "",
          [](const Kind& k) {
@@ -240,8 +286,14 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(d.fixedNormal, (Vec3{0, 0, 1}));
          },
          [](const Kind&) {}},
-        {"thread", 8,
-         {{"body", "1"}, {"origin", "[0,0,5]"}, {"axis", "[0,0,1]"}, {"radius", "4"}, {"pitch", "1.25"}, {"length", "10"}},
+        {"thread",
+         8,
+         {{"body", "1"},
+          {"origin", "[0,0,5]"},
+          {"axis", "[0,0,1]"},
+          {"radius", "4"},
+          {"pitch", "1.25"},
+          {"length", "10"}},
          R"("external":false,"modeled":true,"designation":"M8x1.25-6g","standard":"iso")",
          [](const Kind& k) {
              auto& t = as<K::Thread>(k);
@@ -258,13 +310,19 @@ std::vector<KindCase> kind_cases() {
              EXPECT_FALSE(as<K::Thread>(k).external);
              EXPECT_TRUE(as<K::Thread>(k).modeled);
          }},
-        {"split", 4, {{"body", "0"}, {"origin", "[1,0,0]"}, {"normal", "[1,0,0]"}}, R"("keep":"negative")",
+        {"split",
+         4,
+         {{"body", "0"}, {"origin", "[1,0,0]"}, {"normal", "[1,0,0]"}},
+         R"("keep":"negative")",
          [](const Kind& k) {
              EXPECT_EQ(as<K::Split>(k).origin, (Vec3{1, 0, 0}));
              EXPECT_EQ(as<K::Split>(k).keep, "both");
          },
          [](const Kind& k) { EXPECT_EQ(as<K::Split>(k).keep, "negative"); }},
-        {"combine", 4, {{"base", "0"}, {"tools", "[1,2]"}, {"operation", "\"cut\""}}, R"("keepTools":true)",
+        {"combine",
+         4,
+         {{"base", "0"}, {"tools", "[1,2]"}, {"operation", "\"cut\""}},
+         R"("keepTools":true)",
          [](const Kind& k) {
              auto& c = as<K::Combine>(k);
              EXPECT_EQ(c.tools, (std::vector<Index>{1, 2}));
@@ -272,7 +330,9 @@ std::vector<KindCase> kind_cases() {
              EXPECT_FALSE(c.keepTools);
          },
          [](const Kind& k) { EXPECT_TRUE(as<K::Combine>(k).keepTools); }},
-        {"moveBody", 6, {{"body", "1"}},
+        {"moveBody",
+         6,
+         {{"body", "1"}},
          R"("translate":[1,2,3],"rotateAxis":[0,0,1],"rotateOrigin":[4,5,6],"angle":90,"copy":true)",
          [](const Kind& k) {
              auto& m = as<K::MoveBody>(k);
@@ -291,7 +351,10 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(m.angle, 90.0);
              EXPECT_TRUE(m.copy);
          }},
-        {"thicken", 4, {{"distance", "2"}}, R"("faces":)" + edge + R"(,"body":3,"mode":"body")",
+        {"thicken",
+         4,
+         {{"distance", "2"}},
+         R"("faces":)" + edge + R"(,"body":3,"mode":"body")",
          [](const Kind& k) {
              auto& t = as<K::Thicken>(k);
              EXPECT_TRUE(t.faces.empty());
@@ -305,9 +368,15 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(t.body, 3u);
              EXPECT_EQ(t.mode, "body");
          }},
-        {"deleteFace", 1, {{"faces", edge}}, "",
-         [](const Kind& k) { EXPECT_EQ(as<K::DeleteFace>(k).faces.size(), 1u); }, [](const Kind&) {}},
-        {"hole", 14, {{"body", "0"}, {"normal", "[0,0,1]"}, {"diameter", "6.6"}, {"depth", "10"}},
+        {"deleteFace",
+         1,
+         {{"faces", edge}},
+         "",
+         [](const Kind& k) { EXPECT_EQ(as<K::DeleteFace>(k).faces.size(), 1u); },
+         [](const Kind&) {}},
+        {"hole",
+         14,
+         {{"body", "0"}, {"normal", "[0,0,1]"}, {"diameter", "6.6"}, {"depth", "10"}},
          R"("sketch":"s","positions":[[1,2,3]],"through":true,"holeType":"countersink","cbDiameter":11,)"
          R"("cbDepth":6.4,"csDiameter":13,"csAngle":82,"drillPoint":true,)"
          R"("tap":{"pitch":1.25,"length":8,"modeled":true,"standard":"iso","size":"M8","major":8})",
@@ -340,7 +409,10 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(h.tap->length, 8.0);
              EXPECT_TRUE(h.tap->modeled);
          }},
-        {"mirror", 5, {{"body", "0"}, {"origin", "[0,0,0]"}, {"normal", "[1,0,0]"}}, R"("merge":false,"features":["e1"])",
+        {"mirror",
+         5,
+         {{"body", "0"}, {"origin", "[0,0,0]"}, {"normal", "[1,0,0]"}},
+         R"("merge":false,"features":["e1"])",
          [](const Kind& k) {
              EXPECT_TRUE(as<K::Mirror>(k).merge);
              EXPECT_TRUE(as<K::Mirror>(k).features.empty());
@@ -349,7 +421,9 @@ std::vector<KindCase> kind_cases() {
              EXPECT_FALSE(as<K::Mirror>(k).merge);
              EXPECT_EQ(as<K::Mirror>(k).features.at(0), "e1");
          }},
-        {"patternRect", 8, {{"body", "0"}, {"dir1", "[1,0,0]"}, {"count1", "3"}, {"spacing1", "20"}},
+        {"patternRect",
+         8,
+         {{"body", "0"}, {"dir1", "[1,0,0]"}, {"count1", "3"}, {"spacing1", "20"}},
          R"("features":["e1"],"dir2":[0,0,-1],"count2":2,"spacing2":15)",
          [](const Kind& k) {
              auto& p = as<K::PatternRect>(k);
@@ -368,7 +442,8 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(p.count2, 2u);
              EXPECT_EQ(p.spacing2, 15.0);
          }},
-        {"patternCirc", 6,
+        {"patternCirc",
+         6,
          {{"body", "0"}, {"origin", "[0,0,0]"}, {"axis", "[0,0,1]"}, {"count", "6"}, {"angle", "360.0"}},
          R"("features":["e1","e2"])",
          [](const Kind& k) {
@@ -379,24 +454,42 @@ std::vector<KindCase> kind_cases() {
              EXPECT_TRUE(p.features.empty());
          },
          [](const Kind& k) { EXPECT_EQ(as<K::PatternCirc>(k).features.size(), 2u); }},
-        {"patternSketch", 3, {{"body", "1"}, {"sketch", "\"s\""}}, R"("features":["e1"])",
+        {"patternSketch",
+         3,
+         {{"body", "1"}, {"sketch", "\"s\""}},
+         R"("features":["e1"])",
          [](const Kind& k) {
              EXPECT_EQ(as<K::PatternSketch>(k).sketch, "s");
              EXPECT_TRUE(as<K::PatternSketch>(k).features.empty());
          },
          [](const Kind& k) { EXPECT_EQ(as<K::PatternSketch>(k).features.size(), 1u); }},
-        {"import", 1, {{"path", "\"/a.step\""}}, "", [](const Kind& k) { EXPECT_EQ(as<K::Import>(k).path, "/a.step"); },
+        {"import",
+         1,
+         {{"path", "\"/a.step\""}},
+         "",
+         [](const Kind& k) { EXPECT_EQ(as<K::Import>(k).path, "/a.step"); },
          [](const Kind&) {}},
-        {"meshSolid", 1, {{"mesh", "\"m1\""}}, "", [](const Kind& k) { EXPECT_EQ(as<K::MeshSolid>(k).mesh, "m1"); },
+        {"meshSolid",
+         1,
+         {{"mesh", "\"m1\""}},
+         "",
+         [](const Kind& k) { EXPECT_EQ(as<K::MeshSolid>(k).mesh, "m1"); },
          [](const Kind&) {}},
-        {"form", 3, {{"verts", "[[0,0,0],[1,0,0],[1,1,0],[0,1,0]]"}, {"faces", "[[0,1,2,3]]"}}, R"("creases":[[0,1],[2,3]])",
+        {"form",
+         3,
+         {{"verts", "[[0,0,0],[1,0,0],[1,1,0],[0,1,0]]"}, {"faces", "[[0,1,2,3]]"}},
+         R"("creases":[[0,1],[2,3]])",
          [](const Kind& k) {
              EXPECT_EQ(as<K::Form>(k).verts.size(), 4u);
              EXPECT_EQ(as<K::Form>(k).faces.at(0), (std::vector<Index>{0, 1, 2, 3}));
              EXPECT_TRUE(as<K::Form>(k).creases.empty());
          },
-         [](const Kind& k) { EXPECT_EQ(as<K::Form>(k).creases.at(1), (std::array<Index, 2>{2, 3})); }},
-        {"smFace", 6, {{"sketch", "\"s\""}, {"thickness", "2"}, {"bendRadius", "1.5"}, {"kFactor", "0.44"}},
+         [](const Kind& k) {
+             EXPECT_EQ(as<K::Form>(k).creases.at(1), (std::array<Index, 2>{2, 3}));
+         }},
+        {"smFace",
+         6,
+         {{"sketch", "\"s\""}, {"thickness", "2"}, {"bendRadius", "1.5"}, {"kFactor", "0.44"}},
          R"("regions":[0],"reverse":true)",
          [](const Kind& k) {
              auto& f = as<K::SmFace>(k);
@@ -410,7 +503,9 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(as<K::SmFace>(k).regions.size(), 1u);
              EXPECT_TRUE(as<K::SmFace>(k).reverse);
          }},
-        {"smFlange", 4, {{"edge", R"({"body":0,"p":[1,2,3]})"}, {"angle", "90"}, {"length", "20"}},
+        {"smFlange",
+         4,
+         {{"edge", R"({"body":0,"p":[1,2,3]})"}, {"angle", "90"}, {"length", "20"}},
          R"("bendRadius":0.5,"hem":true)",
          [](const Kind& k) {
              auto& f = as<K::SmFlange>(k);
@@ -420,7 +515,8 @@ std::vector<KindCase> kind_cases() {
              EXPECT_FALSE(f.bendRadius);
          },
          [](const Kind& k) { EXPECT_EQ(*as<K::SmFlange>(k).bendRadius, 0.5); }},
-        {"smContour", 6,
+        {"smContour",
+         6,
          {{"path", path}, {"width", "50"}, {"thickness", "2"}, {"bendRadius", "1"}, {"kFactor", "0.4"}},
          R"("flip":true)",
          [](const Kind& k) {
@@ -432,7 +528,9 @@ std::vector<KindCase> kind_cases() {
              EXPECT_FALSE(c.flip);
          },
          [](const Kind& k) { EXPECT_TRUE(as<K::SmContour>(k).flip); }},
-        {"smLoft", 5, {{"path", path}, {"path2", R"({"sketch":"q"})"}, {"thickness", "2"}},
+        {"smLoft",
+         5,
+         {{"path", path}, {"path2", R"({"sketch":"q"})"}, {"thickness", "2"}},
          R"("mids":[{"sketch":"m"}],"flip":true,"rail":2)",
          [](const Kind& k) {
              auto& l = as<K::SmLoft>(k);
@@ -445,16 +543,25 @@ std::vector<KindCase> kind_cases() {
              EXPECT_EQ(as<K::SmLoft>(k).mids.at(0).sketch, "m");
              EXPECT_TRUE(as<K::SmLoft>(k).flip);
          }},
-        {"smCut", 2, {{"sketch", "\"s\""}}, R"("regions":[1])",
+        {"smCut",
+         2,
+         {{"sketch", "\"s\""}},
+         R"("regions":[1])",
          [](const Kind& k) { EXPECT_TRUE(as<K::SmCut>(k).regions.empty()); },
          [](const Kind& k) { EXPECT_EQ(as<K::SmCut>(k).regions.size(), 1u); }},
-        {"workPlane", 2, {}, R"("baseSrc":)" + src + R"(,"axisSrc":{"el":"sketchLine","sketch":"s","geom":"g"})",
+        {"workPlane",
+         2,
+         {},
+         R"("baseSrc":)" + src + R"(,"axisSrc":{"el":"sketchLine","sketch":"s","geom":"g"})",
          [](const Kind& k) { EXPECT_FALSE(as<K::WorkPlane>(k).baseSrc || as<K::WorkPlane>(k).axisSrc); },
          [](const Kind& k) {
              EXPECT_EQ(*as<K::WorkPlane>(k).baseSrc->p, (Vec3{1, 2, 3}));
              EXPECT_EQ(as<K::WorkPlane>(k).axisSrc->el, "sketchLine");
          }},
-        {"workAxis", 1, {}, R"("refs":[{"kind":"point","p":[0,0,0]},{"kind":"line","src":)" + src + "}]",
+        {"workAxis",
+         1,
+         {},
+         R"("refs":[{"kind":"point","p":[0,0,0]},{"kind":"line","src":)" + src + "}]",
          [](const Kind& k) { EXPECT_TRUE(as<K::WorkAxis>(k).refs.empty()); },
          [](const Kind& k) {
              auto& refs = as<K::WorkAxis>(k).refs;
@@ -530,7 +637,8 @@ TEST(model_kinds, AFieldGivenTwiceIsADuplicate) {
         if (c.need.empty()) continue;
         auto twice = c.need;
         twice.push_back(c.need.front());
-        EXPECT_EQ(message_of(read_feature(feature_text(c.tag, twice))), "duplicate field `" + c.need.front().first + "`")
+        EXPECT_EQ(message_of(read_feature(feature_text(c.tag, twice))),
+                  "duplicate field `" + c.need.front().first + "`")
             << c.tag;
     }
 }
@@ -570,12 +678,14 @@ TEST(model_kinds, TagMessages) {
         {R"({"id":"e","type":"extrude"})", "missing field `sketch`"},
         {R"({"id":"e","type":"extrude","sketch":"s","distance":null})", "invalid type: null, expected f64"},
         {R"({"id":"e","type":"extrude","sketch":"s","distance":"5"})", "invalid type: string \"5\", expected f64"},
-        {R"({"id":"e","type":"extrude","sketch":"s","distance":5,"body":-1})", "invalid value: integer `-1`, expected usize"},
+        {R"({"id":"e","type":"extrude","sketch":"s","distance":5,"body":-1})",
+         "invalid value: integer `-1`, expected usize"},
         {R"({"id":"e","type":"extrude","sketch":"s","distance":5,"regions":[0.5]})",
          "invalid type: floating point `0.5`, expected usize"},
         {R"({"id":"e","type":"extrude","sketch":"s","distance":5,"operation":"Join"})",
          "unknown variant `Join`, expected one of `new`, `join`, `cut`, `intersect`"},
-        {R"({"id":"e","type":"extrude","sketch":"s","distance":5,"direction":null})", "invalid type: null, expected a string"},
+        {R"({"id":"e","type":"extrude","sketch":"s","distance":5,"direction":null})",
+         "invalid type: null, expected a string"},
         {R"({"id":"e","type":"combine","base":0,"tools":[1]})", "missing field `operation`"},
         {R"({"id":"e","type":"patternCirc","body":0,"origin":[0,0,0],"axis":[0,0,1],"count":3.0,"angle":360})",
          "invalid type: floating point `3.0`, expected usize"},
@@ -597,7 +707,8 @@ TEST(model_kinds, KeysOfOtherKindsAndOfTheWorkbenchAreIgnored) {
         R"("taper":"not a number","sketch":"s","axis":"","angle":90,"direction":5})");
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(std::get<Kind::Revolve>(r->kind).axis, "");
-    auto e = read_feature(R"({"id":"e","type":"extrude","sketch":"s","distance":5,"direction":"sideways","body":null})");
+    auto e = read_feature(
+        R"({"id":"e","type":"extrude","sketch":"s","distance":5,"direction":"sideways","body":null})");
     ASSERT_TRUE(e);
     EXPECT_EQ(std::get<Kind::Extrude>(e->kind).direction, "sideways");
     EXPECT_FALSE(std::get<Kind::Extrude>(e->kind).body);

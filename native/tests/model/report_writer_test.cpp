@@ -40,7 +40,8 @@ RebuildReport sample_report() {
     FeatureStatus sketch = status("sk1");
     sketch.planeOrigin = Vec3{0, 0, 5};
     sketch.attachPoint = Vec3{10, 0, 5};
-    sketch.refs = std::vector<std::optional<RefGeom>>{RefGeom{1, 10, 0, 5, 1, 0, 0, 0, 0, 0, 5, 20, 0, 5}, std::nullopt};
+    sketch.refs = std::vector<std::optional<RefGeom>>{RefGeom{1, 10, 0, 5, 1, 0, 0, 0, 0, 0, 5, 20, 0, 5},
+                                                      std::nullopt};
     r.features.push_back(sketch);
     r.features.push_back(status("ex1"));
     r.features.push_back(status("fi1"));
@@ -49,9 +50,17 @@ RebuildReport sample_report() {
     failed.error = "chamfer failed: \"edge\" \\ not found\x01";
     r.features.push_back(failed);
 
-    r.bodies.push_back({.volume = std::nan(""), .area = 2400.5, .cog = {20, 20.0 / 3, 5}, .bbox = {0, 0, 0, 40, 20, 10},
-                        .surface = false, .key = "ex1"});
-    r.bodies.push_back({.volume = 0, .area = 1e-7, .cog = {0, 0, 0}, .bbox = {-1.5, 0, 0, 1.5, 0, 3}, .surface = true,
+    r.bodies.push_back({.volume = std::nan(""),
+                        .area = 2400.5,
+                        .cog = {20, 20.0 / 3, 5},
+                        .bbox = {0, 0, 0, 40, 20, 10},
+                        .surface = false,
+                        .key = "ex1"});
+    r.bodies.push_back({.volume = 0,
+                        .area = 1e-7,
+                        .cog = {0, 0, 0},
+                        .bbox = {-1.5, 0, 0, 1.5, 0, 3},
+                        .surface = true,
                         .key = "ex1#2"});
 
     FlatPattern flat;
@@ -86,14 +95,23 @@ TEST(model_report, ASuppressedOnlyDocumentWritesOnlyItsStatus) {
 TEST(model_report, NumbersAreShortestAndNonFiniteIsNull) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, const char*> doubles[] = {
-        {0.1, "0.1"},   {1.0 / 3, "0.3333333333333333"}, {-0.0, "-0"},  {1e300, "1e+300"},
-        {123456789012345680.0, "123456789012345680"},  {5e-324, "5e-324"}, {inf, "null"}, {-inf, "null"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {-0.0, "-0"},
+        {1e300, "1e+300"},
+        {123456789012345680.0, "123456789012345680"},
+        {5e-324, "5e-324"},
+        {inf, "null"},
+        {-inf, "null"},
         {std::nan(""), "null"},
     };
     for (auto [v, text] : doubles) EXPECT_EQ(json::write_number(v), text);
 
     const std::pair<float, const char*> floats[] = {
-        {0.1f, "0.1"}, {16777217.0f, "16777216"}, {1.0f / 3, "0.33333334"}, {std::numeric_limits<float>::infinity(), "null"},
+        {0.1f, "0.1"},
+        {16777217.0f, "16777216"},
+        {1.0f / 3, "0.33333334"},
+        {std::numeric_limits<float>::infinity(), "null"},
     };
     for (auto [v, text] : floats) {
         std::string out;
@@ -104,7 +122,8 @@ TEST(model_report, NumbersAreShortestAndNonFiniteIsNull) {
     s.refs = std::vector<std::optional<RefGeom>>{RefGeom{5, inf, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
     RebuildReport r;
     r.features.push_back(s);
-    EXPECT_EQ(text_of(r), R"({"features":[{"id":"w","ok":true,"refs":[[5,null,0,0,0,0,0,0,0,0,0,0,0,0]]}],"bodies":[]})");
+    EXPECT_EQ(text_of(r),
+              R"({"features":[{"id":"w","ok":true,"refs":[[5,null,0,0,0,0,0,0,0,0,0,0,0,0]]}],"bodies":[]})");
 }
 
 TEST(model_report, TextsAreAlwaysValidUtf8) {

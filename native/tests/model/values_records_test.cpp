@@ -39,7 +39,8 @@ TEST(model_values, NumbersIndicesFlagsAndTexts) {
     EXPECT_EQ(error_of<std::size_t>("3.0"), "invalid type: floating point `3.0`, expected usize at line 1 column 3");
     EXPECT_EQ(error_of<std::size_t>("18446744073709551616"),
               "invalid type: floating point `1.8446744073709552e19`, expected usize at line 1 column 20");
-    EXPECT_EQ(error_of<std::uint32_t>("4294967296"), "invalid value: integer `4294967296`, expected u32 at line 1 column 10");
+    EXPECT_EQ(error_of<std::uint32_t>("4294967296"),
+              "invalid value: integer `4294967296`, expected u32 at line 1 column 10");
     EXPECT_EQ(error_of<bool>("null"), "invalid type: null, expected a boolean at line 1 column 4");
     EXPECT_EQ(error_of<bool>("0"), "invalid type: integer `0`, expected a boolean at line 1 column 1");
     EXPECT_EQ(error_of<double>("\"x\""), "invalid type: string \"x\", expected f64 at line 1 column 3");
@@ -77,7 +78,8 @@ TEST(model_records, PlaneMessages) {
     EXPECT_EQ(error_of<PlaneDef>("{\"origin\":[0,0,0],\"xdir\":[1,0,0],\"normal\":[0,0,1]}"),
               "missing field `xDir` at line 1 column 50");
 
-    auto plane = read_text<PlaneDef>("{\"normal\":[0,0,1],\"extra\":{\"a\":[null]},\"xDir\":[1,0,0],\"origin\":[1,2,3]}");
+    auto plane = read_text<PlaneDef>(
+        "{\"normal\":[0,0,1],\"extra\":{\"a\":[null]},\"xDir\":[1,0,0],\"origin\":[1,2,3]}");
     ASSERT_TRUE(plane) << plane.error();
     EXPECT_EQ(plane->origin, (Vec3{1, 2, 3}));
     EXPECT_EQ(plane->xDir, (Vec3{1, 0, 0}));
@@ -160,10 +162,12 @@ TEST(model_records, ObjectFormsAndTheirDefaults) {
     EXPECT_FALSE(sub->d);
     EXPECT_FALSE(read_text<SubRef>("{\"body\":2,\"p\":[1,2,3],\"d\":null}")->d);
     EXPECT_EQ(*read_text<SubRef>("{\"body\":2,\"p\":[1,2,3],\"d\":[0,0,1]}")->d, (Vec3{0, 0, 1}));
-    EXPECT_EQ(error_of<SubRef>("{\"body\":-1,\"p\":[1,2,3]}"), "invalid value: integer `-1`, expected usize at line 1 column 10");
+    EXPECT_EQ(error_of<SubRef>("{\"body\":-1,\"p\":[1,2,3]}"),
+              "invalid value: integer `-1`, expected usize at line 1 column 10");
 
     // an arc without its centre reads; `text` and `axis` are the workbench's and are skipped
-    auto arc = read_text<Geom>("{\"id\":\"a1\",\"k\":\"arc\",\"a\":[1,0],\"b\":[0,1],\"r\":1,\"axis\":true,\"text\":\"T\"}");
+    auto arc = read_text<Geom>(
+        "{\"id\":\"a1\",\"k\":\"arc\",\"a\":[1,0],\"b\":[0,1],\"r\":1,\"axis\":true,\"text\":\"T\"}");
     ASSERT_TRUE(arc);
     EXPECT_FALSE(arc->c);
     EXPECT_FALSE(arc->construction);
@@ -176,7 +180,8 @@ TEST(model_records, ObjectFormsAndTheirDefaults) {
     EXPECT_FALSE(seg->poles);
     EXPECT_FALSE(seg->rot);
 
-    auto region = read_text<Region>("{\"loops\":[[{\"k\":\"line\",\"a\":[0,0],\"b\":[1,0]}],[]],\"area\":3,\"island\":false}");
+    auto region = read_text<Region>(
+        "{\"loops\":[[{\"k\":\"line\",\"a\":[0,0],\"b\":[1,0]}],[]],\"area\":3,\"island\":false}");
     ASSERT_TRUE(region);
     EXPECT_EQ(region->loops.size(), 2u);
     EXPECT_EQ(error_of<Region>("{\"area\":3}"), "missing field `loops` at line 1 column 10");
@@ -215,8 +220,9 @@ TEST(model_records, ObjectFormsAndTheirDefaults) {
 
 TEST(model_records, EveryFormOfTheOperation) {
     const std::pair<const char*, Op> read[] = {
-        {"\"new\"", Op::New},           {"\"join\"", Op::Join},       {"\"cut\"", Op::Cut},
-        {"\"intersect\"", Op::Intersect}, {"{\"join\":null}", Op::Join}, {" { \"intersect\" : null } ", Op::Intersect},
+        {"\"new\"", Op::New},          {"\"join\"", Op::Join},
+        {"\"cut\"", Op::Cut},          {"\"intersect\"", Op::Intersect},
+        {"{\"join\":null}", Op::Join}, {" { \"intersect\" : null } ", Op::Intersect},
     };
     for (auto [text, op] : read) {
         auto v = read_text<Op>(text);
@@ -226,11 +232,13 @@ TEST(model_records, EveryFormOfTheOperation) {
     const std::pair<const char*, const char*> refused[] = {
         {"\"Join\"", "unknown variant `Join`, expected one of `new`, `join`, `cut`, `intersect` at line 1 column 6"},
         {"\"\"", "unknown variant ``, expected one of `new`, `join`, `cut`, `intersect` at line 1 column 2"},
-        {"\"jo\\tin\"", "unknown variant `jo\\tin`, expected one of `new`, `join`, `cut`, `intersect` at line 1 column 8"},
+        {"\"jo\\tin\"",
+         "unknown variant `jo\\tin`, expected one of `new`, `join`, `cut`, `intersect` at line 1 column 8"},
         {"{}", "invalid value: map, expected map with a single key at line 1 column 2"},
         {"{\"cut\":null,\"join\":null}", "invalid value: map, expected map with a single key at line 1 column 24"},
         {"{\"bogus\":null,\"x\":1}", "invalid value: map, expected map with a single key at line 1 column 20"},
-        {"{\"bogus\":null}", "unknown variant `bogus`, expected one of `new`, `join`, `cut`, `intersect` at line 1 column 14"},
+        {"{\"bogus\":null}",
+         "unknown variant `bogus`, expected one of `new`, `join`, `cut`, `intersect` at line 1 column 14"},
         {"{\"cut\":1}", "invalid type: integer `1`, expected unit variant at line 1 column 9"},
         {"{\"cut\":[]}", "invalid type: sequence, expected unit variant at line 1 column 10"},
         {"3", "invalid type: integer `3`, expected string or map at line 1 column 1"},

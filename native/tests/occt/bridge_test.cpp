@@ -122,7 +122,8 @@ TEST(occtBridge, ProfilesThroughTheBridge) {
     const std::vector<Seg> path = {{Seg::Line{{0, 0}, {3, 0}}}, {Seg::Arc{{3, 0}, {3, 2}, {4, 1}}}};
     auto wire = occt::wire_from_segs(plane, path);
     ASSERT_TRUE(wire) << wire.error();
-    auto broken = occt::wire_from_segs(plane, std::vector<Seg>{{Seg::Line{{0, 0}, {1, 0}}}, {Seg::Line{{5, 5}, {6, 5}}}});
+    auto broken = occt::wire_from_segs(plane,
+                                       std::vector<Seg>{{Seg::Line{{0, 0}, {1, 0}}}, {Seg::Line{{5, 5}, {6, 5}}}});
     ASSERT_FALSE(broken);
     EXPECT_EQ(broken.error(), "profile is not a connected chain");
     auto none = occt::face_from_loops(plane, std::vector<std::vector<Seg>>{});
@@ -148,7 +149,10 @@ TEST(occtBridge, SegmentEncodingAndPoints) {
         {"circle", {Seg::Circle{{5, 6}, 7}}, {2, 3, 5, 6, 7}, {{5, 6}}},
         {"ellipse", {Seg::Ellipse{{1, 1}, 4, 2, 0.5}}, {3, 5, 1, 1, 4, 2, 0.5}, {{1, 1}}},
         {"spline", {Seg::Spline{{{0, 0}, {1, 1}, {2, 0}}}}, {4, 6, 0, 0, 1, 1, 2, 0}, {{0, 0}, {1, 1}, {2, 0}}},
-        {"bezier", {Seg::Bezier{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}}, {5, 8, 0, 0, 0, 1, 1, 1, 1, 0}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        {"bezier",
+         {Seg::Bezier{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}},
+         {5, 8, 0, 0, 0, 1, 1, 1, 1, 0},
+         {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
     };
     std::vector<double> all;
     for (const Case& c : cases) {
@@ -163,7 +167,8 @@ TEST(occtBridge, SegmentEncodingAndPoints) {
     }
     // A reader stepping by count + 2 finds every code.
     std::vector<int> codes;
-    for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(all[i + 1]) + 2) codes.push_back(static_cast<int>(all[i]));
+    for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(all[i + 1]) + 2)
+        codes.push_back(static_cast<int>(all[i]));
     EXPECT_EQ(codes, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
@@ -183,9 +188,16 @@ TEST(occtBridge, InvalidUtf8IsReplaced) {
         std::string in, out;
     };
     const std::string r = "\xEF\xBF\xBD";
-    for (const Case& c : {Case{"plain", "plain"}, Case{"caf\xC3\xA9", "caf\xC3\xA9"}, Case{"a\xFF" "b", "a" + r + "b"},
-                          Case{"\xC3", r}, Case{"\xE2\x82" "x", r + "x"}, Case{"\xED\xA0\x80", r + r + r},
-                          Case{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, Case{"\xC0\xAF", r + r}}) {
+    for (const Case& c :
+         {Case{"plain", "plain"}, Case{"caf\xC3\xA9", "caf\xC3\xA9"},
+          Case{"a\xFF"
+               "b",
+               "a" + r + "b"},
+          Case{"\xC3", r},
+          Case{"\xE2\x82"
+               "x",
+               r + "x"},
+          Case{"\xED\xA0\x80", r + r + r}, Case{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, Case{"\xC0\xAF", r + r}}) {
         EXPECT_EQ(occt::valid_utf8(c.in), c.out);
     }
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <barrier>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <thread>
@@ -49,8 +49,10 @@ TEST(occtErrors, TwoThreadsKeepTheirOwnTexts) {
             if (expected != px_last_error()) ++mismatches;
         }
     };
-    std::thread a(run, [] { px_copy(0); }, "invalid shape handle");
-    std::thread b(run, [] { px_polyline3d(0, nullptr); }, "path needs at least two different points");
+    std::thread a(
+        run, [] { px_copy(0); }, "invalid shape handle");
+    std::thread b(
+        run, [] { px_polyline3d(0, nullptr); }, "path needs at least two different points");
     a.join();
     b.join();
     EXPECT_EQ(mismatches.load(), 0);

@@ -26,7 +26,7 @@
 namespace {
 
 // A face that keeps exactly the surface it is given (the face maker would unwrap trimmed ones).
-TopoDS_Face face_on(const Handle(Geom_Surface)& surface) {
+TopoDS_Face face_on(const Handle(Geom_Surface) & surface) {
     TopoDS_Face face;
     BRep_Builder().MakeFace(face, surface, 1e-7);
     return face;
@@ -69,8 +69,8 @@ TEST(occtForm, LookupByIdentityThroughWrappers) {
 
     // Wrappers: a trimmed surface over an offset surface. Their constructors copy the surface
     // they wrap (and fold repeated wrappers into one), so the innermost copy is registered.
-    const Handle(Geom_Surface) outer =
-        new Geom_RectangularTrimmedSurface(new Geom_OffsetSurface(plane(), 0.5), -5.0, 5.0, -5.0, 5.0);
+    const Handle(Geom_Surface)
+        outer = new Geom_RectangularTrimmedSurface(new Geom_OffsetSurface(plane(), 0.5), -5.0, 5.0, -5.0, 5.0);
     std::vector<Handle(Geom_Surface)> chain = {outer};  // outermost first
     while (true) {
         Handle(Geom_Surface) inner;
@@ -83,7 +83,7 @@ TEST(occtForm, LookupByIdentityThroughWrappers) {
     ASSERT_LE(chain.size(), 4u);  // within the four lookups the registry makes
     kernel::FormRegistry wrapped;
     wrapped.add(chain.back(), {2, 2, {}});
-    for (const Handle(Geom_Surface)& s : chain) EXPECT_TRUE(wrapped.find(face_on(s), &info));
+    for (const Handle(Geom_Surface) & s : chain) EXPECT_TRUE(wrapped.find(face_on(s), &info));
     EXPECT_EQ(info.nu, 2);
     EXPECT_FALSE(wrapped.find(face_on(plane()), nullptr));
 }
@@ -126,7 +126,7 @@ TEST(occtForm, BoxOfAFormBodyComesFromItsMesh) {
     ASSERT_EQ(px_bbox(id, via_query), 1);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(via_query[i], out[i]) << i;
     EXPECT_NEAR(out[5], 0.75, 0.01);  // the dome's top, measured on a fine mesh
-    EXPECT_NEAR(out[3], 10, 0.01);  // within the mesh's deflection
+    EXPECT_NEAR(out[3], 10, 0.01);    // within the mesh's deflection
     // The registered face itself was never meshed.
     TopLoc_Location location;
     EXPECT_TRUE(BRep_Tool::Triangulation(face, location).IsNull());
@@ -150,10 +150,8 @@ TEST(occtForm, CreaseSideReadsTheFlagOfTheEdgesSpan) {
         int flag;  // -1: not on the border
     };
     const Row rows[] = {
-        {"u = 0, v span 2", {0, 2}, {0, 1}, 2},
-        {"u = nu, v span 0", {2, 0}, {0, 1}, 3},
-        {"v = 0, u span 1", {1, 0}, {1, 0}, 7},
-        {"v = nv, u span 1", {1, 3}, {1, 0}, 9},
+        {"u = 0, v span 2", {0, 2}, {0, 1}, 2},         {"u = nu, v span 0", {2, 0}, {0, 1}, 3},
+        {"v = 0, u span 1", {1, 0}, {1, 0}, 7},         {"v = nv, u span 1", {1, 3}, {1, 0}, 9},
         {"inside the surface", {0.5, 0.5}, {1, 0}, -1},
     };
     for (const Row& row : rows) {

@@ -118,17 +118,26 @@ namespace {
 using Pole = std::array<double, 2>;
 
 // A sketched closed spline: one closed chain of four cubic Bezier spans.
-const std::vector<Pole> kBlob = {{0, 0},         {8, -3.333333333},  {16.245614035, -4.824561404}, {20, 0},
-                                 {22.815789474, 3.618421053}, {23.105263158, 10.789473684}, {20, 15},
-                                 {15.859649123, 20.614035088}, {5.684210526, 20.964912281}, {0, 15},
-                                 {-4.263157895, 10.526315789}, {-6, 2.5},      {0, 0}};
+const std::vector<Pole> kBlob = {{0, 0},
+                                 {8, -3.333333333},
+                                 {16.245614035, -4.824561404},
+                                 {20, 0},
+                                 {22.815789474, 3.618421053},
+                                 {23.105263158, 10.789473684},
+                                 {20, 15},
+                                 {15.859649123, 20.614035088},
+                                 {5.684210526, 20.964912281},
+                                 {0, 15},
+                                 {-4.263157895, 10.526315789},
+                                 {-6, 2.5},
+                                 {0, 0}};
 
 // The region's measures from its Bezier chain by Green's theorem. The area and moment integrands
 // are polynomials in the span parameter and the arc-length ones smooth, so 5-point Gauss-Legendre
 // on 64 pieces of each span gives them to rounding. x is shifted by shift_x.
 struct Region {
     double area = 0, mx = 0, my = 0, mxy = 0;  // ∫dA, ∫x dA, ∫y dA, ∫xy dA
-    double perimeter = 0, x_length = 0;  // ∮ds, ∮x ds
+    double perimeter = 0, x_length = 0;        // ∮ds, ∮x ds
 };
 
 Region measure(const std::vector<Pole>& q, double shift_x) {
@@ -203,7 +212,8 @@ TEST(occtMeasure, CylindricalWallsMeasureExactlyWherever) {
     for (const Case& c : cases) {
         for (const kt::Placement& p : kt::placements()) {
             SCOPED_TRACE(std::string(c.name) + ", " + p.name);
-            Id face = px_face_from_loops(p.plane.data(), static_cast<int>(c.counts.size()), c.counts.data(), c.segs.data());
+            Id face = px_face_from_loops(p.plane.data(), static_cast<int>(c.counts.size()), c.counts.data(),
+                                         c.segs.data());
             ASSERT_NE(face, 0) << err();
             const kt::Vec v = p.along(10);
             Id prism = px_prism(face, v[0], v[1], v[2]);

@@ -22,8 +22,8 @@ struct WireCase {
     const char* name;
     std::vector<double> segs;
     int count;
-    const char* error;             // nullptr: the wire is made
-    std::array<double, 6> box{};   // expected bounds of the wire in the XY plane (when made)
+    const char* error;            // nullptr: the wire is made
+    std::array<double, 6> box{};  // expected bounds of the wire in the XY plane (when made)
 };
 
 }  // namespace
@@ -39,7 +39,11 @@ TEST(occtProfile, SegmentEncodingTable) {
         {"ellipse turned a quarter", {3, 5, 0, 0, 5, 2, M_PI / 2}, 1, nullptr, {-2, -5, 0, 2, 5, 0}},
         {"spline", {4, 6, 0, 0, 1, 1, 2, 0}, 1, nullptr, {0, 0, 0, 2, 1, 0}},
         {"bezier of four poles", {5, 8, 0, 0, 0, 1, 1, 1, 1, 0}, 1, nullptr, {0, 0, 0, 1, 0.75, 0}},
-        {"bezier of seven poles", {5, 14, 0, 0, 0, 1, 1, 1, 1, 0, 1, -1, 2, -1, 2, 0}, 1, nullptr, {0, -0.75, 0, 2, 0.75, 0}},
+        {"bezier of seven poles",
+         {5, 14, 0, 0, 0, 1, 1, 1, 1, 0, 1, -1, 2, -1, 2, 0},
+         1,
+         nullptr,
+         {0, -0.75, 0, 2, 0.75, 0}},
         {"line then unknown code", {0, 4, 0, 0, 1, 0, 9, 2, 5, 5}, 2, nullptr, {0, 0, 0, 1, 0, 0}},
         {"short line skipped", {0, 4, 0, 0, 1, 0, 0, 4, 1, 0, 1, 1e-12}, 2, nullptr, {0, 0, 0, 1, 0, 0}},
         {"arc on one line", {1, 6, 0, 0, 2, 0, 1, 0}, 1, "GC_MakeArcOfCircle::Value() - no result"},

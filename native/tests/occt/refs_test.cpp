@@ -113,7 +113,9 @@ TEST(occtRefs, ReferenceGeometryRecords) {
         EXPECT_LT(kt::distance({out[1], out[2], out[3]}, start), 1e-12);
         EXPECT_NEAR(kt::distance(start, end), 40, 1e-9);
         const kt::Vec a = lifted(p, 0, 0, 10), b = lifted(p, 40, 0, 10);
-        EXPECT_LT(std::min(kt::distance(start, a) + kt::distance(end, b), kt::distance(start, b) + kt::distance(end, a)), 1e-9);
+        EXPECT_LT(
+            std::min(kt::distance(start, a) + kt::distance(end, b), kt::distance(start, b) + kt::distance(end, a)),
+            1e-9);
         const kt::Vec along_x = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         EXPECT_NEAR(std::abs(dot({out[4], out[5], out[6]}, along_x)), 40, 1e-9);
         EXPECT_EQ(out[7], 0);
@@ -163,7 +165,8 @@ TEST(occtRefs, EveryBoxFaceReportsItsOutwardNormal) {
         EXPECT_NEAR(dot({out[4], out[5], out[6]}, n), 1, 1e-12);
         double found[3];
         EXPECT_EQ(px_find_plane_face(box, outside.data(), n.data(), found), 0);
-        EXPECT_LT(kt::distance({found[0], found[1], found[2]}, {centre[0] + n[0], centre[1] + n[1], centre[2] + n[2]}), 1e-9);
+        EXPECT_LT(kt::distance({found[0], found[1], found[2]}, {centre[0] + n[0], centre[1] + n[1], centre[2] + n[2]}),
+                  1e-9);
     }
 }
 

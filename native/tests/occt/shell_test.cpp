@@ -85,8 +85,8 @@ TEST(occtShell, WhenEveryRoadFailsOnlyTheShellMessageIsLeft) {
         double wall;
     };
     // Zero walls hollow nothing, 5 mm walls meet in the middle, 20 mm walls pass through.
-    const Case cases[] = {{"zero wall, open", 1, 0}, {"zero wall, closed", 0, 0}, {"walls meet, open", 1, 5},
-                          {"walls meet, closed", 0, 5}, {"walls too thick", 1, 20}, {"outward, closed", 0, -1}};
+    const Case cases[] = {{"zero wall, open", 1, 0},    {"zero wall, closed", 0, 0}, {"walls meet, open", 1, 5},
+                          {"walls meet, closed", 0, 5}, {"walls too thick", 1, 20},  {"outward, closed", 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
@@ -132,7 +132,8 @@ TEST(occtShell, AnAttemptSwallowsExceptionsAndSignals) {
 #endif
     const TopoDS_Shape faulted = kernel::attempt([] {
         BRepOffsetAPI_ThruSections loft(Standard_True);
-        loft.AddWire(BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), Standard_True).Wire());
+        loft.AddWire(
+            BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), Standard_True).Wire());
         loft.Build();
         return loft.Shape();
     });

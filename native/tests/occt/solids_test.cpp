@@ -100,9 +100,9 @@ TEST(occtSolids, TaperedPrismLimitsAndVolumes) {
     };
     // 45° closes the square exactly at the distance: a pyramid that reaches it. 60° and 89.9999°
     // close it short of the distance, which is no tapered prism of that length.
-    for (const Case& c : {Case{0, false}, Case{10, false}, Case{-10, false}, Case{30, false}, Case{-30, false}, Case{45, false},
-                          Case{60, true}, Case{89.9999, true}, Case{89.99995, true}, Case{90, true}, Case{-90, true},
-                          Case{-89.99995, true}, Case{135, true}}) {
+    for (const Case& c : {Case{0, false}, Case{10, false}, Case{-10, false}, Case{30, false}, Case{-30, false},
+                          Case{45, false}, Case{60, true}, Case{89.9999, true}, Case{89.99995, true}, Case{90, true},
+                          Case{-90, true}, Case{-89.99995, true}, Case{135, true}}) {
         SCOPED_TRACE(c.deg);
         px_copy(0);  // an unrelated older text
         Id solid = px_prism_taper(square, 0, 0, 5, c.deg);
@@ -142,7 +142,8 @@ TEST(occtSolids, TaperedPrismWhoseWallsMeetShortOfTheDistanceIsRefused) {
         EXPECT_EQ(err(), "");
     }
     // The same profiles over a distance their walls do allow.
-    for (const Case& c : {Case{"frustum", square, 4, 45}, Case{"cone frustum", disc, -4, 45}, Case{"slab", slab, 1, 30}}) {
+    for (const Case& c :
+         {Case{"frustum", square, 4, 45}, Case{"cone frustum", disc, -4, 45}, Case{"slab", slab, 1, 30}}) {
         SCOPED_TRACE(c.name);
         Id solid = px_prism_taper(c.face, 0, 0, c.dz, c.deg);
         ASSERT_NE(solid, 0) << err();

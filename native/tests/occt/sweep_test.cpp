@@ -38,8 +38,8 @@ TEST(occtPipe, BoresOfAStraightPipe) {
         double volume;  // 0: refused
     };
     const std::vector<Case> cases = {
-        {"rod", 0, 2500 * M_PI},         {"bore 4", 4, 900 * M_PI},   {"bore equal to R", 5, 0},
-        {"bore beyond R", 6, 0},         {"negative bore", -1, 0},
+        {"rod", 0, 2500 * M_PI}, {"bore 4", 4, 900 * M_PI}, {"bore equal to R", 5, 0},
+        {"bore beyond R", 6, 0}, {"negative bore", -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -184,7 +184,7 @@ TEST(occtPublic, FailuresLeaveTheirOwnTextOnTheirOwnThread) {
     const double origin[3] = {0, 0, 0}, zero[3] = {0, 0, 0};
     struct Seen {
         const char* name;
-        int result;  // of the failing call
+        int result;        // of the failing call
         std::string text;  // read right after it (a braced list is evaluated in order)
         const char* want;
     };

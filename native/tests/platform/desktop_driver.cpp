@@ -13,9 +13,9 @@
 #include <glib.h>
 
 #include <chrono>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,16 +70,16 @@ void when_loaded(WebKitWebView* view, std::function<void()> fn) {
         gulong handler = 0;
     };
     auto* pending = new Pending{std::move(fn)};
-    pending->handler = g_signal_connect(
-        view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer data) {
-            if (event != WEBKIT_LOAD_FINISHED) return;
-            auto* p = static_cast<Pending*>(data);
-            g_signal_handler_disconnect(v, p->handler);
-            auto run = std::move(p->fn);
-            delete p;
-            run();
-        }),
-        pending);
+    pending->handler = g_signal_connect(view, "load-changed",
+                                        G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer data) {
+                                            if (event != WEBKIT_LOAD_FINISHED) return;
+                                            auto* p = static_cast<Pending*>(data);
+                                            g_signal_handler_disconnect(v, p->handler);
+                                            auto run = std::move(p->fn);
+                                            delete p;
+                                            run();
+                                        }),
+                                        pending);
 }
 
 }  // namespace
@@ -96,11 +96,11 @@ int main(int argc, char** argv) {
         std::string v;
         if (args[k] == "--watchdog-ms" && value(v)) s.watchdog_ms = std::stol(v);
         else if (args[k] == "--drop-app-ready") s.drop_app_ready = true;
-        else if (args[k] == "--after" && value(s.after)) {}
-        else if (args[k] == "--in" && value(s.label)) {}
-        else if (args[k] == "--eval" && value(s.eval)) {}
-        else if (args[k] == "--eval-after-restart" && value(s.eval_after_restart)) {}
-        else if (args[k] == "--emit-after-ms" && value(v) && value(s.emit_name) && value(s.emit_payload))
+        else if (args[k] == "--after" && value(s.after)) {
+        } else if (args[k] == "--in" && value(s.label)) {
+        } else if (args[k] == "--eval" && value(s.eval)) {
+        } else if (args[k] == "--eval-after-restart" && value(s.eval_after_restart)) {
+        } else if (args[k] == "--emit-after-ms" && value(v) && value(s.emit_name) && value(s.emit_payload))
             s.emit_after_ms = std::stol(v);
         else if (args[k] == "--close-after-ms" && value(v)) s.close_after_ms = std::stol(v);
         else if (args[k] == "--keep-open") s.keep_open = true;
@@ -127,8 +127,7 @@ int main(int argc, char** argv) {
         fired = true;
         if (s.emit_after_ms >= 0)
             after_ms(s.emit_after_ms, [&s] { platform::emit_event(s.emit_name, s.emit_payload); });
-        if (s.close_after_ms >= 0)
-            after_ms(s.close_after_ms, [&windows] { windows->close_window("main"); });
+        if (s.close_after_ms >= 0) after_ms(s.close_after_ms, [&windows] { windows->close_window("main"); });
         if (script.empty()) return;
         setenv(stage_variable, "1", 1);  // a restart started by the script runs the second script
         WebKitWebView* view = windows->web_view(s.label);

@@ -39,7 +39,8 @@ TEST(DialogRequest, RefusesBadOptionsWithAReason) {
         const char* error;
     } cases[] = {
         {DialogKind::Ask, "{}", "invalid options for the ask dialog: missing field `message`"},
-        {DialogKind::Ask, R"({"message":"x","kind":"fatal"})", "invalid options for the ask dialog: unknown kind `fatal`"},
+        {DialogKind::Ask, R"({"message":"x","kind":"fatal"})",
+         "invalid options for the ask dialog: unknown kind `fatal`"},
         {DialogKind::Open, R"({"filters":"all"})", "invalid options for the open dialog: invalid type"},
         {DialogKind::Save, R"({"defaultPath":3})", "invalid options for the save dialog: invalid type"},
         {DialogKind::Open, "[", "invalid options for the open dialog:"},

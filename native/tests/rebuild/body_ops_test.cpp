@@ -17,8 +17,9 @@ namespace {
 occt::Shape box(double x, double y, double z, double sx, double sy, double sz) {
     using occt::Seg;
     const occt::Plane plane{{0, 0, z}, {1, 0, 0}, {0, 0, 1}};
-    const std::vector<std::vector<Seg>> loops = {{Seg{Seg::Line{{x, y}, {x + sx, y}}}, Seg{Seg::Line{{x + sx, y}, {x + sx, y + sy}}},
-                                                  Seg{Seg::Line{{x + sx, y + sy}, {x, y + sy}}}, Seg{Seg::Line{{x, y + sy}, {x, y}}}}};
+    const std::vector<std::vector<Seg>> loops = {
+        {Seg{Seg::Line{{x, y}, {x + sx, y}}}, Seg{Seg::Line{{x + sx, y}, {x + sx, y + sy}}},
+         Seg{Seg::Line{{x + sx, y + sy}, {x, y + sy}}}, Seg{Seg::Line{{x, y + sy}, {x, y}}}}};
     auto face = occt::face_from_loops(plane, loops);
     EXPECT_TRUE(face) << face.error();
     auto solid = face->prism({0, 0, sz});
@@ -45,7 +46,8 @@ rebuild::Bodies four() {
     return b;
 }
 
-std::vector<std::string> keys_after(const rebuild::Bodies& b, const std::vector<std::string>& old, const std::string& id) {
+std::vector<std::string> keys_after(const rebuild::Bodies& b, const std::vector<std::string>& old,
+                                    const std::string& id) {
     std::vector<std::optional<std::size_t>> origins;
     for (std::size_t i = 0; i < b.size(); ++i) origins.push_back(b.origin(i));
     return rebuild::carry_keys(old, origins, id);
@@ -65,8 +67,8 @@ TEST(Combine, JoinWithoutTargetFusesTouchingBodiesIntoTheLowest) {
 TEST(Combine, JoinWithoutTargetNearOneBodyJoinsOnlyWhatTouches) {
     struct Case {
         const char* name;
-        double x, y;                // the 1 mm tool cube's lowest corner, at z 0
-        std::vector<double> want;   // volumes after
+        double x, y;               // the 1 mm tool cube's lowest corner, at z 0
+        std::vector<double> want;  // volumes after
     };
     // An L of two 10 × 1 × 1 bars; every tool lies within or against the L's box.
     const std::vector<Case> cases = {
@@ -169,11 +171,16 @@ TEST(Keys, FreshKeysSkipTakenOnes) {
 TEST(Keys, ThroughTheReplay) {
     using namespace rt;
     const auto m = replay(doc({
-        rect_sketch("s1", 0, 0, 10, 10), extrude("a", "s1", 10),                 // body a
-        rect_sketch("s2", 20, 0, 30, 10), extrude("b", "s2", 10),                // body b
-        rect_sketch("s3", 40, 0, 50, 10), extrude("c", "s3", 10),                // body c
-        rect_sketch("s4", 5, 4, 45, 6), extrude("j", "s4", 2, R"("operation":"join")"),  // touches a, b, c
-        rect_sketch("s5", 1, 1, 2, 2), extrude("k", "s5", 50, R"("operation":"cut","direction":"symmetric")"),
+        rect_sketch("s1", 0, 0, 10, 10),
+        extrude("a", "s1", 10),  // body a
+        rect_sketch("s2", 20, 0, 30, 10),
+        extrude("b", "s2", 10),  // body b
+        rect_sketch("s3", 40, 0, 50, 10),
+        extrude("c", "s3", 10),  // body c
+        rect_sketch("s4", 5, 4, 45, 6),
+        extrude("j", "s4", 2, R"("operation":"join")"),  // touches a, b, c
+        rect_sketch("s5", 1, 1, 2, 2),
+        extrude("k", "s5", 50, R"("operation":"cut","direction":"symmetric")"),
     }));
     ASSERT_EQ(m.report.bodies.size(), 1u);
     EXPECT_EQ(m.report.bodies[0].key, "a");
@@ -187,12 +194,14 @@ TEST(Tools, ACombineThatFailedRecordsNoTool) {
     EXPECT_TRUE(ctx.tools.empty());
     const std::vector<std::string> ids = {"c1"};
     const std::vector<rebuild::Matrix> shift = {rebuild::Matrix{1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0}};
-    EXPECT_EQ(rebuild::replay(ctx.bodies, ctx.measures, ctx.tools, ids, shift).error(), rebuild::msg::kPatternedFeatureMissing);
+    EXPECT_EQ(rebuild::replay(ctx.bodies, ctx.measures, ctx.tools, ids, shift).error(),
+              rebuild::msg::kPatternedFeatureMissing);
 
     ASSERT_TRUE(rebuild::finish_tool(ctx, "n1", box(0, 0, 0, 1, 1, 1), model::Op::New, std::nullopt));
     ASSERT_EQ(ctx.tools.count("n1"), 1u);
     EXPECT_EQ(ctx.bodies.size(), 1u);
-    EXPECT_EQ(rebuild::replay(ctx.bodies, ctx.measures, ctx.tools, ids, shift).error(), rebuild::msg::kPatternedFeatureMissing);
+    EXPECT_EQ(rebuild::replay(ctx.bodies, ctx.measures, ctx.tools, ids, shift).error(),
+              rebuild::msg::kPatternedFeatureMissing);
 }
 
 TEST(Tools, PatternsReplayRecordedTools) {

@@ -45,27 +45,38 @@ const std::vector<Entry> kCorpus = {
      {{"sym", 4000, 1600},
       {"two", 800, 200 + 320},
       // a frustum whose sides lean in by 5°
-      {"tap", 5.0 / 3 * (100 + std::pow(10 - 10 * std::tan(5 * pi / 180), 2) + 10 * (10 - 10 * std::tan(5 * pi / 180))), -1}}},
-    {"extrude_cuts.json", oks({"s1", "box", "s2", "thru", "s3", "pocket", "s4", "far"}), {{"box", 6000 - 500 - 200 - 100, -1}}},
+      {"tap", 5.0 / 3 * (100 + std::pow(10 - 10 * std::tan(5 * pi / 180), 2) + 10 * (10 - 10 * std::tan(5 * pi / 180))),
+       -1}}},
+    {"extrude_cuts.json",
+     oks({"s1", "box", "s2", "thru", "s3", "pocket", "s4", "far"}),
+     {{"box", 6000 - 500 - 200 - 100, -1}}},
     {"extrude_surfaces.json", oks({"s1", "sf", "s2", "sf2"}), {{"sf", 0, 60, true}, {"sf2", 0, 80, true}}},
     {"sketch_on_moved_face.json", oks({"s1", "box", "top", "boss"}), {{"box", 1004, 600 + 8}}},
     {"revolve_ring_and_surface.json", oks({"s1", "rv", "s2", "rs"}), {{"rv", 120 * pi, -1}, {"rs", 0, 30 * pi, true}}},
     {"loft_frustum.json", oks({"a", "b", "lf", "c", "d", "ls"}), {{"lf", 312, -1}, {"ls", 0, 200, true}}},
-    {"sweep_arc_and_surface.json", oks({"prof", "path", "sw", "p2", "path2", "ss"}), {{"sw", 10 * pi * pi, 20 * pi * pi + 2 * pi}, {"ss", 0, 105, true}}, 1e-4},
+    {"sweep_arc_and_surface.json",
+     oks({"prof", "path", "sw", "p2", "path2", "ss"}),
+     {{"sw", 10 * pi* pi, 20 * pi* pi + 2 * pi}, {"ss", 0, 105, true}},
+     1e-4},
     {"patch_stitch_cube.json",
      oks({"q0", "p0", "q1", "p1", "q2", "p2", "q3", "p3", "q4", "p4", "q5", "p5", "st"}),
      {{"p0", 1000, 600}}},
     // The rod turns its corner with a round joint: close to its two straight runs.
-    {"pipe_tube_and_rod.json", oks({"path", "tube", "k1", "rod"}), {{"tube", 250 * pi, -1}, {"rod", 4 * pi * 60, -1}}, 0.01},
+    {"pipe_tube_and_rod.json",
+     oks({"path", "tube", "k1", "rod"}),
+     {{"tube", 250 * pi, -1}, {"rod", 4 * pi * 60, -1}},
+     0.01},
     // Pappus for a screw motion: area × 2π × radius per turn.
     {"coil_spring.json", oks({"c", "sp"}), {{"sp", 3 * 2 * pi * 10 * pi, -1}}, 1e-3},
     {"rib_l_bracket.json", oks({"l", "br", "r", "rib"}), {{"br", 7500 + 625, -1}}},
     {"emboss_engrave.json", oks({"s1", "box", "t", "en", "u", "em"}), {{"box", 4000 - 100 + 18 * pi, -1}}},
     {"failure_in_the_middle.json",
-     {"s1:ok", "e1:ok", "bad:sketch plane normal has zero length", "dep:sketch not found", "rv:axis line not found in sketch",
-      "s2:ok", "e2:ok", "e3:ok"},
+     {"s1:ok", "e1:ok", "bad:sketch plane normal has zero length", "dep:sketch not found",
+      "rv:axis line not found in sketch", "s2:ok", "e2:ok", "e3:ok"},
      {{"e1", 1000, 600}, {"e2", 100 * pi, 50 * pi + 40 * pi}}},
-    {"keys_join_cut.json", oks({"a", "A", "b", "B", "c", "C", "j", "J", "h", "H"}), {{"A", 1000 - 40 * pi, -1}, {"B", 2040, -1}}},
+    {"keys_join_cut.json",
+     oks({"a", "A", "b", "B", "c", "C", "j", "J", "h", "H"}),
+     {{"A", 1000 - 40 * pi, -1}, {"B", 2040, -1}}},
 };
 
 // A rigid motion p -> R·p + t; a mirror when det R = -1.
@@ -160,7 +171,8 @@ TEST(Corpus, EveryDocumentReplaysAsExpectedWhereverItLies) {
             const auto model = rebuild::rebuild_depth(doc, 0);
             const std::string where = e.file + " " + m.name;
             std::vector<std::string> statuses;
-            for (const auto& s : model.report.features) statuses.push_back(s.id + ":" + (s.ok ? "ok" : s.error.value_or("?")));
+            for (const auto& s : model.report.features)
+                statuses.push_back(s.id + ":" + (s.ok ? "ok" : s.error.value_or("?")));
             EXPECT_EQ(statuses, e.statuses) << where;
             ASSERT_EQ(model.report.bodies.size(), e.bodies.size()) << where;
             for (std::size_t i = 0; i < e.bodies.size(); ++i) {
@@ -168,11 +180,11 @@ TEST(Corpus, EveryDocumentReplaysAsExpectedWhereverItLies) {
                 const auto& want = e.bodies[i];
                 EXPECT_EQ(got.key, want.key) << where;
                 EXPECT_EQ(got.surface, want.surface) << where << " body " << i;
-                EXPECT_TRUE(near(got.volume, want.volume, e.tolerance)) << where << " body " << i << ": volume " << got.volume
-                                                                        << ", expected " << want.volume;
+                EXPECT_TRUE(near(got.volume, want.volume, e.tolerance))
+                    << where << " body " << i << ": volume " << got.volume << ", expected " << want.volume;
                 if (want.area >= 0) {
-                    EXPECT_TRUE(near(got.area, want.area, e.tolerance)) << where << " body " << i << ": area " << got.area
-                                                                        << ", expected " << want.area;
+                    EXPECT_TRUE(near(got.area, want.area, e.tolerance))
+                        << where << " body " << i << ": area " << got.area << ", expected " << want.area;
                 }
             }
         }

@@ -44,8 +44,7 @@ TEST(Extrude, DirectionsAndLengths) {
         EXPECT_NEAR(b.bbox[5], c.zmax, 1e-6) << c.name;
         if (c.more.find("taper\":2") == std::string::npos)
             EXPECT_NEAR(b.volume, 400 * (c.zmax - c.zmin), 1e-6) << c.name;
-        else
-            EXPECT_LT(b.volume, 4000) << c.name;
+        else EXPECT_LT(b.volume, 4000) << c.name;
     }
 }
 
@@ -99,7 +98,8 @@ TEST(Extrude, TaperThatDoesNotFitSaysSo) {
         {R"("distance":10,"taper":-95)", "taper -95° does not fit this profile over that distance (kernel error)"},
     };
     for (const auto& [fields, want] : cases) {
-        const auto m = replay(doc({circle_sketch("s", {0, 0}, 1), feature("e", "extrude", R"("sketch":"s",)" + fields)}));
+        const auto m = replay(
+            doc({circle_sketch("s", {0, 0}, 1), feature("e", "extrude", R"("sketch":"s",)" + fields)}));
         EXPECT_EQ(statuses(m)[1], "e:" + want);
         EXPECT_TRUE(m.report.bodies.empty());
     }
@@ -118,8 +118,9 @@ TEST(Sketch, FaceAttachedSketchFollowsItsFace) {
     // Made on the top face when the box was 7 mm high; the box is 10 mm high now.
     const Plane stored{{0, 0, 7}, {1, 0, 0}, {0, 0, 1}};
     const std::string attach = R"("attach":{"point":[5,5,7],"normal":[0,0,1],"offset":0})";
-    auto m = replay(doc({rect_sketch("s", 0, 0, 10, 10), extrude("box", "s", 10),
-                         rect_sketch("top", 2, 2, 4, 4, stored, attach), extrude("boss", "top", 1, R"("operation":"join")")}));
+    auto m = replay(
+        doc({rect_sketch("s", 0, 0, 10, 10), extrude("box", "s", 10), rect_sketch("top", 2, 2, 4, 4, stored, attach),
+             extrude("boss", "top", 1, R"("operation":"join")")}));
     const auto& st = m.report.features[2];
     ASSERT_TRUE(st.planeOrigin && st.attachPoint);
     EXPECT_NEAR((*st.planeOrigin)[2], 10, 1e-9);
@@ -130,14 +131,16 @@ TEST(Sketch, FaceAttachedSketchFollowsItsFace) {
     EXPECT_NEAR(vol(m, 0), 1004, 1e-6);
 
     // The face did not move: nothing is reported.
-    m = replay(doc({rect_sketch("s", 0, 0, 10, 10), extrude("box", "s", 7), rect_sketch("top", 2, 2, 4, 4, stored, attach)}));
+    m = replay(
+        doc({rect_sketch("s", 0, 0, 10, 10), extrude("box", "s", 7), rect_sketch("top", 2, 2, 4, 4, stored, attach)}));
     EXPECT_FALSE(m.report.features[2].planeOrigin);
     // No body, or no face with that normal: the stored plane stays.
     m = replay(doc({rect_sketch("top", 2, 2, 4, 4, stored, attach), extrude("e", "top", 1)}));
     EXPECT_FALSE(m.report.features[0].planeOrigin);
     EXPECT_NEAR(m.report.bodies[0].bbox[2], 7, 1e-6);
     const std::string slanted = R"("attach":{"point":[5,5,7],"normal":[1,1,1]})";
-    m = replay(doc({rect_sketch("s", 0, 0, 10, 10), extrude("box", "s", 10), rect_sketch("top", 2, 2, 4, 4, stored, slanted)}));
+    m = replay(doc(
+        {rect_sketch("s", 0, 0, 10, 10), extrude("box", "s", 10), rect_sketch("top", 2, 2, 4, 4, stored, slanted)}));
     EXPECT_FALSE(m.report.features[2].planeOrigin);
 }
 
@@ -167,10 +170,12 @@ TEST(Revolve, SolidAndSurface) {
     auto m = replay(doc({sk, feature("r", "revolve", R"("sketch":"s","regions":[],"axis":"ax","angle":360)")}));
     ASSERT_EQ(m.report.bodies.size(), 1u) << statuses(m)[1];
     EXPECT_NEAR(vol(m, 0), M_PI * (16 - 4) * 10, 1e-6);
-    m = replay(doc({sk, feature("r", "revolve", R"("sketch":"s","regions":[],"axis":"ax","angle":90,"reverse":true)")}));
+    m = replay(
+        doc({sk, feature("r", "revolve", R"("sketch":"s","regions":[],"axis":"ax","angle":90,"reverse":true)")}));
     EXPECT_NEAR(vol(m, 0), M_PI * (16 - 4) * 10 / 4, 1e-6);
     // A surface whose curves name the axis builds from the other curves only.
-    m = replay(doc({sk, feature("r", "revolve", R"("sketch":"s","axis":"ax","angle":360,"surface":true,"curves":["ax","b2"])")}));
+    m = replay(doc(
+        {sk, feature("r", "revolve", R"("sketch":"s","axis":"ax","angle":360,"surface":true,"curves":["ax","b2"])")}));
     ASSERT_EQ(m.report.bodies.size(), 1u) << statuses(m)[1];
     EXPECT_TRUE(m.report.bodies[0].surface);
     EXPECT_NEAR(m.report.bodies[0].area, 2 * M_PI * 4 * 10, 1e-6);
@@ -191,8 +196,9 @@ TEST(Loft, SolidAndSurface) {
     m = replay(doc({rect_sketch("a", 0, 0, 10, 10), feature("l", "loft", R"("sections":[{"sketch":"a"}])"),
                     feature("l2", "loft", R"("sections":[{"sketch":"a"},{"sketch":"zz"}])"),
                     feature("l3", "loft", R"("sections":[{"sketch":"a"},{"sketch":"a","region":4}])")}));
-    EXPECT_EQ(statuses(m), (std::vector<std::string>{"a:ok", "l:loft needs at least two profiles",
-                                                     "l2:loft sketch not found", "l3:profile no longer exists in sketch"}));
+    EXPECT_EQ(statuses(m),
+              (std::vector<std::string>{"a:ok", "l:loft needs at least two profiles", "l2:loft sketch not found",
+                                        "l3:profile no longer exists in sketch"}));
 }
 
 TEST(Surfaces, PatchAndStitch) {
@@ -218,9 +224,10 @@ TEST(Surfaces, PatchAndStitch) {
     EXPECT_EQ(m.report.bodies[0].key, "p0");  // the stitched body takes the lowest one's place
     EXPECT_EQ(m.report.bodies[1].key, "px");
 
-    const auto bad = replay(doc({rect_sketch("x", 0, 0, 1, 1), feature("p", "patch", R"("sketch":"x")"),
-                                 feature("a", "stitch", R"("bodies":[0,0])"), feature("b", "stitch", R"("bodies":[0,3])"),
-                                 feature("c", "patch", R"("sketch":"nope")")}));
+    const auto bad = replay(
+        doc({rect_sketch("x", 0, 0, 1, 1), feature("p", "patch", R"("sketch":"x")"),
+             feature("a", "stitch", R"("bodies":[0,0])"), feature("b", "stitch", R"("bodies":[0,3])"),
+             feature("c", "patch", R"("sketch":"nope")")}));
     EXPECT_EQ(statuses(bad), (std::vector<std::string>{"x:ok", "p:ok", "a:pick at least two surface bodies to stitch",
                                                        "b:stitch body missing", "c:sketch not found"}));
 }
@@ -250,8 +257,9 @@ TEST(PathFeatures, SweepPipeCoil) {
     ASSERT_EQ(statuses(m).back(), "sw:ok");
     EXPECT_NEAR(vol(m, 0), M_PI * 4 * 20, 1e-4);
     // A single sketch line swept as a surface: a ruled strip.
-    m = replay(doc({sketch("prof", kXY, {line("l", {0, 0}, {10, 0})}, {}), path,
-                    feature("sw", "sweep", R"("sketch":"prof","surface":true,"path":{"sketch":"path","geom":["p1"]})")}));
+    m = replay(
+        doc({sketch("prof", kXY, {line("l", {0, 0}, {10, 0})}, {}), path,
+             feature("sw", "sweep", R"("sketch":"prof","surface":true,"path":{"sketch":"path","geom":["p1"]})")}));
     ASSERT_EQ(statuses(m).back(), "sw:ok");
     ASSERT_EQ(m.report.bodies.size(), 1u);
     EXPECT_TRUE(m.report.bodies[0].surface);
@@ -335,17 +343,15 @@ TEST(Checks, AbsurdValuesStopBeforeTheKernel) {
     const auto zero_axis = sketch("c", kXY, {line("ax", {3, 3}, {3, 3}), circle("o", {10, 0}, 1)},
                                   {region({{seg_circle({10, 0}, 1)}})});
     const auto m = replay(doc({
-        zero_axis,
-        feature("r", "revolve", R"("sketch":"c","axis":"ax","angle":360)"),
+        zero_axis, feature("r", "revolve", R"("sketch":"c","axis":"ax","angle":360)"),
         feature("co", "coil", R"("sketch":"c","axis":"ax","pitch":1,"turns":2)"),
-        feature("co2", "coil", R"("sketch":"c","axis":"o","pitch":1,"turns":2)"),
-        rect_sketch("s", 0, 0, 10, 10),
-        extrude("far", "s", 1e300),
-        extrude("neg", "s", -2e6),
+        feature("co2", "coil", R"("sketch":"c","axis":"o","pitch":1,"turns":2)"), rect_sketch("s", 0, 0, 10, 10),
+        extrude("far", "s", 1e300), extrude("neg", "s", -2e6),
         sketch("huge", kXY, {circle("o", {1e12, 0}, 1)}, {region({{seg_circle({1e12, 0}, 1)}})}),
         rect_sketch("para", 0, 0, 1, 1, Plane{{0, 0, 0}, {0, 0, 2}, {0, 0, 1}}),
         feature("k3", "sketch3d", R"("points":[[0,0,0],[0,0,1e9]])"),
-        sketch("axis2", kXZ, {line("ax", {0, 0}, {0, 10}), circle("o", {10, 0}, 1)}, {region({{seg_circle({10, 0}, 1)}})}),
+        sketch("axis2", kXZ, {line("ax", {0, 0}, {0, 10}), circle("o", {10, 0}, 1)},
+               {region({{seg_circle({10, 0}, 1)}})}),
         feature("many", "coil", R"("sketch":"axis2","axis":"ax","pitch":0.1,"turns":1e6)"),
         feature("neg", "coil", R"("sketch":"axis2","axis":"ax","pitch":-1,"turns":2)"),
         feature("r2", "revolve", R"("sketch":"axis2","axis":"ax","angle":-720)"),

@@ -20,8 +20,8 @@ std::string ends(const std::vector<Seg>& chain) {
     std::string out;
     for (const auto& s : chain) {
         const auto a = rebuild::seg_start(s), b = rebuild::seg_end(s);
-        out += "(" + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)) + ")-(" + std::to_string(int(b.x)) + "," +
-               std::to_string(int(b.y)) + ") ";
+        out += "(" + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)) + ")-(" + std::to_string(int(b.x)) +
+               "," + std::to_string(int(b.y)) + ") ";
     }
     return out;
 }
@@ -41,7 +41,9 @@ TEST(OrderChain, OrdersAndTurnsSegments) {
     };
     const std::vector<Case> cases = {
         // middle (stored backwards), last, first
-        {"shuffled path", {L({2, 0}, {1, 0}), L({2, 0}, {3, 0}), L({0, 0}, {1, 0})}, "(0,0)-(1,0) (1,0)-(2,0) (2,0)-(3,0) "},
+        {"shuffled path",
+         {L({2, 0}, {1, 0}), L({2, 0}, {3, 0}), L({0, 0}, {1, 0})},
+         "(0,0)-(1,0) (1,0)-(2,0) (2,0)-(3,0) "},
         {"closed rectangle starts at line 0",
          {L({0, 0}, {4, 0}), L({4, 0}, {4, 3}), L({4, 3}, {0, 3}), L({0, 3}, {0, 0})},
          "(0,0)-(4,0) (4,0)-(4,3) (4,3)-(0,3) (0,3)-(0,0) "},
@@ -116,9 +118,10 @@ TEST(SketchSegs, CurvesToSegments) {
         model::Geom g;
         std::string_view want;
     };
-    const std::vector<Bad> bad = {{geom("x", "line"), rebuild::msg::kBadLine},     {geom("x", "arc"), rebuild::msg::kBadArc},
-                                  {geom("x", "circle"), rebuild::msg::kBadCircle}, {geom("x", "ellipse"), rebuild::msg::kBadEllipse},
-                                  {geom("x", "spline"), rebuild::msg::kBadSpline}, {geom("x", "text"), rebuild::msg::kNoCurvesPicked}};
+    const std::vector<Bad> bad = {
+        {geom("x", "line"), rebuild::msg::kBadLine},     {geom("x", "arc"), rebuild::msg::kBadArc},
+        {geom("x", "circle"), rebuild::msg::kBadCircle}, {geom("x", "ellipse"), rebuild::msg::kBadEllipse},
+        {geom("x", "spline"), rebuild::msg::kBadSpline}, {geom("x", "text"), rebuild::msg::kNoCurvesPicked}};
     for (const auto& b : bad) {
         auto r = rebuild::sketch_segs(std::span(&b.g, 1), {});
         ASSERT_FALSE(r) << b.g.k;

@@ -96,7 +96,9 @@ TEST(Replay, WorkGeometryFindsItsModelReferencesAgain) {
         extrude("e1", "s1", 12),
         feature("w1", "workPlane", R"("baseSrc":{"el":"face","body":0,"p":[5,5,10],"d":[0,0,1]})"),
         feature("w2", "workPlane", R"("baseSrc":{"el":"workPlane","id":"w1"})"),
-        feature("a1", "workAxis", R"("refs":[{"src":{"el":"edge","body":0,"p":[0,0,6],"d":[0,0,1]}},{},{"src":{"el":"edge","body":5,"p":[0,0,0]}}])"),
+        feature(
+            "a1", "workAxis",
+            R"("refs":[{"src":{"el":"edge","body":0,"p":[0,0,6],"d":[0,0,1]}},{},{"src":{"el":"edge","body":5,"p":[0,0,0]}}])"),
         feature("w3", "workPoint", ""),
     }));
     const auto& w1 = m.report.features[2];
@@ -122,8 +124,9 @@ TEST(Replay, SketchReportsWhereItsProjectedEdgesLieNow) {
     const auto m = replay(doc({
         rect_sketch("s1", 0, 0, 10, 10),
         extrude("e1", "s1", 10),
-        rect_sketch("s2", 0, 0, 10, 10, kXY,
-                    R"("sketch":{"entities":[{"srcM":{"el":"edge","body":0,"p":[5,0,10]}},{},{"srcM":{"el":"face","body":0,"p":[5,5,10]}}]})"),
+        rect_sketch(
+            "s2", 0, 0, 10, 10, kXY,
+            R"("sketch":{"entities":[{"srcM":{"el":"edge","body":0,"p":[5,0,10]}},{},{"srcM":{"el":"face","body":0,"p":[5,5,10]}}]})"),
     }));
     const auto& refs = m.report.features[2].refs;
     ASSERT_TRUE(refs);
@@ -155,8 +158,8 @@ TEST(Replay, WorkbenchDocumentOfEveryKindGetsAStatusPerFeature) {
 }
 
 TEST(Replay, SameDocumentGivesSameReport) {
-    const std::string d = doc({rect_sketch("s1", 0, 0, 10, 10), extrude("e1", "s1", 10),
-                               circle_sketch("s2", {5, 5}, 2), extrude("e2", "s2", 20, R"("operation":"cut")")});
+    const std::string d = doc({rect_sketch("s1", 0, 0, 10, 10), extrude("e1", "s1", 10), circle_sketch("s2", {5, 5}, 2),
+                               extrude("e2", "s2", 20, R"("operation":"cut")")});
     EXPECT_EQ(report_json(replay(d).report), report_json(replay(d).report));
 }
 

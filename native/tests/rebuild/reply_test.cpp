@@ -147,7 +147,8 @@ TEST(Reply, PlacedBodyIsMeshedInWorldCoordinatesOnce) {
     }
     EXPECT_EQ(planes, 2);
     for (const auto& e : m.edges) {
-        for (std::size_t k = 0; k + 2 < e.size(); k += 3) EXPECT_TRUE(std::abs(e[k + 1]) < 1e-4 || std::abs(e[k + 1] + 10) < 1e-4);
+        for (std::size_t k = 0; k + 2 < e.size(); k += 3)
+            EXPECT_TRUE(std::abs(e[k + 1]) < 1e-4 || std::abs(e[k + 1] + 10) < 1e-4);
     }
 }
 

@@ -7,8 +7,8 @@
 #include "lib/args.h"
 #include "lib/file_commands.h"
 #include "lib/jobs.h"
-#include "model/json_writer.h"
 #include "lib/startup_log.h"
+#include "model/json_writer.h"
 
 namespace lib {
 
@@ -90,18 +90,21 @@ const std::vector<Command>& table() {
          {}},
         {"save_text", {{"path", ArgType::Text}, {"text", ArgType::Text}}, Where::Main,
          [](Args& a, Shell&) { return from_file(save_text(a.text(0), a.text(1))); }, {}},
-        {"load_text", {{"path", ArgType::Text}}, Where::Main,
-         [](Args& a, Shell&) {
-             auto r = load_text(a.text(0));
-             return r ? Answer::json(model::json::write_string(*r)) : Answer::error(r.error());
-         },
-         {}},
-        {"load_bytes", {{"path", ArgType::Text}}, Where::Main,
-         [](Args& a, Shell&) {
-             auto r = load_bytes(a.text(0));
-             return r ? Answer::bytes(std::move(*r)) : Answer::error(r.error());
-         },
-         {}},
+        // Reading may be slow (a network folder, a large file): it runs off the main loop.
+        {"load_text", {{"path", ArgType::Text}}, Where::Job, {},
+         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
+             return [path = std::move(a.text(0))] {
+                 auto r = load_text(path);
+                 return r ? Answer::json(model::json::write_string(*r)) : Answer::error(r.error());
+             };
+         }},
+        {"load_bytes", {{"path", ArgType::Text}}, Where::Job, {},
+         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
+             return [path = std::move(a.text(0))] {
+                 auto r = load_bytes(path);
+                 return r ? Answer::bytes(std::move(*r)) : Answer::error(r.error());
+             };
+         }},
         {"save_base64", {{"path", ArgType::Text}, {"data", ArgType::Text}}, Where::Main,
          [](Args& a, Shell&) { return from_file(save_base64(a.text(0), a.text(1))); }, {}},
         {"app_ready", {}, Where::Main,
@@ -130,6 +133,29 @@ const Command* find(std::string_view name) {
     return nullptr;
 }
 
+// Whatever a main-thread command throws becomes its error text, as a job's does: no exception
+// ever leaves the dispatcher into the front end's event loop.
+Answer run_main_guarded(const Command& command, Args& args, Shell& shell) {
+    try {
+        return command.main(args, shell);
+    } catch (const std::exception& e) {
+        return Answer::error("command `" + std::string(command.name) + "` broke down: " + e.what());
+    } catch (...) {
+        return Answer::error("command `" + std::string(command.name) + "` broke down");
+    }
+}
+
+void dispatch_found(const Command& command, std::string_view args_json, Shell& shell, Reply& reply) {
+    auto args = read_args(command.name, command.args, args_json);
+    if (!args) return reply(Answer::error(args.error()));
+    if (command.where == Where::Main) return reply(run_main_guarded(command, *args, shell));
+    auto job = command.job(*args, shell);
+    if (!job) return reply(Answer::error(job.error()));
+    std::string job_name(command.name);
+    shell.run_job(
+        job_name, [job_name, work = std::move(*job)] { return run_guarded(job_name, work); }, std::move(reply));
+}
+
 }  // namespace
 
 bool is_command(std::string_view name) { return find(name) != nullptr; }
@@ -143,23 +169,12 @@ std::vector<std::string_view> command_names() {
 bool dispatch(std::string_view name, std::string_view args_json, Shell& shell, Reply reply) {
     const Command* command = find(name);
     if (!command) return false;
-    auto args = read_args(command->name, command->args, args_json);
-    if (!args) {
-        reply(Answer::error(args.error()));
-        return true;
+    try {
+        dispatch_found(*command, args_json, shell, reply);
+    } catch (const std::exception& e) {
+        // reading the arguments or handing over the job ran out of memory, or the like
+        if (reply) reply(Answer::error("command `" + std::string(command->name) + "` broke down: " + e.what()));
     }
-    if (command->where == Where::Main) {
-        reply(command->main(*args, shell));
-        return true;
-    }
-    auto job = command->job(*args, shell);
-    if (!job) {
-        reply(Answer::error(job.error()));
-        return true;
-    }
-    std::string job_name(command->name);
-    shell.run_job(job_name, [job_name, work = std::move(*job)] { return run_guarded(job_name, work); },
-                  std::move(reply));
     return true;
 }
 

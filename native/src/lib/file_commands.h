@@ -1,7 +1,10 @@
 // The file commands: whole files written and read as text, bytes or base64. Paths are used as
-// given and no folder is created. Errors read "<path>: <system message> (os error N)".
+// given and no folder is created. Only regular files are read or replaced: a named pipe, a device,
+// a socket or a folder is refused without being opened for writing, so no read or write can wait
+// on one. Errors read "<path>: <system message> (os error N)" or "<path>: <what is refused>".
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -10,8 +13,15 @@ namespace lib {
 
 using FileResult = std::expected<void, std::string>;
 
-// Writes `bytes` as the whole file. The bytes go to a temporary file in the same folder that is
-// then renamed over the target, so a failed write leaves the previous file whole.
+// The largest file the commands read whole.
+constexpr std::size_t kMostFileBytes = std::size_t(512) << 20;
+
+// Writes `bytes` as the whole file. A symbolic link is followed to its target (which is created
+// where the link points when it is missing). The bytes go to a temporary file in the target's
+// folder that is then renamed over the target, keeping its mode and, where the process may set
+// them, its owner and group, so a failed write leaves the previous file whole; the rename splits
+// a hard link. Only when no file can be created in the folder is a writable target written in
+// place, once the bytes are ready.
 FileResult write_file_atomic(const std::string& path, std::string_view bytes);
 
 FileResult save_text(const std::string& path, std::string_view text);

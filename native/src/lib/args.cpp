@@ -53,8 +53,8 @@ ArgValue read_value(Reader& r, ArgType type) {
 }
 
 std::string arg_error(std::string_view command, std::string_view key, std::string_view why) {
-    return "invalid argument `" + std::string(key) + "` for command `" + std::string(command) + "`: " +
-           std::string(why);
+    return "invalid argument `" + std::string(key) + "` for command `" + std::string(command) +
+           "`: " + std::string(why);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ using Color = std::optional<std::array<double, 3>>;
 struct JsonText {
     std::string text;
 };
-using ArgValue = std::variant<std::monostate, std::string, double, JsonText, std::vector<std::string>,
-                              std::vector<Color>>;
+using ArgValue =
+    std::variant<std::monostate, std::string, double, JsonText, std::vector<std::string>, std::vector<Color>>;
 
 // The read arguments, one entry per argument of the command's table, absent ones empty.
 struct Args {

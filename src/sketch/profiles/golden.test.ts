@@ -45,7 +45,17 @@ interface Golden {
 }
 
 const goldens: Golden[] = [
-  { name: 'triangle', plane: XY, sketch: sk({ a: [0, 0], b: [10, 0], c: [3, 7] }, [line('l0', 'a', 'b'), line('l1', 'b', 'c'), line('l2', 'c', 'a')]), exact: [35], tol: 1e-9 },
+  {
+    name: 'triangle',
+    plane: XY,
+    sketch: sk({ a: [0, 0], b: [10, 0], c: [3, 7] }, [
+      line('l0', 'a', 'b'),
+      line('l1', 'b', 'c'),
+      line('l2', 'c', 'a'),
+    ]),
+    exact: [35],
+    tol: 1e-9,
+  },
   {
     name: 'rectangle-diagonals',
     plane: XY,

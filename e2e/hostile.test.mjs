@@ -87,7 +87,9 @@ describe('browser front end under a starving client', () => {
     ].join('\r\n');
     // ten at once, each sending only its headers and the first kilobyte
     const answers = await Promise.all(
-      Array.from({ length: 10 }, () => exchange(server.port, Buffer.concat([Buffer.from(head), Buffer.alloc(1024, 120)]), { ms: 3000 })),
+      Array.from({ length: 10 }, () =>
+        exchange(server.port, Buffer.concat([Buffer.from(head), Buffer.alloc(1024, 120)]), { ms: 3000 }),
+      ),
     );
     for (const a of answers) {
       assert.equal(statusOf(a), 401);
@@ -96,7 +98,9 @@ describe('browser front end under a starving client', () => {
     // an authorised call over the cap is refused from its length alone
     const tooBig = await exchange(
       server.port,
-      Buffer.from(`POST /ipc/save_text HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\nAuthorization: Bearer ${server.token}\r\nContent-Length: ${300 * 1024 * 1024}\r\n\r\n`),
+      Buffer.from(
+        `POST /ipc/save_text HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\nAuthorization: Bearer ${server.token}\r\nContent-Length: ${300 * 1024 * 1024}\r\n\r\n`,
+      ),
       { ms: 3000 },
     );
     assert.equal(statusOf(tooBig), 413);

@@ -1,7 +1,8 @@
 // The workbench's boot in the desktop program: it reports each step on the splash, warms the
 // kernel, keeps the splash up at least 1.2 s in all, and then asks for the main window.
 import { rebuild } from '../kernel/api';
-import { hasKernel, invoke } from '../kernel/bridge';
+import { checkServiceReach, hasKernel, invoke } from '../kernel/bridge';
+import { watchServiceReach } from './unreachable';
 import { warmUpKernel, type WarmRebuild } from './warmUp';
 
 /** The splash's texts and fill, in boot order. */
@@ -21,6 +22,8 @@ export const PAINT_TIMEOUT_MS = 60;
 export interface BootDeps {
   /** Whether the page reaches the service through the program's command bridge. */
   hasBridge: () => boolean;
+  /** Asks whether the service takes the page's calls; resolves with the reason it does not, or null. */
+  checkReach: () => Promise<string | null>;
   invoke: (command: string, args?: Record<string, unknown>) => Promise<unknown>;
   rebuild: WarmRebuild;
   fontsReady: () => Promise<unknown>;
@@ -29,6 +32,10 @@ export interface BootDeps {
 
 const defaults: BootDeps = {
   hasBridge: hasKernel,
+  checkReach: async () => {
+    watchServiceReach();
+    return checkServiceReach();
+  },
   invoke,
   rebuild,
   fontsReady: () => (typeof document !== 'undefined' && document.fonts ? document.fonts.ready : Promise.resolve()),
@@ -55,6 +62,8 @@ export function waitForPaint(): Promise<void> {
 export async function boot(overrides: Partial<BootDeps> = {}): Promise<void> {
   const deps: BootDeps = { ...defaults, ...overrides };
   if (!deps.hasBridge()) return;
+  // A page whose token the service refuses shows so and boots no further.
+  if (await deps.checkReach()) return;
   const t0 = performance.now();
   // Each call goes out once the one before it has been answered: two calls in flight at once
   // can reach the service in either order, and the splash must show the steps as they happened.

@@ -29,6 +29,28 @@ function locate(): Bridge | null {
 
 let bridge: Bridge | null | undefined;
 
+/** Why the service turned this page away (its token refused, the service gone), or null. */
+let unreachable: string | null = null;
+
+/** The event sent on the window when the service turns the page away; its detail is the reason. */
+export const UNREACHABLE_EVENT = 'plovex-service-unreachable';
+
+/**
+ * The page cannot reach the service any more: from now on the page is as one without a bridge
+ * (hasKernel() answers false, calls fail at once with `reason`), and the window hears of it once.
+ */
+function turnedAway(reason: string): void {
+  if (unreachable) return;
+  unreachable = reason;
+  bridge = null;
+  if (typeof window !== 'undefined') window.dispatchEvent(new CustomEvent(UNREACHABLE_EVENT, { detail: reason }));
+}
+
+/** The text the page shows when the service refuses the token of its address. */
+export const TOKEN_REFUSED =
+  'This page cannot reach the Plovex service: the service refused the token in its address (a service that ' +
+  'started again has a new one). Open the address that the service printed.';
+
 function current(): Bridge | null {
   if (bridge === undefined) bridge = locate();
   return bridge;
@@ -37,6 +59,36 @@ function current(): Bridge | null {
 /** Forget the located bridge, so that the next call looks again (tests). */
 export function resetBridge(): void {
   bridge = undefined;
+  unreachable = null;
+}
+
+/** Why the service turned the page away, or null while it is reachable (or was never there). */
+export function serviceUnreachable(): string | null {
+  return unreachable;
+}
+
+/**
+ * Asks the browser front end whether it takes this page's token: its "/reach" answers null to a
+ * good token and 401 to a stale or wrong one. A page with the
+ * desktop bridge, or none, has nothing to ask. Resolves with the reason the page is turned away,
+ * or null.
+ */
+export async function checkServiceReach(): Promise<string | null> {
+  const b = current();
+  if (!b?.token) return unreachable;
+  try {
+    const response = await fetch(`${b.base}/reach`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${b.token}`, 'Content-Type': 'application/json' },
+      body: '{}',
+    });
+    if (response.status === 401) turnedAway(TOKEN_REFUSED);
+  } catch {
+    turnedAway(
+      'This page cannot reach the Plovex service: it does not answer. Start it again and open the address it prints.',
+    );
+  }
+  return unreachable;
 }
 
 /** True when the page is served by the browser front end (its calls carry the run's token). */
@@ -59,7 +111,7 @@ export type Answer = unknown;
  */
 export async function request(path: string, body: unknown): Promise<Answer> {
   const b = current();
-  if (!b) throw new Error('no modelling service');
+  if (!b) throw new Error(unreachable ?? 'no modelling service');
   const headers: Record<string, string> = { 'Content-Type': 'application/json' };
   if (b.token) headers.Authorization = `Bearer ${b.token}`;
   const response = await fetch(`${b.base}${path}`, {
@@ -67,6 +119,7 @@ export async function request(path: string, body: unknown): Promise<Answer> {
     headers,
     body: JSON.stringify(body),
   });
+  if (response.status === 401 && b.token) turnedAway(TOKEN_REFUSED);
   if (!response.ok) throw new Error(await response.text());
   const type = response.headers.get('Content-Type') ?? '';
   if (type.startsWith('application/octet-stream')) return await response.arrayBuffer();

@@ -111,6 +111,7 @@ bool loopback_request(const Server& s, SoupServerMessage* msg) {
 const char* call_kind(std::string_view path) {
     if (path.starts_with("/ipc/")) return "commands are called";
     if (path.starts_with("/dialog/")) return "dialogs are opened";
+    if (path == "/reach") return "the service is reached";
     return nullptr;
 }
 
@@ -310,6 +311,11 @@ void on_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTabl
     }
     if (p.starts_with("/dialog/")) {
         handle_dialog(s, msg, p.substr(8));
+        return;
+    }
+    // The page's question whether the service takes its token: 401 if not, else null.
+    if (p == "/reach") {
+        if (authorised_call(s, msg, "the service is reached")) respond(msg, 200, "application/json", "null");
         return;
     }
     if (p == "/events") {

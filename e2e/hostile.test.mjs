@@ -108,4 +108,31 @@ describe('browser front end under a starving client', () => {
     assert.ok(grown < 20 * 1024, `resident memory grew by ${grown} kB`);
     await answersPromptly(server);
   });
+
+  it('refuses a second Host, a target naming another host and a foreign Origin; every refusal says nosniff', async () => {
+    const host = `127.0.0.1:${server.port}`;
+    const cases = [
+      [`GET / HTTP/1.1\r\nHost: ${host}\r\nHost: ${host}\r\n\r\n`, 403],
+      [`GET / HTTP/1.1\r\nHost: ${host}\r\nHost: evil.example\r\n\r\n`, 403],
+      [`GET http://evil.example/ HTTP/1.1\r\nHost: ${host}\r\n\r\n`, 403],
+      [`GET http://${host}/ HTTP/1.1\r\nHost: ${host}\r\n\r\n`, 200],
+      [`GET / HTTP/1.1\r\nHost: ${host}\r\nOrigin: http://evil.example\r\n\r\n`, 403],
+      [`GET /missing.js HTTP/1.1\r\nHost: ${host}\r\n\r\n`, 404],
+      [`POST /ipc/load_text HTTP/1.1\r\nHost: ${host}\r\nContent-Length: 2\r\n\r\n{}`, 401],
+      [
+        `POST /ipc/load_text HTTP/1.1\r\nHost: ${host}\r\nAuthorization: Bearer ${server.token}\r\nContent-Length: 2\r\n\r\n{}`,
+        422,
+      ],
+      [
+        `POST /reach HTTP/1.1\r\nHost: ${host}\r\nAuthorization: Bearer ${server.token}\r\nContent-Length: 0\r\n\r\n`,
+        200,
+      ],
+      [`GET / HTTP/1.1\r\nHost: ${host}\r\nContent-Length: ${1 << 20}\r\n\r\n`, 413],
+    ];
+    for (const [raw, status] of cases) {
+      const answer = await exchange(server.port, Buffer.from(raw, 'latin1'), { ms: 3000 });
+      assert.equal(statusOf(answer), status, raw);
+      if (status !== 200) assert.match(answer.toString('latin1'), /\r\nX-Content-Type-Options: nosniff\r\n/i, raw);
+    }
+  });
 });

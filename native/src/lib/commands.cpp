@@ -28,6 +28,33 @@ struct Command {
     JobWork job;
 };
 
+// A text from the page as the start-up log may show it: one line, with control characters (line
+// breaks, terminal escapes, C1 controls) written as escapes, so a page cannot forge a log line or
+// steer the terminal, and no longer than a line should be.
+std::string loggable(std::string_view text) {
+    constexpr std::size_t most = 500;
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (out.size() >= most && (c & 0xC0) != 0x80) {
+            out += "\u2026";
+            break;
+        }
+        const bool c1 = c == 0xC2 && k + 1 < text.size() && static_cast<unsigned char>(text[k + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[k + 1]) <= 0x9F;
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7F) out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else if (c1) {
+            const auto next = static_cast<unsigned char>(text[++k]);
+            out += std::string("\\u00") + hex[next >> 4] + hex[next & 15];
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
 Answer from_file(const FileResult& r) { return r ? Answer::null() : Answer::error(r.error()); }
 
 template <class T>
@@ -117,7 +144,7 @@ const std::vector<Command>& table() {
          {}},
         {"splash_status", {{"text", ArgType::Text}, {"pct", ArgType::Number}}, Where::Main,
          [](Args& a, Shell& shell) {
-             log_startup(a.text(0));
+             log_startup(loggable(a.text(0)));
              shell.eval_in_window("splash", "window.setStatus && window.setStatus(" + model::json::write_string(a.text(0)) +
                                                 ", " + model::json::write_number(a.number(1)) + ")");
              return Answer::null();

@@ -72,6 +72,23 @@ std::optional<DialogKind> dialog_kind(std::string_view name) {
 
 std::string_view dialog_name(DialogKind kind) { return kind_names[static_cast<std::size_t>(kind)]; }
 
+namespace {
+
+// The longest texts a dialog shows: a page that sends megabytes would hold the main loop while the
+// toolkit lays them out. A longer text is cut at a character boundary and ends in an ellipsis.
+constexpr std::size_t kMostMessageBytes = 4096;
+constexpr std::size_t kMostLabelBytes = 256;
+
+void cap(std::string& text, std::size_t most) {
+    if (text.size() <= most) return;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    text += "\u2026";
+}
+
+}  // namespace
+
 std::expected<DialogRequest, std::string> read_dialog_request(DialogKind kind, std::string_view body) {
     DialogRequest req;
     req.kind = kind;
@@ -110,6 +127,9 @@ std::expected<DialogRequest, std::string> read_dialog_request(DialogKind kind, s
     } catch (const model::json::ReadError& e) {
         return std::unexpected("invalid options for the " + std::string(dialog_name(kind)) + " dialog: " + e.text());
     }
+    cap(req.message, kMostMessageBytes);
+    cap(req.default_path, kMostMessageBytes);
+    for (std::string* label : {&req.title, &req.ok_label, &req.cancel_label}) cap(*label, kMostLabelBytes);
     if (kind == DialogKind::Ask && !has_message)
         return std::unexpected(std::string("invalid options for the ask dialog: missing field `message`"));
     if (kind == DialogKind::Ask && req.ask_kind != "info" && req.ask_kind != "warning" && req.ask_kind != "error")

@@ -87,3 +87,26 @@ TEST(DialogAnswers, AreJson) {
     EXPECT_EQ(platform::answer_paths({}), "[]");
     EXPECT_EQ(platform::answer_bool(true), "true");
 }
+
+// A page that sends megabytes gets a dialog of a readable size: the message is cut at a character
+// boundary, never inside one, and ends in an ellipsis.
+TEST(DialogRequest, CapsItsTexts) {
+    const std::string huge(2 << 20, 'm');
+    auto ask = read_dialog_request(
+        DialogKind::Ask, "{\"message\":\"" + huge + "\",\"title\":\"" + huge + "\",\"okLabel\":\"" + huge + "\"}");
+    ASSERT_TRUE(ask) << ask.error();
+    EXPECT_EQ(ask->message, std::string(4096, 'm') + "\u2026");
+    EXPECT_EQ(ask->title, std::string(256, 'm') + "\u2026");
+    EXPECT_EQ(ask->ok_label, std::string(256, 'm') + "\u2026");
+
+    // "é" is two bytes: the cut falls before the one it would split
+    std::string accents;
+    while (accents.size() < 5000) accents += "\u00e9";
+    auto split = read_dialog_request(DialogKind::Ask, "{\"message\":\"a" + accents + "\"}");
+    ASSERT_TRUE(split) << split.error();
+    EXPECT_EQ(split->message, "a" + accents.substr(0, 4094) + "\u2026");
+
+    auto short_one = read_dialog_request(DialogKind::Ask, R"({"message":"Save changes?"})");
+    ASSERT_TRUE(short_one);
+    EXPECT_EQ(short_one->message, "Save changes?");
+}

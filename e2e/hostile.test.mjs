@@ -135,4 +135,16 @@ describe('browser front end under a starving client', () => {
       if (status !== 200) assert.match(answer.toString('latin1'), /\r\nX-Content-Type-Options: nosniff\r\n/i, raw);
     }
   });
+
+  it('answers update_restart with the reason it needs the desktop program, and keeps serving where it was', async () => {
+    const answer = await exchange(
+      server.port,
+      request(server, 'POST', '/ipc/update_restart', { token: server.token, body: '{}' }),
+    );
+    assert.equal(statusOf(answer), 422);
+    assert.match(answer.toString(), /restarting needs the desktop program/);
+    await sleep(300);
+    assert.ok(server.alive());
+    await answersPromptly(server);
+  });
 });

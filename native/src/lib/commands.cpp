@@ -111,6 +111,7 @@ const std::vector<Command>& table() {
          [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_install_job; }},
         {"update_restart", {}, Where::Main,
          [](Args&, Shell& shell) {
+             if (auto why = shell.restart_refusal()) return Answer::error(*why);
              shell.restart();
              return Answer::error("restart failed");
          },

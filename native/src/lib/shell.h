@@ -29,6 +29,9 @@ public:
 
     // Replaces the running program with a fresh start of itself.
     virtual void restart() = 0;
+
+    // Why this front end cannot restart the program, or nothing when it can.
+    virtual std::optional<std::string> restart_refusal() { return std::nullopt; }
 };
 
 }  // namespace lib

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,17 @@ void close_on_exec_above_stderr() {
 
 void forget_child(GPid pid, gint /*status*/, gpointer /*data*/) { g_spawn_close_pid(pid); }
 
+// The restarted image runs from /proc/self/exe, which would name the process "exe" in ps: it takes
+// back the name of its first argument, as the program was started.
+void keep_name() {
+    std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+    std::string first;
+    if (!std::getline(cmdline, first, '\0') || first.empty()) return;
+    const auto slash = first.rfind('/');
+    const std::string name = first.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 15);
+    ::prctl(PR_SET_NAME, name.c_str(), 0, 0, 0);
+}
+
 }  // namespace
 
 void restart_in_place(const std::vector<std::string>& argv) {
@@ -75,6 +87,7 @@ void restart_in_place(const std::vector<std::string>& argv) {
 void reap_children_from_before_restart() {
     const char* listed = std::getenv(kChildrenVariable);
     if (!listed) return;
+    keep_name();
     std::istringstream in(listed);
     for (std::string id; std::getline(in, id, ',');) {
         char* end = nullptr;

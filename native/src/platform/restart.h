@@ -13,7 +13,8 @@ namespace platform {
 void restart_in_place(const std::vector<std::string>& argv);
 
 // In a restarted program: reaps the children of the image before as they end. Call once, before
-// the main loop runs; it does nothing in a program that was not restarted.
+// the main loop runs; it does nothing in a program that was not restarted. The restarted process
+// also takes back its name (in ps) from its first argument.
 void reap_children_from_before_restart();
 
 }  // namespace platform

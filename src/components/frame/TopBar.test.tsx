@@ -2,6 +2,8 @@
 // help dialog lists the shortcuts and closes from its backdrop or "Got it", not from inside.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { checkServiceReach, resetBridge } from '../../kernel/bridge';
+import { act } from 'react';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/store/fixtures';
 import { click, mount, settle, unmountAll } from '../fields/domTesting';
@@ -60,6 +62,24 @@ describe('TopBar', () => {
     expect(host.querySelector('.kernel-pill')!.textContent).toBe('Preview mode · kernel offline');
     click(button('Help'));
     expect(onHelp).toHaveBeenCalledTimes(1);
+  });
+
+  it('goes offline when the service turns the page away after it was ready', async () => {
+    window.location.hash = '#token=abc123';
+    resetBridge();
+    const refuse = vi.spyOn(globalThis, 'fetch').mockResolvedValue(new Response('', { status: 401 }));
+    try {
+      host = mount(<TopBar onHelp={() => {}} />);
+      const pill = host.querySelector('.kernel-pill')!;
+      expect(pill.textContent).toBe('Kernel ready · OpenCASCADE');
+      await act(() => checkServiceReach());
+      expect(pill.textContent).toBe('Preview mode · kernel offline');
+    } finally {
+      refuse.mockRestore();
+      window.location.hash = '';
+      sessionStorage.clear();
+      resetBridge();
+    }
   });
 });
 

@@ -1,6 +1,8 @@
 // The top bar: the maker's mark and the product name, the file buttons, undo and redo on the
 // active history, the document tabs, the kernel status and the help button.
+import { useSyncExternalStore } from 'react';
 import { hasKernel } from '../../kernel/api';
+import { UNREACHABLE_EVENT } from '../../kernel/bridge';
 import { activeHistory } from '../../model/actions';
 import { useStore, type StoreState } from '../../model/store';
 import { selectMode, selectRebuilding } from '../../model/store/selectors';
@@ -8,6 +10,12 @@ import { TabStrip } from '../docs/TabStrip';
 import { ActionButton } from './ActionButton';
 import { Icon } from './Icon';
 import { kernelPill } from './kernelPill';
+
+/** The service can turn the page away later (a refused token): the window hears of it once. */
+function followReach(changed: () => void): () => void {
+  window.addEventListener(UNREACHABLE_EVENT, changed);
+  return () => window.removeEventListener(UNREACHABLE_EVENT, changed);
+}
 
 const selectUndoSteps = (s: StoreState) => activeHistory(s).past;
 const selectRedoSteps = (s: StoreState) => activeHistory(s).future;
@@ -17,7 +25,8 @@ export function TopBar({ onHelp }: { onHelp: () => void }) {
   const redoSteps = useStore(selectRedoSteps);
   const rebuilding = useStore(selectRebuilding);
   const mode = useStore(selectMode);
-  const pill = kernelPill(hasKernel(), { rebuilding, mode });
+  const kernelThere = useSyncExternalStore(followReach, hasKernel, () => false);
+  const pill = kernelPill(kernelThere, { rebuilding, mode });
   return (
     <header className="topbar">
       <div className="brand" data-drag-region="">

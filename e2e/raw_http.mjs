@@ -7,10 +7,17 @@ import { join, resolve } from 'node:path';
 
 const root = resolve(import.meta.dirname, '..');
 
-/** Starts `plovex --serve --port 0` with at most `files` open descriptors. */
-export function startLimitedServer(files = 128) {
+/**
+ * Starts `plovex --serve --port 0` with at most `files` open descriptors, without a display (so no
+ * dialog can open and wait for a hand) and with `env` added.
+ */
+export function startLimitedServer(files = 128, env = {}) {
   return new Promise((resolvePromise, reject) => {
+    const quiet = { ...process.env, ...env };
+    delete quiet.DISPLAY;
+    delete quiet.WAYLAND_DISPLAY;
     const child = spawn('prlimit', [`--nofile=${files}`, join(root, 'build', 'plovex'), '--serve', '--port', '0'], {
+      env: quiet,
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     let out = '';

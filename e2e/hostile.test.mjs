@@ -147,4 +147,24 @@ describe('browser front end under a starving client', () => {
     assert.ok(server.alive());
     await answersPromptly(server);
   });
+
+  it('closes a connection that sends nothing, or stalls in its headers or body, after about ten seconds', async () => {
+    const closedAfter = (socket) =>
+      new Promise((resolve) => {
+        const t0 = Date.now();
+        socket.on('error', () => {});
+        socket.on('close', () => resolve(Date.now() - t0));
+      });
+    const silent = await connect(server.port);
+    const halfHead = await connect(server.port);
+    halfHead.write(`GET / HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\n`);
+    const halfBody = await connect(server.port);
+    halfBody.write(
+      request(server, 'POST', '/ipc/save_text', { token: server.token, body: '{"path":"/tmp/x"' })
+        .toString()
+        .replace(/Content-Length: \d+/, 'Content-Length: 100'),
+    );
+    const times = await Promise.all([silent, halfHead, halfBody].map(closedAfter));
+    for (const ms of times) assert.ok(ms > 8000 && ms < 13000, `closed after ${ms} ms`);
+  });
 });

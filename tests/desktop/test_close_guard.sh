@@ -41,8 +41,13 @@ keys "$win" Return
 wait_exit "$pid"
 [ "$status" -eq 0 ] || fail "exit status $status"
 
-# A page that never answers.
-start stuck "$driver" --keep-open --eval "window.plovexMayClose = () => new Promise(() => {}); return 1;"
+# A page that never answers, with a promise nothing else holds: the garbage made after the request
+# has the page's collector run while the answer is pending.
+stuck="window.plovexMayClose = () => {
+  setTimeout(() => { for (let i = 0; i < 100; i++) new Array(1e6).fill(i); }, 100);
+  return new Promise(() => {});
+}; return 1;"
+start stuck "$driver" --keep-open --eval "$stuck"
 wait_for "$work/stuck.out" "result: 1"
 close_main
 still_open "after the first request to a stuck page"

@@ -1,0 +1,35 @@
+// What each visual style draws: faces shaded, faces for depth only or not at all, edges, and
+// the faint copy of the edges seen through the part. The styles' names and keys live with the
+// view settings; this is the drawing side of the same list.
+import type { VisualStyle } from '../../model/options';
+
+export interface StyleLook {
+  faces: 'shaded' | 'depth' | 'none';
+  edges: boolean;
+  hiddenEdges: boolean;
+  /** edges take the wireframe colour instead of the palette's edge colour */
+  wire: boolean;
+}
+
+export const STYLE_LOOK: Readonly<Record<VisualStyle, StyleLook>> = {
+  shaded: { faces: 'shaded', edges: false, hiddenEdges: false, wire: false },
+  shadedHidden: { faces: 'shaded', edges: true, hiddenEdges: true, wire: false },
+  shadedEdges: { faces: 'shaded', edges: true, hiddenEdges: false, wire: false },
+  wireframe: { faces: 'none', edges: true, hiddenEdges: false, wire: true },
+  wireHidden: { faces: 'depth', edges: true, hiddenEdges: true, wire: true },
+  wireVisible: { faces: 'depth', edges: true, hiddenEdges: false, wire: true },
+};
+
+/** The palette of the view, per theme. */
+export interface Palette {
+  edge: number;
+  wireEdge: number;
+  grid: number;
+  gridMajor: number;
+  body: number;
+}
+
+export const PALETTES: Readonly<Record<'dark' | 'light', Palette>> = {
+  dark: { edge: 0x16161a, wireEdge: 0xd0d0d6, grid: 0x26262b, gridMajor: 0x34343b, body: 0xb8bcc6 },
+  light: { edge: 0x1c1c22, wireEdge: 0x2a2a30, grid: 0xd9dbe1, gridMajor: 0xc3c6ce, body: 0xb8bcc6 },
+};

@@ -424,3 +424,53 @@ describe('follow-ups', () => {
     expect(st().features[1]).toBe(edgeAxis);
   });
 });
+
+describe('looks of an older file', () => {
+  // an older file names each body's look by the body's index; the parts here are keyed f1, f2, f3,
+  // and the fillet adds no body, so a build without it still has both bodies, keyed
+  const looks = { '0': 'brass', '1': 'glass' };
+
+  beforeEach(() => {
+    st().commit([part(1), part(2), fillet()]);
+    set({ appearances: looks, dirty: false });
+  });
+
+  it('moves onto body keys when the full model builds, without counting as a change', async () => {
+    await answerLast();
+    expect(st().appearances).toEqual({ f1: 'brass', f2: 'glass' });
+    expect(st().dirty).toBe(false);
+  });
+
+  it('stays while a body has no key', async () => {
+    const result: RebuildResult = answerFor(lastCall().list);
+    delete result.bodies[1].key;
+    await lastCall().answer(result);
+    expect(st().appearances).toBe(looks);
+  });
+
+  it('stays whole while a failed feature leaves an index without its body, and moves once it is back', async () => {
+    const result = answerFor(lastCall().list, { f2: { ok: false, error: 'file not found' } });
+    result.bodies.pop();
+    result.meshes.pop();
+    await lastCall().answer(result);
+    expect(st().appearances).toEqual({ '0': 'brass', '1': 'glass' });
+    st().commit([part(1), part(2), part(3)]);
+    await answerLast();
+    expect(st().appearances).toEqual({ f1: 'brass', f2: 'glass' });
+  });
+
+  it.each<[string, () => void]>([
+    ['a command runs', () => set({ command: commandOf(fillet('g')) })],
+    ['the timeline marker stands before the end', () => st().setMarker(2)],
+  ])('stays while %s, which builds less than the full model', async (_, start) => {
+    await answerLast();
+    set({ appearances: looks });
+    const before = calls.length;
+    start();
+    // the part rebuild starts first; a command's base rebuild follows it
+    const call = calls[before];
+    await call.answer(answerFor(call.list));
+    expect(st().result?.bodies.map((b) => b.key)).toEqual(['f1', 'f2']);
+    expect(st().appearances).toBe(looks);
+  });
+});

@@ -10,6 +10,7 @@
 import type { RebuildResult } from '../model/report';
 import { effectiveFeatures, useStore, type StoreState } from '../model/store';
 import type { Feature, FeatureType } from '../model/types';
+import { migrateLooks } from '../render/appearances';
 import { rebuild as serviceRebuild } from './api';
 import { followFeatures, followHiddenBodies, RebuildMessages } from './rebuilderFollow';
 import { baseRequestKey, requestKey } from './rebuilderKey';
@@ -121,9 +122,19 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     const draftId = s.command?.draft.id ?? null;
     store.getState().setResult(result, s.command !== null);
     followHiddenBodies(store, s.result, result);
-    // index-keyed appearances are re-keyed by the 3D view's appearance code, once it exists
+    if (s.command === null && s.marker === null) followLooks(result);
     followFeatures(store, s.command !== null, result.features);
     messages.tellFailures(list, result.features, draftId);
+  }
+
+  /**
+   * Moves the looks of an older file, keyed by body index, onto body keys once a full-model result
+   * has keys for all of them. It only spells out what the file meant, so the document does not
+   * count as changed.
+   */
+  function followLooks(result: RebuildResult): void {
+    const moved = migrateLooks(store.getState().appearances, result.bodies);
+    if (moved) store.setState({ appearances: moved });
   }
 
   function startPending(): void {

@@ -6,6 +6,7 @@ import { useEffect, useState } from 'react';
 import { Browser } from './components/Browser';
 import { Dialogs } from './components/Dialogs';
 import { Timeline } from './components/Timeline';
+import { ViewGuard } from './components/ViewGuard';
 import { NewDesignDialog } from './components/docs/NewDesignDialog';
 import { HelpDialog } from './components/frame/HelpDialog';
 import { RibbonRow } from './components/frame/RibbonRow';
@@ -15,6 +16,7 @@ import { installFrameListeners } from './components/frame/frameKeys';
 import { useTheme } from './components/frame/theme';
 import { startRebuilder } from './kernel/rebuilder';
 import { loadFont } from './sketch/text';
+import { Viewport } from './viewport/Viewport';
 
 export function App() {
   useTheme();
@@ -36,8 +38,11 @@ export function App() {
             <Browser />
           </div>
           <div className="center">
-            {/* the 3D view and its guard come to live in this card */}
-            <div className="card viewport-card" />
+            <div className="card viewport-card">
+              <ViewGuard>
+                <Viewport />
+              </ViewGuard>
+            </div>
             <Timeline />
           </div>
           {/* the property panel's place */}

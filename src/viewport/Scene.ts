@@ -310,6 +310,12 @@ export class Scene {
     this.request();
   }
 
+  /** The wheel's zoom speed (negative turns it round) and whether the right button orbits. */
+  setNavigation(zoomSpeed: number, orbitRight: boolean): void {
+    this.controls.zoomSpeed = zoomSpeed;
+    this.orbitRight = orbitRight;
+  }
+
   /** The box of all drawn bodies. */
   bounds(): THREE.Box3 {
     const box = new THREE.Box3();

@@ -55,6 +55,7 @@ export const selectFeatureSel = (s: S) => s.featureSel;
 export const selectMessage = (s: S) => s.message;
 export const selectMeasure = (s: S) => s.measure;
 export const selectShowOriginPlanes = (s: S) => s.showOriginPlanes;
+export const selectViewRequest = (s: S) => s.viewRequest;
 /** A command runs or a 2D sketch is open: the marker stays where it is. */
 export const selectBusy = (s: S) => s.command !== null || s.mode === 'sketch';
 /** The feature open in the sketcher or edited by the running command, if any. */

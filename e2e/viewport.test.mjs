@@ -1,0 +1,205 @@
+// The 3D view in Chromium with WebGL against the real service: the warm-up's plate, committed to
+// the design store, is drawn where it projects over the theme's background, the display styles
+// chosen with Ctrl+4…9 each draw it differently, and a hidden body leaves only the background.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { createServer } from 'vite';
+import { launchBrowser, startServer } from './harness.mjs';
+
+const SHOTS = '/tmp/shots';
+
+describe('the 3D view', () => {
+  let server;
+  let browser;
+  let page;
+  /** a blank page without the workbench's security policy, for decoding screenshots */
+  let decoder;
+  let plate;
+  const failures = [];
+
+  const state = (fn) => page.evaluate(fn);
+  const view = () => page.locator('.viewport-host');
+  /** Lets the view draw the frames its last change asked for. */
+  const frames = () =>
+    page.evaluate(
+      () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 50)))),
+    );
+  const shot = async () => {
+    await frames();
+    return (await view().screenshot()).toString('base64');
+  };
+  /** The view as the background alone shows it, with the canvas out of the way. */
+  const backgroundShot = async () => {
+    await page.evaluate(() => (document.querySelector('.viewport-canvas').style.visibility = 'hidden'));
+    const png = await shot();
+    await page.evaluate(() => (document.querySelector('.viewport-canvas').style.visibility = ''));
+    return png;
+  };
+  /** RGB of each point (fractions of the width and height) of a screenshot. */
+  const probe = (png, points) =>
+    decoder.evaluate(
+      async ([b64, pts]) => {
+        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+        const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const c = new OffscreenCanvas(bmp.width, bmp.height);
+        const g = c.getContext('2d');
+        g.drawImage(bmp, 0, 0);
+        return pts.map(([fx, fy]) => {
+          const d = g.getImageData(Math.floor(fx * (bmp.width - 1)), Math.floor(fy * (bmp.height - 1)), 1, 1).data;
+          return [d[0], d[1], d[2]];
+        });
+      },
+      [png, points],
+    );
+  /** The number of pixels that differ between two screenshots of the same size. */
+  const changedPixels = (a, b) =>
+    decoder.evaluate(
+      async ([x, y]) => {
+        const read = async (b64) => {
+          const bytes = Uint8Array.from(atob(b64), (ch) => ch.charCodeAt(0));
+          const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+          const c = new OffscreenCanvas(bmp.width, bmp.height);
+          const g = c.getContext('2d');
+          g.drawImage(bmp, 0, 0);
+          return g.getImageData(0, 0, bmp.width, bmp.height).data;
+        };
+        const [p, q] = [await read(x), await read(y)];
+        let n = 0;
+        for (let i = 0; i < p.length; i += 4) {
+          if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 24) n++;
+        }
+        return n;
+      },
+      [a, b],
+    );
+  const distance = (p, q) => Math.abs(p[0] - q[0]) + Math.abs(p[1] - q[1]) + Math.abs(p[2] - q[2]);
+
+  before(async () => {
+    const warm = await loadWorkbenchModule('/src/boot/warmUp.ts');
+    const sketch = warm.warmSketch();
+    plate = [sketch, { ...warm.warmExtrude(warm.plateRegion(sketch)), name: 'Extrusion1' }];
+    mkdirSync(SHOTS, { recursive: true });
+    server = await startServer();
+    browser = await launchBrowser();
+    page = await browser.newPage({ viewport: { width: 1500, height: 940 } });
+    page.on('pageerror', (e) => failures.push(e.message));
+    decoder = await browser.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
+    await page.locator('.viewport-canvas').waitFor();
+    await page.evaluate((features) => window.__plovex.store.getState().commit(features), plate);
+    await page.waitForFunction(
+      () => {
+        const s = window.__plovex.store.getState();
+        return !s.rebuilding && s.meshes.length === 1;
+      },
+      null,
+      { timeout: 30000 },
+    );
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+  });
+
+  it('draws the plate where it projects over the theme background, and names the graphics', async () => {
+    await state(() => window.__plovex.store.getState().setView({ grid: false }));
+    const live = await shot();
+    const bare = await backgroundShot();
+    const points = [
+      [0.5, 0.5],
+      [0.03, 0.05],
+      [0.97, 0.95],
+    ];
+    const [liveCentre, liveCorner, liveFar] = await probe(live, points);
+    const [bareCentre, bareCorner, bareFar] = await probe(bare, points);
+    // the fit puts the plate's box centre at the view's centre
+    assert.ok(distance(liveCentre, bareCentre) > 40, `centre ${liveCentre} over ${bareCentre}`);
+    assert.ok(distance(liveCorner, bareCorner) <= 6, `corner ${liveCorner} against ${bareCorner}`);
+    assert.ok(distance(liveFar, bareFar) <= 6, `corner ${liveFar} against ${bareFar}`);
+    // the dark theme's view background is near black
+    assert.ok(
+      bareCorner.every((v) => v < 40),
+      `dark corner ${bareCorner}`,
+    );
+    const info = await state(() => window.__plovex.store.getState().rendererInfo);
+    assert.match(info, /^(WebGL2|OpenGL|Direct3D|Metal|Vulkan)( · .+)?$/);
+    await state(() => window.__plovex.store.getState().setView({ grid: true }));
+  });
+
+  it('draws each display style Ctrl+4…9 chooses differently', async () => {
+    const pictures = [];
+    for (const [digit, style] of [
+      ['4', 'shaded'],
+      ['5', 'shadedHidden'],
+      ['6', 'shadedEdges'],
+      ['7', 'wireframe'],
+      ['8', 'wireHidden'],
+      ['9', 'wireVisible'],
+    ]) {
+      await page.locator('body').press(`Control+${digit}`);
+      assert.equal(await state(() => window.__plovex.store.getState().view.style), style);
+      pictures.push([style, await shot()]);
+    }
+    for (let i = 0; i < pictures.length; i++) {
+      for (let j = i + 1; j < pictures.length; j++) {
+        const n = await changedPixels(pictures[i][1], pictures[j][1]);
+        assert.ok(n > 30, `${pictures[i][0]} and ${pictures[j][0]} differ in ${n} pixels`);
+      }
+    }
+    await page.locator('body').press('Control+6');
+  });
+
+  it('draws nothing of a hidden body, and the body again when shown', async () => {
+    await state(() => window.__plovex.store.getState().setView({ grid: false }));
+    const bare = await backgroundShot();
+    await state(() => window.__plovex.store.setState({ hiddenBodies: [0] }));
+    const hidden = await shot();
+    assert.ok((await changedPixels(hidden, bare)) < 20, 'the hidden plate left pixels behind');
+    await state(() => window.__plovex.store.setState({ hiddenBodies: [] }));
+    const shown = await shot();
+    assert.ok((await changedPixels(shown, bare)) > 2000, 'the plate is drawn again');
+    await state(() => window.__plovex.store.getState().setView({ grid: true }));
+  });
+
+  it('follows the light theme, and a Look At without a face says so', async () => {
+    await frames();
+    await page.screenshot({ path: `${SHOTS}/viewport-dark.png` });
+    await state(() => window.__plovex.store.getState().setOptions({ theme: 'light' }));
+    await state(() => window.__plovex.store.getState().setView({ grid: false }));
+    const [corner] = await probe(await backgroundShot(), [[0.03, 0.05]]);
+    assert.ok(
+      corner.every((v) => v > 200),
+      `light corner ${corner}`,
+    );
+    await state(() => window.__plovex.store.getState().setView({ grid: true }));
+    await frames();
+    await page.screenshot({ path: `${SHOTS}/viewport-light.png` });
+    await state(() => window.__plovex.store.getState().requestView('lookAt'));
+    await page.waitForFunction(() => window.__plovex.store.getState().message?.level === 'error');
+    assert.equal(
+      await state(() => window.__plovex.store.getState().message.text),
+      'Select a planar face first, then Look At',
+    );
+    assert.deepEqual(failures, []);
+  });
+});
+
+async function loadWorkbenchModule(path) {
+  const vite = await createServer({
+    root: resolve(import.meta.dirname, '..'),
+    logLevel: 'warn',
+    appType: 'custom',
+    server: { middlewareMode: true, hmr: false, ws: false },
+    // The font reader is CommonJS; Vite turns it into a module the way the page's build does.
+    ssr: { noExternal: ['opentype.js'] },
+  });
+  try {
+    return await vite.ssrLoadModule(path);
+  } finally {
+    await vite.close();
+  }
+}

@@ -25,7 +25,9 @@ describe('boot in the browser front end', () => {
     const page = await browser.newPage();
     const warnings = [];
     page.on('console', (m) => {
-      if (m.type() === 'warning' || m.type() === 'error') warnings.push(m.text());
+      // SwiftShader notes that showing a WebGL canvas through the software compositor reads its pixels back
+      const readBack = /GL Driver Message \(OpenGL, Performance, .*\): GPU stall due to ReadPixels/.test(m.text());
+      if ((m.type() === 'warning' || m.type() === 'error') && !readBack) warnings.push(m.text());
     });
     page.on('pageerror', (e) => warnings.push(e.message));
     const reported = [];

@@ -30,6 +30,6 @@ export interface Palette {
 }
 
 export const PALETTES: Readonly<Record<'dark' | 'light', Palette>> = {
-  dark: { edge: 0x16161a, wireEdge: 0xd0d0d6, grid: 0x26262b, gridMajor: 0x34343b, body: 0xb8bcc6 },
-  light: { edge: 0x1c1c22, wireEdge: 0x2a2a30, grid: 0xd9dbe1, gridMajor: 0xc3c6ce, body: 0xb8bcc6 },
+  dark: { edge: 0x16161a, wireEdge: 0xd0d0d6, grid: 0x26262b, gridMajor: 0x34343b, body: 0x9298a3 },
+  light: { edge: 0x1c1c22, wireEdge: 0x2a2a30, grid: 0xd9dbe1, gridMajor: 0xc3c6ce, body: 0x9298a3 },
 };

@@ -143,6 +143,7 @@ describe('the 3D view', () => {
       await page.locator('body').press(`Control+${digit}`);
       assert.equal(await state(() => window.__plovex.store.getState().view.style), style);
       pictures.push([style, await shot()]);
+      if (style === 'wireHidden') await page.screenshot({ path: `${SHOTS}/viewport-wireHidden.png` });
     }
     for (let i = 0; i < pictures.length; i++) {
       for (let j = i + 1; j < pictures.length; j++) {

@@ -6,6 +6,7 @@ import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import { RoomEnvironment } from 'three/examples/jsm/environments/RoomEnvironment.js';
 import type { ViewSettings, VisualStyle } from '../model/options';
 import type { BodyMesh } from '../model/report';
+import type { PlaneDef } from '../model/types';
 import { disposeBodyObj, makeBodyObj, type BodyObj } from './scene/bodies';
 import { CameraRig, type CameraPose } from './scene/camera';
 import { buildGrid, disposeTree, gridLayout, originAxes } from './scene/grid';
@@ -202,6 +203,32 @@ export class Scene {
         distance: this.rig.perspective ? from.distance : ORTHO_DISTANCE,
         zoom: from.zoom,
         up: new THREE.Vector3(...view[1]),
+      },
+      animate,
+    );
+    this.cameraChanged();
+  }
+
+  /**
+   * Looks straight at a plane (a sketch's), its x direction to the right; the target moves onto
+   * the plane, to `centre` when given.
+   */
+  setPlaneView(plane: PlaneDef, centre: Vec3 | null, animate = true): void {
+    this.rig.finish();
+    const from = this.rig.pose();
+    const normal = new THREE.Vector3(...plane.normal).normalize();
+    const origin = new THREE.Vector3(...plane.origin);
+    const target = centre
+      ? new THREE.Vector3(...centre)
+      : from.target.clone().sub(normal.clone().multiplyScalar(from.target.clone().sub(origin).dot(normal)));
+    const up = new THREE.Vector3().crossVectors(normal, new THREE.Vector3(...plane.xDir)).normalize();
+    this.rig.flyTo(
+      {
+        target,
+        dir: normal,
+        distance: this.rig.perspective ? from.distance : ORTHO_DISTANCE,
+        zoom: from.zoom,
+        up: up.lengthSq() > 0 ? up : new THREE.Vector3(0, 1, 0),
       },
       animate,
     );

@@ -102,7 +102,7 @@ export function Viewport() {
     if (!scene || !request || request.n === handled.current) return;
     handled.current = request.n;
     const s = useStore.getState();
-    const error = applyViewRequest(scene, request.name, s.selection, s.meshes);
+    const error = applyViewRequest(scene, request.name, s);
     if (error) s.toast(error, 'error');
   }, [scene, request]);
 

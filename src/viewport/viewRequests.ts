@@ -2,6 +2,7 @@
 // turn to a named view. Kept apart from the component so the rules read in one place.
 import type { BodyMesh } from '../model/report';
 import type { Sel } from '../model/session';
+import type { Feature, SketchFeature } from '../model/types';
 import type { Scene } from './Scene';
 import type { Vec3 } from './scene/views';
 
@@ -17,13 +18,41 @@ export function lookAtNormal(selection: readonly Sel[], meshes: readonly BodyMes
   return null;
 }
 
+/** The middle of a sketch's points (their box in its plane), in world coordinates; the plane's origin without points. */
+export function sketchCentre(sketch: Pick<SketchFeature, 'plane' | 'sketch'>): Vec3 {
+  const { origin, xDir, normal } = sketch.plane;
+  const yDir: Vec3 = [
+    normal[1] * xDir[2] - normal[2] * xDir[1],
+    normal[2] * xDir[0] - normal[0] * xDir[2],
+    normal[0] * xDir[1] - normal[1] * xDir[0],
+  ];
+  const pts = sketch.sketch.points;
+  if (pts.length === 0) return [origin[0], origin[1], origin[2]];
+  const xs = pts.map((p) => p.x);
+  const ys = pts.map((p) => p.y);
+  const u = (Math.min(...xs) + Math.max(...xs)) / 2;
+  const v = (Math.min(...ys) + Math.max(...ys)) / 2;
+  return [0, 1, 2].map((i) => origin[i] + u * xDir[i] + v * yDir[i]) as unknown as Vec3;
+}
+
+/** What a request may read of the document besides the selection and the meshes. */
+export interface RequestContext {
+  selection: readonly Sel[];
+  meshes: readonly BodyMesh[];
+  features: readonly Feature[];
+  /** the sketch open in the sketcher, if any */
+  editSketchId: string | null;
+}
+
 /** Carries out one view request; answers an error text for the status line, or null. */
-export function applyViewRequest(
-  scene: Scene,
-  name: string,
-  selection: readonly Sel[],
-  meshes: readonly BodyMesh[],
-): string | null {
+export function applyViewRequest(scene: Scene, name: string, ctx: RequestContext): string | null {
+  const { selection, meshes } = ctx;
+  if (name === 'sketch') {
+    const sketch = ctx.features.find((f): f is SketchFeature => f.id === ctx.editSketchId && f.type === 'sketch');
+    // a part with bodies keeps its target; an empty one centres on the sketch
+    if (sketch) scene.setPlaneView(sketch.plane, meshes.length ? null : sketchCentre(sketch));
+    return null;
+  }
   if (name === 'fit') {
     scene.fitAll();
     return null;

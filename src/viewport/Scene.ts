@@ -9,6 +9,7 @@ import type { BodyMesh } from '../model/report';
 import type { PlaneDef } from '../model/types';
 import { disposeBodyObj, makeBodyObj, type BodyObj } from './scene/bodies';
 import { CameraRig, type CameraPose } from './scene/camera';
+import { makeScanObject, type ScanMesh } from './scene/scanMeshes';
 import { buildGrid, disposeTree, gridLayout, originAxes } from './scene/grid';
 import { contextLabel } from './scene/info';
 import { PALETTES, STYLE_LOOK, type Palette } from './scene/styles';
@@ -45,6 +46,8 @@ export class Scene {
 
   private readonly host: HTMLElement;
   private bodies: BodyObj[] = [];
+  /** the scan meshes, added to the scene on first use */
+  private meshesG: THREE.Group | null = null;
   private hiddenBodies = new Set<number>();
   private style: VisualStyle = 'shadedEdges';
   private showGrid = true;
@@ -167,6 +170,7 @@ export class Scene {
     for (const off of this.unlisten) off();
     this.controls.dispose();
     this.clearBodies();
+    if (this.meshesG) disposeTree(this.meshesG);
     if (this.grid) disposeTree(this.grid);
     disposeTree(this.gridG);
     for (const m of [this.faceMat, this.depthMat, this.edgeMat, this.hiddenMat]) m.dispose();
@@ -308,6 +312,18 @@ export class Scene {
     this.bodies = meshes.map((m) => makeBodyObj(m, { face: this.faceMat, edge: this.edgeMat, hidden: this.hiddenMat }));
     for (const b of this.bodies) this.bodiesG.add(b.hidden, b.mesh, b.edges);
     this.applyStyle();
+  }
+
+  /** Draws the visible scan meshes; `selectedId` glows. */
+  setMeshes(meshes: readonly ScanMesh[], selectedId: string | null = null): void {
+    if (!this.meshesG) {
+      this.meshesG = new THREE.Group();
+      this.scene.add(this.meshesG);
+    }
+    disposeTree(this.meshesG);
+    this.meshesG.clear();
+    for (const m of meshes) if (m.visible !== false) this.meshesG.add(makeScanObject(m, m.id === selectedId));
+    this.request();
   }
 
   setHiddenBodies(indices: readonly number[]): void {

@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest';
 import type { BodyMesh } from '../../model/report';
 import { VISUAL_STYLES } from '../../model/options';
 import { bodyGeometry, edgeSegments, hasZeroNormal } from './bodies';
+import { DoubleSide, type MeshStandardMaterial } from 'three';
 import { rendererLabel } from './info';
+import { makeScanObject, scanLook } from './scanMeshes';
 import { STYLE_LOOK } from './styles';
 
 /** One triangle in the XY plane, wound counter-clockwise seen from +Z. */
@@ -68,5 +70,29 @@ describe('graphics label', () => {
     [null, 'WebGL2'],
   ])('%s', (text, label) => {
     expect(rendererLabel(text)).toBe(label);
+  });
+});
+
+describe('scan meshes', () => {
+  it.each([
+    [true, false, { roughness: 0.45, metalness: 0.1, emissive: 0 }],
+    [true, true, { roughness: 0.45, metalness: 0.1, emissive: 0x1a1440 }],
+    [false, false, { color: 0xb9b2a4, roughness: 0.75, metalness: 0, emissive: 0 }],
+    [false, true, { color: 0xb9b2a4, roughness: 0.75, metalness: 0, emissive: 0x2a2066 }],
+  ])('colours %s, selected %s', (colors, selected, look) => {
+    expect(scanLook(colors, selected)).toMatchObject(look);
+  });
+
+  it('lights both sides from normals of its own triangles, and keeps colours only when there is one per vertex', () => {
+    const positions = new Float32Array([0, 0, 0, 10, 0, 0, 0, 10, 0]);
+    const coloured = makeScanObject({ id: 'a', positions, colors: new Float32Array(9).fill(0.5) }, false);
+    expect(Array.from(coloured.geometry.getAttribute('normal').array).map(Math.round)).toEqual([
+      0, 0, 1, 0, 0, 1, 0, 0, 1,
+    ]);
+    expect((coloured.material as MeshStandardMaterial).vertexColors).toBe(true);
+    expect((coloured.material as MeshStandardMaterial).side).toBe(DoubleSide);
+    const short = makeScanObject({ id: 'b', positions, colors: new Float32Array(3) }, true);
+    expect((short.material as MeshStandardMaterial).vertexColors).toBe(false);
+    expect((short.material as MeshStandardMaterial).emissive.getHex()).toBe(0x2a2066);
   });
 });

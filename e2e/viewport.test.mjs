@@ -166,6 +166,79 @@ describe('the 3D view', () => {
     await state(() => window.__plovex.store.getState().setView({ grid: true }));
   });
 
+  it('keeps the size of the part on screen when the camera turns perspective and back', async () => {
+    await state(() => window.__plovex.store.getState().setView({ grid: false }));
+    const bare = await backgroundShot();
+    const area = async () => changedPixels(await shot(), bare);
+    const ortho = await area();
+    await state(() => window.__plovex.store.getState().setView({ perspective: true }));
+    const persp = await area();
+    await state(() => window.__plovex.store.getState().setView({ perspective: false }));
+    const back = await area();
+    assert.ok(ortho > 2000, `ortho covers ${ortho} pixels`);
+    assert.ok(Math.abs(persp / ortho - 1) < 0.2, `perspective covers ${persp} pixels, orthographic ${ortho}`);
+    assert.ok(Math.abs(back / ortho - 1) < 0.02, `back to orthographic covers ${back} pixels, first ${ortho}`);
+    await state(() => window.__plovex.store.getState().setView({ grid: true }));
+  });
+
+  it('shades a body whose normals are all zero from its own triangles', async () => {
+    await state(() => window.__plovex.store.getState().setView({ grid: false }));
+    const bare = await backgroundShot();
+    // the plate's meshes wait in the page (typed arrays do not survive the trip out and back)
+    await state(() => (window.plateMeshes = window.__plovex.store.getState().meshes));
+    // a box of 40 mm with one vertex set per face, every normal zero
+    await state(() => {
+      const corners = [];
+      const indices = [];
+      const quad = (a, b, c, d) => {
+        const base = corners.length / 3;
+        corners.push(...a, ...b, ...c, ...d);
+        indices.push(base, base + 1, base + 2, base, base + 2, base + 3);
+      };
+      const h = 20;
+      quad([-h, -h, h], [h, -h, h], [h, h, h], [-h, h, h]);
+      quad([h, -h, -h], [-h, -h, -h], [-h, h, -h], [h, h, -h]);
+      quad([h, -h, h], [h, -h, -h], [h, h, -h], [h, h, h]);
+      quad([-h, -h, -h], [-h, -h, h], [-h, h, h], [-h, h, -h]);
+      quad([-h, h, h], [h, h, h], [h, h, -h], [-h, h, -h]);
+      quad([-h, -h, -h], [h, -h, -h], [h, -h, h], [-h, -h, h]);
+      const positions = new Float32Array(corners);
+      window.__plovex.store.setState({
+        meshes: [
+          {
+            positions,
+            normals: new Float32Array(positions.length),
+            indices: new Uint32Array(indices),
+            triFace: new Uint32Array(12),
+            faces: [],
+            edges: [],
+          },
+        ],
+      });
+    });
+    const png = await shot();
+    // the iso view sees the front (+Z), the right (+X) and the top (+Y) face about these points
+    const [front, right, top] = await probe(png, [
+      [0.45, 0.62],
+      [0.58, 0.55],
+      [0.5, 0.38],
+    ]);
+    assert.ok((await changedPixels(png, bare)) > 2000, 'the box is drawn');
+    for (const [a, b] of [
+      [front, right],
+      [right, top],
+      [front, top],
+    ]) {
+      assert.ok(distance(a, b) > 6, `faces lit alike: ${a} and ${b}`);
+    }
+    assert.ok(
+      [front, right, top].every((c) => c.some((v) => v > 60)),
+      `faces unlit: ${front} ${right} ${top}`,
+    );
+    await state(() => window.__plovex.store.setState({ meshes: window.plateMeshes }));
+    await state(() => window.__plovex.store.getState().setView({ grid: true }));
+  });
+
   it('follows the light theme, and a Look At without a face says so', async () => {
     await frames();
     await page.screenshot({ path: `${SHOTS}/viewport-dark.png` });

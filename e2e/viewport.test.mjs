@@ -19,7 +19,7 @@ describe('the 3D view', () => {
   let plate;
   const failures = [];
 
-  const state = (fn) => page.evaluate(fn);
+  const state = (fn, arg) => page.evaluate(fn, arg);
   const view = () => page.locator('.viewport-host');
   /** Lets the view draw the frames its last change asked for. */
   const frames = () =>
@@ -258,6 +258,50 @@ describe('the 3D view', () => {
       await state(() => window.__plovex.store.getState().message.text),
       'Select a planar face first, then Look At',
     );
+    assert.deepEqual(failures, []);
+  });
+
+  it('does not jump to a first result that arrives during a command, and frames the first one after it', async () => {
+    await state(() => window.__plovex.store.getState().setView({ grid: false }));
+    const bare = await backgroundShot();
+    const area = async () => changedPixels(await shot(), bare);
+    const framed = await area();
+    // an emptied part goes home, to the 100 mm cube round the origin
+    await state(() => window.__plovex.store.getState().commit([]));
+    await page.waitForFunction(() => {
+      const s = window.__plovex.store.getState();
+      return !s.rebuilding && s.meshes.length === 0;
+    });
+    const fillet = { id: 'fl', name: 'Fillet1', type: 'fillet', radius: 1, edges: [{ body: 0, p: [0, 0, 5] }] };
+    await state(
+      (draft) => window.__plovex.store.setState({ command: { kind: 'fillet', draft, pick: 'edge', start: draft } }),
+      fillet,
+    );
+    await state((features) => window.__plovex.store.getState().commit(features), plate);
+    await page.waitForFunction(
+      () => {
+        const s = window.__plovex.store.getState();
+        return !s.rebuilding && s.meshes.length === 1;
+      },
+      null,
+      { timeout: 30000 },
+    );
+    const during = await area();
+    await state(() => (window.duringMeshes = window.__plovex.store.getState().meshes));
+    assert.ok(during > 0 && during < framed / 4, `during the command ${during} pixels, framed ${framed}`);
+    // the command ends, and the first result after it is framed
+    await state(() => window.__plovex.store.setState({ command: null }));
+    await state((features) => window.__plovex.store.getState().commit(features), [...plate]);
+    await page.waitForFunction(
+      (before) => {
+        const s = window.__plovex.store.getState();
+        return !s.rebuilding && s.meshes.length === 1 && s.meshes !== window[before];
+      },
+      'duringMeshes',
+      { timeout: 30000 },
+    );
+    const after = await area();
+    assert.ok(Math.abs(after / framed - 1) < 0.05, `after the command ${after} pixels, framed ${framed}`);
     assert.deepEqual(failures, []);
   });
 });

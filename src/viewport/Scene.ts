@@ -257,7 +257,16 @@ export class Scene {
   /** Frames the drawn bodies, or the 100 mm cube round the origin when there are none. */
   fitAll(): void {
     const box = this.bounds();
-    this.fitBox(box.isEmpty() ? new THREE.Box3(new THREE.Vector3(-50, -50, -50), new THREE.Vector3(50, 50, 50)) : box);
+    this.fitBox(box.isEmpty() ? this.startBox() : box);
+  }
+
+  /** Frames the 100 mm cube round the origin, whatever is drawn. */
+  fitStart(): void {
+    this.fitBox(this.startBox());
+  }
+
+  private startBox(): THREE.Box3 {
+    return new THREE.Box3(new THREE.Vector3(-50, -50, -50), new THREE.Vector3(50, 50, 50));
   }
 
   /** Turns the view by screen pixels: about world Y, then about the camera's right axis unless that looks straight down. */

@@ -81,7 +81,8 @@ export function Viewport() {
   useEffect(() => {
     if (!scene || features.length > 0) return;
     scene.setView('iso', false);
-    scene.fitAll();
+    // the old bodies may still be drawn until the empty result arrives
+    scene.fitStart();
     fitted.current = false;
   }, [scene, features.length]);
 

@@ -37,42 +37,51 @@ describe('the 3D view', () => {
     await page.evaluate(() => (document.querySelector('.viewport-canvas').style.visibility = ''));
     return png;
   };
-  /** RGB of each point (fractions of the width and height) of a screenshot. */
-  const probe = (png, points) =>
-    decoder.evaluate(
-      async ([b64, pts]) => {
-        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-        const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-        const c = new OffscreenCanvas(bmp.width, bmp.height);
-        const g = c.getContext('2d');
-        g.drawImage(bmp, 0, 0);
-        return pts.map(([fx, fy]) => {
-          const d = g.getImageData(Math.floor(fx * (bmp.width - 1)), Math.floor(fy * (bmp.height - 1)), 1, 1).data;
-          return [d[0], d[1], d[2]];
-        });
-      },
-      [png, points],
-    );
-  /** The number of pixels that differ between two screenshots of the same size. */
-  const changedPixels = (a, b) =>
-    decoder.evaluate(
-      async ([x, y]) => {
-        const read = async (b64) => {
-          const bytes = Uint8Array.from(atob(b64), (ch) => ch.charCodeAt(0));
+  /** Screenshots already decoded in the decoder page, by their base64 text. */
+  const decoded = new Map();
+  const decode = async (png) => {
+    if (!decoded.has(png)) {
+      const id = decoded.size;
+      await decoder.evaluate(
+        async ([b64, key]) => {
+          const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
           const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
           const c = new OffscreenCanvas(bmp.width, bmp.height);
           const g = c.getContext('2d');
           g.drawImage(bmp, 0, 0);
-          return g.getImageData(0, 0, bmp.width, bmp.height).data;
-        };
-        const [p, q] = [await read(x), await read(y)];
+          window.images ??= [];
+          window.images[key] = g.getImageData(0, 0, bmp.width, bmp.height);
+        },
+        [png, id],
+      );
+      decoded.set(png, id);
+    }
+    return decoded.get(png);
+  };
+  /** RGB of each point (fractions of the width and height) of a screenshot. */
+  const probe = async (png, points) =>
+    decoder.evaluate(
+      ([key, pts]) => {
+        const { width, height, data } = window.images[key];
+        return pts.map(([fx, fy]) => {
+          const i = (Math.floor(fy * (height - 1)) * width + Math.floor(fx * (width - 1))) * 4;
+          return [data[i], data[i + 1], data[i + 2]];
+        });
+      },
+      [await decode(png), points],
+    );
+  /** The number of pixels that differ between two screenshots of the same size. */
+  const changedPixels = async (a, b) =>
+    decoder.evaluate(
+      ([x, y]) => {
+        const [p, q] = [window.images[x].data, window.images[y].data];
         let n = 0;
         for (let i = 0; i < p.length; i += 4) {
           if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 24) n++;
         }
         return n;
       },
-      [a, b],
+      [await decode(a), await decode(b)],
     );
   const distance = (p, q) => Math.abs(p[0] - q[0]) + Math.abs(p[1] - q[1]) + Math.abs(p[2] - q[2]);
 

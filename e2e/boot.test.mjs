@@ -2,10 +2,8 @@
 // start-up log and ends with app_ready, without a warning, and the warm-up's own part rebuilds in
 // the real kernel as the plate it is meant to be.
 import assert from 'node:assert/strict';
-import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { createServer } from 'vite';
-import { launchBrowser, startServer } from './harness.mjs';
+import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
 
 describe('boot in the browser front end', () => {
   let server;
@@ -104,21 +102,4 @@ function plateFacesThrough([x, y, z]) {
   if (!inside(x, 20) || !inside(y, 20) || !inside(z, 10)) return 0;
   const planes = [x, x, y, y, z, z].filter((v, i) => near(v, [0, 20, 0, 20, 0, 10][i])).length;
   return planes + (near(Math.hypot(x - 10, y - 10), 4) ? 1 : 0);
-}
-
-/** Loads a workbench module from its TypeScript source through Vite, as the page would get it. */
-async function loadWorkbenchModule(path) {
-  const vite = await createServer({
-    root: resolve(import.meta.dirname, '..'),
-    logLevel: 'warn',
-    appType: 'custom',
-    server: { middlewareMode: true, hmr: false, ws: false },
-    // The font reader is CommonJS; Vite turns it into a module the way the page's build does.
-    ssr: { noExternal: ['opentype.js'] },
-  });
-  try {
-    return await vite.ssrLoadModule(path);
-  } finally {
-    await vite.close();
-  }
 }

@@ -2,6 +2,7 @@
 import { spawn } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { createServer } from 'vite';
 
 const root = resolve(import.meta.dirname, '..');
 
@@ -55,4 +56,21 @@ export async function launchBrowser() {
       '--no-first-run',
     ],
   });
+}
+
+/** Loads a workbench module from its TypeScript source through Vite, as the page would get it. */
+export async function loadWorkbenchModule(path) {
+  const vite = await createServer({
+    root,
+    logLevel: 'warn',
+    appType: 'custom',
+    server: { middlewareMode: true, hmr: false, ws: false },
+    // The font reader is CommonJS; Vite turns it into a module the way the page's build does.
+    ssr: { noExternal: ['opentype.js'] },
+  });
+  try {
+    return await vite.ssrLoadModule(path);
+  } finally {
+    await vite.close();
+  }
 }

@@ -4,10 +4,8 @@
 // of the part without its preview.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { createServer } from 'vite';
-import { launchBrowser, startServer } from './harness.mjs';
+import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
 
 // A 20 × 20 × 10 plate less its Ø8 hole.
 const PLATE_VOLUME = 4000 - Math.PI * 160;
@@ -132,20 +130,3 @@ describe('the rebuild client against the service', () => {
     assert.deepEqual(failures, []);
   });
 });
-
-/** Loads a workbench module from its TypeScript source through Vite, as the page would get it. */
-async function loadWorkbenchModule(path) {
-  const vite = await createServer({
-    root: resolve(import.meta.dirname, '..'),
-    logLevel: 'warn',
-    appType: 'custom',
-    server: { middlewareMode: true, hmr: false, ws: false },
-    // The font reader is CommonJS; Vite turns it into a module the way the page's build does.
-    ssr: { noExternal: ['opentype.js'] },
-  });
-  try {
-    return await vite.ssrLoadModule(path);
-  } finally {
-    await vite.close();
-  }
-}

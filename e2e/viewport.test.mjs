@@ -3,10 +3,8 @@
 // chosen with Ctrl+4…9 each draw it differently, and a hidden body leaves only the background.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { createServer } from 'vite';
-import { launchBrowser, startServer } from './harness.mjs';
+import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 
@@ -314,19 +312,3 @@ describe('the 3D view', () => {
     assert.deepEqual(failures, []);
   });
 });
-
-async function loadWorkbenchModule(path) {
-  const vite = await createServer({
-    root: resolve(import.meta.dirname, '..'),
-    logLevel: 'warn',
-    appType: 'custom',
-    server: { middlewareMode: true, hmr: false, ws: false },
-    // The font reader is CommonJS; Vite turns it into a module the way the page's build does.
-    ssr: { noExternal: ['opentype.js'] },
-  });
-  try {
-    return await vite.ssrLoadModule(path);
-  } finally {
-    await vite.close();
-  }
-}

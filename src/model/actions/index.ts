@@ -11,7 +11,7 @@ import { EDIT_ACTIONS } from './edit';
 import { ENVIRONMENT_ACTIONS } from './environments';
 import { FILE_ACTIONS } from './file';
 import { IMPORT_ACTIONS } from './importKinds';
-import { INSPECT_ACTIONS } from './inspect';
+import { INSPECT_ACTIONS } from './inquiry';
 import { chordsOf, keyScopes, normalizeKey, type KeyPress } from './keys';
 import { MESH_ACTIONS } from './mesh';
 import { PATTERN_ACTIONS } from './patternKinds';

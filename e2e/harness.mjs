@@ -6,10 +6,15 @@ import { createServer } from 'vite';
 
 const root = resolve(import.meta.dirname, '..');
 
+/** The program under test: build/plovex, or the one in PLOVEX_BUILD_DIR (a second build tree). */
+export function programPath() {
+  return join(process.env.PLOVEX_BUILD_DIR ? resolve(process.env.PLOVEX_BUILD_DIR) : join(root, 'build'), 'plovex');
+}
+
 /** Starts `plovex --serve --port 0` and resolves once it printed its address. */
 export function startServer(env = {}) {
   return new Promise((resolvePromise, reject) => {
-    const child = spawn(join(root, 'build', 'plovex'), ['--serve', '--port', '0'], {
+    const child = spawn(programPath(), ['--serve', '--port', '0'], {
       env: { ...process.env, ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });

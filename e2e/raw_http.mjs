@@ -3,9 +3,7 @@
 import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import net from 'node:net';
-import { join, resolve } from 'node:path';
-
-const root = resolve(import.meta.dirname, '..');
+import { programPath } from './harness.mjs';
 
 /**
  * Starts `plovex --serve --port 0` with at most `files` open descriptors, without a display (so no
@@ -16,7 +14,7 @@ export function startLimitedServer(files = 128, env = {}) {
     const quiet = { ...process.env, ...env };
     delete quiet.DISPLAY;
     delete quiet.WAYLAND_DISPLAY;
-    const child = spawn('prlimit', [`--nofile=${files}`, join(root, 'build', 'plovex'), '--serve', '--port', '0'], {
+    const child = spawn('prlimit', [`--nofile=${files}`, programPath(), '--serve', '--port', '0'], {
       env: quiet,
       stdio: ['ignore', 'pipe', 'pipe'],
     });

@@ -7,6 +7,7 @@
 // hooks, undo targets and subscribers are installed by the composition root.
 import { create } from 'zustand';
 import { documentFields, freshDocument, restingWork } from './defaults';
+import { commandSlice } from './commandSlice';
 import { documentSlice } from './documentSlice';
 import { fileSlice } from './fileSlice';
 import { featureEditsSlice } from './featureEditsSlice';
@@ -30,6 +31,7 @@ export const useStore = create<StoreState>()((...a) => ({
   ...resultSlice(...a),
   ...sketchSlice(...a),
   ...featureEditsSlice(...a),
+  ...commandSlice(...a),
   ...fileSlice(...a),
   ...sessionSlice(...a),
   ...settingsSlice(...a),

@@ -78,7 +78,16 @@ export { sameItem } from './featureEditsSlice';
 // The helpers the rest of the workbench uses together with the store.
 export { newId, nextName } from '../ids';
 export { relink, followModel } from '../relink';
-export { normalize, planeFrom3, offsetPlane, anglePlane, hingeError, axisFromRefs, planeTo2 } from '../planes';
+export {
+  normalize,
+  planeFrom3,
+  planeFromFace,
+  offsetPlane,
+  anglePlane,
+  hingeError,
+  axisFromRefs,
+  planeTo2,
+} from '../planes';
 export { customBackground, VISUAL_STYLES, BACKGROUNDS } from '../options';
 export { massOf, MATERIALS, DEFAULT_MATERIAL } from '../materials';
 export { ORIGIN_PLANES, emptySketch } from '../types';

@@ -90,6 +90,8 @@ export interface RegionObject {
   /** its area in mm², for "the smaller region wins" */
   area: number;
   selected: boolean;
+  /** its sketch's profiles are being picked */
+  picking?: boolean;
 }
 
 /** A pickable sketch curve overlay, for picking. */

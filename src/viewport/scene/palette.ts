@@ -44,6 +44,7 @@ export const THEME_COLORS: Readonly<Record<SceneTheme, PaletteColors>> = {
 export const C: PaletteColors = { ...THEME_COLORS.dark };
 
 let revision = 0;
+let userGrid = false;
 
 /** Bumped by every palette change; grids keyed on it are rebuilt. */
 export const paletteRevision = (): number => revision;
@@ -84,5 +85,10 @@ export function paletteFor(theme: SceneTheme, colors: SceneColors | null | undef
 /** Fills `C` for a theme and the user's colours and bumps the revision. */
 export function applyPalette(theme: SceneTheme, colors: SceneColors | null | undefined): void {
   Object.assign(C, paletteFor(theme, colors));
+  userGrid = parseHex(colors?.grid) !== null;
   revision++;
 }
+
+/** The user's grid colours while they are set. */
+export const userGridColors = (): { grid: number; gridMajor: number } | null =>
+  userGrid ? { grid: C.grid, gridMajor: C.gridMajor } : null;

@@ -13,6 +13,14 @@ import { makeScanObject, type ScanMesh } from './scene/scanMeshes';
 import { buildGrid, disposeTree, gridLayout, originAxes } from './scene/grid';
 import { contextLabel } from './scene/info';
 import { PALETTES, STYLE_LOOK, type Palette } from './scene/styles';
+import type { V3 } from '../model/types';
+import { Picker, type MeshHit } from './pick/picker';
+import type { GizmoHandle } from './pick/gizmo';
+import type { HighlightItem } from './pick/highlight';
+import type { Markers } from './pick/overlays';
+import type { ScreenPoint } from './pick/ray';
+import { NO_SOURCES, type PickSources } from './pick/sources';
+import type { Hit, PickWant } from './pick/types';
 import {
   customUp,
   fitCamera,
@@ -169,6 +177,7 @@ export class Scene {
     cancelAnimationFrame(this.loop);
     for (const off of this.unlisten) off();
     this.controls.dispose();
+    this.picker?.dispose();
     this.clearBodies();
     if (this.meshesG) disposeTree(this.meshesG);
     if (this.grid) disposeTree(this.grid);
@@ -404,6 +413,129 @@ export class Scene {
     this.request();
   }
 
+  // ---- picking ----
+  // What lies under the cursor, vertex snaps, the pick base, and the highlight, measure, marker,
+  // move-gizmo and value-arrow overlays; the work is done in ./pick, these members hand it the view.
+
+  /** selected and hovered faces and edges */
+  readonly hlG = new THREE.Group();
+  /** measure points and their line */
+  readonly measureG = new THREE.Group();
+  /** the drawn planes, regions, pickable curves, work axes and 3D sketches the pick looks at */
+  pickSources: PickSources = NO_SOURCES;
+  private picker: Picker | null = null;
+
+  private get picking(): Picker {
+    this.picker ??= new Picker(
+      {
+        camera: () => this.rig.camera,
+        rect: () => this.host.getBoundingClientRect(),
+        worldPerPixel: (at) => this.worldPerPixelAt(at),
+        drawnBodies: () => this.bodies,
+        hiddenBodies: () => this.hiddenBodies,
+        scanMeshes: () => this.meshesG?.children ?? [],
+        sources: () => this.pickSources,
+        pixelRatio: () => this.renderer.getPixelRatio(),
+        request: () => this.request(),
+      },
+      this.scene,
+      this.hlG,
+      this.measureG,
+    );
+    this.scene.updateMatrixWorld();
+    return this.picker;
+  }
+
+  /** World length of a pixel at a point's depth (at the target for the orthographic camera). */
+  private worldPerPixelAt(at?: THREE.Vector3): number {
+    if (!at || !this.rig.perspective) return this.worldPerPixel();
+    const cam = this.rig.persp;
+    const depth = at.clone().sub(cam.position).dot(cam.getWorldDirection(new THREE.Vector3()));
+    return worldPerPixel(true, Math.max(depth, 1e-6), 1, this.host.clientHeight);
+  }
+
+  /** The ray from the camera through a client point. */
+  rayAt(clientX: number, clientY: number): THREE.Ray {
+    return this.picking.rayAt(clientX, clientY);
+  }
+
+  /** A world point's pixel in the host element; none outside the camera's depth range. */
+  toScreen(point: V3): ScreenPoint | null {
+    return this.picking.project(new THREE.Vector3(...point));
+  }
+
+  pick(clientX: number, clientY: number, want: PickWant): Hit | null {
+    return this.picking.pick(clientX, clientY, want);
+  }
+
+  pickSketch3d(clientX: number, clientY: number, tol = 8): Hit | null {
+    return this.picking.pickSketch3d(clientX, clientY, tol);
+  }
+
+  pickRefAxis(clientX: number, clientY: number, skip?: string, tol = 7): Hit | null {
+    return this.picking.pickRefAxis(clientX, clientY, skip, tol);
+  }
+
+  snapVertex(clientX: number, clientY: number, extra: readonly V3[] = [], radius = 14): V3 | null {
+    return this.picking.snapVertex(clientX, clientY, extra, radius);
+  }
+
+  pickMesh(clientX: number, clientY: number): MeshHit | null {
+    return this.picking.pickMesh(clientX, clientY);
+  }
+
+  pickWorkPlane(clientX: number, clientY: number, work: string): V3 | null {
+    return this.picking.pickWorkPlane(clientX, clientY, work);
+  }
+
+  /** The part without the running command's preview, picked instead of the drawn bodies; null drops it. */
+  setPickBase(meshes: readonly BodyMesh[] | null): void {
+    this.picking.setPickBase(meshes);
+  }
+
+  /** The pick base while one is set, else the drawn bodies. */
+  pickBodies(): readonly BodyObj[] {
+    return this.picking.pickBodies();
+  }
+
+  highlight(items: readonly HighlightItem[], hovered: HighlightItem | null = null): void {
+    this.picking.highlight(items, hovered);
+  }
+
+  setMeasure(points: readonly V3[]): void {
+    this.picking.setMeasure(points);
+  }
+
+  setMarkers(markers: Markers | null): void {
+    this.picking.setMarkers(markers);
+  }
+
+  setGizmo(position: V3 | null, hot: GizmoHandle | null = null): void {
+    this.picking.setGizmo(position, hot);
+  }
+
+  pickGizmo(clientX: number, clientY: number): GizmoHandle | null {
+    return this.picking.pickGizmo(clientX, clientY);
+  }
+
+  /** Where a drag on a gizmo handle from the press to the current client point moves `p0`. */
+  gizmoMove(handle: GizmoHandle, p0: V3, press: ScreenPoint, now: ScreenPoint, step = 1): V3 {
+    return this.picking.gizmoMove(handle, p0, press, now, step);
+  }
+
+  setValueArrow(arrow: { position: V3; dir: V3 } | null, hot = false): void {
+    this.picking.setValueArrow(arrow, hot);
+  }
+
+  pickValueArrow(clientX: number, clientY: number): boolean {
+    return this.picking.pickValueArrow(clientX, clientY);
+  }
+
+  /** Hides highlights, measure overlay, gizmo and value arrow (for extra views); answers how to show them again. */
+  hidePickOverlays(): () => void {
+    return this.picker ? this.picker.hideForAux() : () => {};
+  }
+
   // ---- navigation and drawing ----
 
   /** Decides what each mouse button does for this press, before the controls see it. */
@@ -455,6 +587,7 @@ export class Scene {
     const cam = this.rig.camera;
     this.rig.updateClipPlanes();
     cam.updateMatrixWorld();
+    this.picker?.frame();
     // the key light rides with the camera, above and to its right
     this.keyLight.position.set(0.5, 1, 0.8).applyQuaternion(cam.quaternion).multiplyScalar(1000).add(cam.position);
     this.keyLight.target.position.copy(this.rig.target);
@@ -464,3 +597,8 @@ export class Scene {
     this.onRender?.();
   }
 }
+
+// picking: ray helpers and the drag handles' sizes and handles
+export { cursorRay, rayParam, rayPlane, toPlane, toScreen } from './pick/ray';
+export { GIZMO_AXES, GIZMO_PLANES, GIZMO_PX } from './pick/gizmo';
+export { ARROW_PX } from './pick/valueArrow';

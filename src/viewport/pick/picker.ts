@@ -82,6 +82,7 @@ export class Picker {
   /** A world point's pixel in the host element; none outside the camera's depth range. */
   project = (p: THREE.Vector3): ScreenPoint | null => {
     const cam = this.host.camera();
+    cam.updateMatrixWorld();
     const ndc = p.clone().project(cam);
     if (!(ndc.z >= -1 && ndc.z <= 1)) return null;
     const { width, height } = this.host.rect();

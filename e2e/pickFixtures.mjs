@@ -67,7 +67,10 @@ export function boxMesh(min, max, extraEdges = []) {
   const triFace = [];
   faces.forEach(([n, quad], f) => {
     const base = positions.length / 3;
-    for (const p of quad) (positions.push(...p), normals.push(...n));
+    for (const p of quad) {
+      positions.push(...p);
+      normals.push(...n);
+    }
     indices.push(base, base + 1, base + 2, base, base + 2, base + 3);
     triFace.push(f, f);
   });

@@ -5,6 +5,12 @@
 import * as THREE from 'three';
 import { INTERSECTED, LineSegmentsBVH, MeshBVH, NOT_INTERSECTED } from 'three-mesh-bvh';
 
+/**
+ * Triangles per leaf: larger leaves keep the tree small next to the body (a million triangles take
+ * about 1.3x their reply's bytes with the tree) while a pick still tests only a few hundred triangles.
+ */
+const LEAF_TRIANGLES = 24;
+
 const meshTrees = new WeakMap<THREE.BufferGeometry, MeshBVH>();
 const segmentTrees = new WeakMap<THREE.BufferGeometry, LineSegmentsBVH>();
 
@@ -20,7 +26,7 @@ interface SegmentCast {
 export function meshTree(geometry: THREE.BufferGeometry): MeshBVH {
   let tree = meshTrees.get(geometry);
   if (!tree) {
-    tree = new MeshBVH(geometry, { indirect: true, verbose: false });
+    tree = new MeshBVH(geometry, { indirect: true, verbose: false, targetLeafSize: LEAF_TRIANGLES });
     meshTrees.set(geometry, tree);
   }
   return tree;

@@ -2,6 +2,7 @@
 // million triangles through the bounding volume trees against three.js's own Raycaster on the same
 // mesh in the same run, and what `setBodies` of that body costs in memory next to the reply's bytes.
 // Prints the figures; targets: >= 20x faster and <= 2 ms per pick, <= 1.5x the reply's bytes, no copies.
+/* global window, document */ // the page's, in the functions evaluated there
 import { openModulePage } from '../e2e/modulePage.mjs';
 
 const TRIANGLES = 1_000_000;

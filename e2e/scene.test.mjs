@@ -2,50 +2,8 @@
 // corners, edges and faces turn the view, inch documents step their grid in round inches, and pixel
 // probes of hidden bodies, a body without normals, the appearances and the four analysis views.
 import assert from 'node:assert/strict';
-import { createServer as createHttpServer } from 'node:http';
-import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { createServer } from 'vite';
-import { launchBrowser } from './harness.mjs';
-
-const root = resolve(import.meta.dirname, '..');
-const PAGE = `<!doctype html><html><head><meta charset="utf-8"></head>
-<body style="margin:0"><div id="host" style="position:relative;width:1500px;height:940px;background:#1b1b20"></div>
-<script type="module">
-  import { Scene } from '/src/viewport/Scene.ts';
-  window.scene = new Scene(document.getElementById('host'));
-  window.ready = true;
-</script></body></html>`;
-
-/** Serves the bare page and the workbench's modules through Vite. */
-async function startModuleServer() {
-  const vite = await createServer({
-    root,
-    logLevel: 'warn',
-    appType: 'custom',
-    server: { middlewareMode: true, hmr: false, ws: false },
-    optimizeDeps: { noDiscovery: true, include: ['opentype.js'] },
-  });
-  const http = createHttpServer((req, res) => {
-    if (req.url === '/scene.html') {
-      res.setHeader('content-type', 'text/html');
-      res.end(PAGE);
-      return;
-    }
-    vite.middlewares(req, res, () => {
-      res.statusCode = 404;
-      res.end();
-    });
-  });
-  await new Promise((done) => http.listen(0, '127.0.0.1', done));
-  return {
-    url: `http://127.0.0.1:${http.address().port}/scene.html`,
-    stop: async () => {
-      http.close();
-      await vite.close();
-    },
-  };
-}
+import { openModulePage } from './modulePage.mjs';
 
 /** A 100 mm cube round the origin as a rebuild reply's body, its normals zeroed when asked. */
 function boxBody(zeroNormals) {
@@ -90,10 +48,8 @@ function boxBody(zeroNormals) {
 }
 
 describe('the 3D scene', () => {
-  let server;
-  let browser;
+  let session;
   let page;
-  const failures = [];
 
   /** Draws the bodies given by name into the scene, framed from the home view. */
   const show = (bodies) =>
@@ -132,17 +88,20 @@ describe('the 3D scene', () => {
     }, points);
 
   before(async () => {
-    server = await startModuleServer();
-    browser = await launchBrowser();
-    page = await browser.newPage({ viewport: { width: 1500, height: 940 } });
-    page.on('pageerror', (e) => failures.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.ready === true, null, { timeout: 30000 });
+    session = await openModulePage({ width: 1500, height: 940 });
+    page = session.page;
+    await page.evaluate(async () => {
+      const { Scene } = await import('/src/viewport/Scene.ts');
+      const host = document.createElement('div');
+      host.id = 'host';
+      host.style.cssText = 'position:relative;width:1500px;height:940px';
+      document.body.appendChild(host);
+      window.scene = new Scene(host);
+    });
   });
 
   after(async () => {
-    await browser?.close();
-    await server?.stop();
+    await session?.close();
   });
 
   /** Client point of a point of the view cube (half-size 1) as the cube's camera sees it now. */
@@ -321,6 +280,37 @@ describe('the 3D scene', () => {
     await setAnalysis('section', 60);
     assert.equal((await probe([[50, 0, 0]]))[0][3], 255);
     await setAnalysis(null, 0);
-    assert.deepEqual(failures, []);
+    assert.deepEqual(session.errors, []);
+  });
+
+  it('draws an extra fixed view of the bodies alone, framed on them', async () => {
+    await show([boxBody(false)]);
+    const seen = await page.evaluate(() => {
+      const s = window.scene;
+      s.setViewSettings({ style: 'shaded', perspective: false, grid: true });
+      s.setPlanesVisible(true);
+      const Renderer = s.renderer.constructor;
+      const aux = new Renderer({ alpha: true, preserveDrawingBuffer: true });
+      aux.setPixelRatio(1);
+      aux.setSize(300, 200, false);
+      aux.setClearColor(0x000000, 0);
+      s.renderAux(aux, [0, 1, 0], [0, 0, -1]);
+      const gl = aux.getContext();
+      const at = (x, y) => {
+        const px = new Uint8Array(4);
+        gl.readPixels(x, 200 - 1 - y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+        return Array.from(px);
+      };
+      // framed with a quarter to spare, the 100 mm cube seen from the top is 160 pixels square
+      const out = { centre: at(150, 100), inside: at(150 + 75, 100 + 75), beside: at(150 + 90, 100), corner: at(5, 5) };
+      aux.dispose();
+      s.setPlanesVisible(false);
+      return out;
+    });
+    assert.equal(seen.centre[3], 255);
+    assert.equal(seen.inside[3], 255);
+    // neither the ground grid nor the origin planes
+    assert.equal(seen.beside[3], 0, `beside ${seen.beside}`);
+    assert.equal(seen.corner[3], 0, `corner ${seen.corner}`);
   });
 });

@@ -10,8 +10,8 @@ function scene(): FakeScene {
   s.bodies = [
     {
       ...body,
-      positions: new Float32Array([...body.positions, 10, 0, 10, 10, 10, 10]),
-      indices: new Uint32Array([...body.indices, 1, 2, 5, 1, 5, 4]),
+      positions: new Float32Array([...Array.from(body.positions), 10, 0, 10, 10, 10, 10]),
+      indices: new Uint32Array([...Array.from(body.indices), 1, 2, 5, 1, 5, 4]),
       triFace: new Uint32Array([0, 0, 1, 1]),
       faces: [...body.faces, { type: 'plane', center: [10, 5, 5], dir: [1, 0, 0], axisPt: [0, 0, 0], radius: 0 }],
     },

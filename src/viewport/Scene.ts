@@ -751,7 +751,7 @@ export class Scene {
         hiddenBodies: () => this.hiddenBodies,
         scanMeshes: () => this.meshesG?.children ?? [],
         sources: () => this.pickSources,
-        pixelRatio: () => this.renderer.getPixelRatio(),
+        line: (points, style) => this.fatLines(points, this.lineMat(style)),
         request: () => this.request(),
       },
       this.scene,

@@ -3,7 +3,7 @@
 // gizmo's point, rounded to a step.
 import * as THREE from 'three';
 import type { V3 } from '../../model/types';
-import { PICK_COLORS } from './colors';
+import { HANDLE_COLORS } from './colors';
 import { OVERLAY_ORDER } from './lines';
 import { distToStretch, rayParam, rayPlane, type ScreenPoint } from './ray';
 import { insideQuad, type Project } from './screenPicks';
@@ -38,7 +38,7 @@ const vec = (p: V3) => new THREE.Vector3(p[0], p[1], p[2]);
 function material(color: number, opacity = 1): THREE.MeshBasicMaterial {
   return new THREE.MeshBasicMaterial({
     color,
-    transparent: opacity < 1,
+    transparent: true,
     opacity,
     side: THREE.DoubleSide,
     depthTest: false,
@@ -60,7 +60,7 @@ function along(geometry: THREE.BufferGeometry, dir: V3, at: number, mat: THREE.M
 export function makeGizmo(hot: GizmoHandle | null): THREE.Group {
   const g = new THREE.Group();
   for (const a of GIZMO_AXES) {
-    const mat = material(a.id === hot ? PICK_COLORS.hot : a.color);
+    const mat = material(a.id === hot ? HANDLE_COLORS.hot : a.color);
     g.add(along(new THREE.CylinderGeometry(0.014, 0.014, 0.72, 12), a.dir, 0.48, mat));
     g.add(along(new THREE.ConeGeometry(0.055, 0.2, 20), a.dir, 0.9, mat));
   }
@@ -76,7 +76,7 @@ export function makeGizmo(hot: GizmoHandle | null): THREE.Group {
     ];
     const geo = new THREE.BufferGeometry().setFromPoints(corners);
     geo.setIndex([0, 1, 2, 0, 2, 3]);
-    const mesh = new THREE.Mesh(geo, material(p.id === hot ? PICK_COLORS.hot : p.color, p.id === hot ? 0.85 : 0.4));
+    const mesh = new THREE.Mesh(geo, material(p.id === hot ? HANDLE_COLORS.hot : p.color, p.id === hot ? 0.85 : 0.4));
     mesh.renderOrder = OVERLAY_ORDER + 2;
     g.add(mesh);
   }

@@ -4,8 +4,8 @@
 import * as THREE from 'three';
 import type { BodyMesh } from '../../model/report';
 import type { BodyObj } from '../scene/bodies';
-import { PICK_COLORS } from './colors';
-import { disposeOverlay, OVERLAY_ORDER, screenLine } from './lines';
+import { C } from '../scene/palette';
+import { disposeOverlay, OVERLAY_ORDER, type LineMaker } from './lines';
 
 /** A selected or hovered item: a face or an edge of a body (other kinds draw nothing here). */
 export interface HighlightItem {
@@ -65,24 +65,29 @@ function faceObject(body: BodyObj, face: number, color: number, opacity: number)
   return mesh;
 }
 
-function edgeObject(body: BodyObj, edge: number, color: number): THREE.Object3D | null {
+function edgeObject(body: BodyObj, edge: number, color: number, line: LineMaker): THREE.Object3D | null {
   const poly = edge >= 0 ? body.data.edges[edge] : undefined;
   if (!poly || poly.length < 6) return null;
   const segs: number[] = [];
   for (let i = 0; i + 5 < poly.length; i += 3) for (let k = 0; k < 6; k++) segs.push(poly[i + k]);
-  const line = screenLine(segs, { width: 3.5, color, depthTest: false });
-  line.matrixAutoUpdate = false;
-  line.matrix.copy(body.mesh.matrixWorld);
-  line.renderOrder = OVERLAY_ORDER;
-  return line;
+  const drawn = line(segs, { width: 3.5, color, depthTest: false });
+  drawn.matrixAutoUpdate = false;
+  drawn.matrix.copy(body.mesh.matrixWorld);
+  drawn.renderOrder = OVERLAY_ORDER;
+  return drawn;
 }
 
-function itemObject(bodies: readonly BodyObj[], item: HighlightItem, hovered: boolean): THREE.Object3D | null {
+function itemObject(
+  bodies: readonly BodyObj[],
+  item: HighlightItem,
+  hovered: boolean,
+  line: LineMaker,
+): THREE.Object3D | null {
   const body = item.body !== undefined ? bodies[item.body] : undefined;
   if (!body || item.index === undefined) return null;
-  const color = hovered ? PICK_COLORS.hover : PICK_COLORS.select;
+  const color = hovered ? C.hover : C.select;
   if (item.kind === 'face') return faceObject(body, item.index, color, hovered ? 0.35 : 0.55);
-  if (item.kind === 'edge') return edgeObject(body, item.index, color);
+  if (item.kind === 'edge') return edgeObject(body, item.index, color, line);
   return null;
 }
 
@@ -92,12 +97,13 @@ export function drawHighlight(
   bodies: readonly BodyObj[],
   items: readonly HighlightItem[],
   hovered: HighlightItem | null,
+  line: LineMaker,
 ): void {
   disposeOverlay(group);
   for (const item of items) {
-    const o = itemObject(bodies, item, false);
+    const o = itemObject(bodies, item, false, line);
     if (o) group.add(o);
   }
-  const h = hovered ? itemObject(bodies, hovered, true) : null;
+  const h = hovered ? itemObject(bodies, hovered, true, line) : null;
   if (h) group.add(h);
 }

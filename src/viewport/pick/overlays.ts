@@ -3,8 +3,9 @@
 // everything.
 import * as THREE from 'three';
 import type { V3 } from '../../model/types';
-import { PICK_COLORS } from './colors';
-import { disposeOverlay, dots, OVERLAY_ORDER, screenLine } from './lines';
+import { dots } from '../scene/dots';
+import { C } from '../scene/palette';
+import { disposeOverlay, OVERLAY_ORDER, type LineMaker } from './lines';
 
 export interface Marker {
   point: V3;
@@ -20,76 +21,54 @@ export interface Markers {
 }
 
 /** Measure points as 9-pixel dots; with two points, a dashed line between them. */
-export function drawMeasure(group: THREE.Group, points: readonly V3[], pixelRatio: number): void {
+export function drawMeasure(group: THREE.Group, points: readonly V3[], line: LineMaker): void {
   disposeOverlay(group);
   if (points.length === 0) return;
-  group.add(dots(points, 9, PICK_COLORS.measure, pixelRatio));
+  group.add(dots(points.flat(), { color: C.measure, size: 9, depthTest: false }));
   if (points.length === 2) {
-    group.add(
-      screenLine([...points[0], ...points[1]], {
-        width: 2.5,
-        color: PICK_COLORS.measure,
-        dashed: true,
-        depthTest: false,
-      }),
-    );
+    group.add(line([...points[0], ...points[1]], { width: 2.5, color: C.measure, dashed: true, depthTest: false }));
   }
 }
 
-/** Cone length and radius of a dimension arrow of a given length. */
+/** Cone length and radius of a dimension arrow of a given length; none when it has no length. */
 export function arrowCone(length: number, worldPerPixel: number): { length: number; radius: number } | null {
   if (length <= 1e-6) return null;
   const l = Math.min(14 * worldPerPixel, length / 3);
   return { length: l, radius: 0.35 * l };
 }
 
-function cone(tip: THREE.Vector3, towards: THREE.Vector3, size: { length: number; radius: number }): THREE.Mesh {
+/** A cone with its tip at `tip`, pointing away from `from`. */
+function cone(tip: THREE.Vector3, from: THREE.Vector3, size: { length: number; radius: number }): THREE.Mesh {
   const g = new THREE.ConeGeometry(size.radius, size.length, 12);
   const m = new THREE.MeshBasicMaterial({
-    color: PICK_COLORS.work,
+    color: C.work,
+    transparent: true,
     depthTest: false,
     depthWrite: false,
     toneMapped: false,
   });
   const mesh = new THREE.Mesh(g, m);
-  // the cone's tip is at +y/2: turn +y to point outwards, away from the other end
-  const out = tip.clone().sub(towards).normalize();
+  // three.js builds the cone along +y with its tip at +length/2
+  const out = tip.clone().sub(from).normalize();
   mesh.quaternion.setFromUnitVectors(new THREE.Vector3(0, 1, 0), out);
   mesh.position.copy(tip).addScaledVector(out, -size.length / 2);
   mesh.renderOrder = OVERLAY_ORDER;
   return mesh;
 }
 
-export function drawMarkers(group: THREE.Group, markers: Markers, worldPerPixel: number, pixelRatio: number): void {
+export function drawMarkers(group: THREE.Group, markers: Markers, worldPerPixel: number, line: LineMaker): void {
   disposeOverlay(group);
-  const points = markers.points ?? [];
-  if (points.length) {
-    group.add(
-      dots(
-        points.map((m) => m.point),
-        11,
-        points.map((m) => m.color),
-        pixelRatio,
-      ),
-    );
-  }
+  for (const m of markers.points ?? []) group.add(dots(m.point, { color: m.color, size: 11, depthTest: false }));
   if (markers.arrow) {
-    const a = new THREE.Vector3(...markers.arrow.a);
-    const b = new THREE.Vector3(...markers.arrow.b);
-    group.add(
-      screenLine([...markers.arrow.a, ...markers.arrow.b], { width: 2, color: PICK_COLORS.work, depthTest: false }),
-    );
-    const size = arrowCone(a.distanceTo(b), worldPerPixel);
-    if (size) group.add(cone(a, b, size), cone(b, a, size));
+    const { a, b } = markers.arrow;
+    group.add(line([...a, ...b], { width: 2, color: C.work, depthTest: false }));
+    const pa = new THREE.Vector3(...a);
+    const pb = new THREE.Vector3(...b);
+    const size = arrowCone(pa.distanceTo(pb), worldPerPixel);
+    if (size) group.add(cone(pa, pb, size), cone(pb, pa, size));
   }
   if (markers.band) {
-    group.add(
-      screenLine([...markers.band.a, ...markers.band.b], {
-        width: 2,
-        color: PICK_COLORS.select,
-        dashed: true,
-        depthTest: false,
-      }),
-    );
+    const { a, b } = markers.band;
+    group.add(line([...a, ...b], { width: 2, color: C.select, dashed: true, depthTest: false }));
   }
 }

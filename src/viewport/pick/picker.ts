@@ -8,7 +8,7 @@ import type { BodyObj } from '../scene/bodies';
 import { rayTriangle } from './bvh';
 import { gizmoHandleAt, gizmoMoveBy, GIZMO_PX, makeGizmo, type GizmoHandle } from './gizmo';
 import { drawHighlight, type HighlightItem } from './highlight';
-import { disposeOverlay, followSize } from './lines';
+import { disposeOverlay, type LineMaker } from './lines';
 import { drawMarkers, drawMeasure, type Markers } from './overlays';
 import { faceDistance, pickAt, pickSketch3dAt, pickWorkAxisAt, type PickInput } from './pick';
 import { disposePickBase, makePickBase } from './pickBase';
@@ -28,7 +28,8 @@ export interface PickHost {
   hiddenBodies(): ReadonlySet<number>;
   scanMeshes(): readonly THREE.Object3D[];
   sources(): PickSources;
-  pixelRatio(): number;
+  /** a screen-width line kept at the view's resolution */
+  line: LineMaker;
   request(): void;
 }
 
@@ -65,12 +66,10 @@ export class Picker {
     for (const g of [this.hlG, this.measureG, this.markersG, this.gizmoG, this.arrowG]) disposeOverlay(g);
   }
 
-  /** Before every draw: the drag handles keep their size on the screen, lines follow the view's size. */
+  /** Before every draw: the drag handles keep their size on the screen. */
   frame(): void {
     if (this.gizmoAt) this.gizmoG.scale.setScalar(GIZMO_PX * this.host.worldPerPixel(this.gizmoAt));
     if (this.arrow) this.arrowG.scale.setScalar(ARROW_PX * this.host.worldPerPixel(this.arrow.foot));
-    const { width, height } = this.host.rect();
-    for (const g of [this.hlG, this.measureG, this.markersG]) followSize(g, width, height);
   }
 
   // ---- the ray and the screen ----
@@ -205,17 +204,17 @@ export class Picker {
   // ---- overlays ----
 
   highlight(items: readonly HighlightItem[], hovered: HighlightItem | null = null): void {
-    drawHighlight(this.hlG, this.pickBodies(), items, hovered);
+    drawHighlight(this.hlG, this.pickBodies(), items, hovered, this.host.line);
     this.host.request();
   }
 
   setMeasure(points: readonly V3[]): void {
-    drawMeasure(this.measureG, points, this.host.pixelRatio());
+    drawMeasure(this.measureG, points, this.host.line);
     this.host.request();
   }
 
   setMarkers(markers: Markers | null): void {
-    drawMarkers(this.markersG, markers ?? {}, this.host.worldPerPixel(), this.host.pixelRatio());
+    drawMarkers(this.markersG, markers ?? {}, this.host.worldPerPixel(), this.host.line);
     this.host.request();
   }
 

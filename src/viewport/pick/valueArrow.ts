@@ -2,7 +2,7 @@
 // size on the screen, and whether the cursor grabs it.
 import * as THREE from 'three';
 import type { V3 } from '../../model/types';
-import { PICK_COLORS } from './colors';
+import { HANDLE_COLORS } from './colors';
 import { OVERLAY_ORDER } from './lines';
 import { distToStretch, type ScreenPoint } from './ray';
 import type { Project } from './screenPicks';
@@ -18,7 +18,9 @@ const PICK_LENGTH = 0.95;
 /** The arrow along +y in its own units, its foot at the origin. */
 export function makeValueArrow(hot: boolean): THREE.Group {
   const mat = new THREE.MeshBasicMaterial({
-    color: hot ? PICK_COLORS.hot : PICK_COLORS.arrow,
+    color: hot ? HANDLE_COLORS.hot : HANDLE_COLORS.arrow,
+    // in the transparent pass, drawn by their order after everything else
+    transparent: true,
     depthTest: false,
     depthWrite: false,
     toneMapped: false,

@@ -189,6 +189,42 @@ describe('picking in the 3D view', () => {
     assert.deepEqual(await snap([-20, -20, -20]), [-20, -20, -20]);
   });
 
+  it('meets its own work plane unless a face is nearer, and picks scan meshes with or without an index', async () => {
+    await frontCube();
+    const onPlane = (z, at) =>
+      inScene(
+        (scene, [z, p]) => {
+          scene.setWorkPlanes([{ id: 'w2', plane: { origin: [0, 0, z], xDir: [1, 0, 0], normal: [0, 0, 1] } }]);
+          const s = scene.toScreen(p);
+          return scene.pickWorkPlane(s.x, s.y, 'w2');
+        },
+        [z, at],
+      );
+    const front = await onPlane(30, [5, 5, 30]);
+    assert.ok(front && Math.abs(front[0] - 5) < 1e-3 && Math.abs(front[1] - 5) < 1e-3 && front[2] === 30, `${front}`);
+    assert.equal(await onPlane(10, [5, 5, 10]), null);
+    // beside the cube the plane behind its front is met
+    assert.ok(await onPlane(10, [35, 5, 10]));
+    const hits = await inScene((scene) => {
+      const tri = (z) => new Float32Array([-60, -60, z, -30, -60, z, -60, -30, z]);
+      scene.setMeshes([
+        { id: 'loose', positions: tri(-5) },
+        { id: 'indexed', positions: tri(40), indices: new Uint32Array([0, 1, 2]) },
+        { id: 'hidden', positions: tri(60), visible: false },
+      ]);
+      const s = scene.toScreen([-55, -55, 0]);
+      const hit = scene.pickMesh(s.x, s.y);
+      scene.setMeshes([{ id: 'loose', positions: tri(-5) }]);
+      const alone = scene.pickMesh(s.x, s.y);
+      scene.setMeshes([]);
+      return [hit, alone, scene.pickMesh(s.x, s.y)];
+    });
+    assert.deepEqual(
+      hits.map((h) => h && [h.id, h.triangle, Math.round(h.point[2])]),
+      [['indexed', 0, 40], ['loose', 0, -5], null],
+    );
+  });
+
   it('picks the pick base instead of the drawn bodies while one is set', async () => {
     await frontCube();
     await inScene((scene) => scene.setPickBase([window.fixtures.boxMesh([-20, -20, -20], [20, 20, 40])]));

@@ -54,7 +54,8 @@ const inverse = new THREE.Matrix4();
 /** The nearest triangle of a mesh on a world ray, both sides counting. */
 export function rayTriangle(mesh: THREE.Mesh, ray: THREE.Ray): TriangleHit | null {
   const geometry = mesh.geometry;
-  if (!geometry.index || geometry.index.count < 3) return null;
+  const corners = geometry.index ? geometry.index.count : (geometry.getAttribute('position')?.count ?? 0);
+  if (corners < 3) return null;
   inverse.copy(mesh.matrixWorld).invert();
   localRay.copy(ray).applyMatrix4(inverse);
   const hit = meshTree(geometry).raycastFirst(localRay, THREE.DoubleSide);

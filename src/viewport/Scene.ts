@@ -49,7 +49,7 @@ import { Picker, type MeshHit } from './pick/picker';
 import type { GizmoHandle } from './pick/gizmo';
 import type { HighlightItem } from './pick/highlight';
 import type { Markers } from './pick/overlays';
-import type { ScreenPoint } from './pick/ray';
+import { toScreen as toScreenPx, type ScreenPoint } from './pick/ray';
 import { NO_SOURCES, type PickSources } from './pick/sources';
 import type { Hit, PickWant } from './pick/types';
 import {
@@ -775,9 +775,23 @@ export class Scene {
     return this.picking.rayAt(clientX, clientY);
   }
 
-  /** A world point's pixel in the host element; none outside the camera's depth range. */
-  toScreen(point: V3): ScreenPoint | null {
-    return this.picking.project(new THREE.Vector3(...point));
+  /** The cursor ray through a client point as plain numbers: its origin and unit direction. */
+  cursorRay(clientX: number, clientY: number): { origin: V3; dir: V3 } {
+    const r = this.picking.rayAt(clientX, clientY);
+    return { origin: r.origin.toArray() as V3, dir: r.direction.toArray() as V3 };
+  }
+
+  /** The unit direction the camera looks along. */
+  viewDir(): V3 {
+    this.rig.camera.updateMatrixWorld();
+    return this.rig.camera.getWorldDirection(new THREE.Vector3()).toArray() as V3;
+  }
+
+  /** A world point's pixel in the host element (add the element's client position for client pixels). */
+  toScreen(point: V3): ScreenPoint {
+    const { width, height } = this.host.getBoundingClientRect();
+    this.rig.camera.updateMatrixWorld();
+    return toScreenPx(new THREE.Vector3(...point), this.rig.camera, width, height);
   }
 
   pick(clientX: number, clientY: number, want: PickWant): Hit | null {

@@ -347,6 +347,28 @@ describe('picking in the 3D view', () => {
     await inScene((scene) => scene.setValueArrow(null));
   });
 
+  it('takes client points relative to where the view sits on the page', async () => {
+    await frontCube();
+    const hits = await inScene((scene) => {
+      const host = document.querySelector('canvas').parentElement;
+      host.style.left = '100px';
+      host.style.top = '50px';
+      scene.resize();
+      const s = scene.toScreen([10, 10, 20]);
+      scene.setGizmo([10, 10, 20]);
+      const o = scene.toScreen([10, 10, 20]);
+      const out = [scene.pick(s.x + 100, s.y + 50, { faces: true }), scene.pickGizmo(o.x + 100 + 60, o.y + 50)];
+      scene.setGizmo(null);
+      host.style.left = '0px';
+      host.style.top = '0px';
+      scene.resize();
+      return out;
+    });
+    assert.equal(hits[0]?.kind, 'face');
+    assert.ok(Math.abs(hits[0].point[0] - 10) < 0.01 && Math.abs(hits[0].point[1] - 10) < 0.01, `${hits[0].point}`);
+    assert.equal(hits[1], 'x');
+  });
+
   it('raised no page errors', () => {
     assert.deepEqual(session.errors, []);
   });

@@ -51,6 +51,24 @@ describe('picking in the 3D view', () => {
       [point, want, dx, dy],
     );
 
+  /** RGBA of the drawn frame at world points shifted by pixels: [x, y, z, dx, dy] each. */
+  const pixels = (points) =>
+    inScene(async (scene, pts) => {
+      const img = new Image();
+      img.src = scene.capture();
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const r = img.width / 800;
+      return pts.map(([x, y, z, dx, dy]) => {
+        const s = scene.toScreen([x, y, z]);
+        return [...g.getImageData(Math.round((s.x + dx) * r), Math.round((s.y + dy) * r), 1, 1).data];
+      });
+    }, points);
+
   before(async () => {
     session = await openModulePage({ width: 800, height: 600 });
     page = session.page;
@@ -236,20 +254,7 @@ describe('picking in the 3D view', () => {
 
   it('a highlight of an index the body no longer has draws nothing; a real face shows in the selection colour', async () => {
     await frontCube();
-    const probe = () =>
-      inScene(async (scene) => {
-        const img = new Image();
-        img.src = scene.capture();
-        await img.decode();
-        const c = document.createElement('canvas');
-        c.width = img.width;
-        c.height = img.height;
-        const g = c.getContext('2d');
-        g.drawImage(img, 0, 0);
-        const s = scene.toScreen([0, 0, 20]);
-        const r = img.width / 800;
-        return [...g.getImageData(Math.round(s.x * r), Math.round(s.y * r), 1, 1).data];
-      });
+    const probe = async () => (await pixels([[0, 0, 20, 0, 0]]))[0];
     const before = await probe();
     const stale = await inScene((scene) => {
       scene.highlight(
@@ -307,6 +312,17 @@ describe('picking in the 3D view', () => {
       return scene.gizmoMove('x', [1, 2, 3], { x: o.x, y: o.y }, { x: o.x + 12.4 / wpp, y: o.y + 40 }, 5);
     });
     assert.deepEqual(moved, [11, 2, 3]);
+    // drawn at 95 pixels per unit, kept so at every frame while the view zooms
+    await inScene((scene) => scene.setGizmo([0, 0, 0]));
+    for (const zoom of [1, 2.5]) {
+      await inScene((scene, f) => scene.zoomBy(f), zoom);
+      const [cone, past] = await pixels([
+        [0, 0, 0, 0.9 * 95, 0],
+        [0, 0, 0, 1.08 * 95, 0],
+      ]);
+      assert.ok(cone[0] > 200 && cone[1] < 130 && cone[2] < 130, `x cone at zoom ${zoom}: ${cone}`);
+      assert.ok(!(past[0] > 200 && past[1] < 130), `past the tip at zoom ${zoom}: ${past}`);
+    }
     await inScene((scene) => scene.setGizmo(null));
   });
 
@@ -344,6 +360,9 @@ describe('picking in the 3D view', () => {
       ),
       [true, false, false],
     );
+    // drawn at 130 pixels per unit: its cone round 0.8 of that
+    const [cone] = await pixels([[5, 5, 20, 0.8 * 130, 0]]);
+    assert.ok(Math.abs(cone[0] - 0x4f) < 30 && Math.abs(cone[2] - 0xff) < 30, `arrow cone ${cone}`);
     await inScene((scene) => scene.setValueArrow(null));
   });
 
@@ -367,6 +386,24 @@ describe('picking in the 3D view', () => {
     assert.equal(hits[0]?.kind, 'face');
     assert.ok(Math.abs(hits[0].point[0] - 10) < 0.01 && Math.abs(hits[0].point[1] - 10) < 0.01, `${hits[0].point}`);
     assert.equal(hits[1], 'x');
+  });
+
+  it('in perspective the ray starts at the camera and the gizmo keeps its size at its own depth', async () => {
+    await frontCube();
+    const out = await inScene((scene) => {
+      scene.setViewSettings({ style: 'shadedEdges', perspective: true, grid: false });
+      const s = scene.toScreen([5, -5, 20]);
+      const face = scene.pick(s.x, s.y, { faces: true });
+      scene.setGizmo([0, 10, 20]);
+      const o = scene.toScreen([0, 10, 20]);
+      const grabs = [0.7, 1.1].map((f) => scene.pickGizmo(o.x + f * 95, o.y));
+      scene.setGizmo(null);
+      scene.setViewSettings({ style: 'shadedEdges', perspective: false, grid: false });
+      return { face, grabs };
+    });
+    assert.deepEqual([out.face?.kind, out.face?.index], ['face', 4]);
+    assert.ok(Math.abs(out.face.point[0] - 5) < 0.01 && Math.abs(out.face.point[1] + 5) < 0.01, `${out.face.point}`);
+    assert.deepEqual(out.grabs, ['x', null]);
   });
 
   it('raised no page errors', () => {

@@ -1,8 +1,12 @@
 // The 3D view's React component: it creates the scene in its host element, follows the host's
-// size, and keeps the scene in step with the design store (bodies, hidden bodies, view settings,
-// theme and background, navigation options and requests to the view). The first rebuild of a
-// part with bodies frames it, unless a command is running.
-import { useEffect, useRef, useState } from 'react';
+// size, keeps the scene in step with the design store (bodies, hidden bodies, view settings,
+// theme and background, navigation, pick base, measurement, highlights and requests to the view),
+// routes the pointer to whoever owns it, and draws the view's own widgets round the canvas: the
+// mode banner, the hint line, the navigation bar with its display menu, the extra fixed views,
+// the render progress, the cursor coordinates, the graphics label and the marking menu. The
+// first rebuild of a part with bodies frames it, unless a command is running.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { actionById, runAction } from '../model/actions';
 import { BACKGROUNDS, customBackground } from '../model/options';
 import { useStore } from '../model/store';
 import {
@@ -16,12 +20,42 @@ import {
   selectViewRequest,
 } from '../model/store/selectors';
 import { useTheme } from '../components/frame/theme';
+import { MarkingMenu, type MenuItem, type Radial } from '../components/frame/MarkingMenu';
+import type { Hit } from './pick/types';
 import { Scene } from './Scene';
 import { applyViewRequest } from './viewRequests';
+import { Banner } from './view/Banner';
+import { CursorCoords } from './view/CursorCoords';
+import { ExtraViews } from './view/ExtraViews';
+import { GraphicsLabel } from './view/GraphicsLabel';
+import { HintLine } from './view/HintLine';
+import { NavBar } from './view/NavBar';
+import { RenderProgress } from './view/RenderProgress';
+import { placeMenu } from './view/menuPlace';
+import { modelMenu, type MenuEntry } from './view/modelMenu';
+import { navModeRow } from './view/navModes';
+import { ViewPointer } from './view/pointer';
+import { highlightItems } from './view/sceneInputs';
 import '../styles/viewport.css';
 
 /** The live scene, for whoever draws into the view or captures it; null while none is mounted. */
 export let activeScene: Scene | null = null;
+
+/**
+ * The open sketch editor, for whoever works with the sketch from outside the view; null while
+ * none is open. The sketch editor publishes itself here when it exists.
+ */
+export let activeEditor: { readonly tool?: string } | null = null;
+
+/** Publishes the open sketch editor (null when it closes). */
+export function publishEditor(editor: typeof activeEditor): void {
+  activeEditor = editor;
+}
+
+/** The left button's navigation mode, which the scene applies at every press. */
+function setSceneNavMode(scene: Scene, mode: Scene['navMode']): void {
+  scene.navMode = mode;
+}
 
 /** Puts the chosen background behind the canvas; answers whether it is a light one. */
 function applyBackground(id: string | undefined, colors: Parameters<typeof customBackground>[0]): boolean | null {
@@ -35,19 +69,50 @@ function applyBackground(id: string | undefined, colors: Parameters<typeof custo
   return preset && preset[2] ? preset[3] : null;
 }
 
+interface OpenMenu {
+  x: number;
+  y: number;
+  radial: Radial;
+  list: MenuItem[];
+}
+
+/** A menu entry as the marking menu draws it: disabled while its action cannot run. */
+function menuItem(entry: MenuEntry): MenuItem {
+  const action = actionById(entry.action);
+  const ctx = { ...entry.ctx, via: 'menu' as const };
+  const enabled = action?.enabled(useStore.getState(), ctx) ?? false;
+  return {
+    label: entry.label,
+    icon: entry.icon,
+    check: entry.check,
+    disabled: entry.disabled || !enabled,
+    run: () => runAction(entry.action, ctx),
+  };
+}
+
 export function Viewport() {
   const host = useRef<HTMLDivElement>(null);
   const [scene, setScene] = useState<Scene | null>(null);
   const meshes = useStore(selectMeshes);
+  const baseMeshes = useStore((s) => s.baseMeshes);
   const hidden = useStore(selectHiddenBodies);
   const features = useStore(selectFeatures);
   const view = useStore(selectView);
   const options = useStore(selectOptions);
   const units = useStore(selectUnits);
   const request = useStore(selectViewRequest);
+  const navMode = useStore((s) => s.navMode);
+  const measure = useStore((s) => s.measure);
+  const selection = useStore((s) => s.selection);
+  const env = useStore((s) => s.env);
+  const inSketch = useStore((s) => s.mode === 'sketch');
   const pageTheme = useTheme();
   const fitted = useRef(false);
   const handled = useRef(request?.n ?? 0);
+  const [hover, setHover] = useState<Hit | null>(null);
+  const [menu, setMenu] = useState<OpenMenu | null>(null);
+  /** the kind of the last newly started command, for "Repeat" */
+  const lastKind = useRef<string | null>(null);
 
   useEffect(() => {
     const el = host.current;
@@ -66,6 +131,16 @@ export function Viewport() {
     };
   }, []);
 
+  useEffect(
+    () =>
+      useStore.subscribe((s, prev) => {
+        if (s.command && s.command !== prev.command && !prev.command && !s.command.editId) {
+          lastKind.current = s.command.kind;
+        }
+      }),
+    [],
+  );
+
   useEffect(() => {
     if (!scene) return;
     scene.setBodies(meshes);
@@ -77,6 +152,7 @@ export function Viewport() {
   }, [scene, meshes]);
 
   useEffect(() => scene?.setHiddenBodies(hidden), [scene, hidden]);
+  useEffect(() => scene?.setPickBase(baseMeshes), [scene, baseMeshes]);
 
   useEffect(() => {
     if (!scene || features.length > 0) return;
@@ -100,6 +176,18 @@ export function Viewport() {
   }, [scene, options.invertZoom, options.zoomSpeed, options.orbitButton]);
 
   useEffect(() => {
+    if (scene) setSceneNavMode(scene, navMode);
+  }, [scene, navMode]);
+
+  useEffect(() => scene?.setMeasure(measure?.pts.map((p) => p.p) ?? []), [scene, measure]);
+
+  useEffect(() => {
+    if (!scene) return;
+    const hovered = hover && (hover.kind === 'face' || hover.kind === 'edge') ? hover : null;
+    scene.highlight(highlightItems({ selection, env }, null), hovered);
+  }, [scene, selection, env, hover, meshes]);
+
+  useEffect(() => {
     if (!scene || !request || request.n === handled.current) return;
     handled.current = request.n;
     const s = useStore.getState();
@@ -107,5 +195,57 @@ export function Viewport() {
     if (error) s.toast(error, 'error');
   }, [scene, request]);
 
-  return <div ref={host} className="viewport-host" data-testid="viewport" />;
+  const openMenu = useCallback((x: number, y: number, hit: Hit | null) => {
+    const el = host.current;
+    const s = useStore.getState();
+    // the sketch's own menu belongs to the sketch editor, and other environments have none
+    if (!el || s.env !== 'model' || s.mode === 'sketch') return;
+    const at = placeMenu(x, y, el.clientWidth, el.clientHeight);
+    const m = modelMenu(s, hit, lastKind.current);
+    const radial: Radial = {};
+    for (const [slot, entry] of Object.entries(m.radial)) radial[slot as keyof Radial] = menuItem(entry!);
+    setMenu({ ...at, radial, list: m.list.map(menuItem) });
+  }, []);
+
+  useEffect(() => {
+    const el = host.current;
+    if (!scene || !el) return;
+    const pointer = new ViewPointer(el, scene, {
+      // the command picking rules decide what a click picks; until they are installed the view
+      // picks nothing on a left click
+      want: () => null,
+      click: () => {},
+      menu: openMenu,
+      hover: setHover,
+      navMode: () => useStore.getState().navMode,
+      inCommand: () => useStore.getState().command !== null,
+      sketch: () => (activeEditor ? { tool: useStore.getState().sketchTool } : null),
+    });
+    return () => pointer.dispose();
+  }, [scene, openMenu]);
+
+  const cursor = inSketch ? 'crosshair' : hover ? 'pointer' : navMode ? navModeRow(navMode)[4] : undefined;
+
+  return (
+    <div className="viewport">
+      <div ref={host} className="viewport-host" data-testid="viewport" style={{ cursor }} />
+      <Banner planeOffset={null} />
+      <NavBar scene={scene} />
+      <ExtraViews scene={scene} />
+      <RenderProgress />
+      <CursorCoords at={null} />
+      <GraphicsLabel />
+      <HintLine hover={hover} />
+      {menu && (
+        <MarkingMenu
+          x={menu.x}
+          y={menu.y}
+          radial={menu.radial}
+          list={menu.list}
+          listTitle="Model"
+          onClose={() => setMenu(null)}
+        />
+      )}
+    </div>
+  );
 }

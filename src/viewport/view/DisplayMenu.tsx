@@ -48,8 +48,9 @@ export function DisplayMenu({ onClose }: { onClose: () => void }) {
   useEffect(() => {
     const outside = (e: PointerEvent) => {
       // the menu's own button toggles it
-      const anchor = root.current?.parentElement;
-      if (!anchor?.contains(e.target as Node)) close.current();
+      const target = e.target as Element;
+      if (root.current?.contains(target) || target.closest?.('[data-display-toggle]')) return;
+      close.current();
     };
     const escape = (e: KeyboardEvent) => {
       if (e.key === 'Escape') close.current();
@@ -71,35 +72,39 @@ export function DisplayMenu({ onClose }: { onClose: () => void }) {
 
   return (
     <div className="menu vp-display-menu" role="menu" ref={root} aria-label="Display">
-      <div className="vp-menu-head">Visual Style</div>
-      {VISUAL_STYLES.map(([style, name]) => (
-        <ActionRow key={style} id={`view.style.${style}`} label={name} />
-      ))}
-      <div className="vp-menu-head">Object Visibility</div>
-      <ActionRow id="view.originPlanes" label="Origin Planes" />
-      <ActionRow id="view.sketches" label="Sketches" />
-      <ActionRow id="view.workFeatures" label="Work Features" />
-      <ActionRow id="view.grid" label="Grid" />
-      <div className="vp-menu-head">Environment</div>
-      {BACKGROUNDS.map(([id, label, css]) => (
-        <button
-          key={id}
-          type="button"
-          role="menuitemradio"
-          aria-checked={background === id}
-          className="vp-menu-row"
-          onClick={() => chooseBackground(id)}
-        >
-          <Check on={background === id} />
-          <span className="vp-swatch" style={{ background: swatch(id, css, colors) }} />
-          <span className="vp-menu-text">{id === 'custom' ? 'Custom colours…' : label}</span>
-        </button>
-      ))}
-      <div className="vp-menu-head">Layout</div>
-      <ActionRow id="view.quad" label="Multiple Views (Top / Front / Right)" />
-      <div className="vp-menu-head">Camera</div>
-      <ActionRow id="view.ortho" label="Orthographic" />
-      <ActionRow id="view.perspective" label="Perspective" />
+      <div className="vp-menu-col">
+        <div className="vp-menu-head">Visual Style</div>
+        {VISUAL_STYLES.map(([style, name]) => (
+          <ActionRow key={style} id={`view.style.${style}`} label={name} />
+        ))}
+        <div className="vp-menu-head">Object Visibility</div>
+        <ActionRow id="view.originPlanes" label="Origin Planes" />
+        <ActionRow id="view.sketches" label="Sketches" />
+        <ActionRow id="view.workFeatures" label="Work Features" />
+        <ActionRow id="view.grid" label="Grid" />
+        <div className="vp-menu-head">Camera</div>
+        <ActionRow id="view.ortho" label="Orthographic" />
+        <ActionRow id="view.perspective" label="Perspective" />
+      </div>
+      <div className="vp-menu-col">
+        <div className="vp-menu-head">Environment</div>
+        {BACKGROUNDS.map(([id, label, css]) => (
+          <button
+            key={id}
+            type="button"
+            role="menuitemradio"
+            aria-checked={background === id}
+            className="vp-menu-row"
+            onClick={() => chooseBackground(id)}
+          >
+            <Check on={background === id} />
+            <span className="vp-swatch" style={{ background: swatch(id, css, colors) }} />
+            <span className="vp-menu-text">{id === 'custom' ? 'Custom colours…' : label}</span>
+          </button>
+        ))}
+        <div className="vp-menu-head">Layout</div>
+        <ActionRow id="view.quad" label="Multiple Views (Top / Front / Right)" />
+      </div>
     </div>
   );
 }

@@ -70,11 +70,11 @@ export function NavBar({ scene }: { scene: Scene | null }) {
         <NavButton label="Zoom Out" icon="minus" onClick={() => scene?.zoomBy(ZOOM_OUT)} />
         <NavButton label="Look At" icon="lookAt" onClick={() => runAction('view.lookAt', { via: 'click' })} />
         <span className="vp-nav-sep" />
-        <div className="vp-display-anchor">
+        <span data-display-toggle>
           <NavButton label="Display" icon="shadedEdges" active={menuOpen} onClick={() => setMenuOpen((o) => !o)} />
-          {menuOpen && <DisplayMenu onClose={() => setMenuOpen(false)} />}
-        </div>
+        </span>
       </div>
+      {menuOpen && <DisplayMenu onClose={() => setMenuOpen(false)} />}
       {navMode && (
         <div className="vp-navpill" role="status">
           <span>{navPillText(navMode)}</span>

@@ -161,6 +161,35 @@ describe('picking in the 3D view', () => {
     assert.deepEqual([hit?.sketch, hit?.index], ['sB', 0]);
   });
 
+  it('takes a pickable sketch curve within 10 pixels before the faces', async () => {
+    await frontCube();
+    await inScene(
+      (scene, xy) =>
+        scene.setSketches([
+          {
+            id: 'sL',
+            plane: xy,
+            geom: [
+              { id: 'l1', k: 'line', a: [-30, 8], b: [30, 8] },
+              { id: 'l2', k: 'line', a: [-30, -8], b: [30, -8] },
+            ],
+            regions: [],
+            showRegions: false,
+            selectedRegions: [],
+            curvePick: 'lines',
+          },
+        ]),
+      XY,
+    );
+    const want = { axes: true, faces: true };
+    const near = await pickAt([0, 8, 0], want, 0, 8);
+    assert.deepEqual([near?.kind, near?.sketch, near?.geom], ['sketchLine', 'sL', 'l1']);
+    assert.ok(Math.abs(near.point[1] - 8) < 1e-6 && near.point[2] === 0, `${near.point}`);
+    assert.equal((await pickAt([0, -8, 0], want, 0, -8))?.geom, 'l2');
+    assert.equal((await pickAt([0, 8, 0], want, 0, 12))?.kind, 'face');
+    assert.equal((await pickAt([0, 8, 0], { faces: true }))?.kind, 'face');
+  });
+
   it('3D sketch points and segments, then work axes, win over the bodies', async () => {
     await frontCube();
     await inScene((scene) =>

@@ -71,16 +71,20 @@ export function ToolCard({ embedded = false, editor }: { embedded?: boolean; edi
       <header className="toolcard-head">
         <Icon name={card.icon} size={18} />
         <span className="toolcard-title">{card.title}</span>
-        {card.ok && (
-          <button type="button" className="toolcard-ok" onClick={() => finish(card, editor)}>
-            OK <kbd>Enter</kbd>
-          </button>
-        )}
-        {card.leave && (
-          <button type="button" className="toolcard-leave" onClick={() => leave(card, editor)}>
-            {card.leave}
-            {card.leave === 'Cancel' && <kbd>Esc</kbd>}
-          </button>
+        {(card.ok || card.leave) && (
+          <span className="toolcard-actions">
+            {card.ok && (
+              <button type="button" className="toolcard-ok" onClick={() => finish(card, editor)}>
+                OK <kbd>Enter</kbd>
+              </button>
+            )}
+            {card.leave && (
+              <button type="button" className="toolcard-leave" onClick={() => leave(card, editor)}>
+                {card.leave}
+                {card.leave === 'Cancel' && <kbd>Esc</kbd>}
+              </button>
+            )}
+          </span>
         )}
       </header>
       <ol className="toolcard-steps">

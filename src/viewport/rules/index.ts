@@ -5,7 +5,7 @@ export type { PickHost } from './context';
 export { wantFor } from './want';
 export { onHit, refineHit, clickPick, snapPoints, coarseStep, MSG_PLANAR } from './onHit';
 export { pickOne, type Modifier } from './pickOne';
-export { refOf, axisRefOfHit, lineOfHit, lineSrc, pointSrc, vertexOfHit } from './refs';
+export { refOf, axisRefOfHit, lineOfHit, lineSrc, pointSrc, vertexOfHit, segmentOfPoint } from './refs';
 export { circleOfEdge, chordOfEdge } from './polyline';
 export { nearestEdge, nearestFace, FIND_RADIUS } from './lookup';
 export { threadFromFace, type ThreadFields } from './thread';

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Feature, V3 } from '../../model/types';
 import type { Hit } from '../pick/types';
 import { line, sketch3d, sketchOf } from './features.fixture';
-import { axisRefOfHit, lineOfHit, lineSrc, pointSrc, refOf } from './refs';
+import { axisRefOfHit, lineOfHit, lineSrc, pointSrc, refOf, segmentOfPoint } from './refs';
 import { arc, cylinderBody, poly, squareBody } from './testKit';
 
 /** An S-shaped edge: neither straight nor round. */
@@ -205,5 +205,25 @@ describe('axisRefOfHit', () => {
     if (got?.kind !== 'line') throw new Error('no line');
     got.origin.forEach((v) => expect(v).toBeCloseTo(0, 4));
     expect(Math.abs(got.dir[2])).toBeCloseTo(1, 6);
+  });
+});
+
+describe('3D sketch segments', () => {
+  it.each<[number, number, number | undefined]>([
+    [0, 3, 0],
+    [1, 3, 1],
+    [2, 3, 1],
+    [0, 2, 0],
+    [1, 2, 0],
+    [0, 1, undefined],
+  ])('point %i of %i points names segment %s', (i, count, seg) => {
+    expect(segmentOfPoint(i, count)).toBe(seg);
+  });
+
+  it('a segment hit with a negative index is no line and no source', () => {
+    const hit: Hit = { kind: 'sketch3d', sketch: 'k1', index: -1, point: [0, 0, 0] };
+    expect(lineOfHit(bodies, features, hit)).toBeNull();
+    expect(lineSrc(bodies, hit)).toBeNull();
+    expect(axisRefOfHit(bodies, features, hit)).toBeNull();
   });
 });

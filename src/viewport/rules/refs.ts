@@ -15,6 +15,21 @@ export function vertexOfHit(hit: Hit): number | null {
   return m ? Number(m[1]) : null;
 }
 
+/**
+ * The segment a hit on point i of a 3D sketch of `count` points reports: the one that starts at
+ * the point, or the last one for the last point; none for a sketch of a single point, which has
+ * no segment at all.
+ */
+export function segmentOfPoint(i: number, count: number): number | undefined {
+  return count < 2 ? undefined : Math.max(0, Math.min(i, count - 2));
+}
+
+/** The segment index of a 3D sketch hit that names a segment (not a point), or null. */
+function segmentOfHit(hit: Hit): number | null {
+  if (hit.kind !== 'sketch3d' || vertexOfHit(hit) !== null) return null;
+  return hit.index !== undefined && Number.isInteger(hit.index) && hit.index >= 0 ? hit.index : null;
+}
+
 const edgeOf = (bodies: readonly RuleBody[], hit: Hit): ArrayLike<number> | undefined =>
   hit.body === undefined || hit.index === undefined ? undefined : bodies[hit.body]?.edges[hit.index];
 
@@ -70,10 +85,11 @@ export function lineOfHit(bodies: readonly RuleBody[], features: readonly Featur
     case 'workAxis':
       return hit.axis ? { origin: [...hit.axis.origin] as V3, dir: [...hit.axis.dir] as V3 } : null;
     case 'sketch3d': {
-      if (vertexOfHit(hit) !== null || hit.index === undefined) return null;
+      const seg = segmentOfHit(hit);
+      if (seg === null) return null;
       const pts = featureOf(features, hit.sketch, 'sketch3d')?.points;
-      const a = pts?.[hit.index];
-      const b = pts?.[hit.index + 1];
+      const a = pts?.[seg];
+      const b = pts?.[seg + 1];
       return a && b ? { origin: [...a] as V3, dir: sub(b, a) } : null;
     }
     case 'edge': {
@@ -95,8 +111,8 @@ export function lineOfHit(bodies: readonly RuleBody[], features: readonly Featur
 /** Where a picked line came from, so that what is made on it follows it; null when nothing can. */
 export function lineSrc(bodies: readonly RuleBody[], hit: Hit): GeoSrc | null {
   if (hit.kind === 'workAxis' && hit.sketch) return { el: 'workAxis', id: hit.sketch };
-  if (hit.kind === 'sketch3d' && hit.sketch && vertexOfHit(hit) === null && hit.index !== undefined)
-    return { el: 'sk3', sketch: hit.sketch, seg: hit.index };
+  const seg = segmentOfHit(hit);
+  if (seg !== null && hit.sketch) return { el: 'sk3', sketch: hit.sketch, seg };
   if (hit.kind === 'sketchLine' && hit.sketch && hit.geom)
     return { el: 'sketchLine', sketch: hit.sketch, geom: hit.geom };
   if (hit.kind === 'edge') {

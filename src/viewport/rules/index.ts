@@ -5,7 +5,7 @@ export type { PickHost } from './context';
 export { ruleSceneOf, type SceneLike } from './sceneAdapter';
 export { wantFor } from './want';
 export { onHit, refineHit, clickPick, snapPoints, coarseStep, MSG_PLANAR } from './onHit';
-export { pickOne, type Modifier } from './pickOne';
+export { pickOne, modifierOf, type Modifier } from './pickOne';
 export { refOf, axisRefOfHit, lineOfHit, lineSrc, pointSrc, vertexOfHit, segmentOfPoint } from './refs';
 export { circleOfEdge, chordOfEdge } from './polyline';
 export { nearestEdge, nearestFace, FIND_RADIUS } from './lookup';

@@ -18,3 +18,13 @@ export function pickOne<T>(
   if (mod === 'remove' || (has && mod !== 'add')) return list.filter((x) => !same(x, item));
   return has ? [...list] : [...list, item];
 }
+
+/** The modifier of a click: Ctrl or Cmd removes, Shift adds, else toggle in a command and replace outside. */
+export function modifierOf(
+  keys: { ctrlKey: boolean; metaKey: boolean; shiftKey: boolean },
+  inCommand: boolean,
+): Modifier {
+  if (keys.ctrlKey || keys.metaKey) return 'remove';
+  if (keys.shiftKey) return 'add';
+  return inCommand ? 'toggle' : 'replace';
+}

@@ -5,7 +5,7 @@ import type { V3 } from '../../model/types';
 import type { Hit } from '../pick/types';
 import { moveBody, sketch3d } from './features.fixture';
 import { gizmoAt } from './gizmo';
-import { pickOne, type Modifier } from './pickOne';
+import { modifierOf, pickOne, type Modifier } from './pickOne';
 import { principalAxis, sketch3dPoint } from './sketch3dPoint';
 import { cylinderBody, FakeScene, runCommand, squareBody } from './testKit';
 
@@ -26,6 +26,19 @@ describe('pickOne', () => {
   it('takes out every entry that stands for the item', () => {
     const same = (a: number, b: number) => Math.abs(a - b) < 0.5;
     expect(pickOne([1, 1.2, 3], 1.1, 'toggle', same)).toEqual([3]);
+  });
+});
+
+describe('modifierOf', () => {
+  const keys = (ctrlKey: boolean, metaKey: boolean, shiftKey: boolean) => ({ ctrlKey, metaKey, shiftKey });
+  it.each<[string, ReturnType<typeof keys>, boolean, Modifier]>([
+    ['Ctrl', keys(true, false, true), true, 'remove'],
+    ['Cmd', keys(false, true, false), false, 'remove'],
+    ['Shift', keys(false, false, true), false, 'add'],
+    ['a plain click in a command', keys(false, false, false), true, 'toggle'],
+    ['a plain click outside', keys(false, false, false), false, 'replace'],
+  ])('%s', (_n, k, inCommand, want) => {
+    expect(modifierOf(k, inCommand)).toBe(want);
   });
 });
 

@@ -21,8 +21,13 @@ import {
 } from '../model/store/selectors';
 import { useTheme } from '../components/frame/theme';
 import { MarkingMenu, type MenuItem, type Radial } from '../components/frame/MarkingMenu';
+import { planeFromFace } from '../model/planes';
+import { bodyLook } from '../render/appearances';
+import type { GizmoHandle } from './pick/gizmo';
 import type { Hit } from './pick/types';
+import { arrowTip, clickPick, gizmoAt, normalLookup, valueArrow, wantFor, type ValueArrow } from './rules';
 import { Scene } from './Scene';
+import type { V3 } from '../model/types';
 import { applyViewRequest } from './viewRequests';
 import { Banner } from './view/Banner';
 import { CursorCoords } from './view/CursorCoords';
@@ -35,7 +40,16 @@ import { placeMenu } from './view/menuPlace';
 import { modelMenu, type MenuEntry } from './view/modelMenu';
 import { navModeRow } from './view/navModes';
 import { ViewPointer } from './view/pointer';
-import { highlightItems } from './view/sceneInputs';
+import { draftHighlights } from './view/draftRefs';
+import { pickHostOf, ruleSceneOf } from './view/ruleHost';
+import {
+  ghostShown,
+  highlightItems,
+  originPlanesShown,
+  refInputs,
+  sketchInputs,
+  workPlaneInputs,
+} from './view/sceneInputs';
 import '../styles/viewport.css';
 
 /** The live scene, for whoever draws into the view or captures it; null while none is mounted. */
@@ -105,12 +119,30 @@ export function Viewport() {
   const measure = useStore((s) => s.measure);
   const selection = useStore((s) => s.selection);
   const env = useStore((s) => s.env);
-  const inSketch = useStore((s) => s.mode === 'sketch');
+  const mode = useStore((s) => s.mode);
+  const inSketch = mode === 'sketch';
+  const marker = useStore((s) => s.marker);
+  const command = useStore((s) => s.command);
+  const editSketchId = useStore((s) => s.editSketchId);
+  const showOriginPlanes = useStore((s) => s.showOriginPlanes);
+  const pickingSketchPlane = useStore((s) => s.pickingSketchPlane);
+  const analysis = useStore((s) => s.analysis);
+  const sectionOffset = useStore((s) => s.sectionOffset);
+  const appearances = useStore((s) => s.appearances);
+  const result = useStore((s) => s.result);
   const pageTheme = useTheme();
   const fitted = useRef(false);
   const handled = useRef(request?.n ?? 0);
   const [hover, setHover] = useState<Hit | null>(null);
   const [menu, setMenu] = useState<OpenMenu | null>(null);
+  const [tooltip, setTooltip] = useState<{ x: number; y: number; text: string } | null>(null);
+  const [hot, setHot] = useState<'arrow' | GizmoHandle | null>(null);
+  const [ctrlHeld, setCtrlHeld] = useState(false);
+  /** the value arrow and gizmo point now shown, for the pointer's presses */
+  const arrowRef = useRef<ValueArrow | null>(null);
+  const gizmoRef = useRef<V3 | null>(null);
+  /** face normals per picked point, cleared whenever the command's draft changes */
+  const normals = useRef(new Map<string, V3>());
   /** the kind of the last newly started command, for "Repeat" */
   const lastKind = useRef<string | null>(null);
 
@@ -182,10 +214,99 @@ export function Viewport() {
   useEffect(() => scene?.setMeasure(measure?.pts.map((p) => p.p) ?? []), [scene, measure]);
 
   useEffect(() => {
+    const el = host.current;
+    if (!scene || !el) return;
+    const hovered = env !== 'render' && hover && (hover.kind === 'face' || hover.kind === 'edge') ? hover : null;
+    const refs = draftHighlights(command, ruleSceneOf(scene, el));
+    scene.highlight(highlightItems({ selection, env }, null, refs), hovered);
+  }, [scene, selection, env, hover, meshes, baseMeshes, command]);
+
+  // what the scene draws besides the bodies
+  useEffect(() => {
     if (!scene) return;
-    const hovered = hover && (hover.kind === 'face' || hover.kind === 'edge') ? hover : null;
-    scene.highlight(highlightItems({ selection, env }, null), hovered);
-  }, [scene, selection, env, hover, meshes]);
+    const s = useStore.getState();
+    scene.setSketches(sketchInputs(s));
+    scene.setWorkPlanes(workPlaneInputs(s));
+  }, [scene, features, marker, command, selection, mode, editSketchId, env, pageTheme]);
+
+  const hovered3d = hover?.kind === 'sketch3d' ? (hover.sketch ?? null) : null;
+  useEffect(() => {
+    if (scene) scene.setRefGeometry(refInputs(useStore.getState(), hovered3d));
+  }, [scene, features, marker, command, env, meshes, hovered3d]);
+
+  useEffect(() => {
+    if (!scene) return;
+    scene.setPlanesVisible(originPlanesShown({ showOriginPlanes, pickingSketchPlane, env }));
+  }, [scene, showOriginPlanes, pickingSketchPlane, env]);
+
+  useEffect(() => scene?.setGhost(ghostShown({ command })), [scene, command]);
+
+  useEffect(() => {
+    // a draft angle of 0 would colour nothing: it reads as 1 degree
+    const param = analysis === 'draft' && sectionOffset === 0 ? 1 : sectionOffset;
+    scene?.setAnalysis(analysis, param);
+  }, [scene, analysis, sectionOffset, meshes]);
+
+  useEffect(() => {
+    scene?.setColors({ grid: options.colors?.grid ?? null, sketch: options.colors?.sketch ?? null });
+  }, [scene, options.colors]);
+
+  useEffect(() => scene?.showTriad(options.showTriad), [scene, options.showTriad]);
+
+  useEffect(() => {
+    if (!scene) return;
+    const ids: Record<number, string> = {};
+    meshes.forEach((_m, i) => {
+      // before the first result, index keys are all there is
+      const id = result ? bodyLook(appearances, result.bodies, i) : appearances[String(i)];
+      if (id) ids[i] = id;
+    });
+    scene.setAppearances(ids);
+  }, [scene, appearances, result, meshes]);
+
+  // the hovered plane and profile, and the grid previewed on a plane while one is chosen
+  useEffect(() => {
+    if (!scene) return;
+    scene.hoverPlane(hover?.kind === 'plane' ? (hover.work ?? hover.label ?? null) : null);
+    if (hover?.kind === 'region') scene.hoverRegion(hover.sketch ?? null, hover.index ?? null, ctrlHeld);
+    else scene.hoverRegion(null, null);
+    let preview = null;
+    if (pickingSketchPlane && !activeEditor && hover) {
+      if (hover.kind === 'plane' && hover.plane) preview = hover.plane;
+      else if (hover.kind === 'face' && hover.label === 'plane' && hover.normal) {
+        preview = planeFromFace(hover.point, hover.normal);
+      }
+    }
+    scene.setPreviewGrid(preview);
+  }, [scene, hover, ctrlHeld, pickingSketchPlane]);
+
+  useEffect(() => {
+    normals.current.clear();
+  }, [command?.draft]);
+
+  // the running command's value arrow and move gizmo
+  useEffect(() => {
+    const el = host.current;
+    if (!scene || !el) return;
+    const s = useStore.getState();
+    const rs = ruleSceneOf(scene, el);
+    const arrow = valueArrow(s, normalLookup(rs, normals.current));
+    arrowRef.current = arrow;
+    scene.setValueArrow(arrow ? { position: arrowTip(arrow), dir: arrow.dir } : null, hot === 'arrow');
+    const at = gizmoAt(s, rs.pickBodies());
+    gizmoRef.current = at;
+    scene.setGizmo(at, hot !== 'arrow' ? hot : null);
+  }, [scene, command, baseMeshes, meshes, features, hot]);
+
+  useEffect(() => {
+    const keys = (e: KeyboardEvent) => setCtrlHeld(e.ctrlKey || e.metaKey);
+    window.addEventListener('keydown', keys);
+    window.addEventListener('keyup', keys);
+    return () => {
+      window.removeEventListener('keydown', keys);
+      window.removeEventListener('keyup', keys);
+    };
+  }, []);
 
   useEffect(() => {
     if (!scene || !request || request.n === handled.current) return;
@@ -210,18 +331,34 @@ export function Viewport() {
   useEffect(() => {
     const el = host.current;
     if (!scene || !el) return;
+    const pickHost = pickHostOf(scene, el);
     const pointer = new ViewPointer(el, scene, {
-      // the command picking rules decide what a click picks; until they are installed the view
-      // picks nothing on a left click
-      want: () => null,
-      click: () => {},
-      menu: openMenu,
+      want: () => wantFor(useStore.getState()),
+      click: (at, mod) => clickPick(pickHost, at, mod),
+      menu: (x, y, hit) => openMenu(x, y, hit),
       hover: setHover,
       navMode: () => useStore.getState().navMode,
       inCommand: () => useStore.getState().command !== null,
       sketch: () => (activeEditor ? { tool: useStore.getState().sketchTool } : null),
+      arrow: () => arrowRef.current,
+      gizmo: () => gizmoRef.current,
+      hot: setHot,
+      tooltip: setTooltip,
     });
-    return () => pointer.dispose();
+    // what was hovered may no longer be drawn once the origin planes show or hide
+    const unsubscribe = useStore.subscribe((now, before) => {
+      if (
+        now.showOriginPlanes !== before.showOriginPlanes ||
+        now.pickingSketchPlane !== before.pickingSketchPlane ||
+        now.env !== before.env
+      ) {
+        pointer.clearHover();
+      }
+    });
+    return () => {
+      unsubscribe();
+      pointer.dispose();
+    };
   }, [scene, openMenu]);
 
   const cursor = inSketch ? 'crosshair' : hover ? 'pointer' : navMode ? navModeRow(navMode)[4] : undefined;
@@ -236,6 +373,11 @@ export function Viewport() {
       <CursorCoords at={null} />
       <GraphicsLabel />
       <HintLine hover={hover} />
+      {tooltip && (
+        <div className="vp-tooltip" style={{ left: tooltip.x, top: tooltip.y }}>
+          {tooltip.text}
+        </div>
+      )}
       {menu && (
         <MarkingMenu
           x={menu.x}

@@ -14,17 +14,6 @@ export const EXTRA_VIEWS: readonly (readonly [string, string, Vec3, Vec3])[] = [
   ['RIGHT', 'right', [1, 0, 0], [0, 1, 0]],
 ];
 
-/** What the extra views need of the scene. */
-interface AuxScene {
-  renderAux(renderer: THREE.WebGLRenderer, dir: Vec3, up: Vec3): void;
-  addRenderListener(fn: () => void): () => void;
-}
-
-function auxOf(scene: Scene | null): AuxScene | null {
-  const s = scene as unknown as Partial<AuxScene> | null;
-  return s && typeof s.renderAux === 'function' && typeof s.addRenderListener === 'function' ? (s as AuxScene) : null;
-}
-
 function ExtraView({
   scene,
   label,
@@ -41,18 +30,20 @@ function ExtraView({
   const host = useRef<HTMLButtonElement>(null);
   useEffect(() => {
     const el = host.current;
-    const aux = auxOf(scene);
-    if (!el || !aux) return;
+    if (!el) return;
     const renderer = new THREE.WebGLRenderer({ antialias: true, alpha: true });
     renderer.setPixelRatio(window.devicePixelRatio || 1);
     renderer.setClearColor(0x000000, 0);
     renderer.domElement.className = 'vp-extra-canvas';
     el.appendChild(renderer.domElement);
+    const size = new THREE.Vector2();
     const draw = () => {
-      renderer.setSize(Math.max(1, el.clientWidth), Math.max(1, el.clientHeight), false);
-      aux.renderAux(renderer, dir, up);
+      const [w, h] = [Math.max(1, el.clientWidth), Math.max(1, el.clientHeight)];
+      renderer.getSize(size);
+      if (size.x !== w || size.y !== h) renderer.setSize(w, h, false);
+      scene.renderAux(renderer, dir, up);
     };
-    const unlisten = aux.addRenderListener(draw);
+    const unlisten = scene.addRenderListener(draw);
     const observer = new ResizeObserver(draw);
     observer.observe(el);
     draw();
@@ -78,7 +69,7 @@ function ExtraView({
 
 export function ExtraViews({ scene }: { scene: Scene | null }) {
   const quad = useStore((s) => s.view.quad === true && s.env !== 'render');
-  if (!quad || !scene || !auxOf(scene)) return null;
+  if (!quad || !scene) return null;
   return (
     <div className="vp-extras">
       {EXTRA_VIEWS.map(([label, name, dir, up]) => (

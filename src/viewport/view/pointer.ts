@@ -3,16 +3,22 @@
 // without buttons is a hover pick, run once per animation frame; a release that stays close to
 // its press is a click (the marking menu for the right button, the command's pick for the left).
 // Owners that the view does not have yet (assembly, form and sketch editors) are hook points.
+import { useStore } from '../../model/store';
+import { fmtLen, fmtLenU } from '../../model/units';
+import type { V3 } from '../../model/types';
+import type { GizmoHandle } from '../pick/gizmo';
 import type { Hit, PickWant } from '../pick/types';
+import type { ValueArrow } from '../rules';
 import type { Scene } from '../Scene';
 import { clickModifier, judgeClick, type ClickModifier, type NavigationMode } from './clicks';
+import { arrowDragValue, dragStep, gizmoPatch, lineParam } from './drags';
 
 /** What the routing asks of its surroundings. */
 export interface PointerDeps {
   /** the want set of the pick in the present state, or null when nothing is picked */
   want(): PickWant | null;
-  /** a plain left click on the view, with what it hit and its modifier */
-  click(hit: Hit | null, mod: ClickModifier): void;
+  /** a plain left click on the view at a client point, with its modifier */
+  click(at: { x: number; y: number }, mod: ClickModifier): void;
   /** a right click at a point of the host (CSS pixels from its corner) */
   menu(x: number, y: number, hit: Hit | null): void;
   /** the hovered item changed */
@@ -21,6 +27,13 @@ export interface PointerDeps {
   inCommand(): boolean;
   /** the sketch editor is open, and its tool */
   sketch(): { tool: string } | null;
+  /** the running command's value arrow and move gizmo, when it shows them */
+  arrow(): ValueArrow | null;
+  gizmo(): V3 | null;
+  /** the handle under the cursor without buttons (the arrow or a gizmo handle), or none */
+  hot(handle: 'arrow' | GizmoHandle | null): void;
+  /** the tooltip beside the cursor during a drag (host pixels), or none */
+  tooltip(tip: { x: number; y: number; text: string } | null): void;
 }
 
 /** A press that something other than the plain click judging has taken. */
@@ -33,7 +46,24 @@ interface CubeDrag {
   lastY: number;
 }
 
-type Owned = CubeDrag;
+interface ArrowDrag {
+  kind: 'arrow';
+  arrow: ValueArrow;
+  /** the ray parameter along the arrow where it was pressed */
+  t0: number;
+}
+
+interface GizmoDrag {
+  kind: 'gizmo';
+  handle: GizmoHandle;
+  p0: V3;
+  /** the translation a body move started with */
+  startTranslation: V3;
+  /** the first move of the drag went into the 3D sketch's history */
+  recorded: boolean;
+}
+
+type Owned = CubeDrag | ArrowDrag | GizmoDrag;
 
 interface Press {
   x: number;
@@ -58,16 +88,6 @@ export function cubeView(dir: readonly number[]): { name: string; dir?: [number,
     return { name: 'back' };
   }
   return { name: 'custom', dir: [x, y, z] };
-}
-
-/** What the scene may offer the routing beyond its fixed members. */
-interface CubeScene {
-  cubePick(clientX: number, clientY: number): readonly number[] | null;
-}
-
-function cubeOf(scene: Scene): CubeScene | null {
-  const s = scene as unknown as Partial<CubeScene>;
-  return typeof s.cubePick === 'function' ? (s as CubeScene) : null;
 }
 
 export class ViewPointer {
@@ -111,12 +131,63 @@ export class ViewPointer {
     }
   }
 
-  /** The first owner that takes the press, in order. */
+  /**
+   * The first owner that takes the press, in order: the view cube, the value arrow, the move
+   * gizmo. (The assembly, the form editor, plane drags and the sketch editor come in this order
+   * as they exist.)
+   */
   private takePress(e: PointerEvent): Owned | null {
-    const cube = cubeOf(this.scene);
-    const dir = e.button === 0 && cube ? cube.cubePick(e.clientX, e.clientY) : null;
+    if (e.button !== 0) return null;
+    const dir = this.scene.cubePick(e.clientX, e.clientY);
     if (dir) return { kind: 'cube', dir, dragged: false, lastX: e.clientX, lastY: e.clientY };
+    if (e.altKey || this.deps.navMode() || this.deps.sketch()) return null;
+    const arrow = this.deps.arrow();
+    if (arrow && this.scene.pickValueArrow(e.clientX, e.clientY)) {
+      return { kind: 'arrow', arrow, t0: this.arrowParam(arrow, e) };
+    }
+    const at = this.deps.gizmo();
+    const handle = at ? this.scene.pickGizmo(e.clientX, e.clientY) : null;
+    if (at && handle) {
+      const draft = useStore.getState().command?.draft;
+      const startTranslation: V3 = draft?.type === 'moveBody' ? [...draft.translate] : [0, 0, 0];
+      return { kind: 'gizmo', handle, p0: at, startTranslation, recorded: false };
+    }
     return null;
+  }
+
+  private arrowParam(arrow: ValueArrow, e: PointerEvent): number {
+    return lineParam(this.scene.cursorRay(e.clientX, e.clientY), arrow.foot, arrow.dir);
+  }
+
+  private tip(e: PointerEvent, text: string): void {
+    const r = this.host.getBoundingClientRect();
+    this.deps.tooltip({ x: e.clientX - r.left + 16, y: e.clientY - r.top + 16, text });
+  }
+
+  private dragArrow(drag: ArrowDrag, e: PointerEvent): void {
+    const s = useStore.getState();
+    if (!s.command) return;
+    const t = this.arrowParam(drag.arrow, e) - drag.t0;
+    const value = arrowDragValue(drag.arrow, drag.arrow.value, t, dragStep(s.units, e.shiftKey));
+    s.updateDraft({ [drag.arrow.field]: value } as never);
+    this.tip(e, `${drag.arrow.label} ${fmtLenU(value, s.units === 'in' ? 'in' : 'mm')}`);
+  }
+
+  private dragGizmo(drag: GizmoDrag, e: PointerEvent): void {
+    const s = useStore.getState();
+    const cmd = s.command;
+    if (!cmd || !this.press) return;
+    const step = dragStep(s.units, e.shiftKey);
+    const press = { x: this.press.x, y: this.press.y };
+    const p = this.scene.gizmoMove(drag.handle, drag.p0, press, { x: e.clientX, y: e.clientY }, step);
+    const patch = gizmoPatch(cmd, drag.p0, p, drag.startTranslation);
+    if (!patch) return;
+    // only the first move of a drag is a step of the 3D sketch's history
+    s.updateDraft(patch, !drag.recorded);
+    drag.recorded = true;
+    const u = s.units === 'in' ? 'in' : 'mm';
+    const moved = Math.hypot(p[0] - drag.p0[0], p[1] - drag.p0[1], p[2] - drag.p0[2]);
+    this.tip(e, `X ${fmtLen(p[0], u)}  Y ${fmtLen(p[1], u)}  Z ${fmtLen(p[2], u)}  ·  moved ${fmtLenU(moved, u)}`);
   }
 
   private move(e: PointerEvent): void {
@@ -131,9 +202,18 @@ export class ViewPointer {
       this.scene.orbitBy(dx, dy);
       return;
     }
+    if (owned?.kind === 'arrow') return this.dragArrow(owned, e);
+    if (owned?.kind === 'gizmo') return this.dragGizmo(owned, e);
     if (e.buttons !== 0) return;
+    this.deps.hot(this.hotAt(e));
     this.last = { x: e.clientX, y: e.clientY };
     if (!this.frame) this.frame = requestAnimationFrame(() => this.hoverNow());
+  }
+
+  /** The drag handle under the cursor, when one is shown. */
+  private hotAt(e: PointerEvent): 'arrow' | GizmoHandle | null {
+    if (this.deps.arrow() && this.scene.pickValueArrow(e.clientX, e.clientY)) return 'arrow';
+    return this.deps.gizmo() ? this.scene.pickGizmo(e.clientX, e.clientY) : null;
   }
 
   /** The hover pick of the last cursor position, once per frame. */
@@ -144,6 +224,11 @@ export class ViewPointer {
     const want = this.deps.want();
     const hit = want ? this.scene.pick(at.x, at.y, want) : null;
     this.setHover(hit);
+  }
+
+  /** Forgets the hovered item (what it was drawn on changed). */
+  clearHover(): void {
+    this.setHover(null);
   }
 
   private setHover(hit: Hit | null): void {
@@ -186,9 +271,7 @@ export class ViewPointer {
     }
     // only plain left clicks pick
     if (e.button !== 0 || e.altKey || sketch) return;
-    const want = this.deps.want();
-    const hit = want ? this.scene.pick(e.clientX, e.clientY, want) : null;
-    this.deps.click(hit, clickModifier(e, this.deps.inCommand()));
+    this.deps.click({ x: e.clientX, y: e.clientY }, clickModifier(e, this.deps.inCommand()));
   }
 
   private release(owned: Owned): void {
@@ -196,6 +279,7 @@ export class ViewPointer {
       const view = cubeView(owned.dir);
       this.scene.setView(view.name, true, view.dir);
     }
+    if (owned.kind !== 'cube') this.deps.tooltip(null);
   }
 
   private pickAt(e: PointerEvent, want: PickWant): Hit | null {

@@ -174,6 +174,14 @@ describe('sketch curves', () => {
     expect(st().command!.pick).toBe('region');
   });
 
+  it('a surface revolve goes back to its curves after the axis, emptied in a new sketch', () => {
+    const { host } = setup();
+    runCommand(revolve({ surface: true, curves: ['a1'], regions: [], axis: '' }), 'axis');
+    onHit(host, curve('s2', 'l2'), 'toggle');
+    expect(draftOf()).toMatchObject({ axis: 'l2', sketch: 's2', curves: [] });
+    expect(st().command!.pick).toBe('curves');
+  });
+
   it('surface curves toggle within the sketch and restart in another', () => {
     const { host } = setup();
     runCommand(revolve({ surface: true, curves: [], regions: [] }), 'curves');

@@ -112,8 +112,10 @@ export function onAxis(c: RuleCtx, hit: Hit): void {
   if (hit.kind !== 'sketchLine' || !hit.sketch || !hit.geom) return;
   if (draft.type !== 'revolve' && draft.type !== 'coil') return;
   const patch: Partial<Feature> = { axis: hit.geom, sketch: hit.sketch };
-  // profiles are numbered per sketch: those of the old sketch mean nothing in the new one
-  if (hit.sketch !== draft.sketch) Object.assign(patch, { regions: [] });
+  // profiles and curves are named per sketch: those of the old sketch mean nothing in the new one
+  if (hit.sketch !== draft.sketch)
+    Object.assign(patch, draft.type === 'revolve' && draft.surface ? { regions: [], curves: [] } : { regions: [] });
   c.update(patch);
-  useStore.getState().setPick('region');
+  // a surface takes curves rather than profiles
+  useStore.getState().setPick(draft.type === 'revolve' && draft.surface ? 'curves' : 'region');
 }

@@ -2,7 +2,6 @@
 // references made from picks, and where the value arrow and the move gizmo sit.
 export type { RuleBody, RuleScene, BodySource, ScreenPoint, Ray } from './scene';
 export type { PickHost } from './context';
-export { ruleSceneOf, type SceneLike } from './sceneAdapter';
 export { wantFor } from './want';
 export { onHit, refineHit, clickPick, snapPoints, coarseStep, MSG_PLANAR } from './onHit';
 export { pickOne, modifierOf, type Modifier } from './pickOne';

@@ -12,7 +12,7 @@ import { CameraRig, type CameraPose } from './scene/camera';
 import { makeScanObject, type ScanMesh } from './scene/scanMeshes';
 import { buildGrid, disposeTree, gridLayout, originAxes } from './scene/grid';
 import { contextLabel } from './scene/info';
-import { PALETTES, STYLE_LOOK, type Palette } from './scene/styles';
+import { STYLE_LOOK, WIRE_EDGE } from './scene/styles';
 import { AnalysisMaterials, ensureCurvatureColors } from './scene/analysis';
 import { auxCamera } from './scene/aux';
 import { fatLines as makeFatLines, LineMaterials, type LineStyle } from './scene/fatLines';
@@ -99,7 +99,6 @@ export class Scene {
   private style: VisualStyle = 'shadedEdges';
   private showGrid = true;
   private theme: SceneTheme = 'dark';
-  private palette: Palette = PALETTES.dark;
   private unitMm = 1;
   private gridKey = '';
   private grid: THREE.Group | null = null;
@@ -112,9 +111,9 @@ export class Scene {
     polygonOffsetFactor: 1,
     polygonOffsetUnits: 1,
   });
-  private readonly edgeMat = new THREE.LineBasicMaterial({ color: PALETTES.dark.edge });
+  private readonly edgeMat = new THREE.LineBasicMaterial({ color: C.edge });
   private readonly hiddenMat = new THREE.LineBasicMaterial({
-    color: PALETTES.dark.edge,
+    color: C.edge,
     transparent: true,
     opacity: 0.3,
     depthTest: false,
@@ -450,7 +449,6 @@ export class Scene {
 
   setTheme(theme: SceneTheme): void {
     this.theme = theme;
-    this.palette = PALETTES[theme];
     this.paletteChanged();
   }
 
@@ -695,7 +693,7 @@ export class Scene {
 
   private applyStyle(): void {
     const look = STYLE_LOOK[this.style] ?? STYLE_LOOK.shadedEdges;
-    this.edgeMat.color.setHex(look.wire ? this.palette.wireEdge : C.edge);
+    this.edgeMat.color.setHex(look.wire ? WIRE_EDGE[this.theme] : C.edge);
     this.hiddenMat.color.copy(this.edgeMat.color);
     const section = this.analysis === 'section';
     const clip = section ? [this.analysisMats.sectionPlane] : null;

@@ -313,4 +313,47 @@ describe('the 3D scene', () => {
     assert.equal(seen.beside[3], 0, `beside ${seen.beside}`);
     assert.equal(seen.corner[3], 0, `corner ${seen.corner}`);
   });
+
+  it("redraws the grid and the sketches in the user's colours, and back in the theme's", async () => {
+    /** Pixels of the frame away from the corner overlays that are about magenta. */
+    const magenta = () =>
+      page.evaluate(async () => {
+        const bmp = await createImageBitmap(await (await fetch(window.scene.capture())).blob());
+        const c = new OffscreenCanvas(bmp.width, bmp.height);
+        const g = c.getContext('2d');
+        g.drawImage(bmp, 0, 0);
+        const { data } = g.getImageData(bmp.width * 0.1, bmp.height * 0.15, bmp.width * 0.8, bmp.height * 0.7);
+        let n = 0;
+        for (let i = 0; i < data.length; i += 4) if (data[i] - data[i + 1] > 90 && data[i + 2] - data[i + 1] > 90) n++;
+        return n;
+      });
+    await page.evaluate(() => {
+      const s = window.scene;
+      s.setBodies([]);
+      s.setViewSettings({ style: 'shaded', perspective: false, grid: true });
+      s.setView('iso', false);
+      s.fitAll();
+    });
+    assert.equal(await magenta(), 0);
+    await page.evaluate(() => window.scene.setColors({ grid: '#ff00ff' }));
+    const grid = await magenta();
+    assert.ok(grid > 1000, `grid ${grid}`);
+    await page.evaluate(() => {
+      const s = window.scene;
+      s.setColors(null);
+      s.setViewSettings({ style: 'shaded', perspective: false, grid: false });
+      const circle = { id: 'c', k: 'circle', c: [0, 0], r: 30 };
+      const plane = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 1, 0] };
+      s.setSketches([{ id: 'sk', plane, geom: [circle], regions: [], showRegions: false, selectedRegions: [] }]);
+    });
+    assert.equal(await magenta(), 0);
+    await page.evaluate(() => window.scene.setColors({ sketch: '#ff00ff' }));
+    const sketch = await magenta();
+    assert.ok(sketch > 200, `sketch ${sketch}`);
+    await page.evaluate(() => {
+      window.scene.setColors(null);
+      window.scene.setSketches([]);
+    });
+    assert.equal(await magenta(), 0);
+  });
 });

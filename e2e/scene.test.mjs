@@ -167,12 +167,22 @@ describe('the 3D scene', () => {
         const dir = s.cubePick(at.x, at.y);
         s.setView('custom', false, dir);
         const c = s.camera.position.clone().sub(s.controls.target).normalize();
-        return { dir: c.toArray().map((v) => Math.round(v * 1e4) / 1e4), up: s.camera.up.toArray() };
+        return {
+          dir: c.toArray().map((v) => Math.round(v * 1e4) / 1e4),
+          up: s.camera.up.toArray(),
+          axis: s.viewAxis(),
+        };
       }, p);
     await page.evaluate(() => window.scene.setView('iso', false));
     const corner = await turn(await cubePoint([0.95, 0.95, 0.95]));
     const k = Math.round(1e4 / Math.sqrt(3)) / 1e4;
-    assert.deepEqual(corner, { dir: [k, k, k], up: [0, 1, 0] });
+    assert.deepEqual(
+      [corner.dir, corner.up],
+      [
+        [k, k, k],
+        [0, 1, 0],
+      ],
+    );
     await page.evaluate(() => window.scene.setView('iso', false));
     const top = await turn(await cubePoint([0, 1, 0]));
     assert.deepEqual(top.dir.map(Math.abs), [0, 1, 0]);

@@ -399,6 +399,13 @@ export class Scene {
     return worldPerPixel(this.rig.perspective, p.distance, p.zoom, this.host.clientHeight);
   }
 
+  /** The world axis (0 X, 1 Y, 2 Z) the camera looks along most directly. */
+  viewAxis(): 0 | 1 | 2 {
+    const d = this.rig.pose().dir;
+    const a = [Math.abs(d.x), Math.abs(d.y), Math.abs(d.z)];
+    return a[0] >= a[1] && a[0] >= a[2] ? 0 : a[1] >= a[2] ? 1 : 2;
+  }
+
   /** The grid and snap step of the current view, in mm. */
   gridStep(): number {
     return gridStep(this.worldPerPixel(), this.unitMm);

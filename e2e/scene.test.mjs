@@ -233,6 +233,18 @@ describe('the 3D scene', () => {
     for (const p of await probe(faces)) assert.equal(p[3], 0);
   });
 
+  it('moves a body by its drive matrix and back to rest', async () => {
+    await show([boxBody(false)]);
+    const front = [[0, 0, 50]];
+    const moved = [[110, 0, 50]];
+    // 16 numbers column by column: a shift of 110 along x
+    await page.evaluate(() => window.scene.setBodyTransforms([[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 110, 0, 0, 1]]));
+    assert.equal((await probe(front))[0][3], 0);
+    assert.equal((await probe(moved))[0][3], 255);
+    await page.evaluate(() => window.scene.setBodyTransforms(null));
+    assert.equal((await probe(front))[0][3], 255);
+  });
+
   it('draws appearances in their colours', async () => {
     await show([boxBody(false)]);
     const [grey] = await probe([[0, 0, 50]]);

@@ -514,13 +514,14 @@ export class Scene {
     this.applyStyle();
   }
 
-  /** Rigid matrices per body index while a drive animates them (none or null = rest pose). */
-  setBodyTransforms(matrices: readonly (THREE.Matrix4 | null | undefined)[] | null): void {
+  /** Rigid matrices per body index (three.js matrices or 16 numbers, column by column) while a drive animates them; none = rest pose. */
+  setBodyTransforms(matrices: readonly (THREE.Matrix4 | ArrayLike<number> | null | undefined)[] | null): void {
     this.bodies.forEach((b, i) => {
       const m = matrices?.[i] ?? null;
       for (const o of [b.mesh, b.edges, b.hidden]) {
         o.matrixAutoUpdate = false;
-        if (m) o.matrix.copy(m);
+        if (m instanceof THREE.Matrix4) o.matrix.copy(m);
+        else if (m) o.matrix.fromArray(m);
         else o.matrix.identity();
         o.matrixWorldNeedsUpdate = true;
       }

@@ -66,6 +66,10 @@ import {
 export type NavMode = 'pan' | 'zoom' | 'orbit' | null;
 export type SceneTheme = 'dark' | 'light';
 
+// free helpers of the sketch drawing, and the records the view hands the scene
+export { planeMatrix, pushGeom } from './scene/sketches';
+export type { AnalysisMode, RefItem, SceneColors, SketchInput, WorkPlaneInput } from './scene/inputs';
+
 /** No action for a mouse button (the controls ignore values they do not know). */
 const NO_ACTION = -1 as THREE.MOUSE;
 

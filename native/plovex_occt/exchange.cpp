@@ -3,6 +3,9 @@
 #include "exchange.h"
 
 #include <fcntl.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,15 +34,32 @@
 
 namespace kernel {
 
+namespace {
+
+// The exchange layer's one-time start: its controllers (each registers its settings and editors
+// in process-wide tables that live until the process ends, so the leak checker is told not to
+// report them) and the XCAF application. The exchange classes report every transfer on standard
+// output through the default messenger; the service keeps its standard output for its own lines.
+void start_exchange() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+    STEPControl_Controller::Init();
+    STEPCAFControl_Controller::Init();
+    IGESControl_Controller::Init();
+    XCAFApp_Application::GetApplication();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+}
+
+}  // namespace
+
 std::mutex& exchange_lock() {
-    // The exchange classes report every transfer on standard output through the default
-    // messenger; the service keeps its standard output for its own lines.
-    static const bool quiet = [] {
-        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
-        return true;
-    }();
-    (void)quiet;
     static std::mutex lock;
+    static std::once_flag started;
+    std::call_once(started, start_exchange);
     return lock;
 }
 
@@ -154,8 +174,6 @@ bool write_step(const XcafDoc& doc, const std::string& product, const char* path
     // 7.6 has no parameter object for the STEP writer: it reads these process-wide statics, the
     // schema when the writer is made and the rest during the transfer, so they are set here each
     // time, under the exchange lock the caller holds.
-    STEPControl_Controller::Init();
-    STEPCAFControl_Controller::Init();
     Interface_Static::SetIVal("write.step.schema", 4);  // AP214 IS
     Interface_Static::SetCVal("write.step.unit", "MM");
     Interface_Static::SetCVal("write.step.product.name", product.c_str());
@@ -168,7 +186,6 @@ bool write_step(const XcafDoc& doc, const std::string& product, const char* path
 }
 
 bool write_iges(const XcafDoc& doc, const char* path) {
-    IGESControl_Controller::Init();
     Interface_Static::SetCVal("write.iges.unit", "MM");
     Interface_Static::SetIVal("write.iges.brep.mode", 1);
     IGESCAFControl_Writer writer;

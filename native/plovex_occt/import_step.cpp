@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -61,7 +60,6 @@ int px_import_step(const char* path) {
         TopoDS_Shape shape;
         {
             std::lock_guard lock(exchange_lock());
-            STEPControl_Controller::Init();
             STEPControl_Reader reader;
             std::istringstream stream(std::move(content));
             if (reader.ReadStream(path, stream) != IFSelect_RetDone) {

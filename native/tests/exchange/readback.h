@@ -2,6 +2,10 @@
 // IGES through the XCAF readers (names and colours), STL through the STL reader.
 #pragma once
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <array>
 #include <optional>
 #include <string>
@@ -31,23 +35,16 @@ class Xcaf {
 public:
     // iges: read as IGES, else STEP. ok() is false when the reader refused the file.
     Xcaf(const std::string& path, bool iges = false) {
-        XCAFApp_Application::GetApplication()->NewDocument(TCollection_ExtendedString("MDTV-XCAF"), doc_);
-        if (iges) {
-            IGESCAFControl_Reader reader;
-            reader.SetColorMode(true);
-            reader.SetNameMode(true);
-            ok_ = reader.ReadFile(path.c_str()) == IFSelect_RetDone && reader.Transfer(doc_);
-        } else {
-            STEPCAFControl_Controller::Init();
-            Interface_Static::SetIVal("read.stepcaf.subshapes.name", 1);
-            STEPCAFControl_Reader reader;
-            reader.SetColorMode(true);
-            reader.SetNameMode(true);
-            ok_ = reader.ReadFile(path.c_str()) == IFSelect_RetDone && reader.Transfer(doc_);
-        }
-        shapes_ = XCAFDoc_DocumentTool::ShapeTool(doc_->Main());
-        colours_ = XCAFDoc_DocumentTool::ColorTool(doc_->Main());
+#if defined(__SANITIZE_ADDRESS__)
+        // The readers' controllers register process-wide tables on first use that are never freed.
+        __lsan_disable();
+#endif
+        read(path, iges);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
     }
+
     ~Xcaf() { XCAFApp_Application::GetApplication()->Close(doc_); }
     Xcaf(const Xcaf&) = delete;
     Xcaf& operator=(const Xcaf&) = delete;
@@ -99,6 +96,25 @@ public:
     }
 
 private:
+    void read(const std::string& path, bool iges) {
+        XCAFApp_Application::GetApplication()->NewDocument(TCollection_ExtendedString("MDTV-XCAF"), doc_);
+        if (iges) {
+            IGESCAFControl_Reader reader;
+            reader.SetColorMode(true);
+            reader.SetNameMode(true);
+            ok_ = reader.ReadFile(path.c_str()) == IFSelect_RetDone && reader.Transfer(doc_);
+        } else {
+            STEPCAFControl_Controller::Init();
+            Interface_Static::SetIVal("read.stepcaf.subshapes.name", 1);
+            STEPCAFControl_Reader reader;
+            reader.SetColorMode(true);
+            reader.SetNameMode(true);
+            ok_ = reader.ReadFile(path.c_str()) == IFSelect_RetDone && reader.Transfer(doc_);
+        }
+        shapes_ = XCAFDoc_DocumentTool::ShapeTool(doc_->Main());
+        colours_ = XCAFDoc_DocumentTool::ColorTool(doc_->Main());
+    }
+
     Handle(TDocStd_Document) doc_;
     Handle(XCAFDoc_ShapeTool) shapes_;
     Handle(XCAFDoc_ColorTool) colours_;

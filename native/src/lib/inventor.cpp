@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "model/utf8.h"
+#include "occt/error.h"
 
 namespace inventor {
 
@@ -76,22 +77,6 @@ int make_folders(const std::string& folder) {
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
-// Invalid UTF-8 replaced by U+FFFD, one per ill-formed byte.
-std::string lossy(std::string_view text) {
-    std::string out;
-    for (std::size_t k = 0; k < text.size();) {
-        const std::size_t n = model::utf8::sequence_length(text, k);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++k;
-        } else {
-            out.append(text.substr(k, n));
-            k += n;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::uint64_t path_hash(std::string_view path) {
@@ -137,7 +122,7 @@ std::expected<std::string, std::string> to_step(const std::string& path, const s
     struct stat cached {};
     if (stat(candidate.c_str(), &cached) != 0 || earlier(cached.st_mtim, source.st_mtim))
         return std::unexpected(std::string(kNeedsInventor));
-    return lossy(candidate);
+    return occt::valid_utf8(candidate);
 }
 
 }  // namespace inventor

@@ -73,7 +73,12 @@ TEST_F(ExportCad, OneBodyIsTheRootWithThePartNameAndTheBodysColour) {
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(read.names_below(roots[0]), std::vector<std::string>{"Bracket"});
     expect_rgb(read.colour(roots[0]), {0.2, 0.4, 0.6});
-    EXPECT_EQ(xfiles::slurp(file).find("Body1"), std::string::npos);
+    const std::string text = xfiles::slurp(file);
+    EXPECT_EQ(text.find("Body1"), std::string::npos);
+    EXPECT_NE(text.find("FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'))"),
+              std::string::npos);  // AP214 IS
+    EXPECT_NE(text.find("SI_UNIT(.MILLI.,.METRE.)"), std::string::npos);
+    EXPECT_NE(text.find("PRODUCT('Bracket'"), std::string::npos);
 }
 
 // Booleans answer a compound holding one solid; the reader names only representation items, so

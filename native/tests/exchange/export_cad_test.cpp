@@ -12,10 +12,14 @@
 #include <sstream>
 
 #include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 
 #include "../occt/kernel_helpers.h"
 #include "exchange_files.h"
+#include "kernel.h"
 #include "plovex_occt.h"
 #include "readback.h"
 
@@ -167,6 +171,22 @@ TEST_F(ExportCad, StlIsBinaryWithFiftyBytesPerTriangleAndEnclosesTheVolume) {
     EXPECT_EQ(bytes.size(), 84u + 50u * n);
     EXPECT_NEAR(xfiles::stl_volume(bytes), 1000, 1000 * 0.005);
     EXPECT_TRUE(xfiles::stl_closed(bytes));
+}
+
+// The faces of a registered shape are shared with its copies, the import cache and other jobs:
+// writing STL meshes a copy of its own and leaves no triangles on them.
+TEST_F(ExportCad, StlLeavesTheRegisteredShapeUnmeshed) {
+    Id a = kt::box(0, 0, 0, 10, 10, 10);
+    Id shared = px_copy(a);
+    ASSERT_EQ(px_export_stl(a, path("a.stl").c_str(), 0.01), 1) << kt::err();
+    TopoDS_Shape shape;
+    ASSERT_TRUE(kernel::get(shared, shape));
+    int faces = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next(), ++faces) {
+        TopLoc_Location where;
+        EXPECT_TRUE(BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), where).IsNull());
+    }
+    EXPECT_EQ(faces, 6);
 }
 
 TEST_F(ExportCad, AnExportedStepFileImportsWithItsVolume) {

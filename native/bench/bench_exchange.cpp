@@ -1,7 +1,8 @@
 // What the data exchange costs: the export_model job writing a bracket as STEP, IGES and STL beside
-// a program that writes the same body with the same OpenCASCADE writers directly (the job's
-// replay of the document is timed on its own, so that job − replay can be set against the direct
-// write), and a STEP import through the cache (a hit) against a cold read.
+// a program that writes the same body with the same OpenCASCADE writers directly. The job's replay
+// of the document is timed on its own, and the kernel's writers are also timed through the bridge
+// on the replayed body (the job without its replay). And a STEP import through the cache (a hit)
+// against a cold read.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -152,6 +153,30 @@ void BM_Direct_Stl(benchmark::State& state) {
     fs::remove(path);
 }
 
+// The kernel's writers through the bridge on the replayed body: the job without its replay.
+void run_bridge(benchmark::State& state, const char* format) {
+    const Bracket& b = the_bracket();
+    const std::string path = out_path(std::string("bridge.") + format);
+    const std::vector<std::string> names = {"Bracket body"};
+    const std::vector<occt::Colour> colours = {occt::Colour({{0.2, 0.4, 0.6}})};
+    const double deflection = lib::stl_deflection(std::sqrt(100.0 * 100 + 68 * 68 + 60 * 60));
+    for (auto _ : state) {
+        const occt::Done done = std::string(format) == "stl"
+                                    ? b.model.shapes[0].export_stl(path, deflection)
+                                    : occt::export_cad(b.model.shapes, names, colours, "Bracket",
+                                                       std::string(format) == "iges", path);
+        if (!done) {
+            state.SkipWithError(done.error().c_str());
+            return;
+        }
+    }
+    fs::remove(path);
+}
+
+void BM_Bridge_Step(benchmark::State& s) { run_bridge(s, "step"); }
+void BM_Bridge_Iges(benchmark::State& s) { run_bridge(s, "iges"); }
+void BM_Bridge_Stl(benchmark::State& s) { run_bridge(s, "stl"); }
+
 void BM_Job_Step(benchmark::State& s) { run_job(s, "step"); }
 void BM_Job_Iges(benchmark::State& s) { run_job(s, "iges"); }
 void BM_Job_Stl(benchmark::State& s) { run_job(s, "stl"); }
@@ -188,10 +213,13 @@ void BM_Import_CacheHit(benchmark::State& state) {
 
 BENCHMARK(BM_Replay_Bracket)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Step)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bridge_Step)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Step)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Iges)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bridge_Iges)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Iges)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Stl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bridge_Stl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Stl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_Cold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_CacheHit)->Unit(benchmark::kMicrosecond);

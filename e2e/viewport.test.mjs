@@ -68,13 +68,19 @@ describe('the 3D view', () => {
       },
       [await decode(png), points],
     );
-  /** The number of pixels that differ between two screenshots of the same size. */
+  /** The number of pixels that differ between two screenshots of the same size, outside the view cube and triad. */
   const changedPixels = async (a, b) =>
     decoder.evaluate(
       ([x, y]) => {
+        const { width, height } = window.images[x];
         const [p, q] = [window.images[x].data, window.images[y].data];
+        // the fixed overlays: the view cube 10 px from the top right, the triad 8 px from the bottom left
+        const overlay = (px, py) =>
+          (px >= width - 114 && px < width - 10 && py >= 10 && py < 114) ||
+          (px >= 8 && px < 98 && py >= height - 98 && py < height - 8);
         let n = 0;
         for (let i = 0; i < p.length; i += 4) {
+          if (overlay((i / 4) % width, Math.floor(i / 4 / width))) continue;
           if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 24) n++;
         }
         return n;

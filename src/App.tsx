@@ -17,6 +17,7 @@ import { useTheme } from './components/frame/theme';
 import { startRebuilder } from './kernel/rebuilder';
 import { loadFont } from './sketch/text';
 import { Viewport } from './viewport/Viewport';
+import { ToolCardDock } from './viewport/toolCard';
 
 export function App() {
   useTheme();
@@ -45,8 +46,10 @@ export function App() {
             </div>
             <Timeline />
           </div>
-          {/* the property panel's place */}
-          <aside className="right card" />
+          {/* the property panel's place; the tool card docks at its top */}
+          <aside className="right card">
+            <ToolCardDock />
+          </aside>
         </main>
         <StatusBar />
       </div>

@@ -9,6 +9,7 @@ import {
   normalize,
   offsetPlane,
   planeFrom3,
+  planeFromFace,
   planeTo2,
   rebasePlane,
   sameLine,
@@ -209,5 +210,29 @@ describe('planeTo2', () => {
     const [a, b] = planeTo2(p)(q);
     expect(a).toBeCloseTo(2, 12);
     expect(b).toBeCloseTo(3, 12);
+  });
+});
+
+describe('planeFromFace', () => {
+  it.each([
+    ['a face looking up', [0, 1, 0], [1, 0, 0]],
+    ['a face looking along z', [0, 0, 1], [1, 0, 0]],
+    ['a face looking along x', [1, 0, 0], [0, 0, -1]],
+    ['a face looking down', [0, -1, 0], [1, 0, 0]],
+  ] as [string, V3, V3][])('%s takes the x direction of its frame from world Y', (_name, normal, xDir) => {
+    const p = planeFromFace([3, 4, 5], normal);
+    p.xDir.forEach((c, i) => expect(c).toBeCloseTo(xDir[i], 12));
+  });
+
+  it('lies on the face, through the projected world origin, with a unit normal and a square frame', () => {
+    const n: V3 = [1, 2, 2];
+    const point: V3 = [4, -1, 7];
+    const p = planeFromFace(point, n);
+    expect(len(p.normal)).toBeCloseTo(1, 12);
+    expect(dot(p.xDir, p.normal)).toBeCloseTo(0, 12);
+    expect(len(p.xDir)).toBeCloseTo(1, 12);
+    // the origin is on the face's plane and on the normal through the world origin
+    expect(dot(sub(p.origin, point), p.normal)).toBeCloseTo(0, 12);
+    expect(len(cross(p.origin, p.normal))).toBeCloseTo(0, 12);
   });
 });

@@ -81,6 +81,19 @@ export function anglePlane(base: PlaneDef, axis: Line3, deg: number, offset = 0)
   return offsetPlane({ origin: copy(axis.origin), xDir: d, normal: n }, offset);
 }
 
+/**
+ * The plane of a sketch on a face through `point` with `normal`: its origin is the world origin
+ * projected onto the face's plane, and its x axis is world Y crossed with the normal (world X for a
+ * face that looks up or down), so sketches on parallel faces share one frame.
+ */
+export function planeFromFace(point: V3, normal: V3): PlaneDef {
+  const n = normalize(normal);
+  const origin = scale(n, dot(point, n));
+  let x: V3 = Math.abs(n[1]) > 0.9 ? [1, 0, 0] : normalize([n[2], 0, -n[0]]);
+  x = normalize(sub(x, scale(n, dot(x, n))));
+  return { origin, xDir: x, normal: n };
+}
+
 /** Why a line cannot be the hinge of an angled plane on this base, or null. */
 export function hingeError(base: PlaneDef, axis: Line3): string | null {
   return Math.abs(dot(normalize(axis.dir), normalize(base.normal))) > 1e-3 ? HINGE_MESSAGE : null;

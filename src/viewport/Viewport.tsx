@@ -1,8 +1,12 @@
 // The 3D view's React component: it creates the scene in its host element, follows the host's
-// size, and keeps the scene in step with the design store (bodies, hidden bodies, view settings,
-// theme and background, navigation options and requests to the view). The first rebuild of a
-// part with bodies frames it, unless a command is running.
-import { useEffect, useRef, useState } from 'react';
+// size, keeps the scene in step with the design store (bodies, hidden bodies, view settings,
+// theme and background, navigation, pick base, measurement, highlights and requests to the view),
+// routes the pointer to whoever owns it, and draws the view's own widgets round the canvas: the
+// mode banner, the hint line, the navigation bar with its display menu, the extra fixed views,
+// the render progress, the cursor coordinates, the graphics label and the marking menu. The
+// first rebuild of a part with bodies frames it, unless a command is running.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { actionById, runAction } from '../model/actions';
 import { BACKGROUNDS, customBackground } from '../model/options';
 import { useStore } from '../model/store';
 import {
@@ -16,12 +20,56 @@ import {
   selectViewRequest,
 } from '../model/store/selectors';
 import { useTheme } from '../components/frame/theme';
+import { MarkingMenu, type MenuItem, type Radial } from '../components/frame/MarkingMenu';
+import { planeFromFace } from '../model/planes';
+import { bodyLook } from '../render/appearances';
+import type { GizmoHandle } from './pick/gizmo';
+import type { Hit } from './pick/types';
+import { arrowTip, clickPick, gizmoAt, normalLookup, valueArrow, wantFor, type ValueArrow } from './rules';
 import { Scene } from './Scene';
+import type { V3 } from '../model/types';
 import { applyViewRequest } from './viewRequests';
+import { Banner } from './view/Banner';
+import { CursorCoords } from './view/CursorCoords';
+import { ExtraViews } from './view/ExtraViews';
+import { GraphicsLabel } from './view/GraphicsLabel';
+import { HintLine } from './view/HintLine';
+import { NavBar } from './view/NavBar';
+import { RenderProgress } from './view/RenderProgress';
+import { placeMenu } from './view/menuPlace';
+import { modelMenu, type MenuEntry } from './view/modelMenu';
+import { navModeRow } from './view/navModes';
+import { ViewPointer } from './view/pointer';
+import { draftHighlights } from './view/draftRefs';
+import { pickHostOf, ruleSceneOf } from './view/ruleHost';
+import {
+  ghostShown,
+  highlightItems,
+  originPlanesShown,
+  refInputs,
+  sketchInputs,
+  workPlaneInputs,
+} from './view/sceneInputs';
 import '../styles/viewport.css';
 
 /** The live scene, for whoever draws into the view or captures it; null while none is mounted. */
 export let activeScene: Scene | null = null;
+
+/**
+ * The open sketch editor, for whoever works with the sketch from outside the view; null while
+ * none is open. The sketch editor publishes itself here when it exists.
+ */
+export let activeEditor: { readonly tool?: string } | null = null;
+
+/** Publishes the open sketch editor (null when it closes). */
+export function publishEditor(editor: typeof activeEditor): void {
+  activeEditor = editor;
+}
+
+/** The left button's navigation mode, which the scene applies at every press. */
+function setSceneNavMode(scene: Scene, mode: Scene['navMode']): void {
+  scene.navMode = mode;
+}
 
 /** Puts the chosen background behind the canvas; answers whether it is a light one. */
 function applyBackground(id: string | undefined, colors: Parameters<typeof customBackground>[0]): boolean | null {
@@ -35,19 +83,68 @@ function applyBackground(id: string | undefined, colors: Parameters<typeof custo
   return preset && preset[2] ? preset[3] : null;
 }
 
+interface OpenMenu {
+  x: number;
+  y: number;
+  radial: Radial;
+  list: MenuItem[];
+}
+
+/** A menu entry as the marking menu draws it: disabled while its action cannot run. */
+function menuItem(entry: MenuEntry): MenuItem {
+  const action = actionById(entry.action);
+  const ctx = { ...entry.ctx, via: 'menu' as const };
+  const enabled = action?.enabled(useStore.getState(), ctx) ?? false;
+  return {
+    label: entry.label,
+    icon: entry.icon,
+    check: entry.check,
+    disabled: entry.disabled || !enabled,
+    run: () => runAction(entry.action, ctx),
+  };
+}
+
 export function Viewport() {
   const host = useRef<HTMLDivElement>(null);
   const [scene, setScene] = useState<Scene | null>(null);
   const meshes = useStore(selectMeshes);
+  const baseMeshes = useStore((s) => s.baseMeshes);
   const hidden = useStore(selectHiddenBodies);
   const features = useStore(selectFeatures);
   const view = useStore(selectView);
   const options = useStore(selectOptions);
   const units = useStore(selectUnits);
   const request = useStore(selectViewRequest);
+  const navMode = useStore((s) => s.navMode);
+  const measure = useStore((s) => s.measure);
+  const selection = useStore((s) => s.selection);
+  const env = useStore((s) => s.env);
+  const mode = useStore((s) => s.mode);
+  const inSketch = mode === 'sketch';
+  const marker = useStore((s) => s.marker);
+  const command = useStore((s) => s.command);
+  const editSketchId = useStore((s) => s.editSketchId);
+  const showOriginPlanes = useStore((s) => s.showOriginPlanes);
+  const pickingSketchPlane = useStore((s) => s.pickingSketchPlane);
+  const analysis = useStore((s) => s.analysis);
+  const sectionOffset = useStore((s) => s.sectionOffset);
+  const appearances = useStore((s) => s.appearances);
+  const result = useStore((s) => s.result);
   const pageTheme = useTheme();
   const fitted = useRef(false);
   const handled = useRef(request?.n ?? 0);
+  const [hover, setHover] = useState<Hit | null>(null);
+  const [menu, setMenu] = useState<OpenMenu | null>(null);
+  const [tooltip, setTooltip] = useState<{ x: number; y: number; text: string } | null>(null);
+  const [hot, setHot] = useState<'arrow' | GizmoHandle | null>(null);
+  const [ctrlHeld, setCtrlHeld] = useState(false);
+  /** the value arrow and gizmo point now shown, for the pointer's presses */
+  const arrowRef = useRef<ValueArrow | null>(null);
+  const gizmoRef = useRef<V3 | null>(null);
+  /** face normals per picked point, cleared whenever the command's draft changes */
+  const normals = useRef(new Map<string, V3>());
+  /** the kind of the last newly started command, for "Repeat" */
+  const lastKind = useRef<string | null>(null);
 
   useEffect(() => {
     const el = host.current;
@@ -66,6 +163,16 @@ export function Viewport() {
     };
   }, []);
 
+  useEffect(
+    () =>
+      useStore.subscribe((s, prev) => {
+        if (s.command && s.command !== prev.command && !prev.command && !s.command.editId) {
+          lastKind.current = s.command.kind;
+        }
+      }),
+    [],
+  );
+
   useEffect(() => {
     if (!scene) return;
     scene.setBodies(meshes);
@@ -77,6 +184,7 @@ export function Viewport() {
   }, [scene, meshes]);
 
   useEffect(() => scene?.setHiddenBodies(hidden), [scene, hidden]);
+  useEffect(() => scene?.setPickBase(baseMeshes), [scene, baseMeshes]);
 
   useEffect(() => {
     if (!scene || features.length > 0) return;
@@ -100,6 +208,107 @@ export function Viewport() {
   }, [scene, options.invertZoom, options.zoomSpeed, options.orbitButton]);
 
   useEffect(() => {
+    if (scene) setSceneNavMode(scene, navMode);
+  }, [scene, navMode]);
+
+  useEffect(() => scene?.setMeasure(measure?.pts.map((p) => p.p) ?? []), [scene, measure]);
+
+  useEffect(() => {
+    const el = host.current;
+    if (!scene || !el) return;
+    const hovered = env !== 'render' && hover && (hover.kind === 'face' || hover.kind === 'edge') ? hover : null;
+    const refs = draftHighlights(command, ruleSceneOf(scene, el));
+    scene.highlight(highlightItems({ selection, env }, null, refs), hovered);
+  }, [scene, selection, env, hover, meshes, baseMeshes, command]);
+
+  // what the scene draws besides the bodies
+  useEffect(() => {
+    if (!scene) return;
+    const s = useStore.getState();
+    scene.setSketches(sketchInputs(s));
+    scene.setWorkPlanes(workPlaneInputs(s));
+  }, [scene, features, marker, command, selection, mode, editSketchId, env, pageTheme]);
+
+  const hovered3d = hover?.kind === 'sketch3d' ? (hover.sketch ?? null) : null;
+  useEffect(() => {
+    if (scene) scene.setRefGeometry(refInputs(useStore.getState(), hovered3d));
+  }, [scene, features, marker, command, env, meshes, hovered3d]);
+
+  useEffect(() => {
+    if (!scene) return;
+    scene.setPlanesVisible(originPlanesShown({ showOriginPlanes, pickingSketchPlane, env }));
+  }, [scene, showOriginPlanes, pickingSketchPlane, env]);
+
+  useEffect(() => scene?.setGhost(ghostShown({ command })), [scene, command]);
+
+  useEffect(() => {
+    // a draft angle of 0 would colour nothing: it reads as 1 degree
+    const param = analysis === 'draft' && sectionOffset === 0 ? 1 : sectionOffset;
+    scene?.setAnalysis(analysis, param);
+  }, [scene, analysis, sectionOffset, meshes]);
+
+  useEffect(() => {
+    scene?.setColors({ grid: options.colors?.grid ?? null, sketch: options.colors?.sketch ?? null });
+  }, [scene, options.colors]);
+
+  useEffect(() => scene?.showTriad(options.showTriad), [scene, options.showTriad]);
+
+  useEffect(() => {
+    if (!scene) return;
+    const ids: Record<number, string> = {};
+    meshes.forEach((_m, i) => {
+      // before the first result, index keys are all there is
+      const id = result ? bodyLook(appearances, result.bodies, i) : appearances[String(i)];
+      if (id) ids[i] = id;
+    });
+    scene.setAppearances(ids);
+  }, [scene, appearances, result, meshes]);
+
+  // the hovered plane and profile, and the grid previewed on a plane while one is chosen
+  useEffect(() => {
+    if (!scene) return;
+    scene.hoverPlane(hover?.kind === 'plane' ? (hover.work ?? hover.label ?? null) : null);
+    if (hover?.kind === 'region') scene.hoverRegion(hover.sketch ?? null, hover.index ?? null, ctrlHeld);
+    else scene.hoverRegion(null, null);
+    let preview = null;
+    if (pickingSketchPlane && !activeEditor && hover) {
+      if (hover.kind === 'plane' && hover.plane) preview = hover.plane;
+      else if (hover.kind === 'face' && hover.label === 'plane' && hover.normal) {
+        preview = planeFromFace(hover.point, hover.normal);
+      }
+    }
+    scene.setPreviewGrid(preview);
+  }, [scene, hover, ctrlHeld, pickingSketchPlane]);
+
+  useEffect(() => {
+    normals.current.clear();
+  }, [command?.draft]);
+
+  // the running command's value arrow and move gizmo
+  useEffect(() => {
+    const el = host.current;
+    if (!scene || !el) return;
+    const s = useStore.getState();
+    const rs = ruleSceneOf(scene, el);
+    const arrow = valueArrow(s, normalLookup(rs, normals.current));
+    arrowRef.current = arrow;
+    scene.setValueArrow(arrow ? { position: arrowTip(arrow), dir: arrow.dir } : null, hot === 'arrow');
+    const at = gizmoAt(s, rs.pickBodies());
+    gizmoRef.current = at;
+    scene.setGizmo(at, hot !== 'arrow' ? hot : null);
+  }, [scene, command, baseMeshes, meshes, features, hot]);
+
+  useEffect(() => {
+    const keys = (e: KeyboardEvent) => setCtrlHeld(e.ctrlKey || e.metaKey);
+    window.addEventListener('keydown', keys);
+    window.addEventListener('keyup', keys);
+    return () => {
+      window.removeEventListener('keydown', keys);
+      window.removeEventListener('keyup', keys);
+    };
+  }, []);
+
+  useEffect(() => {
     if (!scene || !request || request.n === handled.current) return;
     handled.current = request.n;
     const s = useStore.getState();
@@ -107,5 +316,78 @@ export function Viewport() {
     if (error) s.toast(error, 'error');
   }, [scene, request]);
 
-  return <div ref={host} className="viewport-host" data-testid="viewport" />;
+  const openMenu = useCallback((x: number, y: number, hit: Hit | null) => {
+    const el = host.current;
+    const s = useStore.getState();
+    // the sketch's own menu belongs to the sketch editor, and other environments have none
+    if (!el || s.env !== 'model' || s.mode === 'sketch') return;
+    const at = placeMenu(x, y, el.clientWidth, el.clientHeight);
+    const m = modelMenu(s, hit, lastKind.current);
+    const radial: Radial = {};
+    for (const [slot, entry] of Object.entries(m.radial)) radial[slot as keyof Radial] = menuItem(entry!);
+    setMenu({ ...at, radial, list: m.list.map(menuItem) });
+  }, []);
+
+  useEffect(() => {
+    const el = host.current;
+    if (!scene || !el) return;
+    const pickHost = pickHostOf(scene, el);
+    const pointer = new ViewPointer(el, scene, {
+      want: () => wantFor(useStore.getState()),
+      click: (at, mod) => clickPick(pickHost, at, mod),
+      menu: (x, y, hit) => openMenu(x, y, hit),
+      hover: setHover,
+      navMode: () => useStore.getState().navMode,
+      inCommand: () => useStore.getState().command !== null,
+      sketch: () => (activeEditor ? { tool: useStore.getState().sketchTool } : null),
+      arrow: () => arrowRef.current,
+      gizmo: () => gizmoRef.current,
+      hot: setHot,
+      tooltip: setTooltip,
+    });
+    // what was hovered may no longer be drawn once the origin planes show or hide
+    const unsubscribe = useStore.subscribe((now, before) => {
+      if (
+        now.showOriginPlanes !== before.showOriginPlanes ||
+        now.pickingSketchPlane !== before.pickingSketchPlane ||
+        now.env !== before.env
+      ) {
+        pointer.clearHover();
+      }
+    });
+    return () => {
+      unsubscribe();
+      pointer.dispose();
+    };
+  }, [scene, openMenu]);
+
+  const cursor = inSketch ? 'crosshair' : hover ? 'pointer' : navMode ? navModeRow(navMode)[4] : undefined;
+
+  return (
+    <div className="viewport">
+      <div ref={host} className="viewport-host" data-testid="viewport" style={{ cursor }} />
+      <Banner planeOffset={null} />
+      <NavBar scene={scene} />
+      <ExtraViews scene={scene} />
+      <RenderProgress />
+      <CursorCoords at={null} />
+      <GraphicsLabel />
+      <HintLine hover={hover} />
+      {tooltip && (
+        <div className="vp-tooltip" style={{ left: tooltip.x, top: tooltip.y }}>
+          {tooltip.text}
+        </div>
+      )}
+      {menu && (
+        <MarkingMenu
+          x={menu.x}
+          y={menu.y}
+          radial={menu.radial}
+          list={menu.list}
+          listTitle="Model"
+          onClose={() => setMenu(null)}
+        />
+      )}
+    </div>
+  );
 }

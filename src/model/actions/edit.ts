@@ -173,7 +173,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     undo: 'commit',
     enabled: (s) => s.command !== null,
   }),
-  pending({
+  {
     id: 'command.cancel',
     label: 'Cancel',
     icon: 'x',
@@ -181,7 +181,8 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     scope: 'command',
     undo: 'none',
     enabled: (s) => s.command !== null || s.pickingSketchPlane,
-  }),
+    perform: () => ({ calls: [call('cancelCommand')] }),
+  },
   {
     id: 'sketch3d.deletePoint',
     label: 'Delete Point',

@@ -7,6 +7,7 @@
 // hooks, undo targets and subscribers are installed by the composition root.
 import { create } from 'zustand';
 import { documentFields, freshDocument, restingWork } from './defaults';
+import { commandSlice } from './commandSlice';
 import { documentSlice } from './documentSlice';
 import { fileSlice } from './fileSlice';
 import { featureEditsSlice } from './featureEditsSlice';
@@ -30,6 +31,7 @@ export const useStore = create<StoreState>()((...a) => ({
   ...resultSlice(...a),
   ...sketchSlice(...a),
   ...featureEditsSlice(...a),
+  ...commandSlice(...a),
   ...fileSlice(...a),
   ...sessionSlice(...a),
   ...settingsSlice(...a),
@@ -76,7 +78,16 @@ export { sameItem } from './featureEditsSlice';
 // The helpers the rest of the workbench uses together with the store.
 export { newId, nextName } from '../ids';
 export { relink, followModel } from '../relink';
-export { normalize, planeFrom3, offsetPlane, anglePlane, hingeError, axisFromRefs, planeTo2 } from '../planes';
+export {
+  normalize,
+  planeFrom3,
+  planeFromFace,
+  offsetPlane,
+  anglePlane,
+  hingeError,
+  axisFromRefs,
+  planeTo2,
+} from '../planes';
 export { customBackground, VISUAL_STYLES, BACKGROUNDS } from '../options';
 export { massOf, MATERIALS, DEFAULT_MATERIAL } from '../materials';
 export { ORIGIN_PLANES, emptySketch } from '../types';

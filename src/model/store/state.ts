@@ -4,7 +4,18 @@
 // settings. `StoreState` is their sum; each slice file builds its own part of it.
 import type { AppOptions, RenderSettings, ViewSettings } from '../options';
 import type { BodyMesh, RebuildResult } from '../report';
-import type { Analysis, Command, Env, Measure, Message, Sel, SketchPrompt, SketchTool, ViewRequest } from '../session';
+import type {
+  Analysis,
+  Command,
+  Env,
+  Measure,
+  Message,
+  PickMode,
+  Sel,
+  SketchPrompt,
+  SketchTool,
+  ViewRequest,
+} from '../session';
 import type { DocumentData, Feature, LenUnit, Motion, SheetStyle, SketchData, V3 } from '../types';
 
 /** The fields of one part document: exactly what a parked document tab keeps. */
@@ -152,6 +163,19 @@ export interface FeatureEditActions {
   addDerive(path: string): void;
 }
 
+/** The running command's own edits. */
+export interface CommandActions {
+  /**
+   * Puts the patch's fields into the draft, each replaced whole; a 3D sketch's draft before the
+   * change goes into the command's draft history unless `record` is false. Nothing without a command.
+   */
+  updateDraft(patch: Partial<Feature>, record?: boolean): void;
+  /** what the 3D view lets the user click next; nothing without a command */
+  setPick(mode: PickMode): void;
+  /** ends the command (or the choice of a sketch plane) without a commit */
+  cancelCommand(): void;
+}
+
 /** Requests for the file operations, which the composition root installs (fileSlice.ts). */
 export interface FileActions {
   /** opens the new-design dialog */
@@ -184,6 +208,7 @@ export interface StoreState
     ResultActions,
     SketchActions,
     FeatureEditActions,
+    CommandActions,
     FileActions,
     SessionActions,
     SettingsActions {}

@@ -20,16 +20,5 @@ export const STYLE_LOOK: Readonly<Record<VisualStyle, StyleLook>> = {
   wireVisible: { faces: 'depth', edges: true, hiddenEdges: false, wire: true },
 };
 
-/** The palette of the view, per theme. */
-export interface Palette {
-  edge: number;
-  wireEdge: number;
-  grid: number;
-  gridMajor: number;
-  body: number;
-}
-
-export const PALETTES: Readonly<Record<'dark' | 'light', Palette>> = {
-  dark: { edge: 0x16161a, wireEdge: 0xd0d0d6, grid: 0x26262b, gridMajor: 0x34343b, body: 0x9298a3 },
-  light: { edge: 0x1c1c22, wireEdge: 0x2a2a30, grid: 0xd9dbe1, gridMajor: 0xc3c6ce, body: 0x9298a3 },
-};
+/** Edge colour of the wireframe styles, per theme (the shaded styles take the palette's edge colour). */
+export const WIRE_EDGE: Readonly<Record<'dark' | 'light', number>> = { dark: 0xd0d0d6, light: 0x2a2a30 };

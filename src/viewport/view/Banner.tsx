@@ -1,0 +1,39 @@
+// The mode banner in the 3D view's top-left corner and the coloured frame round the view.
+import { runAction } from '../../model/actions';
+import { useStore } from '../../model/store';
+import { bannerFor } from './banner';
+
+export function Banner({ planeOffset }: { planeOffset: string | null }) {
+  const mode = useStore((s) => s.mode);
+  const editSketchId = useStore((s) => s.editSketchId);
+  const features = useStore((s) => s.features);
+  const sketchTool = useStore((s) => s.sketchTool);
+  const pickingSketchPlane = useStore((s) => s.pickingSketchPlane);
+  const command = useStore((s) => s.command);
+  const measure = useStore((s) => s.measure);
+  const banner = bannerFor(
+    { mode, editSketchId, features, sketchTool, pickingSketchPlane, command, measure },
+    planeOffset,
+  );
+  if (!banner) return null;
+  return (
+    <>
+      <div className={`vp-frame vp-${banner.kind}`} aria-hidden />
+      <div className={`vp-banner vp-${banner.kind}`} role="status">
+        <div className="vp-banner-text">
+          <div className="vp-banner-title">{banner.title}</div>
+          <div className="vp-banner-line">{banner.line}</div>
+        </div>
+        {banner.button && (
+          <button
+            type="button"
+            className="vp-banner-btn"
+            onClick={() => runAction(banner.button!.action, { via: 'click' })}
+          >
+            {banner.button.label}
+          </button>
+        )}
+      </div>
+    </>
+  );
+}

@@ -2,12 +2,14 @@
 // a program that writes the same body with the same OpenCASCADE writers directly. The job's replay
 // of the document is timed on its own, and the kernel's writers are also timed through the bridge
 // on the replayed body (the job without its replay). And a STEP import through the cache (a hit)
-// against a cold read.
+// against a cold read; and FreeCAD reading the job's STEP file against the direct writer's.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -209,6 +211,41 @@ void BM_Import_CacheHit(benchmark::State& state) {
     state.counters["reads"] = double(cache.reads());
 }
 
+// FreeCAD (freecadcmd, Debian's freecad-python3) reading the job's STEP file and the direct
+// writer's: the reading program's start-up is in both, so only the difference says something.
+void run_freecad(benchmark::State& state, bool job) {
+    if (std::system("command -v freecadcmd >/dev/null 2>&1") != 0) {
+        state.SkipWithError("freecadcmd is not installed (Debian package freecad-python3)");
+        return;
+    }
+    const std::string path = out_path(job ? "freecad-job.step" : "freecad-direct.step");
+    if (job) {
+        std::vector<occt::Shape> shapes(the_bracket().model.shapes.begin(), the_bracket().model.shapes.end());
+        const std::vector<std::string> names = {"Bracket body"};
+        const std::vector<occt::Colour> colours = {occt::Colour({{0.2, 0.4, 0.6}})};
+        (void)occt::export_cad(shapes, names, colours, "Bracket", false, path);
+    } else {
+        write_direct(the_bracket().body, false, path);
+    }
+    const std::string script = out_path("freecad-read.py");
+    {
+        std::ofstream out(script);
+        out << "import Part\nshape = Part.read(" << '"' << path << '"' << ")\nassert shape.Volume > 0\n";
+    }
+    const std::string command = "freecadcmd " + script + " >/dev/null 2>&1";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("freecadcmd failed");
+            break;
+        }
+    }
+    fs::remove(path);
+    fs::remove(script);
+}
+
+void BM_FreeCad_ReadsJobStep(benchmark::State& s) { run_freecad(s, true); }
+void BM_FreeCad_ReadsDirectStep(benchmark::State& s) { run_freecad(s, false); }
+
 }  // namespace
 
 BENCHMARK(BM_Replay_Bracket)->Unit(benchmark::kMillisecond);
@@ -223,5 +260,7 @@ BENCHMARK(BM_Bridge_Stl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Stl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_Cold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_CacheHit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreeCad_ReadsJobStep)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FreeCad_ReadsDirectStep)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

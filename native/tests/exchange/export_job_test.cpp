@@ -182,6 +182,21 @@ TEST_F(ExportJob, FailureTexts) {
     EXPECT_TRUE(xfiles::listing(folder()).empty());
 }
 
+// A feature that fails does not stop the export: the bodies the replay made are written.
+TEST_F(ExportJob, AFailingFeatureLeavesTheOtherBodiesToExport) {
+    using namespace kdoc;
+    const std::string doc = kdoc::doc({rect_sketch("s1", 0, 0, 10, 10), extrude("e1", "s1", 10),
+                                       extrude("bad", "no-such-sketch", 5, R"("operation":"cut")"),
+                                       rect_sketch("s2", 20, 0, 30, 10), extrude("e2", "s2", 10)});
+    const std::string file = path("two.step");
+    const Answer a = run(doc, file, "step", R"("names":["Left","Right"])");
+    ASSERT_TRUE(a.ok()) << a.body;
+    const auto bodies = bodies_of(Xcaf(file));
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0].name, "Left");
+    EXPECT_EQ(bodies[1].name, "Right");
+}
+
 // The deflection is 0.0006 of the model's size, clamped to 0.002..0.5 and then halved.
 TEST(StlDeflection, ScalesWithTheModelWithinItsBounds) {
     struct Case {

@@ -39,6 +39,7 @@ bench: build
 
 fuzz: deps
 	@scripts/fuzz
+	@scripts/fuzz-step
 
 clean:
 	rm -rf $(BUILD) dist

@@ -69,7 +69,7 @@ describe('projectViews', () => {
 
 describe('the service refusing a command', () => {
   it.each([
-    ['export_model: model export is not part of this build yet', () => exportModel(list, '/tmp/b.stl', 'stl')],
+    ['could not write STL file', () => exportModel(list, '/tmp/b.stl', 'stl')],
     ['project_views: view projection is not part of this build yet', () => projectViews(list, [])],
   ])('"%s" comes back unchanged', async (text, call) => {
     answer = async () => {

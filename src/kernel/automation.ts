@@ -1,16 +1,22 @@
 // In the browser front end, end-to-end tests drive the service through the page's own command
-// bridge and rebuild client, and set up documents through the design store. This gives a script
-// in the page nothing it did not have: the page already holds the token and the store.
+// bridge, rebuild client and export wrapper, and set up documents through the design store. This
+// gives a script in the page nothing it did not have: the page already holds the token and the store.
 import { useStore } from '../model/store';
-import { rebuild } from './api';
+import { exportModel, rebuild } from './api';
 import { hasKernel, invoke, servedByBrowserFrontEnd } from './bridge';
 
 declare global {
   interface Window {
-    __plovex?: { invoke: typeof invoke; hasKernel: typeof hasKernel; rebuild: typeof rebuild; store: typeof useStore };
+    __plovex?: {
+      invoke: typeof invoke;
+      hasKernel: typeof hasKernel;
+      rebuild: typeof rebuild;
+      exportModel: typeof exportModel;
+      store: typeof useStore;
+    };
   }
 }
 
 export function installAutomation(): void {
-  if (servedByBrowserFrontEnd()) window.__plovex = { invoke, hasKernel, rebuild, store: useStore };
+  if (servedByBrowserFrontEnd()) window.__plovex = { invoke, hasKernel, rebuild, exportModel, store: useStore };
 }

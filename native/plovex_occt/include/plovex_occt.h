@@ -141,6 +141,28 @@ int px_thread(int id, const double* origin, const double* direction, int externa
  * doubles) until it closes against the body on one side. */
 int px_rib(int body, int line, const double* plane, double thickness);
 
+/* ---- Data exchange (export.cpp, export_assembly.cpp, import_step.cpp) ----
+ * Files are written to a temporary file in the target's folder and renamed over the target only
+ * when the writer succeeded; a failed export leaves an existing file as it was. Names are UTF-8
+ * texts joined with line feeds (null: one empty name); colours 3 doubles per body, sRGB in 0..1,
+ * a red below 0 meaning none, or null for no colours at all. */
+
+/* The n bodies as STEP AP214 (iges 0) or IGES (iges non-zero), in millimetres, under the part
+ * name (null: "Part"); one body is the named root, several are named sub-shapes of a compound. */
+int px_export_cad(int n, const int* ids, const char* names, const double* colours, const char* name, int iges,
+                  const char* path);
+/* The shape's triangulation (of a private copy, absolute linear deflection in mm) as binary STL. */
+int px_export_stl(int id, const char* path, double deflection);
+/* A STEP file read into one healed shape; only regular files are read. The new id or 0. */
+int px_import_step(const char* path);
+/* An assembly as one STEP file: part_count parts with body_counts[p] bodies each (body_ids part by
+ * part), instance_count instances each naming its part and placed by 12 doubles (3x4 row-major,
+ * a rigid motion). Names of bodies, parts and instances are line-feed joined texts. */
+int px_export_assembly(int part_count, const int* body_counts, const int* body_ids, const char* body_names,
+                       const double* body_colours, const char* part_names, int instance_count,
+                       const int* instance_parts, const char* instance_names, const double* placements,
+                       const char* assembly_name, const char* path);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,13 +1,16 @@
-// The long jobs. Those whose modelling work is not part of this build yet answer an error that
-// says so, after reading their arguments the way the finished job will.
+// The long jobs (the export_model job is in lib/export_model.cpp). Those whose modelling work is
+// not part of this build yet answer an error that says so, after reading their arguments the way
+// the finished job will.
 #include "lib/jobs.h"
 
 #include <Standard_Failure.hxx>
 
 #include <exception>
 
+#include "lib/inventor.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
+#include "model/json_writer.h"
 
 namespace lib {
 
@@ -29,16 +32,10 @@ Answer project_views_job(std::string doc, std::string /*views*/) {
     return not_built("project_views", "view projection");
 }
 
-Answer export_model_job(std::string doc, std::string /*path*/, std::string /*format*/,
-                        std::optional<std::vector<std::string>> /*names*/, std::optional<std::vector<Color>> /*colors*/,
-                        std::optional<std::string> /*name*/) {
-    auto parsed = parse(doc);
-    if (!parsed) return Answer::error(parsed.error());
-    return not_built("export_model", "model export");
-}
-
-Answer convert_inventor_job(std::string /*path*/, std::string /*folder*/) {
-    return not_built("convert_inventor", "the Inventor hand-off");
+Answer convert_inventor_job(std::string path, std::string folder) {
+    auto step = inventor::to_step(path, folder);
+    if (!step) return Answer::error(std::move(step.error()));
+    return Answer::json(model::json::write_string(*step));
 }
 
 Answer assembly_request_job(std::string /*kind*/, std::string /*body*/) {

@@ -132,6 +132,11 @@ public:
     // This shape is the body; the line is an open wire in the plane.
     Result rib(const Shape& line, const Plane& plane, double thickness) const;
 
+    // ---- Data exchange (exchange.cpp) ----
+    // The shape meshed at the linear deflection (mm) and written as binary STL; nothing or the
+    // kernel's error text.
+    std::expected<void, std::string> export_stl(const std::string& path, double deflection) const;
+
 private:
     explicit Shape(int id) : id_(id) {}
     void release() noexcept;

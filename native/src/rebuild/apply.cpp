@@ -4,6 +4,7 @@
 #include "rebuild/apply.h"
 
 #include "rebuild/checks.h"
+#include "rebuild/feature_import.h"
 #include "rebuild/messages.h"
 
 namespace rebuild {
@@ -38,6 +39,7 @@ Outcome apply(const model::Feature& feature, Ctx& ctx) {
             [&](const k::Coil& f) { return apply_coil(id, f, ctx); },
             [&](const k::Rib& f) { return apply_rib(id, f, ctx); },
             [&](const k::Emboss& f) { return apply_emboss(id, f, ctx); },
+            [&](const k::Import& f) { return apply_import(id, f, ctx); },
             [&](const k::WorkPlane&) { return Outcome{}; },
             [&](const k::WorkAxis&) { return Outcome{}; },
             [&](const k::WorkPoint&) { return Outcome{}; },

@@ -57,6 +57,9 @@ inline constexpr std::string_view kOutOfRange = "{} is out of range (at most {})
 inline constexpr std::string_view kZeroLength = "{} has zero length";
 inline constexpr std::string_view kPlaneDegenerate = "sketch plane directions are parallel";
 
+// Derived parts and imports.
+inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";
+
 // Kinds this build cannot replay yet.
 inline constexpr std::string_view kNotBuilt = "{} features cannot be rebuilt yet";
 

@@ -109,7 +109,6 @@ TEST(Dispatcher, JobsWithoutTheirWorkSayItAndNeverFakeAResult) {
         const char* args;
     } cases[] = {
         {"assembly_request", R"({"kind":"project","body":"{}"})"},
-        {"convert_inventor", R"({"path":"/tmp/a.ipt"})"},
         {"update_check", "{}"},
     };
     for (const Case& c : cases) {

@@ -382,7 +382,7 @@ TEST(Kinds, NotBuiltYetFailHonestlyAndTheReplayGoesOn) {
         {"derive", R"("path":"/tmp/x.plovex")"},
         {"chamfer", R"("edges":[],"distance":1)"},
         {"hole", R"("body":0,"normal":[0,0,1],"diameter":1,"depth":1)"},
-        {"import", R"("path":"/tmp/x.step")"},
+        {"meshSolid", R"("mesh":"m1")"},
         {"smCut", R"("sketch":"s")"},
     };
     std::vector<std::string> features = {rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10)};

@@ -1,0 +1,80 @@
+// The export wrapper in the page against the real service: a part exported as STEP through the
+// browser front end appears on disk, and reads back through an import feature with the part's
+// volume; a refused export comes back to the page as the service's text.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
+
+// A 20 × 20 × 10 plate less its Ø8 hole.
+const PLATE_VOLUME = 4000 - Math.PI * 160;
+
+describe('exporting a part through the browser front end', () => {
+  let server;
+  let browser;
+  let page;
+  let plate;
+  let folder;
+  const failures = [];
+
+  before(async () => {
+    const warm = await loadWorkbenchModule('/src/boot/warmUp.ts');
+    const sketch = warm.warmSketch();
+    plate = [sketch, { ...warm.warmExtrude(warm.plateRegion(sketch)), name: 'Extrusion1' }];
+    folder = mkdtempSync(join(tmpdir(), 'plovex-export-'));
+    server = await startServer();
+    browser = await launchBrowser();
+    page = await browser.newPage({ viewport: { width: 1500, height: 940 } });
+    page.on('pageerror', (e) => failures.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+    if (folder) rmSync(folder, { recursive: true, force: true });
+  });
+
+  it('writes a STEP file that imports with the part volume', async () => {
+    const path = join(folder, 'plate.step');
+    const imported = await page.evaluate(
+      async ({ features, path }) => {
+        await window.__plovex.exportModel(features, path, 'step', { name: 'Plate', colors: [[0.2, 0.4, 0.6]] });
+        const back = await window.__plovex.rebuild([
+          { id: 'i', name: 'Import1', type: 'import', suppressed: false, path },
+        ]);
+        return {
+          ok: back.features[0].ok,
+          error: back.features[0].error ?? null,
+          volumes: back.bodies.map((b) => b.volume),
+        };
+      },
+      { features: plate, path },
+    );
+    const text = readFileSync(path, 'latin1');
+    assert.match(text, /^ISO-10303-21;/);
+    assert.match(text, /PRODUCT\('Plate'/);
+    assert.deepEqual({ ok: imported.ok, error: imported.error }, { ok: true, error: null });
+    assert.equal(imported.volumes.length, 1);
+    assert.ok(Math.abs(imported.volumes[0] - PLATE_VOLUME) < 1e-3, `volume ${imported.volumes[0]}`);
+    assert.deepEqual(failures, []);
+  });
+
+  it('passes the service refusal on unchanged', async () => {
+    const message = await page.evaluate(
+      async ({ features, path }) => {
+        try {
+          await window.__plovex.exportModel(features, path, 'step');
+          return 'no failure';
+        } catch (e) {
+          return e.message;
+        }
+      },
+      { features: plate, path: join(folder, 'no-such-folder', 'plate.step') },
+    );
+    assert.equal(message, 'could not write the STEP file');
+  });
+});

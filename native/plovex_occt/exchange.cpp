@@ -1,0 +1,198 @@
+// The shared steps of the exchange functions: the exchange lock, temporary targets, XCAF documents
+// with named and coloured bodies, and the STEP and IGES writers with their settings.
+#include "exchange.h"
+
+#include <fcntl.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <BRep_Builder.hxx>
+#include <IGESCAFControl_Writer.hxx>
+#include <IGESControl_Controller.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Controller.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Controller.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <TDataStd_Name.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+
+namespace kernel {
+
+namespace {
+
+// The exchange layer's one-time start: its controllers (each registers its settings and editors
+// in process-wide tables that live until the process ends, so the leak checker is told not to
+// report them) and the XCAF application. The exchange classes report every transfer on standard
+// output through the default messenger; the service keeps its standard output for its own lines.
+void start_exchange() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+    STEPControl_Controller::Init();
+    STEPCAFControl_Controller::Init();
+    IGESControl_Controller::Init();
+    XCAFApp_Application::GetApplication();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+}
+
+}  // namespace
+
+std::mutex& exchange_lock() {
+    static std::mutex lock;
+    static std::once_flag started;
+    std::call_once(started, start_exchange);
+    return lock;
+}
+
+namespace {
+
+// The process's file-creation mask, read without changing it (umask() would, for every thread).
+mode_t current_umask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    return 022;
+}
+
+}  // namespace
+
+TempTarget::TempTarget(const char* target) : target_(target ? target : "") {
+    if (target_.empty()) return;
+    const std::size_t slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::string pattern = folder + "." + base + ".XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return;
+    close(fd);
+    temp_ = std::move(pattern);
+}
+
+TempTarget::~TempTarget() {
+    if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+bool TempTarget::commit() {
+    if (temp_.empty()) return false;
+    struct stat old {};
+    const mode_t mode = stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~current_umask());
+    chmod(temp_.c_str(), mode);
+    if (rename(temp_.c_str(), target_.c_str()) != 0) return false;
+    temp_.clear();
+    return true;
+}
+
+std::vector<std::string> split_lines(const char* text) {
+    std::vector<std::string> out(1);
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '\n') out.emplace_back();
+        else out.back() += *p;
+    }
+    return out;
+}
+
+TopoDS_Shape exchange_body(const TopoDS_Shape& body) {
+    if (body.ShapeType() != TopAbs_COMPOUND) return body;
+    TopoDS_Iterator it(body, Standard_True, Standard_True);
+    if (!it.More()) return body;
+    const TopoDS_Shape only = it.Value();
+    it.Next();
+    if (it.More() || only.ShapeType() != TopAbs_SOLID) return body;
+    return only;
+}
+
+XcafDoc::XcafDoc() {
+    XCAFApp_Application::GetApplication()->NewDocument(TCollection_ExtendedString("MDTV-XCAF"), doc_);
+}
+
+XcafDoc::~XcafDoc() {
+    try {
+        if (!doc_.IsNull()) XCAFApp_Application::GetApplication()->Close(doc_);
+    } catch (...) {
+    }
+}
+
+Handle(XCAFDoc_ShapeTool) XcafDoc::shapes() const { return XCAFDoc_DocumentTool::ShapeTool(doc_->Main()); }
+Handle(XCAFDoc_ColorTool) XcafDoc::colors() const { return XCAFDoc_DocumentTool::ColorTool(doc_->Main()); }
+
+void XcafDoc::set_name(const TDF_Label& label, const std::string& name) {
+    if (name.empty()) return;
+    TDataStd_Name::Set(label, TCollection_ExtendedString(name.c_str(), Standard_True));
+}
+
+TDF_Label XcafDoc::add_part(const std::vector<TopoDS_Shape>& bodies, const std::vector<std::string>& names,
+                            const double* colours, std::size_t first) {
+    const Handle(XCAFDoc_ShapeTool) shape_tool = shapes();
+    const Handle(XCAFDoc_ColorTool) colour_tool = colors();
+    auto colour_of = [&](std::size_t k, TDF_Label label) {
+        const double* c = colours ? colours + 3 * (first + k) : nullptr;
+        if (c && c[0] >= 0)
+            colour_tool->SetColor(label, Quantity_Color(c[0], c[1], c[2], Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
+    };
+    if (bodies.size() == 1) {
+        const TDF_Label root = shape_tool->AddShape(exchange_body(bodies[0]), Standard_False, Standard_True);
+        colour_of(0, root);
+        return root;
+    }
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    for (const TopoDS_Shape& body : bodies) builder.Add(compound, exchange_body(body));
+    const TDF_Label root = shape_tool->AddShape(compound, Standard_False, Standard_True);
+    std::size_t k = 0;
+    for (TopoDS_Iterator it(compound, Standard_True, Standard_True); it.More() && k < bodies.size(); it.Next(), ++k) {
+        const TDF_Label sub = shape_tool->AddSubShape(root, it.Value());
+        if (sub.IsNull()) continue;
+        if (first + k < names.size()) set_name(sub, names[first + k]);
+        colour_of(k, sub);
+    }
+    return root;
+}
+
+bool write_step(const XcafDoc& doc, const std::string& product, const char* path) {
+    // 7.6 has no parameter object for the STEP writer: it reads these process-wide statics, the
+    // schema when the writer is made and the rest during the transfer, so they are set here each
+    // time, under the exchange lock the caller holds.
+    Interface_Static::SetIVal("write.step.schema", 4);  // AP214 IS
+    Interface_Static::SetCVal("write.step.unit", "MM");
+    Interface_Static::SetCVal("write.step.product.name", product.c_str());
+    Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
+    STEPCAFControl_Writer writer;
+    writer.SetColorMode(Standard_True);
+    writer.SetNameMode(Standard_True);
+    if (!writer.Transfer(doc.doc(), STEPControl_AsIs, nullptr)) return false;
+    return writer.Write(path) == IFSelect_RetDone;
+}
+
+bool write_iges(const XcafDoc& doc, const char* path) {
+    Interface_Static::SetCVal("write.iges.unit", "MM");
+    Interface_Static::SetIVal("write.iges.brep.mode", 1);
+    IGESCAFControl_Writer writer;
+    writer.SetColorMode(Standard_True);
+    writer.SetNameMode(Standard_True);
+    if (!writer.Transfer(doc.doc())) return false;
+    return writer.Write(path) == Standard_True;
+}
+
+}  // namespace kernel

@@ -1,0 +1,91 @@
+// What the data exchange functions (STEP, IGES and STL export, STEP import, assembly STEP) share
+// inside the kernel. OpenCASCADE's exchange layer keeps its settings in process-wide statics, starts
+// its controllers through unguarded static flags and keeps one XCAF application for every document,
+// so all of that runs under one exchange lock. Files are written to a temporary file beside the
+// target and renamed over it only when the writer succeeded, so a failed export leaves an existing
+// file as it was.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <TDF_Label.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+namespace kernel {
+
+inline constexpr std::string_view kNothingToExport = "nothing to export";
+inline constexpr std::string_view kStepWriteFailed = "could not write the STEP file";
+inline constexpr std::string_view kIgesWriteFailed = "could not write the IGES file";
+inline constexpr std::string_view kStlWriteFailed = "could not write STL file";
+inline constexpr std::string_view kStepReadFailed = "could not read STEP file";
+
+// Held around everything that touches the exchange statics, controller start-up, XCAF documents
+// and each transfer, write and read.
+std::mutex& exchange_lock();
+
+// A temporary file in the target's folder (made at once, empty); commit renames it over the
+// target. Whatever is not committed is removed when the object goes.
+class TempTarget {
+public:
+    explicit TempTarget(const char* target);
+    ~TempTarget();
+    TempTarget(const TempTarget&) = delete;
+    TempTarget& operator=(const TempTarget&) = delete;
+
+    // False when the folder does not take a new file (missing, not writable).
+    bool ok() const { return !temp_.empty(); }
+    const char* path() const { return temp_.c_str(); }
+    // Gives the temporary file the permissions a new file would have and renames it over the
+    // target; false when the rename fails.
+    bool commit();
+
+private:
+    std::string target_;
+    std::string temp_;
+};
+
+// The line-feed separated list; a null text is the empty text (one empty name).
+std::vector<std::string> split_lines(const char* text);
+
+// One body as it goes into a STEP or IGES file: a compound holding exactly one solid and nothing
+// else (what Booleans answer) becomes that solid, so that the name on it is kept by readers that
+// name only representation items.
+TopoDS_Shape exchange_body(const TopoDS_Shape& body);
+
+// A new XCAF document ("MDTV-XCAF") in the process-wide application; closed when this goes.
+class XcafDoc {
+public:
+    XcafDoc();
+    ~XcafDoc();
+    XcafDoc(const XcafDoc&) = delete;
+    XcafDoc& operator=(const XcafDoc&) = delete;
+
+    const Handle(TDocStd_Document) & doc() const { return doc_; }
+    Handle(XCAFDoc_ShapeTool) shapes() const;
+    Handle(XCAFDoc_ColorTool) colors() const;
+
+    // The part's bodies as one shape label (added with make-assembly off): one body is the root
+    // itself and takes the first colour; several make a compound with one named, coloured sub-shape
+    // label per body. names and colours are indexed from `first`; a colour whose red is below 0 is
+    // none, colours null means no colours at all.
+    TDF_Label add_part(const std::vector<TopoDS_Shape>& bodies, const std::vector<std::string>& names,
+                       const double* colours, std::size_t first);
+    static void set_name(const TDF_Label& label, const std::string& name);
+
+private:
+    Handle(TDocStd_Document) doc_;
+};
+
+// Writes the document as STEP AP214 IS in millimetres with names and colours, the product named
+// `product`; true when written to `path`.
+bool write_step(const XcafDoc& doc, const std::string& product, const char* path);
+// Writes the document as IGES in millimetres, solids as B-rep, with names and colours.
+bool write_iges(const XcafDoc& doc, const char* path);
+
+}  // namespace kernel

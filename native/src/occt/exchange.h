@@ -1,0 +1,56 @@
+// The bridge's data exchange: a part's bodies to STEP or IGES with names and colours, an assembly to
+// STEP with its product structure, a STEP file read into a shape. (A shape to binary STL is
+// Shape::export_stl.) Each answers nothing or the kernel's error text.
+#pragma once
+
+#include <array>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "occt/shape.h"
+
+namespace occt {
+
+// Nothing, or the error text.
+using Done = std::expected<void, std::string>;
+
+// An sRGB colour, components in 0..1; none means uncoloured.
+using Colour = std::optional<std::array<double, 3>>;
+
+// The bodies as one STEP (iges false) or IGES file. names and colours are per body, any length (a
+// missing entry is no name, no colour); line feeds inside a name become blanks.
+Done export_cad(std::span<const Shape> shapes, std::span<const std::string> names, std::span<const Colour> colours,
+                const std::string& name, bool iges, const std::string& path);
+
+// A STEP file's content as one healed shape.
+Result import_step(const std::string& path);
+
+// One part of an assembly export: its bodies with their names and colours (per body, any length),
+// and its name.
+struct AssemblyPart {
+    std::vector<Shape> bodies;
+    std::vector<std::string> names;
+    std::vector<Colour> colours;
+    std::string name;
+};
+
+// One placed instance of a part: its index in the part list, its name and its placement (3x4
+// row-major, a rigid motion, mm).
+struct AssemblyInstance {
+    int part = 0;
+    std::string name;
+    std::array<double, 12> placement{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+};
+
+// The assembly as one STEP file; name none gives "Assembly". A placement that is not a rigid
+// motion (orthonormal rotation, no mirror) is refused with "placement is not a rigid motion".
+Done export_assembly(std::span<const AssemblyPart> parts, std::span<const AssemblyInstance> instances,
+                     const std::optional<std::string>& name, const std::string& path);
+
+// The placement's linear part is a rotation: orthonormal columns within 1e-6, determinant +1.
+bool rigid(std::span<const double, 12> placement);
+
+}  // namespace occt

@@ -1,0 +1,84 @@
+// The STEP import cache (see import_cache.h).
+#include "rebuild/import_cache.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "occt/exchange.h"
+
+namespace rebuild {
+
+namespace {
+
+std::string file_error(const std::string& path, int err) {
+    return path + ": " + std::strerror(err) + " (os error " + std::to_string(err) + ")";
+}
+
+}  // namespace
+
+Expected<ImportCache::Stamp> ImportCache::stamp_of(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return failure(path + ": the path contains a NUL byte");
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return failure(file_error(path, errno));
+    if (S_ISDIR(st.st_mode)) return failure(file_error(path, EISDIR));
+    // A named pipe or a device would hold the worker that reads it (and the cache's lock).
+    if (!S_ISREG(st.st_mode)) return failure(path + ": not a regular file");
+    return Stamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                 static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                 static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+Expected<occt::Shape> ImportCache::get(const std::string& path) {
+    auto before = stamp_of(path);
+    if (!before) return failure(std::move(before.error()));
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->path != path) continue;
+        if (it->stamp == *before) {
+            entries_.splice(entries_.begin(), entries_, it);
+            return occt::Shape(entries_.front().shape);
+        }
+        entries_.erase(it);  // the file changed: its old shape is of no more use
+        break;
+    }
+    ++reads_;
+    occt::Result shape = occt::import_step(path);
+    if (!shape) return failure(std::move(shape.error()));
+    // Kept only when the file read is the one looked at before: a file changed while it was being
+    // read is answered but read again next time.
+    auto after = stamp_of(path);
+    if (after && *after == *before) {
+        entries_.push_front(Entry{path, *before, occt::Shape(*shape)});
+        evict();
+    }
+    return shape;
+}
+
+void ImportCache::evict() {
+    std::uint64_t bytes = 0;
+    for (const Entry& e : entries_) bytes += e.stamp.size;
+    while (entries_.size() > 1 && (entries_.size() > most_entries_ || bytes > most_bytes_)) {
+        bytes -= entries_.back().stamp.size;
+        entries_.pop_back();
+    }
+    if (!entries_.empty() && (most_entries_ == 0 || bytes > most_bytes_)) entries_.pop_back();
+}
+
+std::uint64_t ImportCache::reads() const {
+    std::lock_guard lock(mutex_);
+    return reads_;
+}
+
+std::size_t ImportCache::size() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+ImportCache& import_cache() {
+    static ImportCache cache(32, std::uint64_t(1) << 30);
+    return cache;
+}
+
+}  // namespace rebuild

@@ -1,0 +1,62 @@
+// The process-wide cache of imported STEP files that import features and derived STEP parts read
+// through: every edit replays the whole part, and without it each replay would read and heal the
+// file again. An entry is keyed on the path and on what stands there (device and inode, size,
+// modification time to the nanosecond), so a file that was replaced, touched or rewritten is read
+// again. The cache holds a bounded number of entries and of source bytes; the least recently used
+// go first. Its lock is held across the lookup and a miss's read, so two replays that import one
+// file read it once; a failing read stores nothing and leaves the cache as it was.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "occt/shape.h"
+#include "rebuild/context.h"
+
+namespace rebuild {
+
+class ImportCache {
+public:
+    // At most `entries` files and `bytes` bytes of source files are kept.
+    ImportCache(std::size_t entries, std::uint64_t bytes) : most_entries_(entries), most_bytes_(bytes) {}
+
+    // A new shape (a copy the caller owns) of the file's content, or the error text: "<path>:
+    // <system message>" when the file cannot be looked at or is not a regular file, the reader's
+    // text when it is not STEP.
+    Expected<occt::Shape> get(const std::string& path);
+
+    // How many times a file was read (misses that reached the reader); for tests and benchmarks.
+    std::uint64_t reads() const;
+    std::size_t size() const;
+
+private:
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        std::string path;
+        Stamp stamp;
+        occt::Shape shape;
+    };
+    static Expected<Stamp> stamp_of(const std::string& path);
+    void evict();
+
+    mutable std::mutex mutex_;
+    std::list<Entry> entries_;  // most recently used first
+    std::size_t most_entries_;
+    std::uint64_t most_bytes_;
+    std::uint64_t reads_ = 0;
+};
+
+// The cache every replay shares: 32 files, 1 GiB of source files.
+ImportCache& import_cache();
+
+// A STEP file through the shared cache.
+inline Expected<occt::Shape> cached_import(const std::string& path) { return import_cache().get(path); }
+
+}  // namespace rebuild

@@ -1,0 +1,241 @@
+// The export_model command through the real dispatcher and its blocking workers: a kernel document
+// replayed and written as STEP, IGES or STL, read back with OpenCASCADE's readers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+
+#include "../lib/test_shell.h"
+#include "exchange_files.h"
+#include "kernel_docs.h"
+#include "lib/export_model.h"
+#include "model/json_writer.h"
+#include "readback.h"
+
+using lib::Answer;
+using readback::Xcaf;
+
+namespace {
+
+// Three 10 mm cubes side by side, each its own body.
+std::string three_cubes() {
+    using namespace kdoc;
+    return doc({rect_sketch("s1", 0, 0, 10, 10), extrude("e1", "s1", 10), rect_sketch("s2", 20, 0, 30, 10),
+                extrude("e2", "s2", 10), rect_sketch("s3", 40, 0, 50, 10), extrude("e3", "s3", 10)});
+}
+
+std::string one_cube() {
+    using namespace kdoc;
+    return doc({rect_sketch("s1", 0, 0, 10, 10), extrude("e1", "s1", 10)});
+}
+
+class ExportJob : public xfiles::TempFolder {
+protected:
+    // export_model with the document, the path, the format and `extra` members ("" for none).
+    Answer run(const std::string& doc, const std::string& file, const std::string& format,
+               const std::string& extra = "") {
+        std::string args = "{\"doc\":" + model::json::write_string(doc) +
+                           ",\"path\":" + model::json::write_string(file) +
+                           ",\"format\":" + model::json::write_string(format);
+        if (!extra.empty()) args += "," + extra;
+        args += "}";
+        return shell_.call("export_model", args);
+    }
+
+    test::TestShell shell_;
+};
+
+double volume(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+struct Named {
+    std::optional<std::string> name;
+    std::optional<readback::Rgb> colour;
+};
+
+// The sub-shapes' names and colours from left to right (the reader keeps its own label order).
+std::vector<Named> bodies_of(const Xcaf& read) {
+    std::vector<std::pair<double, Named>> found;
+    for (const auto& root : read.roots()) {
+        for (const auto& sub : read.subshapes(root)) {
+            Bnd_Box box;
+            BRepBndLib::Add(read.shapes()->GetShape(sub), box);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            found.push_back({x0 + x1, {Xcaf::name(sub), read.colour(sub)}});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Named> out;
+    for (auto& f : found) out.push_back(std::move(f.second));
+    return out;
+}
+
+TEST_F(ExportJob, BodyNamesFallBackToTheirNumberAndLoseTheirLineFeeds) {
+    const std::string file = path("three.step");
+    const Answer a = run(three_cubes(), file, "step",
+                         R"("name":"Bracket","names":["A","","C\nD"],"colors":[[1,0,0],null,[0,0,1]])");
+    ASSERT_TRUE(a.ok()) << a.body;
+    EXPECT_EQ(a.form, Answer::Form::Null);
+    Xcaf read(file);
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read.roots().size(), 1u);
+    EXPECT_EQ(Xcaf::name(read.roots()[0]), "Bracket");
+    const auto bodies = bodies_of(read);
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(bodies[0].name, "A");
+    EXPECT_EQ(bodies[1].name, "Body2");
+    EXPECT_EQ(bodies[2].name, "C D");
+    ASSERT_TRUE(bodies[0].colour && bodies[2].colour);
+    EXPECT_NEAR((*bodies[0].colour)[0], 1, 1e-3);
+    EXPECT_FALSE(bodies[1].colour.has_value());
+    EXPECT_NEAR((*bodies[2].colour)[2], 1, 1e-3);
+    EXPECT_NEAR(volume(read.shapes()->GetShape(read.roots()[0])), 3000, 1e-6);
+}
+
+TEST_F(ExportJob, OneBodyPutsThePartNameAndItsColourOnTheRoot) {
+    const std::string file = path("one.step");
+    const Answer a = run(one_cube(), file, "step", R"("name":"Bracket","colors":[[0.2,0.4,0.6]])");
+    ASSERT_TRUE(a.ok()) << a.body;
+    Xcaf read(file);
+    ASSERT_EQ(read.roots().size(), 1u);
+    EXPECT_EQ(read.names_below(read.roots()[0]), std::vector<std::string>{"Bracket"});
+    const auto colour = read.colour(read.roots()[0]);
+    ASSERT_TRUE(colour.has_value());
+    EXPECT_NEAR((*colour)[1], 0.4, 1e-3);
+    EXPECT_EQ(xfiles::slurp(file).find("Body1"), std::string::npos);
+}
+
+// Absent and null extras are the same call: numbered bodies, no colours, the part named "Part"
+// (also as the STEP product). A negative red leaves only that body uncoloured.
+TEST_F(ExportJob, AbsentNullAndNegativeExtras) {
+    struct Case {
+        const char* what;
+        const char* extra;
+    } cases[] = {{"absent", ""}, {"null", R"("names":null,"colors":null,"name":null)"}, {"empty name", R"("name":"")"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path(std::string(c.what) + ".step");
+        const Answer a = run(three_cubes(), file, "step", c.extra);
+        ASSERT_TRUE(a.ok()) << a.body;
+        Xcaf read(file);
+        ASSERT_EQ(read.roots().size(), 1u);
+        EXPECT_EQ(Xcaf::name(read.roots()[0]), "Part");
+        const auto bodies = bodies_of(read);
+        ASSERT_EQ(bodies.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(bodies[i].name, "Body" + std::to_string(i + 1));
+            EXPECT_FALSE(bodies[i].colour.has_value());
+        }
+        EXPECT_NE(xfiles::slurp(file).find("PRODUCT('Part'"), std::string::npos);
+    }
+    const std::string file = path("negative.step");
+    const Answer a = run(three_cubes(), file, "step", R"("colors":[[1,0,0],[-1,0,0],[0,1,0]])");
+    ASSERT_TRUE(a.ok()) << a.body;
+    const auto bodies = bodies_of(Xcaf(file));
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_TRUE(bodies[0].colour.has_value());
+    EXPECT_FALSE(bodies[1].colour.has_value());
+    EXPECT_TRUE(bodies[2].colour.has_value());
+}
+
+TEST_F(ExportJob, ANulCharacterIsAnInvalidPath) {
+    for (const std::string extra : {R"("name":"a\u0000b")", R"("names":["x\u0000y"])"}) {
+        const Answer a = run(one_cube(), path("nul.step"), "step", extra);
+        EXPECT_EQ(a.body, "invalid path") << extra;
+    }
+    const Answer a = run(one_cube(), path("a") + std::string("\0b", 2), "step");
+    EXPECT_EQ(a.body, "invalid path");
+    EXPECT_TRUE(xfiles::listing(folder()).empty());
+}
+
+TEST_F(ExportJob, FailureTexts) {
+    const std::string empty = kdoc::doc({});
+    const std::string missing = path("no/folder/out");
+    struct Case {
+        const char* what;
+        std::string doc, file, format, text;
+    } cases[] = {
+        {"no body beats an unknown format", empty, path("x.xyz"), "xyz", "nothing to export"},
+        {"no body", empty, path("x.step"), "step", "nothing to export"},
+        {"format in capitals", one_cube(), path("x.step"), "STEP", "unknown format STEP"},
+        {"format with a blank", one_cube(), path("x.step"), "step ", "unknown format step "},
+        {"step folder", one_cube(), missing, "step", "could not write the STEP file"},
+        {"iges folder", one_cube(), missing, "iges", "could not write the IGES file"},
+        {"stl folder", one_cube(), missing, "stl", "could not write STL file"},
+        {"document", "{", path("x.step"), "step", "document error: EOF while parsing an object at line 1 column 1"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = run(c.doc, c.file, c.format);
+        ASSERT_EQ(a.form, Answer::Form::Error) << c.what;
+        if (std::string(c.what) == "document") EXPECT_EQ(a.body.rfind("document error: ", 0), 0u) << a.body;
+        else EXPECT_EQ(a.body, c.text) << c.what;
+    }
+    EXPECT_TRUE(xfiles::listing(folder()).empty());
+}
+
+// A feature that fails does not stop the export: the bodies the replay made are written.
+TEST_F(ExportJob, AFailingFeatureLeavesTheOtherBodiesToExport) {
+    using namespace kdoc;
+    const std::string doc = kdoc::doc({rect_sketch("s1", 0, 0, 10, 10), extrude("e1", "s1", 10),
+                                       extrude("bad", "no-such-sketch", 5, R"("operation":"cut")"),
+                                       rect_sketch("s2", 20, 0, 30, 10), extrude("e2", "s2", 10)});
+    const std::string file = path("two.step");
+    const Answer a = run(doc, file, "step", R"("names":["Left","Right"])");
+    ASSERT_TRUE(a.ok()) << a.body;
+    const auto bodies = bodies_of(Xcaf(file));
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0].name, "Left");
+    EXPECT_EQ(bodies[1].name, "Right");
+}
+
+// The deflection is 0.0006 of the model's size, clamped to 0.002..0.5 and then halved.
+TEST(StlDeflection, ScalesWithTheModelWithinItsBounds) {
+    struct Case {
+        double size, deflection;
+    } cases[] = {
+        {std::sqrt(300.0), 0.0051962},  // a 10 mm cube: 17.32 mm
+        {3.3, 0.001},
+        {3.3334, 0.00100002},
+        {0.0, 0.001},
+        {833.3, 0.24999},
+        {833.4, 0.25},
+        {5000, 0.25},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(lib::stl_deflection(c.size), c.deflection, 1e-6) << c.size;
+}
+
+TEST_F(ExportJob, StlOfSeveralBodiesIsOneClosedMeshOfTheirVolume) {
+    const std::string file = path("cubes.stl");
+    const Answer a = run(three_cubes(), file, "stl");
+    ASSERT_TRUE(a.ok()) << a.body;
+    const std::string bytes = xfiles::slurp(file);
+    ASSERT_GE(bytes.size(), 84u);
+    std::uint32_t n = 0;
+    std::memcpy(&n, bytes.data() + 80, 4);
+    EXPECT_EQ(n, 36u);
+    EXPECT_EQ(bytes.size(), 84u + 50u * n);
+    EXPECT_NEAR(xfiles::stl_volume(bytes), 3000, 3000 * 0.005);
+    EXPECT_TRUE(xfiles::stl_closed(bytes));
+}
+
+TEST_F(ExportJob, IgesReadsBackWithTheBodiesVolume) {
+    const std::string file = path("three.igs");
+    const Answer a = run(three_cubes(), file, "iges", R"("names":["A","B","C"])");
+    ASSERT_TRUE(a.ok()) << a.body;
+    Xcaf read(file, true);
+    ASSERT_TRUE(read.ok());
+    double total = 0;
+    for (const auto& root : read.roots()) total += volume(read.shapes()->GetShape(root));
+    EXPECT_NEAR(total, 3000, 1e-3);
+}
+
+}  // namespace

@@ -299,4 +299,110 @@ describe('the 3D view widgets', () => {
     await state(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
     assert.deepEqual(failures, []);
   });
+
+  it('names the hovered face, selects it with a click that jitters 30 px, removes it with Ctrl, and clears on empty space', async () => {
+    const box = await hostBox();
+    const [cx, cy] = [box.x + box.width / 2, box.y + box.height / 2];
+    await page.mouse.move(cx - 5, cy);
+    await page.mouse.move(cx, cy);
+    await page.waitForFunction(() => document.querySelector('.vp-hint')?.textContent === 'Face (plane)');
+    assert.equal(await host().evaluate((e) => e.style.cursor), 'pointer');
+    await page.mouse.down();
+    await page.mouse.move(cx + 18, cy + 24, { steps: 4 });
+    await page.mouse.up();
+    const picked = await store((s) => s.selection.map((x) => [x.kind, x.body, x.label]));
+    assert.deepEqual(picked, [['face', 0, 'plane']]);
+    await page.keyboard.down('Control');
+    await page.mouse.click(cx, cy);
+    await page.keyboard.up('Control');
+    assert.deepEqual(await store((s) => s.selection), []);
+    await page.mouse.click(cx, cy);
+    assert.equal(await store((s) => s.selection.length), 1);
+    // a press dragged further than 40 px is no click
+    await page.mouse.move(box.x + 30, box.y + box.height - 30);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 30, box.y + box.height - 90, { steps: 4 });
+    await page.mouse.up();
+    assert.equal(await store((s) => s.selection.length), 1);
+    await page.mouse.click(box.x + 30, box.y + box.height - 30);
+    assert.deepEqual(await store((s) => s.selection), []);
+  });
+
+  it('still selects with a short click while the pan mode is on', async () => {
+    const box = await hostBox();
+    await click('Pan');
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 + 3, box.y + box.height / 2 + 1);
+    await page.mouse.up();
+    assert.deepEqual(await store((s) => s.selection.map((x) => x.kind)), ['face']);
+    await page.keyboard.press('Escape');
+    assert.equal(await store((s) => s.navMode), null);
+  });
+
+  it('looks at the selected planar face, and says so when none is selected', async () => {
+    const box = await hostBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    assert.deepEqual(await store((s) => s.selection.map((x) => x.label)), ['plane']);
+    const before = await canvasShot();
+    await click('Look At');
+    await page.waitForTimeout(400);
+    const after = await canvasShot();
+    assert.ok((await changedPixels(before, after)) > 2000, 'the view turned to the face');
+    assert.notEqual(await store((s) => s.message?.level), 'error');
+    await page.keyboard.press('F6');
+    await state(() => window.__plovex.store.getState().clearSelection());
+    await page.waitForTimeout(400);
+    const home = await canvasShot();
+    await click('Look At');
+    await page.waitForFunction(() => window.__plovex.store.getState().message?.level === 'error');
+    assert.equal(await store((s) => s.message.text), 'Select a planar face first, then Look At');
+    await page.waitForTimeout(400);
+    assert.ok((await changedPixels(home, await canvasShot())) < 300, 'the view stayed');
+  });
+
+  it('turns the view from the view cube', async () => {
+    const start = await canvasShot();
+    const box = await hostBox();
+    // the cube's top face, above its middle, in the home view
+    await page.mouse.click(box.x + box.width - 62, box.y + 30);
+    await page.waitForTimeout(400);
+    const top = await canvasShot();
+    assert.ok((await changedPixels(start, top)) > 2000, 'the view turned');
+    await page.keyboard.press('F6');
+    await page.waitForTimeout(400);
+    const home = await changedPixels(start, await canvasShot());
+    assert.ok(home < 300, `home again: ${home} pixels differ`);
+  });
+
+  it('draws the extra top, front and right views, and a click on one turns the main view', async () => {
+    await click('Display');
+    await page.locator('.vp-display-menu .vp-menu-row:has-text("Multiple Views")').click();
+    await page.keyboard.press('Escape');
+    const labels = await page.locator('.vp-extra .vp-extra-label').allTextContents();
+    assert.deepEqual(labels, ['TOP', 'FRONT', 'RIGHT']);
+    await frames();
+    await frames();
+    await page.screenshot({ path: `${SHOTS}/view-extra-views-dark.png` });
+    const drawn = await page.$$eval('.vp-extra-canvas', (canvases) => canvases.map((c) => [c.width, c.height]));
+    assert.equal(drawn.length, 3);
+    assert.ok(
+      drawn.every(([w, h]) => w > 100 && h > 80),
+      `extra canvases ${JSON.stringify(drawn)}`,
+    );
+    const extraShots = [];
+    for (const label of ['TOP', 'FRONT', 'RIGHT']) {
+      extraShots.push((await page.locator(`.vp-extra:has-text("${label}")`).screenshot()).toString('base64'));
+    }
+    assert.ok((await changedPixels(extraShots[0], extraShots[1])) > 200, 'top and front differ');
+    assert.ok((await changedPixels(extraShots[1], extraShots[2])) > 200, 'front and right differ');
+    const start = await canvasShot();
+    await page.locator('.vp-extra:has-text("FRONT")').click();
+    await page.waitForTimeout(400);
+    assert.ok((await changedPixels(start, await canvasShot())) > 2000, 'the main view turned to the front');
+    await state(() => window.__plovex.store.getState().setView({ quad: false }));
+    assert.equal(await page.locator('.vp-extra').count(), 0);
+    await page.keyboard.press('F6');
+    await page.waitForTimeout(400);
+  });
 });

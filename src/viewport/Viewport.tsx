@@ -5,7 +5,7 @@
 // mode banner, the hint line, the navigation bar with its display menu, the extra fixed views,
 // the render progress, the cursor coordinates, the graphics label and the marking menu. The
 // first rebuild of a part with bodies frames it, unless a command is running.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { actionById, runAction } from '../model/actions';
 import { BACKGROUNDS, customBackground } from '../model/options';
 import { useStore } from '../model/store';
@@ -83,6 +83,11 @@ function applyBackground(id: string | undefined, colors: Parameters<typeof custo
   return preset && preset[2] ? preset[3] : null;
 }
 
+/** The event the browser tests dispatch on the window to make the view fail some times in a row. */
+const TEST_FAULT_EVENT = 'plovex-test-view-fault';
+/** The faults still to throw, and their text. */
+const testFaults = { text: '', left: 0 };
+
 interface OpenMenu {
   x: number;
   y: number;
@@ -141,6 +146,25 @@ export function Viewport() {
   /** the value arrow and gizmo point now shown, for the pointer's presses */
   const arrowRef = useRef<ValueArrow | null>(null);
   const gizmoRef = useRef<V3 | null>(null);
+  // the browser tests' automation hook may make the view fail a number of times in a row, to try
+  // the view guard: each mount (and each new request) fails before the scene is made
+  const [faultRequest, setFaultRequest] = useState(0);
+  useLayoutEffect(() => {
+    if (testFaults.left <= 0) return;
+    testFaults.left--;
+    throw new Error(testFaults.text);
+  }, [faultRequest]);
+  useEffect(() => {
+    if (!('__plovex' in window)) return;
+    const fail = (e: Event) => {
+      const detail = (e as CustomEvent<{ text?: string; times?: number }>).detail ?? {};
+      testFaults.text = String(detail.text ?? 'test fault');
+      testFaults.left = Number(detail.times ?? 1);
+      setFaultRequest((n) => n + 1);
+    };
+    window.addEventListener(TEST_FAULT_EVENT, fail);
+    return () => window.removeEventListener(TEST_FAULT_EVENT, fail);
+  }, []);
   /** face normals per picked point, cleared whenever the command's draft changes */
   const normals = useRef(new Map<string, V3>());
   /** the kind of the last newly started command, for "Repeat" */

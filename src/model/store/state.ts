@@ -7,6 +7,7 @@ import type { BodyMesh, RebuildResult } from '../report';
 import type {
   Analysis,
   Command,
+  CommandKind,
   Env,
   Measure,
   Message,
@@ -163,8 +164,23 @@ export interface FeatureEditActions {
   addDerive(path: string): void;
 }
 
-/** The running command's own edits. */
+/** The running command: starting, editing, confirming and leaving it. */
 export interface CommandActions {
+  /**
+   * Starts a new command of `kind` from its default draft (with the preset's fields over it),
+   * replacing a running one; refused with a message (and false) while the part lacks the body or
+   * sketch the kind needs, leaving a running command as it was.
+   */
+  startCommand(kind: CommandKind, preset?: Partial<Feature>): boolean;
+  /** starts extrude, revolve, sweep or loft making a surface body; false when refused */
+  startSurface(kind: 'extrude' | 'revolve' | 'sweep' | 'loft'): boolean;
+  /** edits a feature in the command of its kind (a sketch in the sketcher, a form in its environment) */
+  editFeature(id: string): void;
+  /**
+   * Confirms the command as one undo step, or refuses with a message. While the draft's preview
+   * is being rebuilt it decides once that rebuild has delivered.
+   */
+  okCommand(): void;
   /**
    * Puts the patch's fields into the draft, each replaced whole; a 3D sketch's draft before the
    * change goes into the command's draft history unless `record` is false. Nothing without a command.

@@ -5,6 +5,7 @@
 import { useEffect, useState } from 'react';
 import { Browser } from './components/Browser';
 import { Dialogs } from './components/Dialogs';
+import { CommandDialog } from './components/command/CommandDialog';
 import { Timeline } from './components/Timeline';
 import { ViewGuard } from './components/ViewGuard';
 import { NewDesignDialog } from './components/docs/NewDesignDialog';
@@ -46,9 +47,10 @@ export function App() {
             </div>
             <Timeline />
           </div>
-          {/* the property panel's place; the tool card docks at its top */}
+          {/* the property panel's place: the tool card docks at its top; a running command's dialog */}
           <aside className="right card">
             <ToolCardDock />
+            <CommandDialog />
           </aside>
         </main>
         <StatusBar />

@@ -1,7 +1,6 @@
 // What a pattern or mirror copies: chosen solid features, or a whole body. A feature list never
 // empties by unchecking: its last feature stays.
-import { useStore } from '../../model/store';
-import { SOLID_TYPES } from './solidKinds';
+import { SOLID_TYPES, useStore } from '../../model/store';
 import type { Feature } from '../../model/types';
 import { Seg } from '../fields/Seg';
 import { BodyPicker } from './BodyPicker';
@@ -19,7 +18,7 @@ export function patternCandidates(features: readonly Feature[], editId: string |
   const end = editId === undefined ? features.length : features.findIndex((f) => f.id === editId);
   return features
     .slice(0, end < 0 ? features.length : end)
-    .filter((f) => (SOLID_TYPES as readonly string[]).includes(f.type) && !f.suppressed);
+    .filter((f) => SOLID_TYPES.includes(f.type) && !f.suppressed);
 }
 
 export function PatternSource({ draft, onChange }: { draft: Source; onChange(patch: Partial<Source>): void }) {

@@ -17,8 +17,12 @@ export interface TransformOptions {
 const SIZE_KINDS = new Set(['distance', 'radius', 'diameter', 'hDistance', 'vDistance']);
 const SHAPE_TIES = new Set(['tangent', 'perpendicular', 'parallel', 'concentric', 'collinear']);
 
-/** A tangent direction turned, mirrored and scaled as the transform does it. */
-function mapTangent(t: V2, rot: number, mirror: V2 | null, scale: number): V2 {
+/**
+ * A spline tangent turned and mirrored with its spline. Tangents are derivatives along the chord
+ * length, which grows with a uniform scale as the points do, so a scale leaves them as they are
+ * and the scaled spline stays exactly similar.
+ */
+function mapTangent(t: V2, rot: number, mirror: V2 | null): V2 {
   let [x, y] = t;
   if (mirror) {
     // reflect about the mirror line's direction
@@ -27,7 +31,7 @@ function mapTangent(t: V2, rot: number, mirror: V2 | null, scale: number): V2 {
   }
   const c = Math.cos(rot);
   const s = Math.sin(rot);
-  return [(c * x - s * y) * scale, (s * x + c * y) * scale];
+  return [c * x - s * y, s * x + c * y];
 }
 
 export function transform(w: SketchWork, ids: string[], f: (p: V2) => V2, o: TransformOptions = {}): boolean {
@@ -57,7 +61,7 @@ export function transform(w: SketchWork, ids: string[], f: (p: V2) => V2, o: Tra
     if (out.kind === 'spline' && out.tangents) {
       out = {
         ...out,
-        tangents: out.tangents.map((t) => (t ? mapTangent(t, rot, o.mirror ? mdir : null, scale) : null)),
+        tangents: out.tangents.map((t) => (t ? mapTangent(t, rot, o.mirror ? mdir : null) : null)),
       };
     }
     return out;

@@ -289,7 +289,7 @@ const cases: Case[] = [
   {
     name: 'moving a selection that holds the origin leaves the origin',
     sketch: sk(sx(['a', 10, 5]), [line('l', 'o', 'a')]),
-    run: (o, at, m) => {
+    run: (o, _at, m) => {
       const d = movePoint({ ...m, dx: 0, dy: 0 }, [5, 5]);
       return o.transform(['l'], (p) => [p[0] + d[0], p[1] + d[1]]);
     },

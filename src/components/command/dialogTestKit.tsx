@@ -23,6 +23,21 @@ export function openDialog(draft: Feature, pick: Command['pick'] = 'none', extra
       if (!found) throw new Error(`no button ${text}`);
       return found;
     },
+    /** the button of that text in the row or group of that name */
+    choice: (group: string, text: string) => {
+      const found = [...host.querySelectorAll(`[aria-label="${group}"] button`)].find(
+        (b) => b.textContent?.trim() === text,
+      );
+      if (!found) throw new Error(`no ${text} in ${group}`);
+      return found;
+    },
+    toggle: (label: string) => {
+      const found = [...host.querySelectorAll('.toggle')].find(
+        (t) => t.querySelector('.toggle-label')?.textContent === label,
+      );
+      if (!found) throw new Error(`no switch ${label}`);
+      return found;
+    },
     buttonTexts: () => [...host.querySelectorAll('button')].map((b) => b.textContent?.trim()),
     select: (label: string) => host.querySelector<HTMLSelectElement>(`select[aria-label="${label}"]`),
     text: () => host.textContent ?? '',

@@ -274,6 +274,11 @@ describe('the 3D view widgets', () => {
     assert.equal(await page.textContent('.vp-banner-line'), 'OK / Enter creates it  ·  Esc cancels');
     assert.equal(await page.textContent('.vp-banner-btn'), 'Cancel');
     assert.equal(await page.locator('.vp-frame.vp-cmd').count(), 1);
+    // the hint line follows the tool card's first step not done
+    const card = await loadWorkbenchModule('/src/viewport/toolCard/index.ts');
+    const draft = await store((s) => s.command);
+    const { steps } = card.commandSteps(draft, { units: 'mm', features: [] });
+    assert.equal(await page.textContent('.vp-hint'), steps[card.activeStep(steps, 'edge')].label);
     await page.screenshot({ path: `${SHOTS}/view-banner-command-dark.png` });
     await state(() => window.__plovex.store.setState({ command: null, measure: { pts: [] } }));
     assert.equal(await page.textContent('.vp-banner-title'), 'MEASURE');

@@ -83,6 +83,8 @@ export const BODY_COMMANDS: KindTables<BodyKind> = {
     ...body,
     pick: 'none',
     draft: () => ({ base: 0, tools: [1], operation: 'join', keepTools: false }),
+    // the base receives the result and cannot be one of its own tools
+    settle: (d, patch) => (patch.base === undefined ? d : { ...d, tools: d.tools.filter((t) => t !== d.base) }),
   },
   moveBody: {
     ...body,

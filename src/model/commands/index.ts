@@ -68,6 +68,13 @@ export function editPick(f: Feature): PickMode {
 /** Whether the origin planes are shown, to be picked, while a command of this kind runs. */
 export const showsOriginPlanes = (kind: CommandKind): boolean => COMMANDS[kind].originPlanes === true;
 
+/** The draft after `patch` was put in, with what the new values rule out taken away. */
+export function settleDraft(draft: Feature, patch: Partial<Feature>): Feature {
+  if (!isCommandKind(draft.type)) return draft;
+  const settle = commandOf(draft.type).settle as ((d: Feature, p: Partial<Feature>) => Feature) | undefined;
+  return settle ? settle(draft, patch) : draft;
+}
+
 /** Why a draft that lacks no pick still cannot be confirmed, or null. */
 export function confirmError(draft: Feature): string | null {
   if (!isCommandKind(draft.type)) return null;

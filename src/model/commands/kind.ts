@@ -20,6 +20,8 @@ export interface KindCommand<K extends CommandKind> {
   /** the origin planes are shown while the command runs, to be picked */
   originPlanes?: true;
   draft(ctx: DraftContext): DraftFields<K>;
+  /** the draft after a change, where one field's new value rules out another's */
+  settle?(draft: FeatureOf<K>, patch: Partial<FeatureOf<K>>): FeatureOf<K>;
   /** why a complete draft still cannot be confirmed, or null */
   confirmError?(draft: FeatureOf<K>): string | null;
 }

@@ -1,7 +1,7 @@
 // The running command: starting one (new, as a surface, or editing a feature), its draft changed
 // field by field (a 3D sketch's changes go into the command's draft history), its pick mode,
 // confirming it as one undo step and leaving it without a commit.
-import { defaultDraft, editPick, isCommandKind, showsOriginPlanes, startRefusal } from '../commands';
+import { defaultDraft, editPick, isCommandKind, settleDraft, showsOriginPlanes, startRefusal } from '../commands';
 import type { Command } from '../session';
 import type { Feature } from '../types';
 import { confirmation } from './commandConfirm';
@@ -14,7 +14,7 @@ import type { CommandActions, StoreState } from './state';
 
 /** The draft with the patch's fields put in whole (one level deep). */
 export function patchedDraft(draft: Feature, patch: Partial<Feature>): Feature {
-  return { ...draft, ...patch } as Feature;
+  return settleDraft({ ...draft, ...patch } as Feature, patch);
 }
 
 export const commandSlice: Slice<CommandActions> = (set, get, api) => {

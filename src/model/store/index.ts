@@ -16,6 +16,7 @@ import { sessionSlice } from './sessionSlice';
 import { initialSettings, settingsSlice } from './settingsSlice';
 import { sketchHooks } from './sketchHooks';
 import { sketchSlice } from './sketchSlice';
+import { sketchPlaneSlice } from './sketchPlaneSlice';
 import type { DocumentFields, StoreState } from './state';
 
 export const useStore = create<StoreState>()((...a) => ({
@@ -32,6 +33,7 @@ export const useStore = create<StoreState>()((...a) => ({
   ...sketchSlice(...a),
   ...featureEditsSlice(...a),
   ...commandSlice(...a),
+  ...sketchPlaneSlice(...a),
   ...fileSlice(...a),
   ...sessionSlice(...a),
   ...settingsSlice(...a),

@@ -152,7 +152,7 @@ export interface FeatureEditActions {
   clearSelection(): void;
   /** the feature selected in the browser or the timeline, or none */
   selectFeature(id: string | null): void;
-  /** removes a feature as one undo step; a marker behind it moves one back */
+  /** removes a feature as one undo step; a marker behind it moves one back, a command editing it ends */
   deleteFeature(id: string): void;
   toggleSuppress(id: string): void;
   /** shows or hides a drawn-only feature, without an undo step or an unsaved mark */
@@ -192,6 +192,18 @@ export interface CommandActions {
   cancelCommand(): void;
 }
 
+/** Starting a sketch from the model, and the open sketch's tool and selection. */
+export interface SketchPlaneActions {
+  /**
+   * Ends what runs and starts a sketch on the selected plane or planar face, or asks for one;
+   * `tool` is the sketch tool to take up once the sketch is open.
+   */
+  beginSketchPlanePick(tool?: SketchTool): void;
+  /** in a sketch, takes up the tool; outside one, first starts a sketch */
+  setSketchTool(tool: SketchTool): void;
+  setSketchSel(ids: string[]): void;
+}
+
 /** Requests for the file operations, which the composition root installs (fileSlice.ts). */
 export interface FileActions {
   /** opens the new-design dialog */
@@ -225,6 +237,7 @@ export interface StoreState
     SketchActions,
     FeatureEditActions,
     CommandActions,
+    SketchPlaneActions,
     FileActions,
     SessionActions,
     SettingsActions {}

@@ -14,15 +14,24 @@ export interface Added {
 
 const withConstraint = (s: SketchData, c: SkConstraint): SketchData => ({ ...s, constraints: [...s.constraints, c] });
 
-/** Solves with the extra constraints; the solved sketch, or null when it cannot be solved. */
+/**
+ * Solves with the extra constraints; the solved sketch, or null when it cannot be solved or the
+ * extra constraints over-constrain it (they remove no freedom: a redundant dimension would
+ * conflict with the first change of either value).
+ */
 export function trySolve(sketch: SketchData, extra: SkConstraint[] = []): SketchData | null {
   const r = solve(extra.length ? { ...sketch, constraints: [...sketch.constraints, ...extra] } : sketch);
-  return r.ok ? r.sketch : null;
+  if (!r.ok) return null;
+  if (extra.some((c) => !c.driven)) {
+    const before = solve(sketch);
+    if (r.dof >= before.dof) return null;
+  }
+  return r.sketch;
 }
 
 /** Adds a driving dimension, or when the sketch cannot be solved with it, adds it driven. */
 export function addDimension(sketch: SketchData, c: SkConstraint): Added {
-  const solved = trySolve(withConstraint(sketch, c));
+  const solved = trySolve(sketch, [c]);
   if (solved) return { sketch: solved };
   const driven: SkConstraint = { ...c, driven: true };
   delete driven.name;
@@ -37,7 +46,7 @@ export function addEach(sketch: SketchData, cs: readonly SkConstraint[]): { sket
   let s = sketch;
   const added: string[] = [];
   for (const c of cs) {
-    const solved = trySolve(withConstraint(s, c));
+    const solved = trySolve(s, [c]);
     if (!solved) continue;
     s = solved;
     added.push(c.id);
@@ -63,7 +72,8 @@ export function toggleDriven(
   }
   const next: SkConstraint = { ...c };
   delete next.driven;
-  cons[i] = next;
-  const solved = trySolve({ ...sketch, constraints: cons });
-  return solved ? { ok: true, sketch: solved } : { ok: false, error: MSG.drivingOver };
+  const rest = sketch.constraints.filter((k) => k.id !== id);
+  const solved = trySolve({ ...sketch, constraints: rest }, [next]);
+  if (!solved) return { ok: false, error: MSG.drivingOver };
+  return { ok: true, sketch: { ...solved, constraints: sketch.constraints.map((k) => (k.id === id ? next : k)) } };
 }

@@ -1,5 +1,5 @@
 // The world axes the direction pickers offer, and the name of a direction along one of them.
-import { dot } from '../../model/vec';
+import { dot, len } from '../../model/vec';
 import type { V3 } from '../../model/types';
 
 export const AXES: readonly (readonly ['X' | 'Y' | 'Z', V3])[] = [
@@ -8,13 +8,12 @@ export const AXES: readonly (readonly ['X' | 'Y' | 'Z', V3])[] = [
   ['Z', [0, 0, 1]],
 ];
 
-/**
- * "X", "-Z" and so on for a unit vector along a world axis, "custom" for any other; the vector is
- * not normalised first, so (1, 1, 0) is custom.
- */
+/** "X", "-Z" and so on for a direction along a world axis, "custom" for any other, (1, 1, 0) say. */
 export function axisName(v: V3): string {
+  const length = len(v);
+  if (!(length > 0)) return 'custom';
   for (const [name, axis] of AXES) {
-    const d = dot(v, axis);
+    const d = dot(v, axis) / length;
     if (Math.abs(d) > 0.999) return d < 0 ? `-${name}` : name;
   }
   return 'custom';

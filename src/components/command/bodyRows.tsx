@@ -98,7 +98,11 @@ export function CombineRows({ draft }: { draft: CombineFeature }) {
         label="Base"
         value={String(draft.base)}
         options={bodies.map((i) => [String(i), `Body ${i + 1}`] as const)}
-        onChange={(v) => up({ base: Number(v) })}
+        onChange={(v) => {
+          // the base is no tool of its own
+          const base = Number(v);
+          up({ base, tools: draft.tools.filter((t) => t !== base) });
+        }}
       />
       <div className="check-list">
         {bodies

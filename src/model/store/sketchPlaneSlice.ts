@@ -15,8 +15,9 @@ export const sketchPlaneSlice: Slice<SketchPlaneActions> = (set, get) => ({
     if (get().mode === 'sketch') sketchHooks().finish?.();
     // sketches belong to the part; the sheet-metal environment keeps its own tab
     if (get().env !== 'model' && get().env !== 'sheet') set({ env: 'model', showFlat: false });
-    get().cancelCommand();
+    // what was selected before the running command ends (which clears the selection)
     const selection = get().selection;
+    get().cancelCommand();
     set({ pendingTool: tool ?? null, measure: null });
     const plane = selection.find((s) => s.kind === 'plane' && s.plane);
     const start = sketchHooks().start;

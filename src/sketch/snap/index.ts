@@ -12,4 +12,5 @@ export {
   type PointAtResult,
 } from './pointAt';
 export { inferHV, lineTangent, snapAngleToAxis, HV_INFER_DEG, type TangentInference } from './inference';
+export { hitAt, type OutlineOf, type SketchHit } from './hit';
 export { SNAP_COLOR, GUIDE_COLOR, EDGE_HIGHLIGHT, snapGlyph } from './glyph';

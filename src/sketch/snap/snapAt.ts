@@ -6,7 +6,7 @@
 import type { V2 } from '../../model/types';
 import type { SketchData } from '../../model/types';
 import type { Guide, ModelEdge, SnapKind, SnapOptions, SnapResult } from './types';
-import { circleCircle, dist, footOnSegment, lineCircle, lineLine, mid2, onRoundSweep, SketchIndex } from './geom';
+import { circleCircle, dist, footOnSegment, lineCircle, lineLine, onRoundSweep, SketchIndex } from './geom';
 
 export interface SnapInput {
   sketch: SketchData;
@@ -56,15 +56,14 @@ function crossings(a: Curve, b: Curve): V2[] {
   return circleCircle(a.c as V2, a.r as number, b.c as V2, b.r as number);
 }
 
-const quadrants = (c: V2, r: number): V2[] => [
-  [c[0] + r, c[1]],
-  [c[0], c[1] + r],
-  [c[0] - r, c[1]],
-  [c[0], c[1] - r],
-];
+/** The curves of the sketches snapped on lately; a sketch is never changed in place. */
+const curveCache = new WeakMap<SketchData, Curve[]>();
 
 /** Sketch curves (lines, circles, arcs) as plain records. */
-function curvesOf(ix: SketchIndex): Curve[] {
+function curvesOf(sketch: SketchData): Curve[] {
+  const cached = curveCache.get(sketch);
+  if (cached) return cached;
+  const ix = new SketchIndex(sketch);
   const out: Curve[] = [];
   for (const e of ix.sketch.entities) {
     if (e.kind === 'line') {
@@ -75,6 +74,7 @@ function curvesOf(ix: SketchIndex): Curve[] {
       if (rd) out.push({ id: e.id, c: rd.c, r: rd.r, arc: rd.arc });
     }
   }
+  curveCache.set(sketch, out);
   return out;
 }
 
@@ -94,35 +94,51 @@ export function snapAt(input: SnapInput): SnapResult | null {
     if (best) return { p: best.p, kind: 'point', id: best.id };
   }
 
-  const ix = new SketchIndex(sketch);
-  const curves = curvesOf(ix);
+  const curves = curvesOf(sketch);
   let best: Candidate | null = null;
   const offer = (c: Candidate): void => {
     if (c.d <= t && (!best || c.d < best.d)) best = c;
   };
-  const at = (p: V2, kind: SnapKind, extra: Partial<Candidate> = {}): void =>
-    offer({ p, kind, d: dist(p, cursor), ...extra });
+  // candidates are measured before anything is allocated: this runs over every curve per move
+  let bestD = t;
+  const at = (x: number, y: number, kind: SnapKind, ent?: string, model?: number): void => {
+    const d = Math.hypot(x - cursor[0], y - cursor[1]);
+    if (d > bestD || (best && d >= best.d)) return;
+    bestD = d;
+    const c: Candidate = { p: [x, y], kind, d };
+    if (ent !== undefined) c.ents = [ent];
+    if (model !== undefined) c.model = model;
+    best = c;
+  };
+  const quads = (c: V2, r: number, ent?: string, model?: number): void => {
+    at(c[0] + r, c[1], 'quad', ent, model);
+    at(c[0], c[1] + r, 'quad', ent, model);
+    at(c[0] - r, c[1], 'quad', ent, model);
+    at(c[0], c[1] - r, 'quad', ent, model);
+  };
 
   for (const k of curves) {
-    if (k.line && o.mid) at(mid2(k.line[0], k.line[1]), 'mid', { ents: [k.id] });
-    if (!k.line && !k.arc && o.quad)
-      for (const q of quadrants(k.c as V2, k.r as number)) at(q, 'quad', { ents: [k.id] });
+    if (k.line && o.mid) at((k.line[0][0] + k.line[1][0]) / 2, (k.line[0][1] + k.line[1][1]) / 2, 'mid', k.id);
+    if (!k.line && !k.arc && o.quad) quads(k.c as V2, k.r as number, k.id);
   }
   edges.forEach((e, i) => {
-    if (!e.closed && o.endpoint && e.pts.length > 0) {
-      at(e.pts[0], 'point', { model: i });
-      at(e.pts[e.pts.length - 1], 'point', { model: i });
+    const n = e.pts.length;
+    if (!e.closed && o.endpoint && n > 0) {
+      at(e.pts[0][0], e.pts[0][1], 'point', undefined, i);
+      at(e.pts[n - 1][0], e.pts[n - 1][1], 'point', undefined, i);
     }
-    if (e.circle) at(e.circle.c, 'center', { model: i });
-    if (e.straight && o.mid && e.pts.length > 1) at(mid2(e.pts[0], e.pts[e.pts.length - 1]), 'mid', { model: i });
-    if (e.closed && e.circle && o.quad) for (const q of quadrants(e.circle.c, e.circle.r)) at(q, 'quad', { model: i });
+    if (e.circle) at(e.circle.c[0], e.circle.c[1], 'center', undefined, i);
+    if (e.straight && o.mid && n > 1)
+      at((e.pts[0][0] + e.pts[n - 1][0]) / 2, (e.pts[0][1] + e.pts[n - 1][1]) / 2, 'mid', undefined, i);
+    if (e.closed && e.circle && o.quad) quads(e.circle.c, e.circle.r, undefined, i);
   });
   if (o.int) {
     const near = curves.filter((k) => curveDist(cursor, k) <= 2 * t);
     for (let i = 0; i < near.length; i++) {
       for (let j = i + 1; j < near.length; j++) {
         for (const p of crossings(near[i], near[j])) {
-          if (onCurve(p, near[i]) && onCurve(p, near[j])) at(p, 'int', { ents: [near[i].id, near[j].id] });
+          if (onCurve(p, near[i]) && onCurve(p, near[j]))
+            offer({ p, kind: 'int', d: dist(p, cursor), ents: [near[i].id, near[j].id] });
         }
       }
     }

@@ -40,3 +40,4 @@ export {
 export { trackingDims, nearestPointId } from './tracking';
 export { glyphPlaces, glyphTooltip, type GlyphPlace } from './glyphs';
 export { makeLabel, setLabel, type LabelSpec } from './labels';
+export { placeDimension, editDimensionValue, type DimEdit } from './edit';

@@ -410,4 +410,45 @@ describe('the 3D view widgets', () => {
     await page.keyboard.press('F6');
     await page.waitForTimeout(400);
   });
+
+  it('drags a work plane out of a face to an offset, and a new sketch plane with the banner showing its offset', async () => {
+    const box = await hostBox();
+    const [cx, cy] = [box.x + box.width / 2, box.y + box.height / 2];
+    assert.equal(await state(() => window.__plovex.store.getState().startCommand('workPlane')), true);
+    assert.equal(await store((s) => s.command.pick), 'plane');
+    await page.mouse.move(cx, cy);
+    await page.mouse.down();
+    await page.mouse.move(cx + 20, cy - 40, { steps: 5 });
+    await page.mouse.move(cx + 40, cy - 80, { steps: 5 });
+    assert.match(await page.textContent('.vp-tooltip'), /^Offset -?\d+(\.\d+)? mm$/);
+    await page.mouse.up();
+    const draft = await store((s) => s.command.draft);
+    assert.notEqual(draft.offset, 0);
+    assert.equal(Math.round(draft.offset * 2), draft.offset * 2, `offset ${draft.offset} on half millimetres`);
+    const n = draft.base.normal;
+    for (let k = 0; k < 3; k++) {
+      assert.ok(
+        Math.abs(draft.plane.origin[k] - (draft.base.origin[k] + n[k] * draft.offset)) < 1e-6,
+        'plane at the offset',
+      );
+    }
+    assert.equal(await page.locator('.vp-tooltip').count(), 0);
+    await state(() => window.__plovex.store.getState().cancelCommand());
+
+    await state(() => window.__plovex.store.setState({ pickingSketchPlane: true }));
+    await page.mouse.move(cx, cy);
+    await page.mouse.down();
+    await page.mouse.move(cx + 20, cy - 40, { steps: 5 });
+    assert.equal(await page.textContent('.vp-banner-title'), 'NEW 2D SKETCH');
+    assert.match(
+      await page.textContent('.vp-banner-line'),
+      /^Plane offset -?\d+(\.\d+)? mm {2}· {2}release to start sketching$/,
+    );
+    assert.equal(await store((s) => s.command?.kind), 'workPlane');
+    await page.screenshot({ path: `${SHOTS}/view-plane-drag-dark.png` });
+    await page.mouse.up();
+    // the preview work plane goes; the sketch starts on the dragged plane
+    assert.equal(await store((s) => s.command), null);
+    await state(() => window.__plovex.store.getState().cancelCommand());
+  });
 });

@@ -25,7 +25,7 @@ import { planeFromFace } from '../model/planes';
 import { bodyLook } from '../render/appearances';
 import type { GizmoHandle } from './pick/gizmo';
 import type { Hit } from './pick/types';
-import { arrowTip, clickPick, gizmoAt, normalLookup, valueArrow, wantFor, type ValueArrow } from './rules';
+import { arrowTip, clickPick, gizmoAt, normalLookup, onHit, valueArrow, wantFor, type ValueArrow } from './rules';
 import { Scene } from './Scene';
 import type { V3 } from '../model/types';
 import { applyViewRequest } from './viewRequests';
@@ -143,6 +143,8 @@ export function Viewport() {
   const [tooltip, setTooltip] = useState<{ x: number; y: number; text: string } | null>(null);
   const [hot, setHot] = useState<'arrow' | GizmoHandle | null>(null);
   const [ctrlHeld, setCtrlHeld] = useState(false);
+  /** the offset of a new sketch's plane being dragged out of a face, for the banner */
+  const [planeOffset, setPlaneOffset] = useState<string | null>(null);
   /** the value arrow and gizmo point now shown, for the pointer's presses */
   const arrowRef = useRef<ValueArrow | null>(null);
   const gizmoRef = useRef<V3 | null>(null);
@@ -260,8 +262,10 @@ export function Viewport() {
 
   useEffect(() => {
     if (!scene) return;
-    scene.setPlanesVisible(originPlanesShown({ showOriginPlanes, pickingSketchPlane, env }));
-  }, [scene, showOriginPlanes, pickingSketchPlane, env]);
+    // a new sketch's plane being dragged out of a face hides them
+    const shown = originPlanesShown({ showOriginPlanes, pickingSketchPlane, env }) && planeOffset === null;
+    scene.setPlanesVisible(shown);
+  }, [scene, showOriginPlanes, pickingSketchPlane, env, planeOffset]);
 
   useEffect(() => scene?.setGhost(ghostShown({ command })), [scene, command]);
 
@@ -368,6 +372,9 @@ export function Viewport() {
       gizmo: () => gizmoRef.current,
       hot: setHot,
       tooltip: setTooltip,
+      planeClick: (hit) => onHit(pickHost, hit, 'replace'),
+      planeOffset: setPlaneOffset,
+      startSketch: (plane, on) => pickHost.startSketch(plane, on),
     });
     // what was hovered may no longer be drawn once the origin planes show or hide
     const unsubscribe = useStore.subscribe((now, before) => {
@@ -390,7 +397,7 @@ export function Viewport() {
   return (
     <div className="viewport">
       <div ref={host} className="viewport-host" data-testid="viewport" style={{ cursor }} />
-      <Banner planeOffset={null} />
+      <Banner planeOffset={planeOffset} />
       <NavBar scene={scene} />
       <ExtraViews scene={scene} />
       <RenderProgress />

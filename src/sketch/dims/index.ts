@@ -41,3 +41,4 @@ export { trackingDims, nearestPointId } from './tracking';
 export { glyphPlaces, glyphTooltip, type GlyphPlace } from './glyphs';
 export { makeLabel, setLabel, type LabelSpec } from './labels';
 export { placeDimension, editDimensionValue, type DimEdit } from './edit';
+export { PRECISE_TOOLS, TRACKING_TOOLS, openPrecise } from './tools';

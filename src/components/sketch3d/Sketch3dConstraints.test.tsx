@@ -151,7 +151,8 @@ describe('the 3D sketch constraint panel', () => {
     typeInto(lengthField(host, 0), '2');
     press(lengthField(host, 0), 'Enter');
     expect(draft().constraints).toEqual([expect.objectContaining({ kind: 'length', a: 0, value: 50.8 })]);
-    expect(Math.hypot(...draft().points[1])).toBeCloseTo(50.8, 9);
+    const [p, q] = draft().points;
+    expect(Math.hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2])).toBeCloseTo(50.8, 9);
     expect(title(host, 'Remove length')).toBeTruthy();
     typeInto(lengthField(host, 0), '');
     press(lengthField(host, 0), 'Enter');

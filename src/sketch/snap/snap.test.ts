@@ -2,9 +2,9 @@
 // snap and tie the new point to both curves, and the part's geometry is projected once.
 import { describe, expect, it } from 'vitest';
 import { DEFAULT_SNAP } from '../../model/options';
-import type { SketchData, V2 } from '../../model/types';
-import { circle, con, line, sk } from '../fixtures';
-import { modelEdges } from './modelEdges';
+import type { PlaneDef, SketchData, V2 } from '../../model/types';
+import { circle, con, line, movePoint, moveSketch, sk, type Motion } from '../fixtures';
+import { cachedModelEdges, modelEdges } from './modelEdges';
 import { pointAt } from './pointAt';
 import { snapAt } from './snapAt';
 import type { ModelEdge, SnapOptions } from './types';
@@ -149,6 +149,19 @@ describe('modelEdges', () => {
   });
 });
 
+describe('cachedModelEdges', () => {
+  it('answers from the cache until the meshes, the plane or the hidden bodies change', () => {
+    const edgesOf = cachedModelEdges();
+    const meshes = plateMeshes();
+    const plane = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] } as PlaneDef;
+    const first = edgesOf(meshes, plane, new Set());
+    expect(edgesOf(meshes, { ...plane }, new Set())).toBe(first);
+    expect(edgesOf(meshes, plane, new Set([0]))).toHaveLength(0);
+    expect(edgesOf(plateMeshes(), plane, new Set())).not.toBe(first);
+    expect(edgesOf(meshes, { ...plane, origin: [0, 0, 1] }, new Set())).toHaveLength(0);
+  });
+});
+
 describe('pointAt', () => {
   const edges = modelEdges(plateMeshes(), { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] });
   const empty = () => sk({}, []);
@@ -234,5 +247,23 @@ describe('pointAt keeps constraints of other kinds', () => {
     const s = sk({ a: [0, 0], b: [10, 0] }, [line('L', 'a', 'b')], [con('horizontal', ['L'])]);
     const r = pointAt({ sketch: s, p: [3, 4], tol: 1, newId: mk });
     expect(r.sketch.constraints[0]).toEqual(s.constraints[0]);
+  });
+});
+
+describe('snap priorities moved and turned', () => {
+  const motions: Motion[] = [
+    { dx: 137.5, dy: -42.25, deg: 0 },
+    { dx: -3, dy: 8, deg: 33 },
+    { dx: 1000, dy: 1000, deg: 90 },
+    { dx: 0, dy: 0, deg: -151 },
+  ];
+  it.each(motions)('%j', (m) => {
+    const endVsMid = moveSketch(sk({ a: [0, 0], b: [1, 0] }, [line('L', 'a', 'b')]), m);
+    expect(snap(endVsMid, movePoint(m, [1, 3 / 8]))).toMatchObject({ kind: 'point', id: 'b' });
+    const r = snap(moveSketch(cross(), m), movePoint(m, [4.3, 4.2]), { align: false })!;
+    const want = movePoint(m, [4, 4]);
+    expect(r.kind).toBe('int');
+    expect(r.p[0]).toBeCloseTo(want[0], 9);
+    expect(r.p[1]).toBeCloseTo(want[1], 9);
   });
 });

@@ -1,7 +1,7 @@
 // The running command: starting one (new, as a surface, or editing a feature), its draft changed
 // field by field (a 3D sketch's changes go into the command's draft history), its pick mode,
 // confirming it as one undo step and leaving it without a commit.
-import { defaultDraft, editPick, isCommandKind, settleDraft, showsOriginPlanes, startRefusal } from '../commands';
+import { defaultDraft, editPick, isCommandKind, settleDraft, startRefusal } from '../commands';
 import type { Command } from '../session';
 import type { Feature } from '../types';
 import { confirmation } from './commandConfirm';
@@ -113,7 +113,7 @@ export const commandSlice: Slice<CommandActions> = (set, get, api) => {
       }
       if (!isCommandKind(f.type)) return;
       const command: Command = { kind: f.type, draft: structuredClone(f), editId: id, pick: editPick(f), start: f };
-      set({ command, selection: [], measure: null, showOriginPlanes: showsOriginPlanes(f.type) });
+      set(startedPatch(get(), command));
     },
 
     updateDraft(patch, record = true) {

@@ -4,6 +4,7 @@
 // snapped to or lies on.
 import { newId as defaultNewId } from '../../model/ids';
 import type { ModelSrc, SketchData, SkConstraint, SkEntity, SkPoint, V2 } from '../../model/types';
+import { SketchOps } from '../ops';
 import { tidy, tidy2 } from './fit';
 import { dist, footOnSegment, mid2, onRoundSweep, SketchIndex } from './geom';
 import type { ModelEdge, SnapKind, SnapResult } from './types';
@@ -114,15 +115,6 @@ interface Work {
   constraints: SkConstraint[];
 }
 
-/** A fixed point at q, reusing a sketch point within 1e-5. */
-function fixedPoint(w: Work, q: V2, mk: NewId): string {
-  const old = w.points.find((pt) => Math.abs(pt.x - q[0]) <= 1e-5 && Math.abs(pt.y - q[1]) <= 1e-5);
-  if (old) return old.id;
-  const id = mk('p');
-  w.points.push({ id, x: q[0], y: q[1], fixed: true });
-  return id;
-}
-
 /**
  * Projects the part geometry at a click into the sketch and returns its point: a corner, centre
  * or middle becomes a fixed point linked to the part; a click on an edge projects the edge once
@@ -173,44 +165,34 @@ function projectedCurve(w: Work, edge: ModelEdge, mk: NewId): string | null {
   const a = tidy2(edge.pts[0]);
   const b = tidy2(edge.pts[n - 1]);
   const near = (u: V2 | null, v: V2) => !!u && same(u, v, 1e-4);
-  if (edge.straight) {
-    for (const e of w.entities) {
-      const l = e.kind === 'line' ? ix.line(e.id) : null;
+  for (const e of w.entities) {
+    if (edge.straight && e.kind === 'line') {
+      const l = ix.line(e.id);
       if (l && ((near(l[0], a) && near(l[1], b)) || (near(l[0], b) && near(l[1], a)))) return e.id;
     }
-    const id = mk('e');
-    w.entities.push({ id, kind: 'line', p1: fixedPoint(w, a, mk), p2: fixedPoint(w, b, mk), srcM: { ...edge.src } });
-    return id;
+    if (!edge.circle || edge.straight) continue;
+    const rd = e.kind === 'circle' || e.kind === 'arc' ? ix.round(e.id) : null;
+    if (!rd || !near(rd.c, tidy2(edge.circle.c))) continue;
+    if (edge.closed && e.kind === 'circle' && Math.abs(rd.r - tidy(edge.circle.r)) <= 1e-4) return e.id;
+    if (
+      !edge.closed &&
+      rd.arc &&
+      ((near(rd.arc[0], a) && near(rd.arc[1], b)) || (near(rd.arc[0], b) && near(rd.arc[1], a)))
+    )
+      return e.id;
   }
-  if (!edge.circle) return null;
-  const c = tidy2(edge.circle.c);
-  const r = tidy(edge.circle.r);
-  if (edge.closed) {
-    for (const e of w.entities) {
-      const rd = e.kind === 'circle' ? ix.round(e.id) : null;
-      if (rd && near(rd.c, c) && Math.abs(rd.r - r) <= 1e-4) return e.id;
-    }
-    const id = mk('e');
-    w.entities.push({ id, kind: 'circle', c: fixedPoint(w, c, mk), r, srcM: { ...edge.src } });
+  const ops = new SketchOps({ points: w.points, entities: w.entities, constraints: w.constraints }, mk);
+  const count = w.entities.length;
+  if (!ops.project([...edge.pts])) return null;
+  w.points = ops.sk.points;
+  w.constraints = ops.sk.constraints;
+  w.entities = ops.sk.entities.map((e, i) =>
+    i >= count && (e.kind === 'line' || e.kind === 'circle' || e.kind === 'arc') ? { ...e, srcM: { ...edge.src } } : e,
+  );
+  const curve = w.entities.slice(count).find((e) => e.kind !== 'point');
+  if (curve?.kind === 'circle') {
     // a projected circle keeps its size: its radius is held like its fixed centre
-    w.constraints.push({ id: mk('c'), kind: 'fix', refs: [id] });
-    return id;
+    w.constraints.push({ id: mk('c'), kind: 'fix', refs: [curve.id] });
   }
-  const m = edge.pts[Math.floor(n / 2)];
-  const ccw = (m[0] - a[0]) * (b[1] - a[1]) - (m[1] - a[1]) * (b[0] - a[0]) > 0;
-  const [s, t] = ccw ? [a, b] : [b, a];
-  for (const e of w.entities) {
-    const rd = e.kind === 'arc' ? ix.round(e.id) : null;
-    if (rd?.arc && near(rd.c, c) && near(rd.arc[0], s) && near(rd.arc[1], t)) return e.id;
-  }
-  const id = mk('e');
-  w.entities.push({
-    id,
-    kind: 'arc',
-    c: fixedPoint(w, c, mk),
-    p1: fixedPoint(w, s, mk),
-    p2: fixedPoint(w, t, mk),
-    srcM: { ...edge.src },
-  });
-  return id;
+  return curve ? curve.id : null;
 }

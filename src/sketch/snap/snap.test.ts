@@ -232,6 +232,28 @@ describe('pointAt', () => {
     expect(b.sketch.constraints.at(-1)).toMatchObject({ kind: 'pointOnLine', refs: [b.id, lines[0].id] });
   });
 
+  it('a click on a rounded edge projects an arc once', () => {
+    const half: number[] = [];
+    for (let i = 0; i <= 16; i++)
+      half.push(60 + 10 * Math.cos((i * Math.PI) / 16), 10 * Math.sin((i * Math.PI) / 16), 0);
+    const arcEdges = modelEdges([{ edges: [new Float32Array(half)] }], {
+      origin: [0, 0, 0],
+      xDir: [1, 0, 0],
+      normal: [0, 0, 1],
+    });
+    expect(arcEdges[0].circle).toEqual({ c: [60, 0], r: 10 });
+    const r1 = snap(empty(), [60 + 7.3, 7.1], {}, arcEdges)!;
+    expect(r1).toMatchObject({ kind: 'on', model: 0 });
+    const a = pointAt({ sketch: empty(), p: r1.p, lastSnap: r1, edges: arcEdges, tol: 1.3, newId: mk });
+    const arcs = a.sketch.entities.filter((e) => e.kind === 'arc');
+    expect(arcs).toHaveLength(1);
+    expect(arcs[0]).toMatchObject({ srcM: { el: 'edge' } });
+    const r2 = snap(a.sketch, [60 - 7.1, 7.3], {}, arcEdges)!;
+    const b = pointAt({ sketch: a.sketch, p: r2.p, lastSnap: r2, edges: arcEdges, tol: 1.3, newId: mk });
+    expect(b.sketch.entities.filter((e) => e.kind === 'arc')).toHaveLength(1);
+    expect(b.sketch.constraints.at(-1)).toMatchObject({ kind: 'pointOnCircle', refs: [b.id, arcs[0].id] });
+  });
+
   it('a click on the hole projects it as a circle held at its size', () => {
     const r = snap(empty(), [23.6, 13.6], {}, edges)!;
     expect(r).toMatchObject({ kind: 'on', model: 4 });

@@ -51,6 +51,7 @@ export function RelationsGroup({ segments, constraints, apply }: Props) {
         </select>
         <button
           type="button"
+          className="sk3-button"
           disabled={first === second}
           onClick={() => apply([...constraints, { id: newId('c3'), kind, a: first, b: second }])}
         >

@@ -73,7 +73,11 @@ function Panel({ draft, unit }: { draft: Sketch3dFeature; unit: LenUnit }) {
       )}
       {segments >= 2 && <RelationsGroup segments={segments} constraints={constraints} apply={apply} />}
       {segments >= 1 && (
-        <button type="button" className="sk3-auto" onClick={() => apply(autoConstrain3d(points, constraints, newId))}>
+        <button
+          type="button"
+          className="sk3-button sk3-auto"
+          onClick={() => apply(autoConstrain3d(points, constraints, newId))}
+        >
           Auto Constrain (snap to axes)
         </button>
       )}

@@ -2,7 +2,8 @@
 // dimensions kept as driven, values typed into a dimension's box, labels and glyphs.
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import type { SkConstraint, V2 } from '../../model/types';
+import { CONSTRAINT_KINDS, DIMENSION_KINDS, type SkConstraint, type V2 } from '../../model/types';
+import { ICON_ART, makeGlyphIcon } from './icons';
 import { arc, circle, con, line, sk } from '../fixtures';
 import { addDimension, toggleDriven } from './add';
 import { dimDrawing, dimLabelText, dimTooltip, linFrame } from './draw';
@@ -214,5 +215,16 @@ describe('constraint glyphs', () => {
       ['coincident', [0, 0], [12, 12]],
     ]);
     expect(glyphTooltip('pointOnLine')).toBe('Point On Line constraint');
+  });
+
+  it('every relation that shows a glyph has a drawing, and its icon is built without markup', () => {
+    const kinds = CONSTRAINT_KINDS.filter((k) => !DIMENSION_KINDS.includes(k));
+    for (const k of kinds) {
+      const art = ICON_ART[k];
+      expect(art, k).toBeDefined();
+      const el = makeGlyphIcon(document, k);
+      expect(el.title).toBe(glyphTooltip(k));
+      expect(el.querySelectorAll('polyline, circle').length, k).toBeGreaterThan(0);
+    }
   });
 });

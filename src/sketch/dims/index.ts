@@ -42,3 +42,4 @@ export { glyphPlaces, glyphTooltip, type GlyphPlace } from './glyphs';
 export { makeLabel, setLabel, type LabelSpec } from './labels';
 export { placeDimension, editDimensionValue, type DimEdit } from './edit';
 export { PRECISE_TOOLS, TRACKING_TOOLS, openPrecise } from './tools';
+export { makeGlyphIcon, ICON_ART, ICON_PX, type IconArt } from './icons';

@@ -232,6 +232,11 @@ describe('the 3D view widgets', () => {
     await page.screenshot({ path: `${SHOTS}/view-display-menu-light.png` });
     await page.keyboard.press('Escape');
     await page.keyboard.press('Escape');
+    const box = await hostBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+    await page.locator('.mm-anchor .mm-more').click();
+    await page.screenshot({ path: `${SHOTS}/view-marking-menu-light.png` });
+    await page.keyboard.press('Escape');
     await state(() => window.__plovex.store.setState({ pickingSketchPlane: false, navMode: null }));
     await state(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
     assert.deepEqual(failures, []);

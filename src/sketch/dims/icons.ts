@@ -18,7 +18,7 @@ export const ICON_PX = 14;
 export const ICON_ART: Readonly<Partial<Record<ConstraintKind, IconArt>>> = {
   coincident: { lines: [], circles: [[7, 7, 4.5]], dots: [[7, 7, 2]] },
   pointOnLine: { lines: [[1, 11, 13, 3]], dots: [[7, 7, 2.2]] },
-  pointOnCircle: { lines: [], circles: [[7, 7, 5]], dots: [[7, 2, 2.2]] },
+  pointOnCircle: { lines: [], circles: [[7, 8, 4.5]], dots: [[7, 3.5, 2]] },
   collinear: {
     lines: [
       [1, 7, 5.5, 7],

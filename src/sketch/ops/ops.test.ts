@@ -209,6 +209,42 @@ const cases: Case[] = [
     },
   },
   {
+    name: 'a fillet moves dimensions on the corner to the new point that keeps them natural',
+    sketch: sk(
+      sx(['P', 10, 10], ['a', 30, 10], ['b', 10, 30], ['q', 10, 10]),
+      [line('l1', 'P', 'a'), line('l2', 'P', 'b'), { id: 'pq', kind: 'point', p: 'q' }],
+      [
+        con('hDistance', ['o', 'P'], { value: 10 }),
+        con('vDistance', ['o', 'P'], { value: 10 }),
+        con('distance', ['P', 'b'], { value: 20 }),
+        con('coincident', ['q', 'P']),
+      ],
+    ),
+    run: (o) => o.fillet('P', 4),
+    check: (f) => {
+      const l1 = f.entity('l1') as SkEntity & { kind: 'line' };
+      const l2 = f.entity('l2') as SkEntity & { kind: 'line' };
+      // the x size now reaches the vertical line's new end, the y size the horizontal line's
+      const sizes = f.s.constraints.filter((c) => c.kind === 'hDistance' || c.kind === 'vDistance');
+      expect(sizes.map((c) => c.value)).toEqual([10, 10].map((v) => expect.closeTo(v, 9)));
+      const byId = (id: string) => f.s.constraints.find((c) => c.id === id)!;
+      expect(byId('c0').refs[1]).toBe(l2.p1);
+      expect(byId('c1').refs[1]).toBe(l1.p1);
+      // a distance between points goes to the point on the line more square to it: l1's
+      const d = f.cons('distance')[0];
+      expect(d.refs).toEqual([l1.p1, 'b']);
+      expect(d.value).toBeCloseTo(Math.hypot(4, 20), 9);
+      // the point tied to the corner stays there as a virtual sharp on both lines
+      near(f.at('q'), [10, 10]);
+      expect(
+        f
+          .cons('pointOnLine')
+          .map((c) => c.refs.join(' '))
+          .sort(),
+      ).toEqual(['q l1', 'q l2']);
+    },
+  },
+  {
     name: 'a fillet at the fixed origin corner keeps both lines through the origin',
     sketch: sk(sx(['a', 20, 0], ['b', 0, 20]), [line('l1', 'o', 'a'), line('l2', 'o', 'b')]),
     run: (o) => o.fillet('o', 5),

@@ -40,7 +40,9 @@ import { placeMenu } from './view/menuPlace';
 import { modelMenu, type MenuEntry } from './view/modelMenu';
 import { navModeRow } from './view/navModes';
 import { ViewPointer } from './view/pointer';
+import { followMeshes, meshClick } from '../mesh/viewLink';
 import { draftHighlights } from './view/draftRefs';
+import { hoverMarkers } from './view/hoverMarkers';
 import { pickHostOf, ruleSceneOf } from './view/ruleHost';
 import {
   ghostShown,
@@ -209,6 +211,8 @@ export function Viewport() {
     fitted.current = meshes.length > 0;
   }, [scene, meshes]);
 
+  useEffect(() => (scene ? followMeshes(scene) : undefined), [scene]);
+
   useEffect(() => scene?.setHiddenBodies(hidden), [scene, hidden]);
   useEffect(() => scene?.setPickBase(baseMeshes), [scene, baseMeshes]);
 
@@ -360,11 +364,21 @@ export function Viewport() {
     const el = host.current;
     if (!scene || !el) return;
     const pickHost = pickHostOf(scene, el);
+    let marked = false;
     const pointer = new ViewPointer(el, scene, {
       want: () => wantFor(useStore.getState()),
-      click: (at, mod) => clickPick(pickHost, at, mod),
+      click: (at, mod) => {
+        if (!meshClick(scene, at)) clickPick(pickHost, at, mod);
+      },
       menu: (x, y, hit) => openMenu(x, y, hit),
       hover: setHover,
+      hovered: (at, hit) => {
+        const markers = hoverMarkers(pickHost, at, hit);
+        // nothing to clear while nothing is marked
+        if (!markers && !marked) return;
+        scene.setMarkers(markers);
+        marked = markers !== null;
+      },
       navMode: () => useStore.getState().navMode,
       inCommand: () => useStore.getState().command !== null,
       sketch: () => (activeEditor ? { tool: useStore.getState().sketchTool } : null),

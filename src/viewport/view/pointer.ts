@@ -25,6 +25,8 @@ export interface PointerDeps {
   menu(x: number, y: number, hit: Hit | null): void;
   /** the hovered item changed */
   hover(hit: Hit | null): void;
+  /** after each hover pick: the cursor (client pixels) and what it is over, for the markers that follow it */
+  hovered(at: { x: number; y: number }, hit: Hit | null): void;
   navMode(): NavigationMode;
   inCommand(): boolean;
   /** the sketch editor is open, and its tool */
@@ -334,6 +336,7 @@ export class ViewPointer {
     const want = this.deps.want();
     const hit = want ? this.scene.pick(at.x, at.y, want) : null;
     this.setHover(hit);
+    this.deps.hovered(at, hit);
   }
 
   /** Forgets the hovered item (what it was drawn on changed). */

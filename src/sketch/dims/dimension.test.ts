@@ -43,7 +43,9 @@ describe('Dimension tool picks', () => {
     ['point and line', 'c', 'L1', { kind: 'distance', refs: ['c', 'L1'] }],
     ['line and point', 'L1', 'c', { kind: 'distance', refs: ['c', 'L1'] }],
     ['two points', 'a', 'd', { kind: 'distance', refs: ['a', 'd'], pair: true }],
-    ['point and circle (start over)', 'a', 'C', null],
+    ['point and circle: to its centre', 'a', 'C', { kind: 'distance', refs: ['a', 'g'], pair: true }],
+    ['circle centre and the circle (the same point: start over)', 'g', 'C', null],
+    ['line and circle (start over)', 'L1', 'C', null],
   ] as [string, string, string | null, object | null][])('%s', (_what, first, second, want) => {
     const s = lines();
     const f = firstDimPick(s, first);

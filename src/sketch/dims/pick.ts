@@ -57,7 +57,16 @@ export function secondDimPick(sketch: SketchData, first: string, second: string 
   }
   if (k1 === 'point' && k2 === 'line') return { kind: 'distance', refs: [first, second] };
   if (k1 === 'line' && k2 === 'point') return { kind: 'distance', refs: [second, first] };
-  if (k1 === 'point' && k2 === 'point') return { kind: 'distance', refs: [first, second], pair: true };
+  // points and circle or arc centres pair up by their points
+  const asPoint = (id: string, k: PickKind): string | null => {
+    if (k === 'point') return id;
+    const e = ix.entities.get(id);
+    return e && (e.kind === 'circle' || e.kind === 'arc') ? e.c : null;
+  };
+  const p1 = asPoint(first, k1);
+  const p2 = asPoint(second, k2);
+  if ((k1 === 'point' || k2 === 'point') && p1 && p2 && p1 !== p2)
+    return { kind: 'distance', refs: [p1, p2], pair: true };
   return null;
 }
 

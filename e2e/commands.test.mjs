@@ -210,4 +210,36 @@ describe('modelling commands and their dialog', () => {
     await dialog().locator('.command-actions .pill-btn').click();
     await dialog().waitFor({ state: 'detached' });
   });
+
+  it('the hole dialog lists the inch thread of a tapped hole and its tap drill', async () => {
+    assert.equal(await st(() => window.__plovex.store.getState().startCommand('hole')), true);
+    await dialog().waitFor();
+    assert.equal(await dialog().locator('.cmd-head-text').textContent(), 'Hole');
+    assert.equal(await dialog().locator('.chip').count(), 8);
+    await dialog().locator('[aria-label="Tap type"] button', { hasText: 'Tapped' }).click();
+    assert.equal(
+      await dialog().locator('.thread-fields .hint-small').textContent(),
+      '1/4-20 UNC-2B · pitch 20 TPI (1.27 mm) · tap drill #7 (0.201 in)',
+    );
+    assert.equal(await field('Tap drill Ø').inputValue(), '0.201');
+    for (const theme of ['light', 'dark']) {
+      await st((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
+      await page.waitForFunction((t) => document.documentElement.dataset.theme === t, theme);
+      await page.screenshot({ path: `${SHOTS}/workbench-command-hole-${theme}.png` });
+    }
+    await dialog().locator('.command-actions .pill-btn').click();
+    await dialog().waitFor({ state: 'detached' });
+    // three lengths side by side
+    assert.equal(await st(() => window.__plovex.store.getState().startCommand('moveBody')), true);
+    await dialog().waitFor();
+    const boxes = await dialog()
+      .locator('.vec3 .num')
+      .evaluateAll((els) => els.map((e) => e.getBoundingClientRect()));
+    const panel = await dialog().boundingBox();
+    assert.equal(boxes.length, 3);
+    assert.ok(boxes.every((b) => b.width > 30 && b.right <= panel.x + panel.width));
+    await dialog().screenshot({ path: `${SHOTS}/command-move-dark.png` });
+    await dialog().locator('.command-actions .pill-btn').click();
+    await dialog().waitFor({ state: 'detached' });
+  });
 });

@@ -1,10 +1,14 @@
 // The 3D view's React component: it creates the scene in its host element, follows the host's
 // size, keeps the scene in step with the design store (bodies, hidden bodies, view settings,
-// theme and background, navigation, pick base, measurement, highlights and requests to the view),
-// routes the pointer to whoever owns it, and draws the view's own widgets round the canvas: the
-// mode banner, the hint line, the navigation bar with its display menu, the extra fixed views,
-// the render progress, the cursor coordinates, the graphics label and the marking menu. The
-// first rebuild of a part with bodies frames it, unless a command is running.
+// theme and background, sketches, work planes, reference geometry, analysis, appearances, pick
+// base, measurement, highlights, the value arrow and move gizmo, and requests to the view),
+// routes the pointer to whoever owns it (view cube, plane drags, value arrow, gizmo, the running
+// command's pick), and draws the view's own widgets round the canvas: the mode banner, the hint
+// line, the navigation bar with its display menu, the extra fixed views, the render progress, the
+// cursor coordinates, the graphics label and the marking menu. The first rebuild of a part with
+// bodies frames it, unless a command is running. The sketch editor, the render studio, the form
+// and assembly environments and the scan meshes plug in through `activeEditor` and the hooks of
+// the view's modules as they come.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { actionById, runAction } from '../model/actions';
 import { BACKGROUNDS, customBackground } from '../model/options';

@@ -18,9 +18,10 @@ export function hits(w: SketchWork, id: string, unbounded = false): Hit[] {
   const cv = w.curve(w.entity(id));
   if (!cv) return [];
   const out: Hit[] = [];
+  const at = w.indexed();
   for (const other of w.sk.entities) {
     if (other.id === id) continue;
-    const ov = w.curve(other);
+    const ov = w.curve(other, at);
     if (!ov) continue;
     for (const p of crossings(cv, ov, unbounded)) out.push({ t: paramOf(cv, p), p, other });
   }

@@ -86,16 +86,25 @@ export class SketchWork {
   }
 
   /** The resolved geometry of a line, arc or circle; null for other entities. */
-  curve(e: SkEntity | undefined): Curve | null {
+  curve(e: SkEntity | undefined, at: (id: string) => V2 = (id) => this.at(id)): Curve | null {
     if (!e) return null;
-    if (e.kind === 'line') return { kind: 'line', a: this.at(e.p1), b: this.at(e.p2) };
-    if (e.kind === 'circle') return { kind: 'circle', c: this.at(e.c), r: e.r };
+    if (e.kind === 'line') return { kind: 'line', a: at(e.p1), b: at(e.p2) };
+    if (e.kind === 'circle') return { kind: 'circle', c: at(e.c), r: e.r };
     if (e.kind === 'arc') {
-      const c = this.at(e.c);
-      const a0 = angleOf(c, this.at(e.p1));
-      return { kind: 'arc', c, r: dist(c, this.at(e.p1)), a0, span: spanOf(a0, angleOf(c, this.at(e.p2))) };
+      const c = at(e.c);
+      const a0 = angleOf(c, at(e.p1));
+      return { kind: 'arc', c, r: dist(c, at(e.p1)), a0, span: spanOf(a0, angleOf(c, at(e.p2))) };
     }
     return null;
+  }
+
+  /** A position reader over an index of the points as they are now. */
+  indexed(): (id: string) => V2 {
+    const byId = new Map(this.sk.points.map((p) => [p.id, p]));
+    return (id) => {
+      const p = byId.get(id);
+      return p ? [p.x, p.y] : [0, 0];
+    };
   }
 
   /**

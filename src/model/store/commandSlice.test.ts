@@ -127,3 +127,12 @@ describe('settled drafts', () => {
     expect(st().command!.draft).toMatchObject({ tools: [1, 3] });
   });
 });
+
+describe('numbers in drafts', () => {
+  it('never takes a value that is not finite, and keeps the rest of the patch', () => {
+    run(extrude);
+    st().updateDraft({ distance: Infinity, distance2: 4 });
+    st().updateDraft({ distance: NaN });
+    expect(st().command!.draft).toMatchObject({ distance: 10, distance2: 4 });
+  });
+});

@@ -12,9 +12,18 @@ import { sketchHooks } from './sketchHooks';
 import type { Slice } from './slice';
 import type { CommandActions, StoreState } from './state';
 
-/** The draft with the patch's fields put in whole (one level deep). */
+const nonFinite = (v: unknown): boolean => typeof v === 'number' && !Number.isFinite(v);
+
+/**
+ * The draft with the patch's fields put in whole (one level deep). A number that is not finite
+ * (a division by zero typed into a field) is no value any kind can build, and is not taken.
+ */
 export function patchedDraft(draft: Feature, patch: Partial<Feature>): Feature {
-  return settleDraft({ ...draft, ...patch } as Feature, patch);
+  let taken = patch;
+  if (Object.values(patch).some(nonFinite)) {
+    taken = Object.fromEntries(Object.entries(patch).filter(([, v]) => !nonFinite(v))) as Partial<Feature>;
+  }
+  return settleDraft({ ...draft, ...taken } as Feature, taken);
 }
 
 export const commandSlice: Slice<CommandActions> = (set, get, api) => {

@@ -94,6 +94,41 @@ describe('Dimension tool picks', () => {
   });
 });
 
+describe('dimension drawing', () => {
+  it.each([
+    ['long: arrows inside pointing out', 10, 10, [0, 10]],
+    ['short: the line runs past both ends, arrows outside pointing in', 1, 1 + 2 * 2.4, [1, 0]],
+  ] as [string, number, number, V2][])('%s', (_what, len, lineLen, tips) => {
+    const s = sk({ a: [0, 0], b: [len, 0] }, [line('L', 'a', 'b')]);
+    const d = dimDrawing(s, { id: 'x', kind: 'distance', refs: ['L'], value: len }, 0.1)!;
+    const dimLine = d.lines.at(-1)!;
+    expect(Math.abs(dimLine[1][0] - dimLine[0][0])).toBeCloseTo(lineLen, 9);
+    expect(dimLine[0][1]).toBeCloseTo(2.2, 9); // 22 pixels above
+    expect(d.arrows.map((a) => a[0][0])).toEqual([0, len]);
+    // an arrow points out when its base lies inside the span
+    const base = (a: [V2, V2, V2]) => (a[1][0] + a[2][0]) / 2;
+    expect(base(d.arrows[0]) > 0).toBe(tips[0] === 0);
+    expect(d.label).toEqual([len / 2, 2.2]);
+  });
+
+  it('a diameter spans the circle through its centre with an arrow at each side and a leader to a label outside', () => {
+    const s = sk({ c: [0, 0] }, [circle('C', 'c', 5)]);
+    const d = dimDrawing(s, { id: 'x', kind: 'diameter', refs: ['C'], value: 10, off: [20, 0] }, 0.1)!;
+    expect(d.label).toEqual([20, 0]);
+    expect(d.lines).toEqual([
+      [
+        [-5, 0],
+        [5, 0],
+      ],
+      [
+        [5, 0],
+        [20, 0],
+      ],
+    ]);
+    expect(d.arrows).toHaveLength(2);
+  });
+});
+
 describe('adding and driving dimensions', () => {
   const fixedLine = () =>
     sk({ a: [0, 0], b: [10, 0] }, [line('L', 'a', 'b')], [con('distance', ['L'], { value: 10, id: 'd0', name: 'd0' })]);

@@ -8,7 +8,7 @@ import { extrude, moveBody, sketchOf, workPlane } from '../../viewport/rules/fea
 import { click, settle, typeInto, unmountAll } from '../fields/domTesting';
 import { flange, mirror, openDialog, patternRect, sketch3dOf } from './dialogTestKit';
 import { axisName } from './axes';
-import { UCS_ONE_LINE } from './workRows';
+import { UCS_ALIGNED_MESSAGE } from '../../model/commands';
 
 const bodies = (n: number): Pick<RebuildResult, 'bodies'> & RebuildResult =>
   ({ features: [], bodies: Array.from({ length: n }, () => ({ volume: 1, area: 1 })), meshes: [] }) as never;
@@ -260,7 +260,7 @@ describe('UCS', () => {
   it('refuses X and Y along one line with a message', () => {
     const d = openDialog({ id: 'u', name: 'UCS1', type: 'ucs', origin: [0, 0, 0], xDir: [1, 0, 0], yDir: [0, 1, 0] });
     click(d.choice('X axis', 'Y'));
-    expect(useStore.getState().message).toMatchObject({ text: UCS_ONE_LINE, level: 'error' });
+    expect(useStore.getState().message).toMatchObject({ text: UCS_ALIGNED_MESSAGE, level: 'error' });
     expect(d.draft<FeatureOf<'ucs'>>().xDir).toEqual([1, 0, 0]);
     click(d.choice('X axis', 'Z'));
     expect(d.draft<FeatureOf<'ucs'>>().xDir).toEqual([0, 0, 1]);

@@ -1,4 +1,5 @@
 // The rows of work axes, work points and coordinate systems.
+import { UCS_ALIGNED_MESSAGE } from '../../model/commands';
 import { useStore } from '../../model/store';
 import { axisFromRefs } from '../../model/planes';
 import type { UcsFeature, V3, WorkAxisFeature, WorkPointFeature } from '../../model/types';
@@ -8,8 +9,6 @@ import { up } from './draft';
 import { Hint } from './Group';
 import { FixedPickRow, ModePickRow } from './PickRow';
 import { Vec3Field } from './Vec3Field';
-
-export const UCS_ONE_LINE = 'The X and Y axes lie along one line - choose another direction';
 
 export function WorkAxisRows({ draft }: { draft: WorkAxisFeature }) {
   const refs = draft.refs ?? [];
@@ -60,7 +59,7 @@ export function UcsRows({ draft }: { draft: UcsFeature }) {
   function setAxis(patch: { xDir: V3 } | { yDir: V3 }) {
     const x = 'xDir' in patch ? patch.xDir : draft.xDir;
     const y = 'yDir' in patch ? patch.yDir : draft.yDir;
-    if (alongOneLine(x, y)) return useStore.getState().toast(UCS_ONE_LINE, 'error');
+    if (alongOneLine(x, y)) return useStore.getState().toast(UCS_ALIGNED_MESSAGE, 'error');
     up(patch);
   }
   return (

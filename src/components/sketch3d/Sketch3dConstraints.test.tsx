@@ -4,7 +4,7 @@ import { useStore } from '../../model/store';
 import { resetStore } from '../../model/store/fixtures';
 import type { C3, Sketch3dFeature, V3 } from '../../model/types';
 import { click, mount, press, settle, typeInto, unmountAll } from '../fields/domTesting';
-import { CONFLICT_MESSAGE } from './applySketch3d';
+import { applySketch3d, CONFLICT_MESSAGE } from './applySketch3d';
 import { Sketch3dConstraints } from './Sketch3dConstraints';
 
 function start(points: V3[], constraints: C3[] = [], units: 'mm' | 'in' = 'mm'): HTMLElement {
@@ -175,5 +175,29 @@ describe('the 3D sketch constraint panel', () => {
   it('shows nothing without a running 3D sketch', () => {
     const host = mount(<Sketch3dConstraints />);
     expect(host.innerHTML).toBe('');
+  });
+
+  it('a point moved in the view is solved with it held', () => {
+    start(
+      [
+        [0, 0, 0],
+        [10, 0, 0],
+        [10, 10, 0],
+      ],
+      [
+        { id: 'c3f', kind: 'fix', a: 0 },
+        { id: 'c3x', kind: 'axisX', a: 0 },
+        { id: 'c3y', kind: 'axisY', a: 1 },
+      ],
+    );
+    const moved: V3[] = [
+      [0, 0, 0],
+      [10, 0, 0],
+      [14, 12, 0],
+    ];
+    settle(() => expect(applySketch3d(draft().constraints!, moved, [2])).toBe(true));
+    expect(draft().points[2]).toEqual([14, 12, 0]);
+    draft().points[1].forEach((v, k) => expect(v).toBeCloseTo([14, 0, 0][k], 9));
+    expect(useStore.getState().command!.hist).toHaveLength(1);
   });
 });

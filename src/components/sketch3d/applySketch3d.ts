@@ -13,12 +13,15 @@ export function sketch3dDraft(s = useStore.getState()): Sketch3dFeature | null {
   return cmd?.kind === 'sketch3d' && cmd.draft.type === 'sketch3d' ? cmd.draft : null;
 }
 
-/** Solves the draft under `constraints` (from `points`, else the draft's own) and keeps the result. */
-export function applySketch3d(constraints: C3[], points?: V3[]): boolean {
+/**
+ * Solves the draft under `constraints` (from `points`, else the draft's own) and keeps the result.
+ * The points in `held` (one just moved in the view) stay exactly where they were put.
+ */
+export function applySketch3d(constraints: C3[], points?: V3[], held: number[] = []): boolean {
   const s = useStore.getState();
   const draft = sketch3dDraft(s);
   if (!s.command || !draft) return false;
-  const solved = solve3d(points ?? draft.points, constraints);
+  const solved = solve3d(points ?? draft.points, constraints, held);
   if (!solved.ok) {
     s.toast(CONFLICT_MESSAGE, 'error');
     return false;

@@ -1,0 +1,54 @@
+// Derived parts: another design file replayed one level deeper, its bodies appended in their
+// order. Nesting stops at five levels below the top part, and the derived parts of one top-level
+// replay bring in at most kMostDerivedBodies bodies altogether.
+#include <algorithm>
+#include <cctype>
+
+#include "model/document_reader.h"
+#include "rebuild/apply.h"
+#include "rebuild/design_file.h"
+#include "rebuild/messages.h"
+#include "rebuild/replay.h"
+
+namespace rebuild {
+
+namespace {
+
+constexpr int kMostDepth = 5;
+constexpr std::size_t kMostDerivedBodies = 1000;
+
+bool is_step(std::string_view path) {
+    std::string lower(path);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.ends_with(".step") || lower.ends_with(".stp");
+}
+
+Outcome too_many() { return failure(fill(msg::kDeriveTooManyBodies, {std::to_string(kMostDerivedBodies)})); }
+
+}  // namespace
+
+Outcome apply_derive(const model::kinds::Derive& f, Ctx& ctx) {
+    if (ctx.depth >= kMostDepth) return failure(msg::kDeriveTooDeep);
+    if (is_step(f.path)) return failure(fill(msg::kNotBuilt, {"STEP derive"}));
+    DeriveBudget own;
+    DeriveBudget& budget = ctx.derived ? *ctx.derived : own;
+    if (budget.exceeded) return too_many();
+    auto text = read_design_file(f.path);
+    if (!text) return failure(std::move(text.error()));
+    auto doc = model::read_document(*text);
+    if (!doc) return failure(fill(msg::kPathError, {f.path, doc.error()}));
+    text->clear();
+    Model derived = rebuild_nested(*doc, ctx.depth + 1, budget);
+    // A part nested inside that went over the limit makes every derive above it fail too.
+    if (budget.exceeded) return too_many();
+    if (derived.shapes.empty()) return failure(msg::kDeriveNoBodies);
+    if (budget.bodies + derived.shapes.size() > kMostDerivedBodies) {
+        budget.exceeded = true;
+        return too_many();
+    }
+    budget.bodies += derived.shapes.size();
+    for (auto& shape : derived.shapes) ctx.bodies.append(std::move(shape));
+    return {};
+}
+
+}  // namespace rebuild

@@ -41,7 +41,7 @@ Outcome finish_cut(Ctx& ctx, std::string_view id, occt::Shape tool, std::optiona
 
 // The shapes as one new body (a compound when there are several), recorded as a tool of op "new".
 Outcome new_surface(Ctx& ctx, std::string_view id, std::vector<occt::Shape> shapes);
-// The shapes fused in order into one; none for an empty list.
+// The shapes fused into one, neighbours first; none for an empty list.
 Expected<std::optional<occt::Shape>> fuse_all(std::vector<occt::Shape> shapes);
 
 // The body fused with its copies under every matrix (a body pattern), or, with feature ids, the

@@ -98,10 +98,13 @@ private:
     std::map<int, std::optional<occt::Box>> boxes_;
 };
 
-// What the derived parts of one top-level replay have brought in, across every nesting level.
+// What the derived parts of one top-level replay have brought in, across every nesting level: the
+// bodies and the design files read (each read is a replay of its own); once a limit is passed,
+// the text every derive of that replay fails with.
 struct DeriveBudget {
     std::size_t bodies = 0;
-    bool exceeded = false;
+    std::size_t reads = 0;
+    std::optional<std::string> exceeded;
 };
 
 struct Ctx {

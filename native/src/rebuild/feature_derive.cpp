@@ -1,6 +1,8 @@
 // Derived parts: another design file replayed one level deeper, its bodies appended in their
 // order. Nesting stops at five levels below the top part, and the derived parts of one top-level
-// replay bring in at most kMostDerivedBodies bodies altogether.
+// replay bring in at most kMostDerivedBodies bodies and read at most kMostDerivedReads files
+// altogether (a part that derives itself many times over would otherwise be replayed a number of
+// times that grows with the fifth power of its derives, bodies or not).
 #include <algorithm>
 #include <cctype>
 
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kMostDepth = 5;
 constexpr std::size_t kMostDerivedBodies = 1000;
+constexpr std::size_t kMostDerivedReads = 1000;
 
 bool is_step(std::string_view path) {
     std::string lower(path);
@@ -23,7 +26,11 @@ bool is_step(std::string_view path) {
     return lower.ends_with(".step") || lower.ends_with(".stp");
 }
 
-Outcome too_many() { return failure(fill(msg::kDeriveTooManyBodies, {std::to_string(kMostDerivedBodies)})); }
+// Marks the budget spent: this derive and every later one of the replay fail with the text.
+Outcome spend(DeriveBudget& budget, std::string_view text, std::size_t limit) {
+    budget.exceeded = fill(text, {std::to_string(limit)});
+    return failure(*budget.exceeded);
+}
 
 }  // namespace
 
@@ -32,20 +39,20 @@ Outcome apply_derive(const model::kinds::Derive& f, Ctx& ctx) {
     if (is_step(f.path)) return failure(fill(msg::kNotBuilt, {"STEP derive"}));
     DeriveBudget own;
     DeriveBudget& budget = ctx.derived ? *ctx.derived : own;
-    if (budget.exceeded) return too_many();
+    if (budget.exceeded) return failure(*budget.exceeded);
+    if (budget.reads >= kMostDerivedReads) return spend(budget, msg::kDeriveTooManyReads, kMostDerivedReads);
+    ++budget.reads;
     auto text = read_design_file(f.path);
     if (!text) return failure(std::move(text.error()));
     auto doc = model::read_document(*text);
     if (!doc) return failure(fill(msg::kPathError, {f.path, doc.error()}));
     text->clear();
     Model derived = rebuild_nested(*doc, ctx.depth + 1, budget);
-    // A part nested inside that went over the limit makes every derive above it fail too.
-    if (budget.exceeded) return too_many();
+    // A part nested inside that went over a limit makes every derive above it fail too.
+    if (budget.exceeded) return failure(*budget.exceeded);
     if (derived.shapes.empty()) return failure(msg::kDeriveNoBodies);
-    if (budget.bodies + derived.shapes.size() > kMostDerivedBodies) {
-        budget.exceeded = true;
-        return too_many();
-    }
+    if (budget.bodies + derived.shapes.size() > kMostDerivedBodies)
+        return spend(budget, msg::kDeriveTooManyBodies, kMostDerivedBodies);
     budget.bodies += derived.shapes.size();
     for (auto& shape : derived.shapes) ctx.bodies.append(std::move(shape));
     return {};

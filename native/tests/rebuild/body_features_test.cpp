@@ -254,6 +254,20 @@ TEST_F(Derive, MoreThanAThousandDerivedBodiesFailTheTopDerive) {
     EXPECT_EQ(replay(text2).report.bodies.size(), 63u);
 }
 
+TEST_F(Derive, AFileDerivingItselfManyTimesStopsAfterAThousandReads) {
+    // Twenty self-derives and no body of its own: 20⁵ replays unless the reads are counted.
+    const std::string self = path("many.plovex");
+    std::vector<std::string> features = {feature("x", "extrude", R"("sketch":"no","distance":1)")};
+    for (int i = 0; i < 20; ++i) features.push_back(derive("d" + std::to_string(i), self));
+    const std::string text = doc(features);
+    write("many.plovex", text);
+    const auto m = replay(text);
+    const auto st = statuses(m);
+    ASSERT_EQ(st.size(), 21u);
+    for (std::size_t i = 1; i < st.size(); ++i)
+        EXPECT_EQ(st[i], "d" + std::to_string(i - 1) + ":derived parts read design files more than 1000 times");
+}
+
 TEST_F(Derive, FilesThatGiveNoPartFailWithTheirPath) {
     const std::string empty = write("empty.plovex", doc({feature("x", "extrude", R"("sketch":"no","distance":1)")}));
     const std::string junk = write("junk.plovex", "{\"features\": 7}");

@@ -42,11 +42,12 @@ export function angleDeg(v: V2): number {
 
 /** True when angle `a` (radians, about the centre) lies on the counter-clockwise sweep a1 → a2. */
 export function inSweep(a: number, a1: number, a2: number): boolean {
-  const TAU = Math.PI * 2;
-  const norm = (x: number) => ((x % TAU) + TAU) % TAU;
-  const sweep = norm(a2 - a1) || TAU;
-  return norm(a - a1) <= sweep + 1e-12;
+  const sweep = normAngle(a2 - a1) || TAU;
+  return normAngle(a - a1) <= sweep + 1e-12;
 }
+
+const TAU = Math.PI * 2;
+const normAngle = (x: number) => ((x % TAU) + TAU) % TAU;
 
 /** Crossings of two infinite lines (none when parallel). */
 export function lineLine(a1: V2, a2: V2, b1: V2, b2: V2): V2[] {
@@ -125,6 +126,7 @@ export class SketchIndex {
 /** True when p lies on the arc's sweep (or the curve is a full circle). */
 export function onRoundSweep(p: V2, rd: { c: V2; arc?: [V2, V2] }): boolean {
   if (!rd.arc) return true;
-  const ang = (q: V2) => Math.atan2(q[1] - rd.c[1], q[0] - rd.c[0]);
-  return inSweep(ang(p), ang(rd.arc[0]), ang(rd.arc[1]));
+  const [cx, cy] = rd.c;
+  const [a, b] = rd.arc;
+  return inSweep(Math.atan2(p[1] - cy, p[0] - cx), Math.atan2(a[1] - cy, a[0] - cx), Math.atan2(b[1] - cy, b[0] - cx));
 }

@@ -32,6 +32,7 @@ interface Candidate {
   model?: number;
 }
 
+type Round = { c: V2; arc?: [V2, V2] };
 type Curve = { id: string; line?: [V2, V2]; c?: V2; r?: number; arc?: [V2, V2] };
 
 /** The distance from p to a line segment, circle or arc. */
@@ -39,14 +40,14 @@ function curveDist(p: V2, k: Curve): number {
   if (k.line) return dist(p, footOnSegment(p, k.line[0], k.line[1]).q);
   const c = k.c as V2;
   const r = k.r as number;
-  if (!k.arc || onRoundSweep(p, { c, arc: k.arc })) return Math.abs(dist(p, c) - r);
+  if (!k.arc || onRoundSweep(p, k as Round)) return Math.abs(dist(p, c) - r);
   return Math.min(dist(p, k.arc[0]), dist(p, k.arc[1]));
 }
 
 function onCurve(p: V2, k: Curve): boolean {
   if (k.line) return dist(p, footOnSegment(p, k.line[0], k.line[1]).q) <= 1e-6;
   const c = k.c as V2;
-  return Math.abs(dist(p, c) - (k.r as number)) <= 1e-6 && onRoundSweep(p, { c, arc: k.arc });
+  return Math.abs(dist(p, c) - (k.r as number)) <= 1e-6 && onRoundSweep(p, k as Round);
 }
 
 function crossings(a: Curve, b: Curve): V2[] {
@@ -152,7 +153,7 @@ export function snapAt(input: SnapInput): SnapResult | null {
     const c = k.c as V2;
     const r = k.r as number;
     const dc = dist(cursor, c);
-    if (dc < 1e-12 || !onRoundSweep(cursor, { c, arc: k.arc })) continue;
+    if (dc < 1e-12 || !onRoundSweep(cursor, k as Round)) continue;
     const d = Math.abs(dc - r);
     if (d <= 0.8 * t && (!on || d < on.d)) {
       on = {

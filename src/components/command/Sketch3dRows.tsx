@@ -4,6 +4,7 @@ import { runAction } from '../../model/actions';
 import { withoutPoint } from '../../model/actions/edit';
 import { useStore } from '../../model/store';
 import { useUnits } from '../../model/store/selectors';
+import { Sketch3dConstraints } from '../sketch3d/Sketch3dConstraints';
 import type { PickMode } from '../../model/session';
 import type { Sketch3dFeature, V3 } from '../../model/types';
 import { setPick, up, usePick } from './draft';
@@ -81,6 +82,7 @@ export function Sketch3dRows({ draft }: { draft: Sketch3dFeature }) {
           Remove last point
         </button>
       )}
+      <Sketch3dConstraints />
       <button type="button" className="pill-btn" onClick={addPoint}>
         + Add point (+X 10)
       </button>

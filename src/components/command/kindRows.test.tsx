@@ -253,6 +253,8 @@ describe('3D sketch', () => {
     click(d.button('Edit points'));
     expect(useStore.getState().command).toMatchObject({ pick: 'edit3d', sel: undefined });
     expect(d.text()).toContain('Shift = 0.1 mm steps.');
+    // the constraints of the points and segments come with the rows
+    expect(d.host.querySelector('.command-body .sk3-panel')).not.toBeNull();
   });
 });
 

@@ -8,6 +8,7 @@ import { Dialogs } from './components/Dialogs';
 import { CommandDialog } from './components/command/CommandDialog';
 import { Timeline } from './components/Timeline';
 import { ViewGuard } from './components/ViewGuard';
+import { MeshEnvPanel } from './components/mesh/MeshEnvPanel';
 import { NewDesignDialog } from './components/docs/NewDesignDialog';
 import { HelpDialog } from './components/frame/HelpDialog';
 import { RibbonRow } from './components/frame/RibbonRow';
@@ -50,6 +51,7 @@ export function App() {
           {/* the property panel's place: the tool card docks at its top; a running command's dialog */}
           <aside className="right card">
             <ToolCardDock />
+            <MeshEnvPanel />
             <CommandDialog />
           </aside>
         </main>

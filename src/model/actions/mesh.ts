@@ -1,6 +1,7 @@
 // Actions of the Mesh tab of the mesh environment. The meshes and their operations live in the
 // mesh environment's own store, which installs the runner of these actions at start-up; until it
 // has, they do nothing. Mesh to Solid is how a mesh becomes a solid feature of the part.
+import type { StoreState } from '../store';
 import type { IconName } from './icons';
 import { always, call, noChange, type ActionChange, type UserAction } from './types';
 
@@ -35,6 +36,11 @@ function runMesh(name: MeshActionName, first?: ActionChange): ActionChange {
   return first ?? noChange;
 }
 
+/** Imports a mesh file; from outside the mesh environment it switches there first. */
+export function importMesh(s: StoreState): ActionChange {
+  return runMesh('import', s.env === 'mesh' ? noChange : { calls: [call('setEnv', 'mesh')] });
+}
+
 const mesh = (id: MeshActionName, label: string, icon: IconName): UserAction => ({
   id: `mesh.${id}`,
   label,
@@ -52,7 +58,7 @@ export const MESH_ACTIONS: readonly UserAction[] = [
     undo: 'none',
     enabled: always,
     // importing from the File menu shows the mesh environment first
-    perform: (s) => runMesh('import', s.env === 'mesh' ? noChange : { calls: [call('setEnv', 'mesh')] }),
+    perform: importMesh,
   },
   mesh('exportStl', 'Export STL', 'export'),
   mesh('repair', 'Repair', 'repair'),

@@ -27,14 +27,12 @@ export const COMMANDS: KindTables<CommandKind> = {
   ...WORK_COMMANDS,
 };
 
-const NOT_COMMANDS: ReadonlySet<string> = new Set(['sketch', 'import', 'derive', 'meshSolid', 'form']);
-
-/** The kinds that run as commands, in kind order. */
-export const COMMAND_KINDS = FEATURE_TYPES.filter((t) => !NOT_COMMANDS.has(t)) as CommandKind[];
-
 export function isCommandKind(kind: string): kind is CommandKind {
   return Object.prototype.hasOwnProperty.call(COMMANDS, kind);
 }
+
+/** The kinds that run as commands, in kind order: those with a table (the type asks one of each). */
+export const COMMAND_KINDS: readonly CommandKind[] = FEATURE_TYPES.filter(isCommandKind);
 
 export const commandOf = <K extends CommandKind>(kind: K): KindCommand<K> => COMMANDS[kind] as KindCommand<K>;
 

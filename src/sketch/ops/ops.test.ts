@@ -9,22 +9,59 @@ const ids = (): ((p: string) => string) => {
   return (p) => `${p}_${n++}`;
 };
 
-/** Reads a result in the case's own frame, whatever motion it was run under. */
-class Frame {
+/** Where a case runs: turned and moved by `m`, after a mirror in the y axis when `mirrored`. */
+interface Placing {
+  m: Motion;
+  mirrored: boolean;
+}
+
+/** The case's sketch placed: x negated first when mirrored (arcs swap ends, x sizes flip sign). */
+function place(s: SketchData, pl: Placing): SketchData {
+  if (!pl.mirrored) return moveSketch(s, pl.m);
+  const flipped: SketchData = {
+    points: s.points.map((p) => ({ ...p, x: -p.x })),
+    entities: s.entities.map((e) => (e.kind === 'arc' ? { ...e, p1: e.p2, p2: e.p1 } : e)),
+    constraints: s.constraints.map((c) => (c.kind === 'hDistance' ? { ...c, s: -(c.s ?? 1) } : c)),
+  };
+  return moveSketch(flipped, pl.m);
+}
+
+/** Maps the case's own coordinates to the placed sketch's and back. */
+class Place {
+  constructor(readonly pl: Placing) {}
+  vec(v: V2): V2 {
+    return movePoint({ ...this.pl.m, dx: 0, dy: 0 }, this.pl.mirrored ? [-v[0], v[1]] : v);
+  }
+  at(p: V2): V2 {
+    const [x, y] = this.vec(p);
+    return [x + this.pl.m.dx, y + this.pl.m.dy];
+  }
+  local(p: V2): V2 {
+    const t = (-this.pl.m.deg * Math.PI) / 180;
+    const x = p[0] - this.pl.m.dx;
+    const y = p[1] - this.pl.m.dy;
+    const q: V2 = [Math.cos(t) * x - Math.sin(t) * y, Math.sin(t) * x + Math.cos(t) * y];
+    return this.pl.mirrored ? [-q[0], q[1]] : q;
+  }
+}
+
+/** Reads a result in the case's own frame, wherever it was placed. */
+class Frame extends Place {
   constructor(
     readonly s: SketchData,
-    readonly m: Motion,
-  ) {}
-  local(p: V2): V2 {
-    const t = (-this.m.deg * Math.PI) / 180;
-    const x = p[0] - this.m.dx;
-    const y = p[1] - this.m.dy;
-    return [Math.cos(t) * x - Math.sin(t) * y, Math.sin(t) * x + Math.cos(t) * y];
+    pl: Placing,
+  ) {
+    super(pl);
   }
-  at(id: string): V2 {
+  pos(id: string): V2 {
     const p = this.s.points.find((q) => q.id === id);
     if (!p) throw new Error(`no point ${id}`);
     return this.local([p.x, p.y]);
+  }
+  /** An arc's ends as the case sees them: a mirror swaps which end starts the arc. */
+  ends(a: SkEntity & { kind: 'arc' }): [V2, V2] {
+    const e: [V2, V2] = [this.pos(a.p1), this.pos(a.p2)];
+    return this.pl.mirrored ? [e[1], e[0]] : e;
   }
   of<K extends SkEntity['kind']>(kind: K): Extract<SkEntity, { kind: K }>[] {
     return this.s.entities.filter((e) => e.kind === kind) as Extract<SkEntity, { kind: K }>[];
@@ -45,16 +82,16 @@ const near = (a: V2, b: V2, digits = 6): void => {
 };
 const lengthOf = (f: Frame, e: SkEntity): number => {
   if (e.kind !== 'line') return NaN;
-  const a = f.at(e.p1);
-  const b = f.at(e.p2);
+  const a = f.pos(e.p1);
+  const b = f.pos(e.p2);
   return Math.hypot(b[0] - a[0], b[1] - a[1]);
 };
-/** The sorted corner coordinates of the lines that `make` adds. */
+/** The sorted corner coordinates of the given lines. */
 const cornersOf = (f: Frame, lines: SkEntity[]): string[] =>
   [...new Set(lines.flatMap((l) => (l.kind === 'line' ? [l.p1, l.p2] : [])))]
     .map((id) =>
       f
-        .at(id)
+        .pos(id)
         .map((v) => v.toFixed(6))
         .join(','),
     )
@@ -64,7 +101,7 @@ interface Case {
   name: string;
   sketch: SketchData;
   /** the operation, given the sketch's motion to place clicks and points */
-  run: (ops: SketchOps, at: (p: V2) => V2, m: Motion) => boolean;
+  run: (ops: SketchOps, at: (p: V2) => V2, place: Place) => boolean;
   check: (f: Frame, before: SketchData) => void;
 }
 
@@ -88,7 +125,7 @@ const cases: Case[] = [
       expect(pieces).toHaveLength(2);
       for (const p of pieces) expect(lengthOf(f, p)).toBeCloseTo(10, 9);
       const h = f.entity('h') as SkEntity & { kind: 'line' };
-      near(f.at(h.p2), [10, 10]);
+      near(f.pos(h.p2), [10, 10]);
       // a quarter turn of the whole sketch makes the horizontal a vertical
       const upright = f.s.constraints.filter((c) => c.kind === 'horizontal' || c.kind === 'vertical');
       expect(upright.map((c) => c.refs[0]).sort()).toEqual(pieces.map((p) => p.id).sort());
@@ -117,8 +154,8 @@ const cases: Case[] = [
     check: (f) => {
       const [a] = f.of('arc');
       expect(f.of('circle')).toHaveLength(0);
-      near(f.at(a.p1), [40, 50]);
-      near(f.at(a.p2), [60, 50]);
+      near(f.ends(a)[0], [40, 50]);
+      near(f.ends(a)[1], [60, 50]);
       expect(f.cons('radius')).toEqual([expect.objectContaining({ refs: [a.id], value: 10 })]);
     },
   },
@@ -150,7 +187,7 @@ const cases: Case[] = [
     run: (o, at) => o.extend('l', at([19, 5])),
     check: (f) => {
       const l = f.entity('l') as SkEntity & { kind: 'line' };
-      near(f.at(l.p2), [40, 5]);
+      near(f.pos(l.p2), [40, 5]);
       expect(f.cons('pointOnCircle')).toEqual([expect.objectContaining({ refs: [l.p2, 'ci'] })]);
     },
   },
@@ -193,9 +230,9 @@ const cases: Case[] = [
     run: (o) => o.fillet('P', 5),
     check: (f) => {
       const [a] = f.of('arc');
-      const ends = [f.at(a.p1), f.at(a.p2)].map((p) => p.map((v) => v.toFixed(6)).join(',')).sort();
+      const ends = [f.pos(a.p1), f.pos(a.p2)].map((p) => p.map((v) => v.toFixed(6)).join(',')).sort();
       expect(ends).toEqual(['10.000000,15.000000', '15.000000,10.000000']);
-      near(f.at(a.c), [15, 15]);
+      near(f.pos(a.c), [15, 15]);
       expect(f.cons('distance')).toEqual([expect.objectContaining({ refs: ['a', 'l2'], value: 20 })]);
       expect(f.cons('distance')[0].expr).toBeUndefined();
       expect(
@@ -235,7 +272,7 @@ const cases: Case[] = [
       expect(d.refs).toEqual([l1.p1, 'b']);
       expect(d.value).toBeCloseTo(Math.hypot(4, 20), 9);
       // the point tied to the corner stays there as a virtual sharp on both lines
-      near(f.at('q'), [10, 10]);
+      near(f.pos('q'), [10, 10]);
       expect(
         f
           .cons('pointOnLine')
@@ -249,7 +286,7 @@ const cases: Case[] = [
     sketch: sk(sx(['a', 20, 0], ['b', 0, 20]), [line('l1', 'o', 'a'), line('l2', 'o', 'b')]),
     run: (o) => o.fillet('o', 5),
     check: (f) => {
-      near(f.at('o'), [0, 0]);
+      near(f.pos('o'), [0, 0]);
       expect(
         f
           .cons('pointOnLine')
@@ -270,11 +307,11 @@ const cases: Case[] = [
     check: (f) => {
       const fil = f.of('arc').find((e) => e.id !== 'r')!;
       const y = Math.sqrt(140);
-      near(f.at(fil.c), [2, y]);
+      near(f.pos(fil.c), [2, y]);
       const l = f.entity('l') as SkEntity & { kind: 'line' };
-      near(f.at(l.p1), [0, y]);
+      near(f.pos(l.p1), [0, y]);
       const r = f.entity('r') as SkEntity & { kind: 'arc' };
-      near(f.at(r.p2), [20 / 12, (10 * y) / 12]);
+      near(f.ends(r as SkEntity & { kind: 'arc' })[1], [20 / 12, (10 * y) / 12]);
       expect(f.cons('tangent')).toEqual(
         expect.arrayContaining([expect.objectContaining({ refs: [fil.id, 'r'], s: 1 })]),
       );
@@ -287,8 +324,8 @@ const cases: Case[] = [
     check: (f) => {
       const l1 = f.entity('l1') as SkEntity & { kind: 'line' };
       const l2 = f.entity('l2') as SkEntity & { kind: 'line' };
-      near(f.at(l2.p1), [10, 13]);
-      near(f.at(l1.p1), [15, 10]);
+      near(f.pos(l2.p1), [10, 13]);
+      near(f.pos(l1.p1), [15, 10]);
       const cut = f.of('line').find((l) => l.id !== 'l1' && l.id !== 'l2')!;
       expect(lengthOf(f, cut)).toBeCloseTo(Math.hypot(3, 5), 9);
     },
@@ -310,28 +347,28 @@ const cases: Case[] = [
       const sym = f.cons('symmetric');
       expect(sym).toHaveLength(4);
       const copyOf = (id: string): string => sym.find((c) => c.refs[0] === id)!.refs[1];
-      near(f.at(copyOf('r2')), [50, 10]);
-      near(f.at(copyOf('r4')), [70, 20]);
+      near(f.pos(copyOf('r2')), [50, 10]);
+      near(f.pos(copyOf('r4')), [70, 20]);
       // the source moves: the copy follows
       const moved = structuredClone(f.s);
       const r2 = moved.points.find((p) => p.id === 'r2')!;
-      const shift = movePoint({ ...f.m, dx: 0, dy: 0 }, [-3, 0]);
+      const shift = f.vec([-3, 0]);
       r2.x += shift[0];
       r2.y += shift[1];
-      const solved = new Frame(solve(moved, ['r2', 'm1', 'm2']).sketch, f.m);
-      near(solved.at(copyOf('r2')), [53, 10]);
+      const solved = new Frame(solve(moved, ['r2', 'm1', 'm2']).sketch, f.pl);
+      near(solved.pos(copyOf('r2')), [53, 10]);
     },
   },
   {
     name: 'moving a selection that holds the origin leaves the origin',
     sketch: sk(sx(['a', 10, 5]), [line('l', 'o', 'a')]),
-    run: (o, _at, m) => {
-      const d = movePoint({ ...m, dx: 0, dy: 0 }, [5, 5]);
+    run: (o, _at, pl) => {
+      const d = pl.vec([5, 5]);
       return o.transform(['l'], (p) => [p[0] + d[0], p[1] + d[1]]);
     },
     check: (f) => {
-      near(f.at('o'), [0, 0]);
-      near(f.at('a'), [15, 10]);
+      near(f.pos('o'), [0, 0]);
+      near(f.pos('a'), [15, 10]);
     },
   },
   {
@@ -346,7 +383,7 @@ const cases: Case[] = [
     check: (f) => {
       const [c] = f.of('circle');
       expect(c.r).toBeCloseTo(7.5, 9);
-      near(f.at(c.c), [20, 10], 4);
+      near(f.pos(c.c), [20, 10], 4);
       expect(f.s.points.find((p) => p.id === c.c)?.fixed).toBe(true);
     },
   },
@@ -361,8 +398,8 @@ const cases: Case[] = [
       ),
     check: (f) => {
       const [a] = f.of('arc');
-      near(f.at(a.p1), [0, -5]);
-      near(f.at(a.p2), [5, 0]);
+      near(f.ends(a)[0], [0, -5]);
+      near(f.ends(a)[1], [5, 0]);
     },
   },
   {
@@ -371,8 +408,8 @@ const cases: Case[] = [
     run: (o, at) => o.project([at([1, 1]), at([4, 5]), at([7, 9])]),
     check: (f) => {
       const [l] = f.of('line');
-      near(f.at(l.p1), [1, 1]);
-      near(f.at(l.p2), [7, 9]);
+      near(f.pos(l.p1), [1, 1]);
+      near(f.pos(l.p2), [7, 9]);
       expect(f.s.points.filter((p) => p.fixed && p.id !== 'o')).toHaveLength(2);
     },
   },
@@ -384,7 +421,7 @@ const cases: Case[] = [
       const [s] = f.of('spline');
       expect(s.pts.length).toBeLessThanOrEqual(13);
       expect(s.pts.every((id) => f.s.points.find((p) => p.id === id)?.fixed)).toBe(true);
-      near(f.at(s.pts[s.pts.length - 1]), [95, 5 * Math.sin(95 / 7) + 9025 / 300], 3);
+      near(f.pos(s.pts[s.pts.length - 1]), [95, 5 * Math.sin(95 / 7) + 9025 / 300], 3);
     },
   },
   {
@@ -396,28 +433,32 @@ const cases: Case[] = [
       expect(lengthOf(f, l)).toBeCloseTo(14, 9);
       const [c] = f.of('point');
       expect(c.center).toBe(true);
-      near(f.at(c.p), [10, 4], 4);
+      near(f.pos(c.p), [10, 4], 4);
     },
   },
 ];
 
-const motions: Motion[] = [
-  { dx: 0, dy: 0, deg: 0 },
-  { dx: 37.5, dy: -12.25, deg: 0 },
-  { dx: -8, dy: 15, deg: 30 },
-  { dx: 5, dy: -3, deg: 90 },
+const placings: Placing[] = [
+  { m: { dx: 0, dy: 0, deg: 0 }, mirrored: false },
+  { m: { dx: 37.5, dy: -12.25, deg: 0 }, mirrored: false },
+  { m: { dx: -8, dy: 15, deg: 30 }, mirrored: false },
+  { m: { dx: 5, dy: -3, deg: 90 }, mirrored: false },
+  { m: { dx: 4, dy: 2, deg: 0 }, mirrored: true },
+  { m: { dx: -6, dy: 9, deg: 30 }, mirrored: true },
 ];
 
 describe('sketch edit operations', () => {
-  for (const m of motions) {
-    describe(`moved by (${m.dx}, ${m.dy}) and turned ${m.deg}°`, () => {
+  for (const pl of placings) {
+    const { m } = pl;
+    describe(`${pl.mirrored ? 'mirrored, ' : ''}moved by (${m.dx}, ${m.dy}) and turned ${m.deg}°`, () => {
       for (const c of cases) {
         it.runIf(canTurn(c.sketch, m.deg))(c.name, () => {
-          const input = moveSketch(c.sketch, m);
+          const input = place(c.sketch, pl);
           const ops = new SketchOps(input, ids());
-          expect(c.run(ops, (p) => movePoint(m, p), m)).toBe(true);
+          const where = new Place(pl);
+          expect(c.run(ops, (p) => where.at(p), where)).toBe(true);
           const result = ops.clean();
-          c.check(new Frame(result, m), input);
+          c.check(new Frame(result, pl), input);
           // the solver keeps every result exactly where the operation put it
           const solved = solve(result);
           expect(solved.ok).toBe(true);

@@ -7,6 +7,7 @@ import { pointAt } from '../snap/pointAt';
 import { addEach } from './add';
 import { constrain, dynDims, DynBoxes, dynSpec, evalPrecise, type DynStage } from './dyn';
 import { MSG } from './messages';
+import { PreciseInput } from './precise';
 
 let n = 0;
 const mk = (prefix: string) => `${prefix}${n++}`;
@@ -148,5 +149,34 @@ describe('other stages', () => {
     expect(p[0]).toBeCloseTo(0, 12);
     expect(p[1]).toBeCloseTo(5, 12);
     expect(dynSpec({ kind: 'arcSweep', c: [0, 0], start: [5, 0] }, [0, -5])[0].live).toBeCloseTo(270, 9);
+  });
+});
+
+describe('precise X and Y input', () => {
+  it('a typed digit opens X with it and Y with the cursor y; Tab, Enter click exactly there', () => {
+    const pi = new PreciseInput();
+    expect(pi.start('a', [3, 7.25], 'mm')).toBe(false);
+    expect(pi.start('1', [3, 7.25], 'mm')).toBe(true);
+    expect([pi.x, pi.y]).toEqual(['1', '7.25']);
+    for (const k of ['2', ',', '5', 'Tab', '4', '*', '2']) pi.key(k);
+    expect([pi.x, pi.y]).toEqual(['12.5', '4*2']);
+    expect(pi.commit({}, 'mm')).toEqual([12.5, 8]);
+    expect(pi.open).toBe(false);
+  });
+
+  it('inch documents read inches; a bad box keeps it open with the message', () => {
+    const pi = new PreciseInput();
+    pi.start('2', [0, 25.4], 'in');
+    expect(pi.y).toBe('1.000');
+    pi.key('Tab');
+    pi.key('(');
+    expect(pi.commit({}, 'in')).toBeNull();
+    expect(pi.error).toBe('Type a number (or an expression) for X and Y');
+    expect(pi.open).toBe(true);
+    pi.key('Backspace');
+    pi.key('3');
+    const p = pi.commit({}, 'in')!;
+    expect(p[0]).toBeCloseTo(50.8, 12);
+    expect(p[1]).toBeCloseTo(76.2, 12);
   });
 });

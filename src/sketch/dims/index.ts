@@ -43,3 +43,4 @@ export { makeLabel, setLabel, type LabelSpec } from './labels';
 export { placeDimension, editDimensionValue, type DimEdit } from './edit';
 export { PRECISE_TOOLS, TRACKING_TOOLS, openPrecise } from './tools';
 export { makeGlyphIcon, ICON_ART, ICON_PX, type IconArt } from './icons';
+export { PreciseInput } from './precise';

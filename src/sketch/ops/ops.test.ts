@@ -192,6 +192,31 @@ const cases: Case[] = [
     },
   },
   {
+    name: 'extending a line at its start reaches back to the line behind it',
+    sketch: sk(sx(['a', 20, 5], ['b', 30, 5], ['c', 10, 0], ['d', 10, 10]), [line('l', 'a', 'b'), line('v', 'c', 'd')]),
+    run: (o, at) => o.extend('l', at([21, 5])),
+    check: (f) => {
+      const l = f.entity('l') as SkEntity & { kind: 'line' };
+      near(f.pos(l.p1), [10, 5]);
+      near(f.pos(l.p2), [30, 5]);
+      expect(f.cons('pointOnLine')).toEqual([expect.objectContaining({ refs: [l.p1, 'v'] })]);
+    },
+  },
+  {
+    name: 'trimming an arc beyond its only crossing cuts its end piece away',
+    sketch: sk(sx(['k', 50, 50], ['p', 60, 50], ['q', 40, 50], ['c', 50, 40], ['d', 50, 70]), [
+      arc('r', 'k', 'p', 'q'),
+      line('v', 'c', 'd'),
+    ]),
+    run: (o, at) => o.trim('r', at([43, 57])),
+    check: (f) => {
+      const [a] = f.of('arc');
+      near(f.ends(a)[0], [60, 50]);
+      near(f.ends(a)[1], [50, 60]);
+      expect(f.cons('pointOnLine')).toHaveLength(1);
+    },
+  },
+  {
     name: 'offsetting a 20 × 10 rectangle by 2 gives 24 × 14 with sharp corners',
     sketch: sk(rect, rectLines, [con('horizontal', ['e1']), con('vertical', ['e2'])]),
     run: (o) => o.offset(['e1', 'e2', 'e3', 'e4'], 2),

@@ -9,8 +9,9 @@ import { composeWorkbench } from './boot/compose';
 import { installCloseGuard } from './boot/closeGuard';
 import { installAutomation } from './kernel/automation';
 import { installMeshEnvironment, meshDocumentPart, meshProvider } from './mesh/install';
+import { sketchHooks } from './sketch/editor/hooks';
 
-composeWorkbench({ meshProvider, documentParts: [meshDocumentPart] });
+composeWorkbench({ meshProvider, documentParts: [meshDocumentPart], sketchHooks });
 installMeshEnvironment();
 
 createRoot(document.getElementById('root')!).render(

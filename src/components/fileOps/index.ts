@@ -4,6 +4,7 @@ import { setNewDialog } from '../docs/store';
 
 export { openDoc, openPathInTab } from './open';
 export { saveDoc } from './save';
+export { deriveDoc } from './derive';
 export { DESKTOP_NEEDED, desktopCheck } from './desktop';
 
 /** Opens the new-design dialog. */

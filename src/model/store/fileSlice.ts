@@ -12,6 +12,8 @@ export interface FileOperations {
   open(): Promise<void>;
   /** saves the active document, asking for a path when it has none or when `saveAs` is set */
   save(saveAs: boolean): Promise<void>;
+  /** asks for a part or STEP file and derives it into the active part */
+  derive?(): Promise<void>;
 }
 
 const NONE: FileOperations = {
@@ -31,4 +33,5 @@ export const fileSlice: Slice<FileActions> = () => ({
   newDesign: () => operations.newDesign(),
   openFile: () => operations.open(),
   saveFile: (saveAs = false) => operations.save(saveAs),
+  deriveFile: async () => operations.derive?.(),
 });

@@ -210,6 +210,8 @@ export interface FileActions {
   newDesign(): void;
   openFile(): Promise<void>;
   saveFile(saveAs?: boolean): Promise<void>;
+  /** asks for a part or STEP file and derives it into the active part */
+  deriveFile(): Promise<void>;
 }
 
 export interface SessionActions {

@@ -128,10 +128,10 @@ describe('the browser tree', () => {
     expect(st().featureSel).toBe('E1');
     click(row('E1'));
     expect(st().featureSel).toBeNull();
-    // a rolled-back feature is edited from the browser too; editing comes with the commands
+    // a rolled-back feature is edited from the browser too, in the command of its kind
     doubleClick(row('E2'));
     expect(st().featureSel).toBe('E2');
-    expect(st().message?.text).toBe('Edit is not part of this build yet');
+    expect(st().command).toMatchObject({ kind: 'extrude', editId: 'E2' });
   });
 
   it.each(FEATURE_TYPES)('gives a %s an eye button only when it is drawn-only', (type) => {

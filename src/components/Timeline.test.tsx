@@ -94,9 +94,9 @@ describe('the timeline strip', () => {
   it('asks to edit on a double click, but not a rolled-back feature', () => {
     show({ features: four(), marker: 2 });
     doubleClick(item('P1'));
-    expect(st().message).toBeNull();
+    expect(st().command).toBeNull();
     doubleClick(item('E1'));
-    expect(st().message?.text).toBe('Edit Feature is not part of this build yet');
+    expect(st().command).toMatchObject({ editId: 'E1' });
   });
 });
 

@@ -164,9 +164,23 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
       return { calls: [call('renameFeature', targetOf(s, ctx)!.id, ctx.text)] };
     },
   },
-  pending({ id: 'feature.edit', label: 'Edit', icon: 'direct', undo: 'commit', enabled: hasTarget }),
+  {
+    id: 'feature.edit',
+    label: 'Edit',
+    icon: 'direct',
+    undo: 'commit',
+    enabled: hasTarget,
+    perform: (s, ctx) => ({ calls: [call('editFeature', targetOf(s, ctx)!.id)] }),
+  },
   pending({ id: 'menu.editSketch', label: 'Edit Sketch', icon: 'sketch', undo: 'commit' }),
-  pending({ id: 'timeline.edit', label: 'Edit Feature', icon: 'direct', undo: 'commit', enabled: hasTarget }),
+  {
+    id: 'timeline.edit',
+    label: 'Edit Feature',
+    icon: 'direct',
+    undo: 'commit',
+    enabled: hasTarget,
+    perform: (s, ctx) => ({ calls: [call('editFeature', targetOf(s, ctx)!.id)] }),
+  },
   {
     id: 'command.ok',
     label: 'OK',

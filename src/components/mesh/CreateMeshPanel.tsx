@@ -114,19 +114,19 @@ export function CreateMeshPanel() {
       ) : (
         <>
           <div className="mesh-panel-note">Size</div>
-          <div className="mesh-row">
+          <div className="mesh-fields">
             {SIZE_LABELS[kind].map((l, i) => (
               <NumField key={l} label={l} value={size[i]} onChange={(v) => setSize(set3(size, i, v))} />
             ))}
           </div>
           <div className="mesh-panel-note">Position</div>
-          <div className="mesh-row">
+          <div className="mesh-fields">
             {(['X', 'Y', 'Z'] as const).map((l, i) => (
               <NumField key={l} label={l} value={pos[i]} onChange={(v) => setPos(set3(pos, i, v))} />
             ))}
           </div>
           <div className="mesh-panel-note">Rotation</div>
-          <div className="mesh-row">
+          <div className="mesh-fields">
             {(['X', 'Y', 'Z'] as const).map((l, i) => (
               <NumField key={l} label={l} unit="°" value={rot[i]} onChange={(v) => setRot(set3(rot, i, v))} />
             ))}

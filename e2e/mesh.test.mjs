@@ -1,0 +1,136 @@
+// The mesh environment in the browser front end: an STL cube imported through the preset open
+// dialog shows its counts and its row in the browser's Mesh Bodies folder, its eye button hides
+// it, a plane cut opens it and Ctrl+Z brings the whole cube back, and Export STL writes the cube's
+// 684 bytes. The environment is photographed in the dark and light theme.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, startServer } from './harness.mjs';
+
+const SHOTS = '/tmp/shots';
+
+/** A binary STL of a 10 mm cube: 12 triangles, each with its own three corners. */
+function cubeStl() {
+  const c = (i) => [(i & 1) * 10, ((i >> 1) & 1) * 10, ((i >> 2) & 1) * 10];
+  const faces = [
+    [0, 2, 3, 1],
+    [4, 5, 7, 6],
+    [0, 1, 5, 4],
+    [2, 6, 7, 3],
+    [0, 4, 6, 2],
+    [1, 3, 7, 5],
+  ];
+  const buf = Buffer.alloc(84 + 50 * 12);
+  buf.writeUInt32LE(12, 80);
+  let at = 84;
+  for (const [a, b, cc, d] of faces) {
+    for (const tri of [
+      [a, b, cc],
+      [a, cc, d],
+    ]) {
+      at += 12;
+      for (const v of tri) for (const x of c(v)) at = buf.writeFloatLE(x, at);
+      at += 2;
+    }
+  }
+  return buf;
+}
+
+describe('mesh environment', () => {
+  let server;
+  let browser;
+  let page;
+  const failures = [];
+  const dir = mkdtempSync(join(tmpdir(), 'plovex-mesh-'));
+  const stl = join(dir, 'cube.stl');
+  const out = join(dir, 'out.stl');
+  const message = () => page.evaluate(() => window.__plovex.store.getState().message?.text ?? '');
+  const stats = () => page.locator('[data-testid="mesh-stats"]').textContent();
+  const tool = (name) => page.locator('[aria-label="Mesh tools"]').getByRole('button', { name, exact: true });
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    writeFileSync(stl, cubeStl());
+    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [stl], save: [out] }) });
+    browser = await launchBrowser();
+    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
+    page = await context.newPage();
+    page.on('pageerror', (e) => failures.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    await page.evaluate(() => window.__plovex.store.getState().setEnv('mesh'));
+    await page.locator('[data-testid="mesh-env"]').waitFor();
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+    assert.deepEqual(failures, []);
+  });
+
+  it('imports an STL cube through the open dialog, welded, with its counts and browser row', async () => {
+    await tool('Import Mesh').click();
+    await page.waitForFunction(() => /^cube\.stl: /.test(window.__plovex.store.getState().message?.text ?? ''));
+    assert.equal(await message(), 'cube.stl: 12 triangles, 0 hole(s)');
+    assert.equal(await stats(), '12 triangles · 8 vertices · 0 hole(s)');
+    const rows = await page.$$eval('.browser-scroll > .tree-row', (r) => r.map((x) => x.textContent));
+    const at = rows.indexOf('Mesh Bodies');
+    assert.ok(at >= 0, `no Mesh Bodies folder in ${rows.join(', ')}`);
+    assert.equal(rows[at + 1], 'cube.stl');
+    for (const theme of ['dark', 'light']) {
+      await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
+      await page.waitForFunction((t) => document.documentElement.dataset.theme === t, theme);
+      await page.screenshot({ path: `${SHOTS}/mesh-env-${theme}.png` });
+    }
+    await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
+  });
+
+  it('hides and shows the mesh with its eye button', async () => {
+    const row = page.locator('.browser-scroll > .tree-row', { hasText: 'cube.stl' });
+    await row.locator('.eye-btn').click();
+    assert.match(await row.getAttribute('class'), /is-rolledBack/);
+    assert.equal(await row.locator('.eye-btn').getAttribute('title'), 'Show');
+    await row.locator('.eye-btn').click();
+    assert.doesNotMatch(await row.getAttribute('class'), /is-rolledBack/);
+  });
+
+  it('cuts the cube with a plane and takes the cut back with Ctrl+Z', async () => {
+    const offset = page.locator('.mesh-panel label.field', { hasText: 'Plane offset' }).locator('input');
+    await offset.fill('4');
+    await offset.press('Enter');
+    await tool('Plane Cut').click();
+    await page.waitForFunction(() => !document.querySelector('.mesh-busy'));
+    await page.waitForFunction(() =>
+      document.querySelector('[data-testid="mesh-stats"]')?.textContent?.endsWith('· 1 hole(s)'),
+    );
+    const cut = await stats();
+    assert.notEqual(cut, '12 triangles · 8 vertices · 0 hole(s)');
+    // the key goes to the window, not to the offset field
+    await page.locator('[data-testid="viewport"]').click({ position: { x: 20, y: 20 } });
+    await page.keyboard.press('Control+z');
+    await page.waitForFunction(() =>
+      document.querySelector('[data-testid="mesh-stats"]')?.textContent?.endsWith('· 0 hole(s)'),
+    );
+    assert.equal(await stats(), '12 triangles · 8 vertices · 0 hole(s)');
+    assert.equal(await page.evaluate(() => window.__plovex.store.getState().dirty), true);
+  });
+
+  it('runs Reduce through the simplifier, which the page may compile', async () => {
+    await tool('Reduce').click();
+    await page.waitForFunction(() => /^Reduce/.test(window.__plovex.store.getState().message?.text ?? ''));
+    assert.match(await message(), /^Reduced to \d+ triangles$/);
+    await page.keyboard.press('Control+z');
+    await page.waitForFunction(() =>
+      document.querySelector('[data-testid="mesh-stats"]')?.textContent?.startsWith('12 triangles'),
+    );
+  });
+
+  it('exports the cube as a binary STL of 684 bytes', async () => {
+    await tool('Export STL').click();
+    await page.waitForFunction(() => window.__plovex.store.getState().message?.text === 'STL saved');
+    assert.equal(statSync(out).size, 684);
+    assert.equal(readFileSync(out).readUInt32LE(80), 12);
+  });
+});

@@ -11,7 +11,7 @@ import { ViewGuard } from './components/ViewGuard';
 import { MeshEnvPanel } from './components/mesh/MeshEnvPanel';
 import { NewDesignDialog } from './components/docs/NewDesignDialog';
 import { HelpDialog } from './components/frame/HelpDialog';
-import { RibbonRow } from './components/frame/RibbonRow';
+import { Ribbon } from './components/Ribbon';
 import { StatusBar } from './components/frame/StatusBar';
 import { TopBar } from './components/frame/TopBar';
 import { installFrameListeners } from './components/frame/frameKeys';
@@ -35,7 +35,7 @@ export function App() {
     <>
       <div className="app">
         <TopBar onHelp={() => setHelpOpen(true)} />
-        <RibbonRow />
+        <Ribbon />
         <main className="work">
           <div className="left">
             <Browser />

@@ -3,6 +3,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './styles/app.css';
+import './styles/ribbon.css';
 import { App } from './App';
 import { boot } from './boot/boot';
 import { composeWorkbench } from './boot/compose';

@@ -1,17 +1,13 @@
 // The File button and its menu, in the ribbon's row. Each entry runs its registry action, after
-// the menu has closed. Until the parts behind them land, only new, open, save, save as and the
-// options can be chosen; the other entries show what is coming, disabled.
+// the menu has closed; an entry whose part has not landed yet says so when chosen.
 import { useEffect, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { FILE_MENU, actionById, keyLabel, runAction, type UserAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { Icon } from './Icon';
 
-/** The entries that work in this build. */
-const LIVE: ReadonlySet<string> = new Set(['file.new', 'file.open', 'file.save', 'file.saveAs', 'file.options']);
-
 function Entry({ action, onChosen }: { action: UserAction; onChosen: () => void }) {
-  const enabled = useStore((s) => LIVE.has(action.id) && action.enabled(s, {}));
+  const enabled = useStore((s) => action.enabled(s, {}));
   const key = action.keys?.[0];
   return (
     <button

@@ -3,7 +3,7 @@
 // the render image and the updater come with their parts. Import STEP… makes a feature and sits
 // with the import kinds.
 import { importMesh } from './mesh';
-import { always, call, pending, type UserAction } from './types';
+import { always, call, noChange, pending, type UserAction } from './types';
 
 export const FILE_ACTIONS: readonly UserAction[] = [
   {
@@ -81,7 +81,8 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     icon: 'drawing',
     undo: 'none',
     enabled: always,
-    perform: () => ({ calls: [call('setEnv', 'drawing')] }),
+    // a File item never leaves the environment it is used in
+    perform: (s) => (s.env === 'drawing' ? noChange : { calls: [call('setEnv', 'drawing')] }),
   },
   pending({ id: 'file.saveRender', label: 'Save Render Image…', icon: 'image', undo: 'none' }),
   {

@@ -1,0 +1,181 @@
+// The ribbon's buttons and panels. A `Btn` is one button: a large one stands alone in its column
+// (icon above a label that may wrap), small ones stack up to three (or four) in a column (icon left
+// of a one-line label). A button made from a registry action takes its label, icon, shortcut,
+// enabled and active state from the action; other environments' tabs may pass them directly.
+// A button with a `menu` is a split button: its arrow opens a drop-down of variants.
+import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { createPortal } from 'react-dom';
+import { actionById, keyLabel, runAction, type IconName } from '../../model/actions';
+import { useStore } from '../../model/store';
+import { Icon } from '../frame/Icon';
+import { useToolTip } from '../ToolTip';
+
+export interface Btn {
+  icon: IconName;
+  label: string;
+  /** the shortcut shown in the tooltip */
+  key?: string;
+  /** the tooltip key: a command kind, or "sk-" and a sketch tool */
+  img?: string;
+  run?: () => void;
+  active?: boolean;
+  disabled?: boolean;
+  /** variants, in a drop-down: makes a split button */
+  menu?: Btn[];
+  /** the registry action the button stands for; its live state overrides the fields above */
+  action?: string;
+}
+
+/** A column: one large button, or a stack of small ones. */
+export type Col = Btn | Btn[];
+
+/** How a shortcut reads on a button's tooltip. */
+export function shownKey(chord: string | undefined): string | undefined {
+  if (!chord) return undefined;
+  const label = keyLabel(chord);
+  return label === 'Escape' ? 'Esc' : label;
+}
+
+/**
+ * The button for the registry action `id`. `then` runs after the action, for what only the
+ * screen can do (moving the focus).
+ */
+export function actionBtn(id: string, img?: string, then?: () => void): Btn {
+  const action = actionById(id);
+  if (!action) throw new Error(`no action ${id}`);
+  return {
+    icon: action.icon,
+    label: action.label,
+    key: shownKey(action.keys?.[0]),
+    ...(img ? { img } : {}),
+    action: id,
+    run: () => {
+      const result = runAction(id, { via: 'click' });
+      if (result.ran) then?.();
+    },
+  };
+}
+
+/** The button as it is now: a registry button's label, icon and states follow the store. */
+function useLive(btn: Btn): Btn {
+  const action = btn.action ? actionById(btn.action) : undefined;
+  const enabled = useStore((s) => (action ? action.enabled(s, {}) : true));
+  const active = useStore((s) => (action?.active ? action.active(s, {}) : false));
+  const shownLabel = useStore((s) => action?.show?.(s, {}).label);
+  const shownIcon = useStore((s) => action?.show?.(s, {}).icon);
+  if (!action) return btn;
+  return {
+    ...btn,
+    label: shownLabel ?? btn.label,
+    icon: shownIcon ?? btn.icon,
+    active: btn.active || active,
+    disabled: btn.disabled || !enabled,
+  };
+}
+
+function MenuEntry({ btn, onChosen }: { btn: Btn; onChosen: () => void }) {
+  const live = useLive(btn);
+  return (
+    <button
+      type="button"
+      role="menuitem"
+      className={`menu-item rb-variant${live.active ? ' active' : ''}`}
+      disabled={live.disabled}
+      onClick={() => {
+        onChosen();
+        live.run?.();
+      }}
+    >
+      <Icon name={live.icon} size={16} />
+      <span className="menu-text">{live.label}</span>
+    </button>
+  );
+}
+
+export function RibbonButton({ btn, large }: { btn: Btn; large: boolean }) {
+  const live = useLive(btn);
+  const [dropAt, setDropAt] = useState<{ x: number; y: number } | null>(null);
+  const wrap = useRef<HTMLSpanElement>(null);
+  const drop = useRef<HTMLDivElement>(null);
+  const tip = useToolTip({ icon: live.icon, label: live.label, key: live.key, id: live.img }, dropAt !== null);
+  const dropOpen = dropAt !== null;
+  useEffect(() => {
+    if (!dropOpen) return;
+    const closeOutside = (e: PointerEvent) => {
+      const t = e.target as Node;
+      if (!wrap.current?.contains(t) && !drop.current?.contains(t)) setDropAt(null);
+    };
+    window.addEventListener('pointerdown', closeOutside, true);
+    return () => window.removeEventListener('pointerdown', closeOutside, true);
+  }, [dropOpen]);
+
+  const toggleDrop = () => {
+    if (dropAt) return setDropAt(null);
+    const rect = wrap.current!.getBoundingClientRect();
+    setDropAt({ x: rect.left, y: rect.bottom + 2 });
+  };
+
+  const main = (
+    <button
+      type="button"
+      className={`rb-btn ${large ? 'rb-large' : 'rb-small'}${live.active ? ' active' : ''}`}
+      disabled={live.disabled}
+      onPointerEnter={tip.enter}
+      onPointerLeave={tip.leave}
+      onPointerDown={tip.leave}
+      onClick={() => live.run?.()}
+    >
+      <Icon name={live.icon} size={large ? 26 : 16} />
+      <span className="rb-label">{live.label}</span>
+    </button>
+  );
+
+  return (
+    <span className={`rb-wrap${live.menu ? ' rb-split' : ''}`} ref={wrap}>
+      {main}
+      {live.menu && (
+        <button
+          type="button"
+          className="rb-arrow"
+          title={`${live.label} options`}
+          aria-expanded={dropAt !== null}
+          onClick={toggleDrop}
+        >
+          ▾
+        </button>
+      )}
+      {tip.card}
+      {live.menu &&
+        dropAt &&
+        createPortal(
+          <div className="menu rb-drop" role="menu" ref={drop} style={{ left: dropAt.x, top: dropAt.y }}>
+            {live.menu.map((b) => (
+              <MenuEntry key={b.action ?? b.label} btn={b} onChosen={() => setDropAt(null)} />
+            ))}
+          </div>,
+          document.body,
+        )}
+    </span>
+  );
+}
+
+export function Panel({ title, cols }: { title: string; cols: readonly Col[] }): ReactNode {
+  return (
+    <div className="rb-panel">
+      <div className="rb-cols">
+        {cols.map((col, i) =>
+          Array.isArray(col) ? (
+            <div key={i} className="rb-stack">
+              {col.map((b) => (
+                <RibbonButton key={b.action ?? b.label} btn={b} large={false} />
+              ))}
+            </div>
+          ) : (
+            <RibbonButton key={i} btn={col} large />
+          ),
+        )}
+      </div>
+      <div className="rb-title">{title}</div>
+    </div>
+  );
+}

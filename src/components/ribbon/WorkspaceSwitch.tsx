@@ -1,0 +1,73 @@
+// The workspace switch: the active workspace's name in capitals, opening a menu of the five
+// workspaces with a line on each. An environment that is none of them shows the first.
+import { useEffect, useRef, useState } from 'react';
+import { actionById, runAction } from '../../model/actions';
+import { useStore } from '../../model/store';
+import { Icon } from '../frame/Icon';
+import type { Env } from './tabs';
+
+/** The workspaces in order: the environment each enters and the action that enters it. */
+export const WORKSPACES: readonly { env: Env; action: string }[] = [
+  { env: 'model', action: 'workspace.design' },
+  { env: 'sheet', action: 'env.sheet' },
+  { env: 'render', action: 'workspace.render' },
+  { env: 'drawing', action: 'env.drawing' },
+  { env: 'mesh', action: 'env.mesh' },
+];
+
+export function WorkspaceSwitch() {
+  const env = useStore((s) => s.env);
+  const [open, setOpen] = useState(false);
+  const anchor = useRef<HTMLDivElement>(null);
+  const current = WORKSPACES.find((w) => w.env === env) ?? WORKSPACES[0]!;
+
+  useEffect(() => {
+    if (!open) return;
+    const closeOutside = (e: PointerEvent) => {
+      if (!anchor.current?.contains(e.target as Node)) setOpen(false);
+    };
+    window.addEventListener('pointerdown', closeOutside, true);
+    return () => window.removeEventListener('pointerdown', closeOutside, true);
+  }, [open]);
+
+  return (
+    <div className="ws-anchor" ref={anchor}>
+      <button
+        type="button"
+        className="ws-btn"
+        title="Change workspace"
+        aria-expanded={open}
+        onClick={() => setOpen((o) => !o)}
+      >
+        {actionById(current.action)!.label.toUpperCase()} ▾
+      </button>
+      {open && (
+        <div className="menu ws-menu" role="menu">
+          {WORKSPACES.map((w) => {
+            const a = actionById(w.action)!;
+            // the switch enters a workspace; choosing the active one leaves it as setEnv does
+            return (
+              <button
+                key={w.env}
+                type="button"
+                role="menuitem"
+                className={`menu-item${w === current ? ' active' : ''}`}
+                onClick={() => {
+                  setOpen(false);
+                  runAction(a.id, { via: 'menu' });
+                }}
+              >
+                <Icon name={a.icon} size={16} />
+                <span className="menu-text">
+                  {a.label.toUpperCase()}
+                  {a.hint && <span className="menu-hint">{a.hint}</span>}
+                </span>
+                {w === current && <span className="menu-key">✓</span>}
+              </button>
+            );
+          })}
+        </div>
+      )}
+    </div>
+  );
+}

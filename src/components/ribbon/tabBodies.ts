@@ -1,0 +1,176 @@
+// The bodies of the ribbon's tabs: panels of buttons, each standing for a registry action. A
+// feature command's button carries its kind as the tooltip key.
+import { actionBtn, type Col } from './Panel';
+import type { TabId } from './tabs';
+
+export interface PanelSpec {
+  title: string;
+  cols: Col[];
+}
+
+/** A command button: its tooltip key is the kind it starts. */
+const cmd = (kind: string) => actionBtn(kind, kind);
+const act = (id: string) => actionBtn(id);
+
+/** Shows the part's material list and draws the eye to it. */
+function pulseMaterialSelect(): void {
+  setTimeout(() => {
+    const select = document.getElementById('material-select');
+    if (!select) return;
+    select.focus();
+    select.classList.add('pulse');
+    setTimeout(() => select.classList.remove('pulse'), 1200);
+  }, 50);
+}
+
+const startSketch = () => actionBtn('sketch');
+
+const MODEL: PanelSpec[] = [
+  { title: 'Sketch', cols: [startSketch(), [cmd('sketch3d')]] },
+  {
+    title: 'Create',
+    cols: [
+      cmd('extrude'),
+      cmd('revolve'),
+      [cmd('loft'), cmd('sweep'), cmd('coil')],
+      [cmd('pipe'), actionBtn('env.createForm', 'form')],
+      [cmd('rib'), cmd('emboss'), act('derive')],
+      [act('import')],
+    ],
+  },
+  {
+    title: 'Modify',
+    cols: [
+      cmd('hole'),
+      cmd('fillet'),
+      [cmd('chamfer'), cmd('shell'), cmd('draft')],
+      [cmd('thread'), cmd('split'), cmd('combine')],
+      [cmd('moveBody'), cmd('thicken'), cmd('deleteFace')],
+    ],
+  },
+  { title: 'Work Features', cols: [cmd('workPlane'), [cmd('workAxis'), cmd('workPoint'), cmd('ucs')]] },
+  { title: 'Pattern', cols: [[cmd('patternRect'), cmd('patternCirc'), cmd('patternSketch')], [cmd('mirror')]] },
+  { title: 'Convert', cols: [act('env.convertSheet')] },
+];
+
+const SURFACE: PanelSpec[] = [
+  {
+    title: 'Create',
+    cols: [act('surface.extrude'), act('surface.revolve'), [act('surface.sweep'), act('surface.loft'), act('patch')]],
+  },
+  { title: 'Modify', cols: [act('stitch'), act('surface.thicken')] },
+];
+
+const SHEET: PanelSpec[] = [
+  { title: 'Sketch', cols: [startSketch()] },
+  {
+    title: 'Create',
+    cols: [cmd('smFace'), cmd('smContour'), cmd('smLoft'), [cmd('smFlange'), act('sheet.hem')]],
+  },
+  {
+    title: 'Modify',
+    cols: [cmd('smCut'), [actionBtn('sheet.cornerRound', 'fillet'), actionBtn('sheet.cornerChamfer', 'chamfer')]],
+  },
+  { title: 'Flat Pattern', cols: [act('sheet.flatPattern'), [act('sheet.exportDxf')]] },
+  { title: 'Setup', cols: [act('sheet.defaults')] },
+  { title: 'Exit', cols: [act('sheet.finish')] },
+];
+
+const INSPECT: PanelSpec[] = [
+  { title: 'Measure', cols: [act('inspect.measure')] },
+  { title: 'Motion', cols: [act('inspect.drive')] },
+  { title: 'Physical', cols: [act('inspect.properties')] },
+  {
+    title: 'Analysis',
+    cols: [[act('inspect.zebra'), act('inspect.draft'), act('inspect.curvature')], act('inspect.section')],
+  },
+];
+
+const TOOLS: PanelSpec[] = [
+  { title: 'Material', cols: [actionBtn('tools.material', undefined, pulseMaterialSelect)] },
+  { title: 'Options', cols: [act('tools.options'), act('tools.documentSettings')] },
+];
+
+const VIEW: PanelSpec[] = [
+  {
+    title: 'Visibility',
+    cols: [
+      [act('view.originPlanes'), act('view.grid')],
+      [act('view.sketches'), act('view.workFeatures')],
+    ],
+  },
+  { title: 'Theme', cols: [act('view.theme')] },
+  {
+    title: 'Appearance',
+    cols: [
+      act('view.appearance'),
+      [act('view.style.shaded'), act('view.style.shadedHidden'), act('view.style.shadedEdges')],
+      [act('view.style.wireframe'), act('view.style.wireHidden'), act('view.style.wireVisible')],
+      [act('view.ortho'), act('view.perspective')],
+    ],
+  },
+  { title: 'Layout', cols: [act('view.quad')] },
+  { title: 'Navigate', cols: [act('view.zoomAll'), [act('view.home'), act('view.lookAt')]] },
+];
+
+const ENV: PanelSpec[] = [
+  { title: 'Begin', cols: [act('env.render'), act('env.sheet'), act('env.drawing'), act('env.mesh')] },
+];
+
+const STUDIO: PanelSpec[] = [
+  { title: 'Render', cols: [act('studio.render'), act('studio.saveImage'), [act('studio.realtime')]] },
+  {
+    title: 'Scene',
+    cols: [
+      [act('studio.lightStudio'), act('studio.lightSoft'), act('studio.lightDark')],
+      [act('studio.lightSky'), act('studio.ground')],
+      act('view.appearance'),
+    ],
+  },
+  { title: 'Exit', cols: [act('studio.finish')] },
+];
+
+const DRAWING: PanelSpec[] = [
+  {
+    title: 'Create',
+    cols: [act('drawing.base'), act('drawing.projected'), [act('drawing.section'), act('drawing.flatView')]],
+  },
+  { title: 'Annotate', cols: [act('drawing.dimension'), [act('drawing.note'), act('drawing.select')]] },
+  { title: 'Sheet', cols: [act('drawing.newSheet'), [act('drawing.deleteSelected'), act('drawing.refresh')]] },
+  {
+    title: 'Output',
+    cols: [act('drawing.print'), [act('drawing.exportPdf'), act('drawing.exportDxf'), act('drawing.exportSvg')]],
+  },
+  { title: 'Exit', cols: [act('drawing.finish')] },
+];
+
+const MESH: PanelSpec[] = [
+  { title: 'Import', cols: [act('mesh.import'), [act('mesh.exportStl')]] },
+  {
+    title: 'Edit',
+    cols: [
+      [act('mesh.repair'), act('mesh.reduce'), act('mesh.smooth')],
+      [act('mesh.fillHoles'), act('mesh.flip'), act('mesh.delete')],
+      [act('mesh.center'), act('mesh.scale'), act('mesh.planeCut'), act('mesh.mirrorCopy')],
+    ],
+  },
+  {
+    title: 'Create',
+    cols: [act('mesh.sectionToSketch'), [act('mesh.fitPlane'), act('mesh.fitCylinder')], act('mesh.toSolid')],
+  },
+  { title: 'Exit', cols: [act('mesh.finish')] },
+];
+
+/** The tab bodies the ribbon draws itself; the sketch, form and assembly tabs bring their own. */
+export const TAB_BODIES: Partial<Record<TabId, PanelSpec[]>> = {
+  model: MODEL,
+  surface: SURFACE,
+  sheet: SHEET,
+  inspect: INSPECT,
+  tools: TOOLS,
+  view: VIEW,
+  env: ENV,
+  studio: STUDIO,
+  drawing: DRAWING,
+  mesh: MESH,
+};

@@ -1,0 +1,316 @@
+// The operations on the drawing: sheets, placing and moving views, scale, dimensions, notes,
+// deletion and the refresh that fetches each view's projected lines. Every change of a sheet goes
+// through `updateSheet`, which copies the active sheet, changes the copy and marks the document
+// changed.
+import { hasKernel, projectViews, type ViewRequest } from '../kernel/api';
+import { activeFeatures, newId, useStore } from '../model/store';
+import type { ViewLine } from '../model/report';
+import type { DrawingDim, DrawingSheet, DrawingView, V2 } from '../model/types';
+import { drawingExtras } from './extras';
+import { viewFamily } from './geom';
+import { drawingBurst, dragSequence, onHistoryApplied } from './history';
+import {
+  autoScale,
+  nextSectionLabel,
+  orientByName,
+  projectedBox,
+  projectedSpec,
+  projectionOf,
+  sectionSpec,
+} from './rules';
+import { activeSheet, useDrawing, type LineTable } from './store';
+import { scaleText, sheetSize } from './geom';
+import { exportDxfFile, exportPdfFile, exportSvgFile, printSheet } from './export/files';
+
+/** Today as YYYY-MM-DD in local time. */
+export function localDate(d = new Date()): string {
+  const p = (n: number) => String(n).padStart(2, '0');
+  return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}`;
+}
+
+export function blankSheet(n: number): DrawingSheet {
+  const s = useStore.getState();
+  const material = drawingExtras.titleMaterial?.() ?? s.material ?? '';
+  return {
+    id: newId('sh'),
+    name: `Sheet:${n}`,
+    paper: 'A3',
+    landscape: true,
+    views: [],
+    dims: [],
+    notes: [],
+    title: {
+      title: s.docName,
+      drawnBy: '',
+      material,
+      partNo: s.docName,
+      scale: '1:1',
+      date: localDate(),
+      company: 'Vimrek',
+    },
+    projection: n === 1 && s.units === 'in' ? 'third' : useDrawing.getState().projection,
+  };
+}
+
+function updateSheet(change: (sheet: DrawingSheet) => void): void {
+  const d = useDrawing.getState();
+  const cur = activeSheet(d);
+  if (!cur) return;
+  const copy = structuredClone(cur);
+  change(copy);
+  const sheets = d.sheets.slice();
+  sheets[d.active] = copy;
+  useDrawing.setState({ sheets });
+  useStore.setState({ dirty: true });
+}
+
+const bodies = () => useStore.getState().result?.bodies ?? [];
+const near = (a: number, b: number) => Math.abs(a - b) < 1e-6;
+
+let refreshing = 0;
+
+async function refresh(ids?: readonly string[], sheetArg?: DrawingSheet): Promise<void> {
+  const sheet = sheetArg ?? activeSheet();
+  if (!sheet) return;
+  const views = sheet.views.filter((v) => !ids || ids.includes(v.id));
+  const found: LineTable = {};
+  const flat = useStore.getState().result?.flat;
+  for (const v of views.filter((w) => w.kind === 'flat'))
+    if (flat)
+      found[v.id] = [
+        ...flat.outline.map((o): ViewLine => [0, o.map((p): V2 => [p[0], p[1]])]),
+        ...flat.bends.map((b): ViewLine => [5 as ViewLine[0], [b.a, b.b]]),
+      ];
+  const model = views.filter((v) => v.kind !== 'flat');
+  const write = () => {
+    // each refresh writes only the views it asked for, so overlapping ones do not erase each other
+    if (Object.keys(found).length) useDrawing.setState((s) => ({ lines: { ...s.lines, ...found } }));
+  };
+  if (!model.length) return write();
+  if (!hasKernel()) {
+    write();
+    useStore.getState().toast('Drawing views need the desktop app (kernel)', 'error');
+    return;
+  }
+  const requests: ViewRequest[] = model.map((v) => ({
+    dir: v.dir,
+    x: v.xdir,
+    ...(v.kind === 'section' && v.section ? { section: { origin: v.section.origin } } : {}),
+  }));
+  refreshing++;
+  useDrawing.setState({ busy: true });
+  try {
+    const own = await drawingExtras.project?.(requests);
+    const answers = own ?? (await projectViews(activeFeatures(useStore.getState()), requests));
+    model.forEach((v, i) => {
+      const a = answers[i];
+      if (!a) return;
+      found[v.id] = a.lines ?? [];
+      if (a.error) useStore.getState().toast(`${v.name}: ${a.error}`, 'error');
+    });
+  } catch (e) {
+    useStore.getState().toast(`Projection failed: ${e instanceof Error ? e.message : String(e)}`, 'error');
+  } finally {
+    write();
+    refreshing--;
+    useDrawing.setState({ busy: refreshing > 0 });
+  }
+}
+
+function ensureSheet(): void {
+  if (!useDrawing.getState().sheets.length) useDrawing.setState({ sheets: [blankSheet(1)], active: 0 });
+}
+
+function addSheet(): void {
+  const d = useDrawing.getState();
+  useDrawing.setState({ sheets: [...d.sheets, blankSheet(d.sheets.length + 1)], active: d.sheets.length });
+  useStore.setState({ dirty: true });
+}
+
+function append(view: Omit<DrawingView, 'id'>, select: boolean): string {
+  const id = newId('v');
+  updateSheet((s) => s.views.push({ id, ...view }));
+  if (select) useDrawing.setState({ selected: id });
+  void refresh([id]);
+  return id;
+}
+
+function placeBase(at: V2, orient = 'Front'): string | null {
+  ensureSheet();
+  const sheet = activeSheet();
+  if (!sheet) return null;
+  const o = orientByName(orient);
+  const scale = autoScale(sheet, projectedBox(bodies(), o));
+  const first = !sheet.views.length;
+  const id = newId('v');
+  updateSheet((s) => {
+    s.views.push({
+      id,
+      name: o.name,
+      kind: 'base',
+      dir: o.dir,
+      xdir: o.xdir,
+      x: at[0],
+      y: at[1],
+      scale,
+      hidden: o.name !== 'Iso',
+    });
+    if (first) s.title.scale = scaleText(scale);
+  });
+  useDrawing.setState({ selected: id });
+  void refresh([id]);
+  return id;
+}
+
+function placeProjected(parentId: string, at: V2): string | null {
+  const d = useDrawing.getState();
+  const sheet = activeSheet(d);
+  const p = sheet?.views.find((v) => v.id === parentId);
+  if (!sheet || !p) return null;
+  const spec = projectedSpec(p, at, projectionOf(sheet, d.projection));
+  return append(
+    {
+      name: spec.name,
+      kind: 'projected',
+      dir: spec.dir,
+      xdir: spec.xdir,
+      x: spec.x,
+      y: spec.y,
+      scale: p.scale,
+      hidden: spec.iso ? false : p.hidden,
+      parent: p.id,
+    },
+    false,
+  );
+}
+
+function placeSection(parentId: string, cut: V2, at: V2): string | null {
+  const sheet = activeSheet();
+  const p = sheet?.views.find((v) => v.id === parentId);
+  if (!sheet || !p) return null;
+  return append(sectionSpec(p, cut, at, nextSectionLabel(sheet)), false);
+}
+
+function addFlatView(): string | null {
+  if (!useStore.getState().result?.flat) {
+    useStore.getState().toast('No sheet metal flat pattern in this part', 'error');
+    return null;
+  }
+  ensureSheet();
+  const sheet = activeSheet();
+  if (!sheet) return null;
+  const [W, H] = sheetSize(sheet);
+  return append(
+    {
+      name: 'Flat Pattern',
+      kind: 'flat',
+      dir: [0, 0, 1],
+      xdir: [1, 0, 0],
+      x: 0.3 * W,
+      y: 0.35 * H,
+      scale: 1,
+      hidden: false,
+    },
+    false,
+  );
+}
+
+function moveView(id: string, to: V2): void {
+  drawingBurst(`move:${id}:${dragSequence()}`);
+  updateSheet((s) => {
+    const v = s.views.find((w) => w.id === id);
+    if (!v) return;
+    const parent = s.views.find((w) => w.id === v.parent);
+    let [nx, ny] = to;
+    if (parent && v.kind === 'projected' && v.name !== 'Iso') {
+      if (near(v.y, parent.y)) ny = v.y;
+      else if (near(v.x, parent.x)) nx = v.x;
+    }
+    const dx = nx - v.x;
+    const dy = ny - v.y;
+    const follow = (m: DrawingView, ox: number, oy: number) => {
+      for (const c of s.views)
+        if (c.parent === m.id && c.kind !== 'flat' && (near(c.x, ox) || near(c.y, oy))) {
+          const [cx, cy] = [c.x, c.y];
+          c.x += dx;
+          c.y += dy;
+          follow(c, cx, cy);
+        }
+    };
+    const [ox, oy] = [v.x, v.y];
+    v.x = nx;
+    v.y = ny;
+    follow(v, ox, oy);
+  });
+}
+
+function setScale(id: string, scale: number): void {
+  updateSheet((s) => {
+    const fam = viewFamily(s.views, id);
+    for (const v of s.views) if (fam.includes(v.id)) v.scale = scale;
+  });
+}
+
+function setView(id: string, patch: Partial<DrawingView>): void {
+  updateSheet((s) => {
+    const v = s.views.find((w) => w.id === id);
+    if (v) Object.assign(v, patch);
+  });
+  if (patch.dir || patch.section) void refresh([id]);
+}
+
+function setSheet(patch: Partial<DrawingSheet>): void {
+  updateSheet((s) => Object.assign(s, patch));
+}
+
+function addDim(dim: Omit<DrawingDim, 'id'>): string {
+  const id = newId('d');
+  updateSheet((s) => s.dims.push({ id, ...dim }));
+  return id;
+}
+
+function addNote(x: number, y: number, text: string): string {
+  const id = newId('n');
+  updateSheet((s) => s.notes.push({ id, x, y, text, size: 3.5 }));
+  return id;
+}
+
+function deleteSelected(): void {
+  const { selected } = useDrawing.getState();
+  if (!selected) return;
+  if (drawingExtras.del?.(selected)) return useDrawing.setState({ selected: null });
+  updateSheet((s) => {
+    if (s.views.some((v) => v.id === selected)) {
+      const fam = viewFamily(s.views, selected);
+      s.views = s.views.filter((v) => !fam.includes(v.id));
+      s.dims = s.dims.filter((d) => !fam.includes(d.view));
+    }
+    s.dims = s.dims.filter((d) => d.id !== selected);
+    s.notes = s.notes.filter((n) => n.id !== selected);
+  });
+  useDrawing.setState({ selected: null });
+}
+
+export const drawingActions = {
+  ensureSheet,
+  addSheet,
+  setSheet,
+  updateSheet,
+  placeBase,
+  placeProjected,
+  placeSection,
+  addFlatView,
+  moveView,
+  setScale,
+  setView,
+  addDim,
+  addNote,
+  deleteSelected,
+  refresh,
+  print: () => printSheet(),
+  exportPdf: () => exportPdfFile(),
+  exportDxf: () => exportDxfFile(),
+  exportSvg: () => exportSvgFile(),
+};
+
+onHistoryApplied(() => void refresh());

@@ -133,4 +133,26 @@ describe('mesh environment', () => {
     assert.equal(statSync(out).size, 684);
     assert.equal(readFileSync(out).readUInt32LE(80), 12);
   });
+
+  it('turns the cube into a Mesh to Solid feature that the service rebuilds with the mesh sent along', async () => {
+    await tool('Mesh to Solid').click();
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.features.length === 1);
+    const { names, status, volume } = await page.evaluate(() => {
+      const s = window.__plovex.store.getState();
+      return {
+        names: s.features.map((f) => `${f.type} ${f.name}`),
+        status: s.result.features[0],
+        volume: s.result.bodies[0]?.volume ?? null,
+      };
+    });
+    assert.deepEqual(names, ['meshSolid cube.stl solid']);
+    if (status.ok) assert.ok(Math.abs(volume - 1000) < 1e-6, `volume ${volume}`);
+    else {
+      // the service's answer is the feature's error, drawn on its row
+      assert.ok(status.error, 'a failed feature carries the service error');
+      assert.equal(await message(), `cube.stl solid: ${status.error}`);
+      const row = page.locator('.browser .feature-row', { hasText: 'cube.stl solid' });
+      assert.match(await row.getAttribute('class'), /is-failed/);
+    }
+  });
 });

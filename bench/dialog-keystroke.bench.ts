@@ -23,7 +23,7 @@ for (const count of [30, 300]) {
         time: 2000,
         setup: () => {
           useStore.setState({ features, marker: null, command: null });
-          const fillet = features.findLast((f) => f.type === 'fillet')!;
+          const fillet = [...features].reverse().find((f) => f.type === 'fillet')!;
           useStore.getState().editFeature(fillet.id);
         },
       },

@@ -45,6 +45,7 @@ import { modelMenu, type MenuEntry } from './view/modelMenu';
 import { navModeRow } from './view/navModes';
 import { ViewPointer } from './view/pointer';
 import { followMeshes, meshClick } from '../mesh/viewLink';
+import { useMesh } from '../mesh/store';
 import { draftHighlights } from './view/draftRefs';
 import { hoverMarkers } from './view/hoverMarkers';
 import { pickHostOf, ruleSceneOf } from './view/ruleHost';
@@ -142,6 +143,7 @@ export function Viewport() {
   const appearances = useStore((s) => s.appearances);
   const result = useStore((s) => s.result);
   const pageTheme = useTheme();
+  const scanFit = useMesh((s) => s.fit);
   const fitted = useRef(false);
   const handled = useRef(request?.n ?? 0);
   const [hover, setHover] = useState<Hit | null>(null);
@@ -421,7 +423,7 @@ export function Viewport() {
       <RenderProgress />
       <CursorCoords at={null} />
       <GraphicsLabel />
-      <HintLine hover={hover} />
+      <HintLine hover={hover} scanFit={scanFit} />
       {tooltip && (
         <div className="vp-tooltip" style={{ left: tooltip.x, top: tooltip.y }}>
           {tooltip.text}

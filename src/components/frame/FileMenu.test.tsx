@@ -1,6 +1,6 @@
 // The File menu in the ribbon's row: its entries in order with their shortcuts and second
-// lines, only the working ones enabled, a choice closing the menu before its action runs, and a
-// press outside closing it.
+// lines, a choice closing the menu before its action runs, an entry of a later part saying so,
+// and a press outside closing it.
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
@@ -25,7 +25,7 @@ afterEach(() => {
 });
 
 describe('FileMenu', () => {
-  it('lists the entries in order, with shortcuts and second lines, the coming ones disabled', () => {
+  it('lists the entries in order, with shortcuts and second lines, all of them enabled', () => {
     click(fileButton());
     const shown = entries().map((e) => [
       e.querySelector('.menu-text')!.firstChild!.textContent,
@@ -37,15 +37,15 @@ describe('FileMenu', () => {
       ['Open…', 'Ctrl+O', 'enabled'],
       ['Save', 'Ctrl+S', 'enabled'],
       ['Save As…', 'Shift+Ctrl+S', 'enabled'],
-      ['Import STEP…', '', 'disabled'],
-      ['Import Mesh (STL/OBJ/PLY)…', '', 'disabled'],
-      ['Export STEP…', '', 'disabled'],
-      ['Export IGES…', '', 'disabled'],
-      ['Export STL…', '', 'disabled'],
-      ['New Drawing', '', 'disabled'],
-      ['Save Render Image…', '', 'disabled'],
+      ['Import STEP…', '', 'enabled'],
+      ['Import Mesh (STL/OBJ/PLY)…', '', 'enabled'],
+      ['Export STEP…', '', 'enabled'],
+      ['Export IGES…', '', 'enabled'],
+      ['Export STL…', '', 'enabled'],
+      ['New Drawing', '', 'enabled'],
+      ['Save Render Image…', '', 'enabled'],
       ['Options…', '', 'enabled'],
-      ['Check for Updates…', '', 'disabled'],
+      ['Check for Updates…', '', 'enabled'],
     ]);
     expect(host.querySelectorAll('.menu-sep')).toHaveLength(3);
     expect(entry('Export STL…').querySelector('.menu-hint')!.textContent).toBe(
@@ -68,6 +68,18 @@ describe('FileMenu', () => {
     click(fileButton());
     click(entry('Options…'));
     expect(useStore.getState().dialog).toBe('options');
+    click(fileButton());
+    click(entry('Export STEP…'));
+    expect(useStore.getState().message?.text).toBe('Export STEP… is not part of this build yet');
+  });
+
+  it('New Drawing enters the drawing environment and keeps it when already there', () => {
+    click(fileButton());
+    click(entry('New Drawing'));
+    expect(useStore.getState().env).toBe('drawing');
+    click(fileButton());
+    click(entry('New Drawing'));
+    expect(useStore.getState().env).toBe('drawing');
   });
 
   it('closes on a press outside, and toggles from its button', () => {

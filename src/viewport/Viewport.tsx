@@ -12,7 +12,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { actionById, runAction } from '../model/actions';
 import { BACKGROUNDS, customBackground } from '../model/options';
-import { useStore } from '../model/store';
+import { sketchHooks, useStore } from '../model/store';
 import {
   selectCommand,
   selectFeatures,
@@ -46,6 +46,8 @@ import { navModeRow } from './view/navModes';
 import { ViewPointer } from './view/pointer';
 import { followMeshes, meshClick } from '../mesh/viewLink';
 import { useMesh } from '../mesh/store';
+import { useSketchEditor } from '../sketch/editor/useSketchEditor';
+import { sketchPlaneOfHit } from './view/sketchOn';
 import { draftHighlights } from './view/draftRefs';
 import { hoverMarkers } from './view/hoverMarkers';
 import { pickHostOf, ruleSceneOf } from './view/ruleHost';
@@ -112,7 +114,13 @@ function menuItem(entry: MenuEntry): MenuItem {
     icon: entry.icon,
     check: entry.check,
     disabled: entry.disabled || !enabled,
-    run: () => runAction(entry.action, ctx),
+    run: () => {
+      // "New Sketch" starts on the plane or face the menu was opened over
+      const on = entry.sketchOn ? sketchPlaneOfHit(entry.sketchOn) : null;
+      const start = sketchHooks().start;
+      if (on && start && enabled) start(on.plane, on.on);
+      else runAction(entry.action, ctx);
+    },
   };
 }
 
@@ -412,6 +420,8 @@ export function Viewport() {
     };
   }, [scene, openMenu]);
 
+  const coords = useSketchEditor(scene, host);
+
   const cursor = inSketch ? 'crosshair' : hover ? 'pointer' : navMode ? navModeRow(navMode)[4] : undefined;
 
   return (
@@ -421,7 +431,7 @@ export function Viewport() {
       <NavBar scene={scene} />
       <ExtraViews scene={scene} />
       <RenderProgress />
-      <CursorCoords at={null} />
+      <CursorCoords at={coords} />
       <GraphicsLabel />
       <HintLine hover={hover} scanFit={scanFit} />
       {tooltip && (

@@ -4,7 +4,7 @@
 import { activeUndoTarget, recordDraft, type StoreState } from '../store';
 import type { Command } from '../session';
 import { isHideable, type C3, type Feature, type Sketch3dFeature } from '../types';
-import { busy, call, info, noChange, pending, pendingMessage, type ActionContext, type UserAction } from './types';
+import { busy, call, info, noChange, pendingMessage, type ActionContext, type UserAction } from './types';
 
 /** The step counts of a history. */
 export interface HistoryCounts {
@@ -172,7 +172,14 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     enabled: hasTarget,
     perform: (s, ctx) => ({ calls: [call('editFeature', targetOf(s, ctx)!.id)] }),
   },
-  pending({ id: 'menu.editSketch', label: 'Edit Sketch', icon: 'sketch', undo: 'commit' }),
+  {
+    id: 'menu.editSketch',
+    label: 'Edit Sketch',
+    icon: 'sketch',
+    undo: 'commit',
+    enabled: (s, ctx) => s.features.some((f) => f.id === ctx.feature && f.type === 'sketch'),
+    perform: (_s, ctx) => ({ calls: [call('editSketch', ctx.feature!)] }),
+  },
   {
     id: 'timeline.edit',
     label: 'Edit Feature',

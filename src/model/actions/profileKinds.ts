@@ -1,10 +1,10 @@
 // Actions of the sketch and profile kinds: starting a 2D sketch, the profile commands of the 3D
 // model tab and the surface tab's variants that make surface bodies from sketch curves.
 import { commandAction, commandVariant } from './commands';
-import { pending, type UserAction } from './types';
+import { always, call, type UserAction } from './types';
 
 export const PROFILE_ACTIONS: readonly UserAction[] = [
-  pending({
+  {
     id: 'sketch',
     label: 'Start 2D Sketch',
     icon: 'sketch',
@@ -14,9 +14,19 @@ export const PROFILE_ACTIONS: readonly UserAction[] = [
     undo: 'commit',
     // a sketch may not replace a running command the way another command does
     enabled: (s) => s.command === null,
-  }),
-  // the marking menu's sketch on the plane or planar face under the cursor
-  pending({ id: 'menu.newSketch', label: 'New Sketch', icon: 'sketch', makes: 'sketch', undo: 'commit' }),
+    perform: () => ({ calls: [call('beginSketchPlanePick')] }),
+  },
+  // the marking menu's sketch on the plane or planar face under the cursor (the view starts it
+  // there; reached otherwise it asks for a plane)
+  {
+    id: 'menu.newSketch',
+    label: 'New Sketch',
+    icon: 'sketch',
+    makes: 'sketch',
+    undo: 'commit',
+    enabled: always,
+    perform: () => ({ calls: [call('beginSketchPlanePick')] }),
+  },
   commandAction('sketch3d', { label: 'Start 3D Sketch', icon: 'sketch' }),
   commandAction('extrude', { label: 'Extrude', icon: 'extrude', key: 'E' }),
   commandAction('revolve', { label: 'Revolve', icon: 'revolve', key: 'R' }),

@@ -57,20 +57,49 @@ const TOOLS: readonly (readonly [SketchTool, string, IconName, string?])[] = [
   ['midpoint', 'Midpoint', 'midpoint'],
 ];
 
+/** The tools the sketch editor runs today; the others say that they are not there yet. */
+export const BUILT_TOOLS: readonly SketchTool[] = [
+  'select',
+  'line',
+  'centerline',
+  'rect',
+  'circle',
+  'point',
+  'centerPoint',
+  'dimension',
+];
+
 function toolAction([tool, label, icon, letter]: (typeof TOOLS)[number]): UserAction {
-  const action = pending({
-    id: `sketch.${tool}`,
-    label,
-    icon,
-    undo: 'editor',
-    active: (s: StoreState) => inSketch(s) && s.sketchTool === tool,
-  });
+  const active = (s: StoreState) => inSketch(s) && s.sketchTool === tool;
+  const action: UserAction = BUILT_TOOLS.includes(tool)
+    ? {
+        id: `sketch.${tool}`,
+        label,
+        icon,
+        undo: 'none',
+        enabled: always,
+        active,
+        perform: () => ({ calls: [call('setSketchTool', tool)] }),
+      }
+    : pending({ id: `sketch.${tool}`, label, icon, undo: 'editor', active });
   return letter ? { ...action, keys: [letter], scope: 'sketch' } : action;
 }
 
 /** An operation of the open sketch editor; without one it cannot be clicked. */
 function editorOp(id: string, label: string, icon: IconName): UserAction {
   return pending({ id: `sketch.${id}`, label, icon, undo: 'editor', enabled: inSketch });
+}
+
+/** Finishing the open sketch. */
+function finishAction(id: string, label: string): UserAction {
+  return {
+    id: `sketch.${id}`,
+    label,
+    icon: 'exit',
+    undo: 'commit',
+    enabled: inSketch,
+    perform: () => ({ calls: [call('finishSketch')] }),
+  };
 }
 
 /** An operation on the selected sketch geometry, which says so when nothing is selected. */
@@ -188,6 +217,6 @@ export const SKETCH_ACTIONS: readonly UserAction[] = [
     perform: () => ({ calls: [call('requestView', 'sketch')] }),
   },
   // a finished sketch that existed before and changed becomes one step of the part's history
-  { ...editorOp('finish', 'Finish Sketch', 'exit'), undo: 'commit' },
-  { ...editorOp('finish2d', 'Finish 2D Sketch', 'exit'), undo: 'commit' },
+  finishAction('finish', 'Finish Sketch'),
+  finishAction('finish2d', 'Finish 2D Sketch'),
 ];

@@ -1,6 +1,7 @@
 // The sketch slice: the open sketch's working copy and its own undo history, held for the
 // sketcher, which alone solves sketches and gives the rest of the working state its meaning.
 import { SKETCH_HISTORY_LIMIT, record, stepBack, stepForward } from './history';
+import { sketchHooks } from './sketchHooks';
 import type { Slice } from './slice';
 import type { SketchActions } from './state';
 
@@ -22,5 +23,23 @@ export const sketchSlice: Slice<SketchActions> = (set, get) => ({
     if (!step) return null;
     set({ sketch: step.present, skPast: step.history.past, skFuture: step.history.future, sketchSel: [] });
     return step.present;
+  },
+
+  finishSketch() {
+    const finish = sketchHooks().finish;
+    if (finish) finish();
+    else if (get().mode === 'sketch')
+      set({ mode: 'model', editSketchId: null, sketch: null, skPast: [], skFuture: [] });
+  },
+
+  cancelSketch() {
+    const cancel = sketchHooks().cancel;
+    if (cancel) cancel();
+    else if (get().mode === 'sketch')
+      set({ mode: 'model', editSketchId: null, sketch: null, skPast: [], skFuture: [] });
+  },
+
+  editSketch(id) {
+    sketchHooks().edit?.(id);
   },
 });

@@ -140,6 +140,12 @@ export interface SketchActions {
    * the restored sketch (for the sketcher to solve), or null when there was no step to take.
    */
   stepSketch(back: boolean): SketchData | null;
+  /** writes the open sketch back into its feature and leaves sketch mode (the sketcher's) */
+  finishSketch(): void;
+  /** leaves sketch mode without writing the open sketch back (the sketcher's) */
+  cancelSketch(): void;
+  /** opens a stored sketch for editing (the sketcher's) */
+  editSketch(id: string): void;
 }
 
 /** The feature-list edits of the browser, the timeline and the file commands, and the selection. */

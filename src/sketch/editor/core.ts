@@ -1,0 +1,524 @@
+// The sketch editor's logic in sketch coordinates, free of the scene: the tool state between
+// clicks, snapping, the typed measurement boxes, the dimension value box, dragging with Select,
+// the Escape order and the prompts. The view hands it pointer positions already taken into the
+// sketch plane and pixel sizes in sketch units; every change of the sketch goes through `commit`.
+import { newId } from '../../model/ids';
+import { useStore, type StoreState } from '../../model/store';
+import type { SketchTool } from '../../model/session';
+import type { SketchData, SkConstraint, SkEntity, V2 } from '../../model/types';
+import {
+  constrain,
+  dynDims,
+  dynSpec,
+  DynBoxes,
+  firstDimPick,
+  MSG,
+  placeDimension,
+  placeOffset,
+  prepareDims,
+  secondDimPick,
+  droppedExprMessage,
+  type DynBoxSpec,
+  type DynShape,
+  type DynStage,
+} from '../dims';
+import { hitAt, inferHV, pointAt, snapAt, type SketchHit, type SnapResult } from '../snap';
+import { SketchIndex } from '../snap/geom';
+import { setSketch } from './session';
+import { promptFor } from './prompts';
+
+const st = (): StoreState => useStore.getState();
+const mk = (prefix: string): string => newId(prefix);
+
+/** A click of the shape being drawn: where, and the point it snapped to. */
+interface Click {
+  p: V2;
+  snap: SnapResult | null;
+}
+
+/** A dimension waiting for its value. */
+export interface ValueBox {
+  c: SkConstraint;
+  text: string;
+  error: string | null;
+}
+
+interface Drag {
+  ids: string[];
+  start: V2;
+  from: Map<string, V2>;
+  moved: boolean;
+}
+
+export const ESCAPE_LAST = 'Click Finish Sketch to leave the sketch';
+
+/** Tools whose shapes this editor draws. */
+export const DRAWING_TOOLS: readonly SketchTool[] = ['line', 'centerline', 'rect', 'circle', 'point', 'centerPoint'];
+/** Every tool the editor runs; the others stay pending. */
+export const EDITOR_TOOLS: readonly SketchTool[] = ['select', ...DRAWING_TOOLS, 'dimension'];
+
+export class EditorCore {
+  cursor: V2 = [0, 0];
+  snap: SnapResult | null = null;
+  /** pick tolerance and sketch units per pixel */
+  tol = 1;
+  wpp = 0.125;
+  gridStep: number | undefined;
+  clicks: Click[] = [];
+  chainStart: string | null = null;
+  chainLast: string | null = null;
+  picks: string[] = [];
+  value: ValueBox | null = null;
+  readonly boxes = new DynBoxes();
+  private drag: Drag | null = null;
+  private dragRecorded = false;
+
+  get sketch(): SketchData {
+    return st().sketch!;
+  }
+
+  get tool(): SketchTool {
+    return st().sketchTool;
+  }
+
+  /** Every change of the sketch: dimensions named, expressions evaluated, solved and recorded. */
+  commit(sketch: SketchData, lock: readonly string[] = [], record = true): boolean {
+    const prepared = prepareDims(sketch);
+    if (!prepared.ok) return false;
+    const ok = setSketch(prepared.sketch, lock, record);
+    const dropped = droppedExprMessage(prepared.dropped);
+    if (ok && dropped) st().toast(dropped);
+    return ok;
+  }
+
+  /** Forgets the tool state (a new tool, a finished shape, Escape). */
+  reset(): void {
+    this.clicks = [];
+    this.chainStart = null;
+    this.chainLast = null;
+    this.picks = [];
+    this.value = null;
+    this.boxes.clear();
+    this.drag = null;
+  }
+
+  // ---- typed boxes ----
+
+  private pos(id: string | null): V2 | null {
+    return id ? new SketchIndex(this.sketch).pos(id) : null;
+  }
+
+  /** The drawing stage with measurement boxes, or null. */
+  stage(): DynStage | null {
+    const t = this.tool;
+    if ((t === 'line' || t === 'centerline') && this.chainLast) {
+      const from = this.pos(this.chainLast);
+      return from ? { kind: 'polar', from } : null;
+    }
+    if (t === 'rect' && this.clicks.length === 1) return { kind: 'rect', a: this.clicks[0].p };
+    if (t === 'circle' && this.clicks.length === 1) return { kind: 'circle', c: this.clicks[0].p };
+    return null;
+  }
+
+  /** The boxes of the stage with their live values, or none. */
+  spec(): DynBoxSpec[] {
+    const stage = this.stage();
+    if (!stage) return [];
+    this.boxes.begin(`${this.tool}:${stage.kind}`);
+    return dynSpec(stage, this.where());
+  }
+
+  /** Where the next click lands: held to the typed values, else the snapped cursor. */
+  where(): V2 {
+    const stage = this.stage();
+    if (stage && Object.keys(this.boxes.locks).length) return constrain(stage, this.cursor, this.boxes.locks);
+    return this.snap?.p ?? this.cursor;
+  }
+
+  private params(): Record<string, number> {
+    const out: Record<string, number> = {};
+    for (const c of this.sketch.constraints) if (c.name && c.value !== undefined) out[c.name] = c.value;
+    return out;
+  }
+
+  // ---- pointer ----
+
+  /** The cursor moved to `p` (sketch coordinates). */
+  move(p: V2): void {
+    this.cursor = p;
+    if (this.drag) {
+      this.dragTo(p);
+      return;
+    }
+    const s = st();
+    const anchor = this.stage()?.kind === 'polar' ? this.pos(this.chainLast) : (this.clicks[0]?.p ?? null);
+    this.snap =
+      this.tool === 'select' || this.tool === 'dimension'
+        ? null
+        : snapAt({
+            sketch: this.sketch,
+            cursor: p,
+            tol: this.tol,
+            options: s.options.snap,
+            anchor,
+            gridStep: this.gridStep,
+          });
+  }
+
+  /** A left press at `p`; true when the editor took it (a drag may follow). */
+  down(p: V2, shift: boolean): boolean {
+    this.move(p);
+    if (this.tool !== 'select') return false;
+    const hit = this.hit(p);
+    if (!hit) {
+      if (!shift) st().setSketchSel([]);
+      return false;
+    }
+    const sel = st().sketchSel;
+    st().setSketchSel(shift ? (sel.includes(hit.id) ? sel.filter((x) => x !== hit.id) : [...sel, hit.id]) : [hit.id]);
+    const ids = this.pointsOf(hit);
+    const ix = new SketchIndex(this.sketch);
+    const from = new Map<string, V2>();
+    for (const id of ids) {
+      const q = ix.pos(id);
+      if (q) from.set(id, q);
+    }
+    this.drag = { ids, start: p, from, moved: false };
+    this.dragRecorded = false;
+    return true;
+  }
+
+  /** The release; `click` when it stayed close to the press. */
+  up(p: V2, click: boolean): void {
+    if (this.drag) {
+      this.drag = null;
+      return;
+    }
+    if (click) this.click(p);
+  }
+
+  hit(p: V2): SketchHit | null {
+    return hitAt(this.sketch, p, this.tol);
+  }
+
+  private pointsOf(hit: SketchHit): string[] {
+    if (hit.kind === 'point') return [hit.id];
+    const e = this.sketch.entities.find((x) => x.id === hit.id);
+    if (!e) return [];
+    if (e.kind === 'line') return [e.p1, e.p2];
+    if (e.kind === 'arc') return [e.c, e.p1, e.p2];
+    if (e.kind === 'point' || e.kind === 'text') return [e.p];
+    if (e.kind === 'spline') return [...e.pts];
+    return [e.c];
+  }
+
+  /** Moves the dragged points by the cursor's offset: held if possible, else sliding. */
+  private dragTo(p: V2): void {
+    const d = this.drag!;
+    const dx = p[0] - d.start[0];
+    const dy = p[1] - d.start[1];
+    const fixed = new Set(this.sketch.points.filter((q) => q.fixed).map((q) => q.id));
+    const free = d.ids.filter((id) => !fixed.has(id));
+    if (!free.length) return;
+    const moved = (ox: number, oy: number): SketchData => ({
+      ...this.sketch,
+      points: this.sketch.points.map((q) => {
+        const f = d.from.get(q.id);
+        return f && !fixed.has(q.id) ? { ...q, x: f[0] + ox, y: f[1] + oy } : q;
+      }),
+    });
+    const record = !this.dragRecorded;
+    const tries: [SketchData, string[]][] = [
+      [moved(dx, dy), free],
+      [moved(dx, dy), []],
+      Math.abs(dx) >= Math.abs(dy) ? [moved(dx, 0), free] : [moved(0, dy), free],
+      Math.abs(dx) >= Math.abs(dy) ? [moved(0, dy), free] : [moved(dx, 0), free],
+    ];
+    for (const [s, lock] of tries) {
+      if (this.commit(s, lock, record)) {
+        this.dragRecorded = true;
+        d.moved = true;
+        return;
+      }
+    }
+  }
+
+  // ---- clicks ----
+
+  click(p: V2): void {
+    this.move(p);
+    switch (this.tool) {
+      case 'line':
+      case 'centerline':
+        this.lineClick();
+        break;
+      case 'rect':
+      case 'circle':
+        this.shapeClick();
+        break;
+      case 'point':
+      case 'centerPoint':
+        this.pointClick();
+        break;
+      case 'dimension':
+        this.dimensionClick(p);
+        break;
+      default:
+        break;
+    }
+  }
+
+  /** A point id for a click, with the sketch that holds it. */
+  private placed(sketch: SketchData, c: Click): { sketch: SketchData; id: string } {
+    return pointAt({ sketch, p: c.p, snapId: c.snap?.id ?? null, lastSnap: c.snap, tol: this.tol, newId: mk });
+  }
+
+  private here(): Click {
+    const typed = Object.keys(this.boxes.locks).length > 0;
+    return { p: this.where(), snap: typed ? null : this.snap };
+  }
+
+  private lineClick(): void {
+    const c = this.here();
+    if (!this.chainLast) {
+      // the start point is committed on its own
+      const r = this.placed(this.sketch, c);
+      if (r.sketch !== this.sketch && !this.commit(r.sketch)) return;
+      this.chainStart = this.chainLast = r.id;
+      return;
+    }
+    const from = this.pos(this.chainLast)!;
+    const locks = { ...this.boxes.locks };
+    const constraints: SkConstraint[] = [];
+    let end = c;
+    if (!c.snap?.id && locks.ang === undefined) {
+      const hv = inferHV(from, c.p);
+      if (hv) {
+        end = { p: hv.p, snap: null };
+        constraints.push({ id: mk('c'), kind: hv.kind, refs: [] });
+      }
+    }
+    if (Math.hypot(end.p[0] - from[0], end.p[1] - from[1]) < 1e-6) return;
+    const r = this.placed(this.sketch, end);
+    const centerline = this.tool === 'centerline';
+    const line: SkEntity = {
+      id: mk('l'),
+      kind: 'line',
+      p1: this.chainLast,
+      p2: r.id,
+      ...(centerline ? { construction: true, centerline: true } : {}),
+    };
+    const dims = dynDims(
+      { ...r.sketch, entities: [...r.sketch.entities, line] },
+      { kind: 'line', line: line.id },
+      locks,
+      [line.id],
+      this.wpp,
+      mk,
+    );
+    const hvFromDims = dims.some((k) => k.kind === 'horizontal' || k.kind === 'vertical');
+    const extra = hvFromDims ? [] : constraints.map((k) => ({ ...k, refs: [line.id] }));
+    const next: SketchData = {
+      ...r.sketch,
+      entities: [...r.sketch.entities, line],
+      constraints: [...r.sketch.constraints, ...extra, ...dims],
+    };
+    if (!this.commit(next)) {
+      st().toast(MSG.cannotSolve, 'error');
+      return;
+    }
+    this.boxes.clear();
+    const snappedToPoint = !!c.snap?.id && this.sketch.points.some((q) => q.id === c.snap!.id);
+    if (centerline || snappedToPoint || r.id === this.chainStart) {
+      this.chainStart = this.chainLast = null;
+    } else {
+      this.chainLast = r.id;
+    }
+  }
+
+  private shapeClick(): void {
+    const c = this.here();
+    if (!this.clicks.length) {
+      this.clicks = [c];
+      return;
+    }
+    const first = this.clicks[0];
+    const locks = { ...this.boxes.locks };
+    const made = this.tool === 'rect' ? this.rectangle(first, c) : this.circle(first, c);
+    if (!made) return;
+    const dims = dynDims(made.sketch, made.shape, locks, made.geometry, this.wpp, mk);
+    const next = { ...made.sketch, constraints: [...made.sketch.constraints, ...dims] };
+    if (!this.commit(next)) {
+      st().toast(MSG.cannotSolve, 'error');
+      return;
+    }
+    this.clicks = [];
+    this.boxes.clear();
+  }
+
+  private rectangle(a: Click, b: Click): { sketch: SketchData; shape: DynShape; geometry: string[] } | null {
+    const [x0, y0] = a.p;
+    const [x1, y1] = b.p;
+    if (Math.abs(x1 - x0) < 1e-6 || Math.abs(y1 - y0) < 1e-6) return null;
+    const r0 = this.placed(this.sketch, a);
+    const r2 = this.placed(r0.sketch, b);
+    const p1 = mk('p');
+    const p3 = mk('p');
+    const s = r2.sketch;
+    const ids = [r0.id, p1, r2.id, p3];
+    const lines: SkEntity[] = ids.map((id, i) => ({ id: mk('l'), kind: 'line', p1: id, p2: ids[(i + 1) % 4] }));
+    const hv: SkConstraint[] = lines.map((l, i) => ({
+      id: mk('c'),
+      kind: i % 2 ? 'vertical' : 'horizontal',
+      refs: [l.id],
+    }));
+    return {
+      sketch: {
+        points: [...s.points, { id: p1, x: x1, y: y0 }, { id: p3, x: x0, y: y1 }],
+        entities: [...s.entities, ...lines],
+        constraints: [...s.constraints, ...hv],
+      },
+      shape: { kind: 'rect', first: lines[0].id, second: lines[1].id },
+      geometry: lines.map((l) => l.id),
+    };
+  }
+
+  private circle(c: Click, at: Click): { sketch: SketchData; shape: DynShape; geometry: string[] } | null {
+    const r = Math.hypot(at.p[0] - c.p[0], at.p[1] - c.p[1]);
+    if (r < 1e-6) return null;
+    const centre = this.placed(this.sketch, c);
+    const circle: SkEntity = { id: mk('ci'), kind: 'circle', c: centre.id, r };
+    return {
+      sketch: { ...centre.sketch, entities: [...centre.sketch.entities, circle] },
+      shape: { kind: 'circle', circle: circle.id },
+      geometry: [circle.id],
+    };
+  }
+
+  private pointClick(): void {
+    const r = this.placed(this.sketch, this.here());
+    const e: SkEntity = {
+      id: mk('pt'),
+      kind: 'point',
+      p: r.id,
+      ...(this.tool === 'centerPoint' ? { center: true } : {}),
+    };
+    this.commit({ ...r.sketch, entities: [...r.sketch.entities, e] });
+  }
+
+  /** Dimension: a line then empty space, or two items; the value box then opens. */
+  private dimensionClick(p: V2): void {
+    if (this.value) return;
+    const hit = this.hit(p);
+    const sketch = this.sketch;
+    if (!this.picks.length) {
+      if (!hit) return;
+      const first = firstDimPick(sketch, hit.id);
+      if (!first) return;
+      if (first === 'hold' || first.lineFirst) {
+        this.picks = [hit.id];
+        return;
+      }
+      this.openValue({ id: mk('d'), ...first.plan }, p);
+      return;
+    }
+    const plan = secondDimPick(sketch, this.picks[0], hit?.id ?? null);
+    this.picks = [];
+    if (plan) this.openValue({ id: mk('d'), kind: plan.kind, refs: plan.refs, ...(plan.s ? { s: plan.s } : {}) }, p);
+  }
+
+  private openValue(c: SkConstraint, at: V2): void {
+    const off = placeOffset(this.sketch, c, at);
+    const placed = off ? { ...c, off } : c;
+    this.value = { c: placed, text: '', error: null };
+  }
+
+  /** Applies the dimension value box: false (box kept, message shown) when refused. */
+  applyValue(): boolean {
+    const v = this.value;
+    if (!v) return true;
+    const r = placeDimension(this.sketch, v.c, v.text, st().units);
+    if (!r.ok) {
+      v.error = r.error;
+      st().toast(r.error, 'error');
+      return false;
+    }
+    if (!this.commit(r.sketch)) {
+      v.error = MSG.cannotSolve;
+      st().toast(MSG.cannotSolve, 'error');
+      return false;
+    }
+    if (r.info) st().toast(r.info);
+    this.value = null;
+    return true;
+  }
+
+  // ---- keys ----
+
+  /** A key while the sketch is open; true when the editor used it. */
+  key(key: string, shift: boolean): boolean {
+    if (this.value) {
+      if (key === 'Enter') this.applyValue();
+      else if (key === 'Escape') this.escape();
+      else if (key === 'Backspace') this.value.text = this.value.text.slice(0, -1);
+      else if (key.length === 1) this.value.text += key;
+      else return false;
+      return true;
+    }
+    if (key === 'Escape') {
+      this.escape();
+      return true;
+    }
+    const spec = this.spec();
+    if (!spec.length) return false;
+    if (key === 'Enter') {
+      if (!this.boxes.lockActive(spec, this.params(), st().units)) {
+        st().toast(this.boxes.error!, 'error');
+        return true;
+      }
+      if (!this.boxes.busy) return false;
+      this.click(this.cursor);
+      return true;
+    }
+    const used = this.boxes.key(key, shift, spec, this.params(), st().units);
+    if (used && this.boxes.error) st().toast(this.boxes.error, 'error');
+    return used;
+  }
+
+  /** Escape, one step at a time; never leaves the sketch. */
+  escape(): void {
+    if (this.boxes.busy) {
+      this.boxes.clear();
+      return;
+    }
+    if (this.value) {
+      this.value = null;
+      this.picks = [];
+      return;
+    }
+    if (this.clicks.length || this.chainLast || this.picks.length) {
+      this.reset();
+      return;
+    }
+    if (this.tool !== 'select') {
+      st().setSketchTool('select');
+      return;
+    }
+    if (st().sketchSel.length) {
+      st().setSketchSel([]);
+      return;
+    }
+    st().toast(ESCAPE_LAST);
+  }
+
+  /** What the tool waits for, or null with Select. */
+  prompt(): StoreState['sketchPrompt'] {
+    return promptFor(this.tool, {
+      clicks: this.clicks.length,
+      chain: this.chainLast !== null,
+      value: this.value !== null,
+      picks: this.picks.length,
+      boxes: this.spec().length,
+    });
+  }
+}

@@ -1,0 +1,52 @@
+// What each tool of the sketch editor asks for, as the status line shows it: a step and a tip,
+// chosen from the tool and how far its shape has come. One table per tool, read by `promptFor`.
+import type { SketchPrompt, SketchTool } from '../../model/session';
+
+/** How far the tool has come. */
+export interface ToolProgress {
+  clicks: number;
+  chain: boolean;
+  value: boolean;
+  picks: number;
+  /** measurement boxes shown */
+  boxes: number;
+}
+
+const LINE_TIP = 'Press on a circle and drag = tangent line  ·  hold the button and release on an arc = tangent end';
+
+export function promptFor(tool: SketchTool, at: ToolProgress): SketchPrompt | null {
+  if (tool === 'select') return null;
+  switch (tool) {
+    case 'line':
+    case 'centerline':
+      if (at.chain) {
+        return {
+          step: 'Click the next point  ·  or type the length, Tab, the angle',
+          tip: 'Click the start point to close the shape  ·  OK / Esc ends the line',
+        };
+      }
+      return tool === 'line' ? { step: 'Click the start point', tip: LINE_TIP } : { step: 'Click the start point' };
+    case 'rect':
+      return at.clicks
+        ? { step: 'Click the opposite corner  ·  or type width, Tab, height' }
+        : { step: 'Click the first corner (or press and drag)' };
+    case 'circle':
+      return at.clicks
+        ? { step: 'Click to set the size  ·  or type the diameter' }
+        : { step: 'Click the centre (or press and drag)' };
+    case 'point':
+      return { step: 'Click to place a point', tip: 'Points are used as hole centres' };
+    case 'centerPoint':
+      return { step: 'Click to place a centre point', tip: 'Centre points become hole centres' };
+    case 'dimension':
+      if (at.value) return { step: 'Type the value  ·  Enter applies', tip: 'Esc cancels' };
+      return at.picks
+        ? { step: 'Click a second item  ·  or click empty space to place' }
+        : {
+            step: 'Click a line, circle or arc  ·  or two points / lines',
+            tip: 'Clicking an existing dimension edits it',
+          };
+    default:
+      return null;
+  }
+}

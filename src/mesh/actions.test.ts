@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installDocumentParts } from '../components/docs';
 import { activeFileData, loadActive } from '../components/docs/snapshot';
@@ -5,7 +6,8 @@ import { useStore } from '../model/store';
 import type { SketchFeature, WorkAxisFeature, WorkPlaneFeature } from '../model/types';
 import { addMesh, fitAt, meshActions } from './actions';
 import { primitive } from './create';
-import { meshDocumentPart } from './install';
+import { routeKey } from '../components/frame/frameKeys';
+import { installMeshEnvironment, meshDocumentPart } from './install';
 import { DEFAULT_MESH_PARAMS, useMesh } from './store';
 import { cylinder, gridPatch } from './testMeshes';
 
@@ -70,6 +72,22 @@ describe('fits', () => {
     expect(plane).toMatchObject({ type: 'workPlane', name: 'ScanPlane1', offset: 0 });
     expect(Math.abs(plane.plane.normal[1])).toBeCloseTo(1, 9);
     expect(message()?.text).toBe('Plane fitted to 32 triangles · flatness RMS 0.000 mm');
+  });
+});
+
+describe('the fit tool', () => {
+  it('says what to click, and Escape ends it', () => {
+    const off = installMeshEnvironment();
+    try {
+      addMesh('Shaft', cylinder(5, 30, 32));
+      meshActions.fitCylinder();
+      expect(useMesh.getState().fit).toBe('cylinder');
+      expect(message()?.text).toBe('Click on a cylindrical area of the scan (shaft or hole)');
+      routeKey(new KeyboardEvent('keydown', { key: 'Escape' }));
+      expect(useMesh.getState().fit).toBeNull();
+    } finally {
+      off();
+    }
   });
 });
 

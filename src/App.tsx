@@ -19,11 +19,14 @@ import { useTheme } from './components/frame/theme';
 import { startRebuilder } from './kernel/rebuilder';
 import { loadFont } from './sketch/text';
 import { Viewport } from './viewport/Viewport';
+import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
+import { useStore } from './model/store';
 import { ToolCardDock } from './viewport/toolCard';
 
 export function App() {
   useTheme();
   const [helpOpen, setHelpOpen] = useState(false);
+  const drawing = useStore((s) => s.env === 'drawing');
 
   useEffect(() => startRebuilder(), []);
   useEffect(() => {
@@ -42,9 +45,13 @@ export function App() {
           </div>
           <div className="center">
             <div className="card viewport-card">
-              <ViewGuard>
-                <Viewport />
-              </ViewGuard>
+              {drawing ? (
+                <DrawingWorkspace />
+              ) : (
+                <ViewGuard>
+                  <Viewport />
+                </ViewGuard>
+              )}
             </div>
             <Timeline />
           </div>

@@ -10,10 +10,12 @@ import { composeWorkbench } from './boot/compose';
 import { installCloseGuard } from './boot/closeGuard';
 import { installAutomation } from './kernel/automation';
 import { installMeshEnvironment, meshDocumentPart, meshProvider } from './mesh/install';
+import { drawingDocumentPart, installDrawingEnvironment } from './drawing/install';
 import { sketchHooks } from './sketch/editor/hooks';
 
-composeWorkbench({ meshProvider, documentParts: [meshDocumentPart], sketchHooks });
+composeWorkbench({ meshProvider, documentParts: [meshDocumentPart, drawingDocumentPart], sketchHooks });
 installMeshEnvironment();
+installDrawingEnvironment();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -1,11 +1,58 @@
 // Actions of the Place Views tab of the drawing environment. The drawing keeps its sheets, tools
-// and history in a store of its own, which comes with the drawing environment; only leaving the
-// environment works without it.
+// and history in a store of its own, which installs the runner of these actions when the
+// workbench starts; until it has, they do nothing. Leaving the environment works without it.
 import type { IconName } from './icons';
-import { always, call, pending, type UserAction } from './types';
+import { always, call, noChange, type UserAction } from './types';
 
-const drawing = (id: string, label: string, icon: IconName): UserAction =>
-  pending({ id: `drawing.${id}`, label, icon, undo: 'editor' });
+/** The drawing operations the runner knows, by the last part of the action id. */
+export type DrawingActionName =
+  | 'base'
+  | 'projected'
+  | 'section'
+  | 'flatView'
+  | 'dimension'
+  | 'note'
+  | 'select'
+  | 'newSheet'
+  | 'deleteSelected'
+  | 'refresh'
+  | 'print'
+  | 'exportPdf'
+  | 'exportDxf'
+  | 'exportSvg';
+
+export interface DrawingRunner {
+  run(name: DrawingActionName): void;
+  /** the tool the drawing runs now, for the tab's highlighted button */
+  tool(): string;
+}
+
+let runner: DrawingRunner | null = null;
+
+/** Installs the drawing store's runner of the tab's actions (null removes it). */
+export function installDrawingRunner(next: DrawingRunner | null): void {
+  runner = next;
+}
+
+const TOOLS: readonly DrawingActionName[] = ['base', 'projected', 'section', 'dimension', 'note', 'select'];
+
+const drawing = (
+  id: DrawingActionName,
+  label: string,
+  icon: IconName,
+  undo: 'editor' | 'none' = 'editor',
+): UserAction => ({
+  id: `drawing.${id}`,
+  label,
+  icon,
+  undo,
+  enabled: always,
+  ...(TOOLS.includes(id) ? { active: () => runner?.tool() === id } : {}),
+  perform: () => {
+    runner?.run(id);
+    return noChange;
+  },
+});
 
 export const DRAWING_ACTIONS: readonly UserAction[] = [
   drawing('base', 'Base', 'drawing'),
@@ -16,19 +63,16 @@ export const DRAWING_ACTIONS: readonly UserAction[] = [
   drawing('note', 'Text', 'text'),
   drawing('select', 'Select / Move', 'select'),
   drawing('newSheet', 'New Sheet', 'new'),
-  pending({
-    id: 'drawing.deleteSelected',
-    label: 'Delete Selected',
-    icon: 'trash',
+  {
+    ...drawing('deleteSelected', 'Delete Selected', 'trash'),
     keys: ['Delete', 'Backspace'],
     scope: 'drawing',
-    undo: 'editor',
-  }),
+  },
   drawing('refresh', 'Update Views', 'refresh'),
-  pending({ id: 'drawing.print', label: 'Print', icon: 'print', undo: 'none' }),
-  pending({ id: 'drawing.exportPdf', label: 'Export PDF', icon: 'export', undo: 'none' }),
-  pending({ id: 'drawing.exportDxf', label: 'Export DXF', icon: 'export', undo: 'none' }),
-  pending({ id: 'drawing.exportSvg', label: 'Export SVG', icon: 'export', undo: 'none' }),
+  drawing('print', 'Print', 'print', 'none'),
+  drawing('exportPdf', 'Export PDF', 'export', 'none'),
+  drawing('exportDxf', 'Export DXF', 'export', 'none'),
+  drawing('exportSvg', 'Export SVG', 'export', 'none'),
   {
     // while a drawing tool is busy the drawing workspace takes Escape first to reset it
     id: 'drawing.finish',

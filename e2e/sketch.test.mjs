@@ -1,0 +1,202 @@
+// The sketch editor in Chromium against the real service: a sketch started with "Start 2D Sketch"
+// on the XY plane, a triangle drawn with the line tool and closed on its first point, a line typed
+// as 40, Tab, 90, a dimension typed as 40, refused values that keep their box open, the Escape
+// steps, and Finish naming the closed profile. Screenshots of both themes go to /tmp/shots.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, startServer } from './harness.mjs';
+
+const SHOTS = '/tmp/shots';
+
+describe('the sketch editor', () => {
+  let server;
+  let browser;
+  let page;
+  const failures = [];
+  /** sketch coordinates to client pixels: x = ox + k·u, y = oy − k·v (the view looks square onto XY) */
+  let frame;
+
+  const store = (fn, arg) => page.evaluate(fn, arg);
+  const sketch = () => store(() => window.__plovex.store.getState().sketch);
+  const message = () => store(() => window.__plovex.store.getState().message?.text ?? null);
+  const frames = () =>
+    page.evaluate(
+      () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 30)))),
+    );
+  const coords = async () => {
+    const text = await page.locator('.vp-coords').innerText();
+    const [, x, y] = /X\s*(-?[\d.]+)\s*Y\s*(-?[\d.]+)/.exec(text.replace(/\n/g, ' '));
+    return [Number(x), Number(y)];
+  };
+  const px = ([u, v]) => [frame.ox + frame.k * u, frame.oy - frame.k * v];
+  const moveTo = async (p) => {
+    const [x, y] = px(p);
+    await page.mouse.move(x, y, { steps: 2 });
+    await frames();
+  };
+  const clickAt = async (p) => {
+    await moveTo(p);
+    await page.mouse.down();
+    await page.mouse.up();
+    await frames();
+  };
+  const type = async (...keys) => {
+    for (const k of keys) await page.keyboard.press(k);
+    await frames();
+  };
+  const tool = (t) => store((name) => window.__plovex.store.getState().setSketchTool(name), t);
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    server = await startServer();
+    browser = await launchBrowser();
+    page = await browser.newPage({ viewport: { width: 1500, height: 940 } });
+    page.on('pageerror', (e) => failures.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
+    await page.locator('.viewport-canvas').waitFor();
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+  });
+
+  it('starts a sketch on XY from "Start 2D Sketch"', async () => {
+    await store(() =>
+      window.__plovex.store.setState({
+        selection: [{ kind: 'plane', label: 'XY', plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] } }],
+      }),
+    );
+    await page.getByRole('button', { name: 'Start 2D Sketch' }).first().click();
+    await page.waitForFunction(() => window.__plovex.store.getState().mode === 'sketch');
+    const s = await store(() => {
+      const st = window.__plovex.store.getState();
+      const f = st.features.find((x) => x.id === st.editSketchId);
+      return { tool: st.sketchTool, normal: f.plane.normal, past: st.past.length };
+    });
+    assert.deepEqual(s.normal, [0, 0, 1]);
+    assert.equal(s.tool, 'line');
+    assert.equal(s.past, 1);
+    // the camera flies square onto the plane; then two cursor positions give the frame
+    await page.waitForTimeout(900);
+    await store(() => {
+      const st = window.__plovex.store.getState();
+      st.setOptions({ snap: { ...st.options.snap, grid: false, align: false, ortho: false } });
+    });
+    const box = await page.locator('.viewport-host').boundingBox();
+    const [ax, ay] = [box.x + box.width / 2, box.y + box.height / 2];
+    await page.mouse.move(ax, ay);
+    await frames();
+    const a = await coords();
+    await page.mouse.move(ax + 200, ay - 200);
+    await frames();
+    const b = await coords();
+    const k = 200 / (b[0] - a[0]);
+    assert.ok(Math.abs((b[1] - a[1]) * k - 200) < 2, `square view: ${a} → ${b}`);
+    frame = { k, ox: ax - k * a[0], oy: ay + k * a[1] };
+    // the drawing should span a good part of the view
+    assert.ok(k > 2, `pixels per mm ${k}`);
+  });
+
+  it('closes a triangle on its first point and ends the chain', async () => {
+    await clickAt([0, 0]);
+    await clickAt([30, 0]);
+    await clickAt([15, 25]);
+    await clickAt([0, 0]);
+    const s = await sketch();
+    assert.equal(s.entities.filter((e) => e.kind === 'line').length, 3);
+    // three lines on three points besides the origin: the chain closed on its first point
+    const used = new Set(s.entities.flatMap((e) => [e.p1, e.p2]));
+    assert.equal(used.size, 3);
+    const prompt = await store(() => window.__plovex.store.getState().sketchPrompt?.step);
+    assert.equal(prompt, 'Click the start point');
+  });
+
+  it('"40", Tab, "90" draws a vertical line of 40 without an angle dimension', async () => {
+    const before = (await sketch()).entities.length;
+    await clickAt([60, 0]);
+    await moveTo([70, 10]);
+    await type('4', '0', 'Tab', '9', '0', 'Enter');
+    const s = await sketch();
+    assert.equal(s.entities.length, before + 1);
+    const line = s.entities.at(-1);
+    const p = (id) => s.points.find((q) => q.id === id);
+    const [a, b] = [p(line.p1), p(line.p2)];
+    assert.ok(Math.abs(a.x - b.x) < 1e-6, 'vertical');
+    assert.ok(Math.abs(b.y - a.y - 40) < 1e-6, `length ${b.y - a.y}`);
+    const on = s.constraints.filter((c) => c.refs.includes(line.id));
+    assert.deepEqual(on.map((c) => c.kind).sort(), ['distance', 'vertical']);
+    assert.equal(on.find((c) => c.kind === 'distance').value, 40);
+    await type('Escape');
+    await type('Escape');
+  });
+
+  it('refuses values and keeps the box open with the message', async () => {
+    await tool('line');
+    await clickAt([80, 0]);
+    const before = await sketch();
+    await moveTo([95, 5]);
+    await type('-', '5', 'Enter');
+    assert.equal(await message(), 'Enter a positive value');
+    assert.equal(await page.locator('.sk-box.error').count(), 1);
+    assert.deepEqual(await sketch(), before);
+    await type('Escape');
+    await type('4', '0', 'Tab', '(', 'Enter');
+    assert.equal(await message(), 'Enter an angle');
+    assert.deepEqual(await sketch(), before);
+    // Escape drops the typed values, then the chain, then the tool
+    await type('Escape');
+    await type('Escape');
+    assert.equal(await store(() => window.__plovex.store.getState().sketchTool), 'line');
+    await type('Escape');
+    assert.equal(await store(() => window.__plovex.store.getState().sketchTool), 'select');
+    await type('Escape');
+    assert.equal(await message(), 'Click Finish Sketch to leave the sketch');
+    assert.equal(await store(() => window.__plovex.store.getState().mode), 'sketch');
+  });
+
+  it('places a dimension typed as 40, and refuses a name that does not exist', async () => {
+    await tool('dimension');
+    await clickAt([15, 0]);
+    await clickAt([15, -12]);
+    await type('d', '9', '9', 'Enter');
+    assert.equal(await message(), 'Not a valid value or expression (use d0, d1 ... to reference dimensions)');
+    assert.equal(await page.locator('.sk-box.value.error').count(), 1);
+    await type('Backspace', 'Backspace', 'Backspace', '4', '0', 'Enter');
+    const s = await sketch();
+    const dim = s.constraints.find((c) => c.kind === 'distance' && c.refs.length === 1 && c.value === 40 && c.name);
+    assert.ok(dim, JSON.stringify(s.constraints));
+    const line = s.entities.find((e) => e.id === dim.refs[0]);
+    const [a, b] = [s.points.find((q) => q.id === line.p1), s.points.find((q) => q.id === line.p2)];
+    assert.ok(Math.abs(Math.hypot(a.x - b.x, a.y - b.y) - 40) < 1e-6);
+    await page.locator('.sk-dim').first().waitFor();
+  });
+
+  it('looks right in both themes', async () => {
+    await tool('line');
+    await moveTo([50, 30]);
+    await page.screenshot({ path: `${SHOTS}/sketch-dark.png` });
+    await store(() => window.__plovex.store.getState().setOptions({ theme: 'light' }));
+    await frames();
+    await page.screenshot({ path: `${SHOTS}/sketch-light.png` });
+    await store(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
+    await type('Escape');
+  });
+
+  it('finishes with one closed profile', async () => {
+    const name = await store(() => {
+      const st = window.__plovex.store.getState();
+      return st.features.find((f) => f.id === st.editSketchId).name;
+    });
+    await page.getByRole('button', { name: 'Finish Sketch' }).first().click();
+    await page.waitForFunction(() => window.__plovex.store.getState().mode === 'model');
+    assert.equal(await message(), `${name}: 1 closed profile`);
+    const regions = await store(() => window.__plovex.store.getState().features.at(-1).regions.length);
+    assert.equal(regions, 1);
+    // the page's own errors are reported, not hidden (a blocked WebAssembly module may show here)
+    const others = failures.filter((m) => !/WebAssembly/i.test(m));
+    assert.deepEqual(others, []);
+  });
+});

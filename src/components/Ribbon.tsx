@@ -25,8 +25,10 @@ export function Ribbon() {
 
   useEffect(() => {
     const now = { env, sketching, asmTop, inPlace };
-    setSelected((sel) => followTab(sel, before.current, now));
+    const prev = before.current;
     before.current = now;
+    // the updater runs later, so it is given the inputs before this change, not the ref
+    setSelected((sel) => followTab(sel, prev, now));
   }, [env, sketching, asmTop, inPlace]);
 
   const tabs = visibleTabs(inputs);

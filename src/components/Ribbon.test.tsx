@@ -1,0 +1,114 @@
+// The ribbon on the design store: the selected tab follows the environment and the sketch mode
+// and otherwise stays where the user put it, buttons run their registry actions and show their
+// state, and a split button's drop-down runs a variant and closes.
+// @vitest-environment jsdom
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useStore } from '../model/store';
+import { resetStore } from '../model/store/fixtures';
+import { click, mount, unmountAll } from './fields/domTesting';
+import { Panel, Ribbon, type Btn } from './Ribbon';
+
+let host: HTMLElement;
+const st = () => useStore.getState();
+const selected = () => host.querySelector('.rb-tab.selected')!.textContent;
+const tab = (label: string) => [...host.querySelectorAll<HTMLElement>('.rb-tab')].find((t) => t.textContent === label)!;
+const button = (label: string) =>
+  [...host.querySelectorAll<HTMLButtonElement>('.rb-btn')].find((b) => b.textContent === label)!;
+const set = (patch: Parameters<typeof useStore.setState>[0]) => act(() => useStore.setState(patch));
+
+beforeEach(() => resetStore());
+afterEach(() => unmountAll());
+
+describe('Ribbon', () => {
+  beforeEach(() => {
+    host = mount(<Ribbon />);
+  });
+
+  it("selects the environment's tab, the sketch while one is open, and keeps the user's choice", () => {
+    expect(selected()).toBe('3D Model');
+    click(tab('View'));
+    expect(selected()).toBe('View');
+    set({ command: null });
+    expect(selected()).toBe('View');
+    set({ env: 'sheet' });
+    expect(selected()).toBe('Sheet Metal');
+    set({ mode: 'sketch' });
+    expect(selected()).toBe('Sketch');
+    set({ mode: 'model' });
+    expect(selected()).toBe('Sheet Metal');
+    set({ env: 'model' });
+    expect(selected()).toBe('3D Model');
+  });
+
+  it('a View button shows its setting and toggles it', () => {
+    click(tab('View'));
+    const grid = () => button('Grid');
+    const was = grid().classList.contains('active');
+    click(grid());
+    expect(grid().classList.contains('active')).toBe(!was);
+    expect(st().view.grid).toBe(!was);
+  });
+
+  it('Convert to Sheet Metal enters sheet metal, and again leaves it', () => {
+    click(button('Convert to Sheet Metal'));
+    expect(st().env).toBe('sheet');
+    click(tab('3D Model'));
+    expect(button('Convert to Sheet Metal').classList.contains('active')).toBe(true);
+    click(button('Convert to Sheet Metal'));
+    expect(st().env).toBe('model');
+  });
+
+  it('Hem with no body says so and starts nothing', () => {
+    set({ env: 'sheet' });
+    click(button('Hem'));
+    expect(st().message?.text).toBe('Create a solid body first');
+    expect(st().command).toBeNull();
+  });
+
+  it('Material shows the properties and draws the eye to the material list', () => {
+    vi.useFakeTimers();
+    const select = document.createElement('select');
+    select.id = 'material-select';
+    document.body.append(select);
+    click(tab('Tools'));
+    click(button('Material'));
+    expect(st().panel).toBe('props');
+    act(() => vi.advanceTimersByTime(50));
+    expect(document.activeElement).toBe(select);
+    expect(select.classList.contains('pulse')).toBe(true);
+    act(() => vi.advanceTimersByTime(1200));
+    expect(select.classList.contains('pulse')).toBe(false);
+    select.remove();
+    vi.useRealTimers();
+  });
+});
+
+describe('Panel', () => {
+  it("a split button's arrow opens its variants; a choice runs it and closes; disabled ones stay shut", () => {
+    const ran: string[] = [];
+    const variant = (label: string, disabled = false): Btn => ({
+      icon: 'rect',
+      label,
+      disabled,
+      run: () => ran.push(label),
+    });
+    const btn: Btn = { ...variant('Rectangle'), menu: [variant('Two Point'), variant('Three Point', true)] };
+    host = mount(<Panel title="Create" cols={[btn]} />);
+    expect(host.querySelector('.rb-title')!.textContent).toBe('Create');
+    const arrow = host.querySelector<HTMLButtonElement>('.rb-arrow')!;
+    expect(arrow.title).toBe('Rectangle options');
+    click(arrow);
+    const entries = [...document.querySelectorAll<HTMLButtonElement>('.rb-drop .menu-item')];
+    expect(entries.map((e) => [e.textContent, e.disabled])).toEqual([
+      ['Two Point', false],
+      ['Three Point', true],
+    ]);
+    click(entries[0]!);
+    expect(ran).toEqual(['Two Point']);
+    expect(document.querySelector('.rb-drop')).toBeNull();
+    click(arrow);
+    act(() => document.body.dispatchEvent(new MouseEvent('pointerdown', { bubbles: true })));
+    expect(document.querySelector('.rb-drop')).toBeNull();
+  });
+});

@@ -115,33 +115,37 @@ const V kX{1, 0, 0}, kIsoX{1, -1, 0}, kRightX{0, 1, 0};
 }  // namespace
 
 TEST(drawingHlr, CubeSeenAlongItsDiagonal) {
-    const Held cube(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
-    const std::vector<Polyline> lines = project(cube, kIso, kIsoX);
-    // The frame: z along (1, 1, 1), x along (1, -1, 0), y = z × x.
+    // The frame: z along (1, 1, 1), x along (1, -1, 0), y = z × x. The same cube at the origin and
+    // moved off it: the lines follow the projected corners.
     const gp_Ax2 frame(gp::Origin(), gp_Dir(1, 1, 1), gp_Dir(1, -1, 0));
-    std::vector<std::array<double, 2>> corners;
-    for (int c = 0; c < 8; ++c) {
-        const gp_Vec p(c & 1 ? 10 : 0, c & 2 ? 10 : 0, c & 4 ? 10 : 0);
-        corners.push_back({p.Dot(gp_Vec(frame.XDirection())), p.Dot(gp_Vec(frame.YDirection()))});
+    for (const gp_Vec& at : {gp_Vec(0, 0, 0), gp_Vec(5, -30, 70)}) {
+        SCOPED_TRACE(at.X());
+        const Held cube(BRepPrimAPI_MakeBox(gp_Pnt(at.XYZ()), 10, 10, 10).Shape());
+        const std::vector<Polyline> lines = project(cube, kIso, kIsoX);
+        std::vector<std::array<double, 2>> corners;
+        for (int c = 0; c < 8; ++c) {
+            const gp_Vec p = at + gp_Vec(c & 1 ? 10 : 0, c & 2 ? 10 : 0, c & 4 ? 10 : 0);
+            corners.push_back({p.Dot(gp_Vec(frame.XDirection())), p.Dot(gp_Vec(frame.YDirection()))});
+        }
+        const auto at_corner = [&](const std::array<float, 2>& q) {
+            for (const auto& c : corners)
+                if (std::hypot(q[0] - c[0], q[1] - c[1]) < 1e-4) return true;
+            return false;
+        };
+        int visible = 0, hidden = 0;
+        for (const Polyline& line : lines) {
+            ASSERT_EQ(line.points.size(), 2u) << "a straight edge is one segment";
+            EXPECT_TRUE(at_corner(line.points[0]) && at_corner(line.points[1]));
+            EXPECT_NEAR(line.length(), 10 * std::sqrt(2.0 / 3), 1e-4);
+            if (line.kind == 0) ++visible;
+            else if (line.kind == 3) ++hidden;
+            else ADD_FAILURE() << "kind " << line.kind;
+        }
+        EXPECT_EQ(visible, 9);
+        EXPECT_EQ(hidden, 3);
+        // Kinds come in order: every visible line before every hidden one.
+        for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_LE(lines[i - 1].kind, lines[i].kind);
     }
-    const auto at_corner = [&](const std::array<float, 2>& q) {
-        for (const auto& c : corners)
-            if (std::hypot(q[0] - c[0], q[1] - c[1]) < 1e-4) return true;
-        return false;
-    };
-    int visible = 0, hidden = 0;
-    for (const Polyline& line : lines) {
-        ASSERT_EQ(line.points.size(), 2u) << "a straight edge is one segment";
-        EXPECT_TRUE(at_corner(line.points[0]) && at_corner(line.points[1]));
-        EXPECT_NEAR(line.length(), 10 * std::sqrt(2.0 / 3), 1e-4);
-        if (line.kind == 0) ++visible;
-        else if (line.kind == 3) ++hidden;
-        else ADD_FAILURE() << "kind " << line.kind;
-    }
-    EXPECT_EQ(visible, 9);
-    EXPECT_EQ(hidden, 3);
-    // Kinds come in order: every visible line before every hidden one.
-    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_LE(lines[i - 1].kind, lines[i].kind);
 }
 
 TEST(drawingHlr, BoxAndCylinderInStandardViews) {

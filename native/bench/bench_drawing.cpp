@@ -1,10 +1,17 @@
 // What drawing views cost: the rebuild benchmark's 30-feature bracket (base plate, upright wall,
 // bosses on the wall, holes in both, a pocket) projected into three standard views (front, top,
 // right) through project_shape, beside the same hidden-line removal and the same discretisation
-// called on OpenCASCADE directly. The replay that makes the body is not timed.
+// called on OpenCASCADE directly. The replay that makes the body is not timed. And FreeCAD's
+// TechDraw.projectEx on the same body (read from a STEP file), timed inside FreeCAD itself.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +28,7 @@
 #include "kernel_docs.h"
 #include "lib/parse.h"
 #include "lib/project_views.h"
+#include "occt/exchange.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 
@@ -133,8 +141,52 @@ void BM_DirectHlr_Bracket30(benchmark::State& state) {
     }
 }
 
+// FreeCAD (freecadcmd, Debian's freecad-python3) projecting the bracket into the same three views
+// with TechDraw.projectEx; the script times only the projections, so start-up and reading are out.
+void BM_FreeCadProjectEx_Bracket30(benchmark::State& state) {
+    if (std::system("command -v freecadcmd >/dev/null 2>&1") != 0) {
+        state.SkipWithError("freecadcmd is not installed (Debian package freecad-python3)");
+        return;
+    }
+    const Part& part = the_part();
+    const auto temp = std::filesystem::temp_directory_path();
+    const std::string tag = "plovex-bench-" + std::to_string(getpid());
+    const std::string step = (temp / (tag + "-bracket.step")).string(),
+                      script = (temp / (tag + "-project.py")).string();
+    const std::vector<std::string> names = {"Bracket"};
+    if (!occt::export_cad(part.model.shapes, names, {}, "Bracket", false, step)) {
+        state.SkipWithError("the bracket could not be written as STEP");
+        return;
+    }
+    {
+        std::ofstream out(script);
+        out << "import time, FreeCAD, Part, TechDraw\nshape = Part.read('" << step << "')\nbest = None\n"
+            << "for _ in range(5):\n    t = time.perf_counter()\n"
+            << "    for d in [(0, -1, 0), (0, 0, 1), (1, 0, 0)]:\n"
+            << "        TechDraw.projectEx(shape, FreeCAD.Vector(*d))\n"
+            << "    ms = (time.perf_counter() - t) * 1000\n    best = ms if best is None else min(best, ms)\n"
+            << "print('PROJECTEX_MS', best)\n";
+    }
+    double ms = -1;
+    for (auto _ : state) {
+        FILE* pipe = popen(("freecadcmd " + script + " 2>/dev/null").c_str(), "r");
+        char line[512];
+        while (pipe && std::fgets(line, sizeof line, pipe))
+            if (std::sscanf(line, "PROJECTEX_MS %lf", &ms) == 1) break;
+        if (pipe) pclose(pipe);
+    }
+    std::filesystem::remove(step);
+    std::filesystem::remove(script);
+    if (ms < 0) {
+        state.SkipWithError("freecadcmd did not report a time");
+        return;
+    }
+    state.counters["projectEx_ms"] = ms;
+}
+
 BENCHMARK(BM_ProjectShape_Bracket30)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DirectHlr_Bracket30)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FreeCadProjectEx_Bracket30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

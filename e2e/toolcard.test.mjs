@@ -1,5 +1,5 @@
 // The tool card in the workbench: a command set in the design store shows its card at the top of
-// the right-hand panel with its inputs, the active one and the tip; an input coming in moves the
+// its dialog in the right-hand panel with its inputs, the active one and the tip; an input coming in moves the
 // pick on; Cancel ends the command and the card goes. Photographed in the dark and light theme.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -52,10 +52,11 @@ describe('the tool card', () => {
     await store((draft) => {
       window.__plovex.store.setState({ command: { kind: 'draft', draft, pick: 'face', start: draft } });
     }, DRAFT);
-    const card = page.locator('.right .toolcard');
+    // a running command's card sits in its dialog, right under the dialog's title
+    const card = page.locator('.right .command .toolcard');
     await card.waitFor();
     const [panel, box] = [await page.locator('.right').boundingBox(), await card.boundingBox()];
-    assert.ok(box.y - panel.y < 20 && box.x >= panel.x && box.x + box.width <= panel.x + panel.width);
+    assert.ok(box.y - panel.y < 80 && box.x >= panel.x && box.x + box.width <= panel.x + panel.width);
     assert.equal(await card.locator('.toolcard-title').textContent(), 'Face Draft');
     assert.deepEqual(await rows(), [
       '1Click the faces to taper',

@@ -1,101 +1,33 @@
-// The 3D view's widgets and pointer in Chromium through the browser front end, on a plate opened
-// from a file: the navigation bar with its modes, pill and Escape, Zoom In and Out, the display
-// menu (styles with their keys, visibility, backgrounds, camera), the model marking menu (its
-// entries on the part, placement inside wide and narrow views), the mode banner and hint line.
-// Pictures go to /tmp/shots.
+// The 3D view's widgets in Chromium through the browser front end, on a plate opened from a file:
+// the navigation bar with its modes, pill and Escape, Zoom In and Out, the display menu (styles
+// with their keys, visibility, backgrounds, camera), the model marking menu (its entries on the
+// part, placement inside wide and narrow views), the mode banner and the hint line. Pictures go to
+// /tmp/shots.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
-
-const SHOTS = '/tmp/shots';
+import { loadWorkbenchModule } from './harness.mjs';
+import { openPlateView, SHOTS } from './view_kit.mjs';
 
 describe('the 3D view widgets', () => {
-  let dir;
-  let server;
-  let browser;
+  let v;
   let page;
-  let decoder;
-  const failures = [];
-
-  const state = (fn, arg) => page.evaluate(fn, arg);
-  const store = (fn) => page.evaluate(`(${fn})(window.__plovex.store.getState())`);
-  const host = () => page.locator('.viewport-host');
-  const frames = () =>
-    page.evaluate(
-      () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 50)))),
-    );
-  /** The view's picture, with its widgets hidden, as base64 PNG. */
-  const canvasShot = async () => {
-    await frames();
-    const widgets = (shown) =>
-      page.evaluate((v) => {
-        for (const e of document.querySelectorAll('.viewport > :not(.viewport-host)')) e.style.visibility = v;
-      }, shown);
-    await widgets('hidden');
-    const png = (await page.locator('.viewport-canvas').screenshot()).toString('base64');
-    await widgets('');
-    return png;
-  };
-  /** The number of pixels that differ between two screenshots of the same size. */
-  const changedPixels = (a, b) =>
-    decoder.evaluate(
-      async ([x, y]) => {
-        const load = async (b64) => {
-          const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-          const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-          const c = new OffscreenCanvas(bmp.width, bmp.height);
-          const g = c.getContext('2d');
-          g.drawImage(bmp, 0, 0);
-          return g.getImageData(0, 0, bmp.width, bmp.height).data;
-        };
-        const [p, q] = [await load(x), await load(y)];
-        let n = 0;
-        for (let i = 0; i < p.length; i += 4) {
-          if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 24) n++;
-        }
-        return n;
-      },
-      [a, b],
-    );
-  /** The host's box in page pixels. */
-  const hostBox = () => host().boundingBox();
-  const click = async (label) => page.click(`.vp-navbar button[aria-label="${label}"]`);
+  let failures;
+  let state;
+  let store;
+  let host;
+  let frames;
+  let canvasShot;
+  let changedPixels;
+  let hostBox;
+  let click;
 
   before(async () => {
-    const warm = await loadWorkbenchModule('/src/boot/warmUp.ts');
-    const sketch = warm.warmSketch();
-    const features = [sketch, { ...warm.warmExtrude(warm.plateRegion(sketch)), name: 'Extrusion1' }];
-    dir = mkdtempSync(join(tmpdir(), 'plovex-view-'));
-    const plate = join(dir, 'Plate.plovex');
-    writeFileSync(plate, JSON.stringify({ format: 'plovex', version: 1, name: 'Plate', units: 'mm', features }));
-    mkdirSync(SHOTS, { recursive: true });
-    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [plate] }) });
-    browser = await launchBrowser();
-    page = await browser.newPage({ viewport: { width: 1500, height: 940 } });
-    page.on('pageerror', (e) => failures.push(e.message));
-    decoder = await browser.newPage();
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
-    await page.click('.file-btn');
-    await page.click('.file-menu .menu-item:has(.menu-text:text-is("Open…"))');
-    await page.waitForFunction(
-      () => {
-        const s = window.__plovex.store.getState();
-        return !s.rebuilding && s.meshes.length === 1;
-      },
-      null,
-      { timeout: 30000 },
-    );
-    await frames();
+    v = await openPlateView();
+    ({ page, failures, state, store, host, frames, canvasShot, changedPixels, hostBox, click } = v);
   });
 
   after(async () => {
-    await browser?.close();
-    server?.stop();
-    if (dir) rmSync(dir, { recursive: true, force: true });
+    await v?.close();
   });
 
   it('turns a navigation mode on and off from its button, shows the pill, and Escape turns it off even in a value box', async () => {
@@ -274,6 +206,11 @@ describe('the 3D view widgets', () => {
     assert.equal(await page.textContent('.vp-banner-line'), 'OK / Enter creates it  ·  Esc cancels');
     assert.equal(await page.textContent('.vp-banner-btn'), 'Cancel');
     assert.equal(await page.locator('.vp-frame.vp-cmd').count(), 1);
+    // the hint line follows the tool card's first step not done
+    const card = await loadWorkbenchModule('/src/viewport/toolCard/index.ts');
+    const draft = await store((s) => s.command);
+    const { steps } = card.commandSteps(draft, { units: 'mm', features: [] });
+    assert.equal(await page.textContent('.vp-hint'), steps[card.activeStep(steps, 'edge')].label);
     await page.screenshot({ path: `${SHOTS}/view-banner-command-dark.png` });
     await state(() => window.__plovex.store.setState({ command: null, measure: { pts: [] } }));
     assert.equal(await page.textContent('.vp-banner-title'), 'MEASURE');
@@ -294,6 +231,11 @@ describe('the 3D view widgets', () => {
     await click('Display');
     await page.screenshot({ path: `${SHOTS}/view-display-menu-light.png` });
     await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    const box = await hostBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+    await page.locator('.mm-anchor .mm-more').click();
+    await page.screenshot({ path: `${SHOTS}/view-marking-menu-light.png` });
     await page.keyboard.press('Escape');
     await state(() => window.__plovex.store.setState({ pickingSketchPlane: false, navMode: null }));
     await state(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));

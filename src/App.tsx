@@ -5,8 +5,10 @@
 import { useEffect, useState } from 'react';
 import { Browser } from './components/Browser';
 import { Dialogs } from './components/Dialogs';
+import { CommandDialog } from './components/command/CommandDialog';
 import { Timeline } from './components/Timeline';
 import { ViewGuard } from './components/ViewGuard';
+import { MeshEnvPanel } from './components/mesh/MeshEnvPanel';
 import { NewDesignDialog } from './components/docs/NewDesignDialog';
 import { HelpDialog } from './components/frame/HelpDialog';
 import { RibbonRow } from './components/frame/RibbonRow';
@@ -46,9 +48,11 @@ export function App() {
             </div>
             <Timeline />
           </div>
-          {/* the property panel's place; the tool card docks at its top */}
+          {/* the property panel's place: the tool card docks at its top; a running command's dialog */}
           <aside className="right card">
             <ToolCardDock />
+            <MeshEnvPanel />
+            <CommandDialog />
           </aside>
         </main>
         <StatusBar />

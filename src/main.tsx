@@ -8,8 +8,10 @@ import { boot } from './boot/boot';
 import { composeWorkbench } from './boot/compose';
 import { installCloseGuard } from './boot/closeGuard';
 import { installAutomation } from './kernel/automation';
+import { installMeshEnvironment, meshDocumentPart, meshProvider } from './mesh/install';
 
-composeWorkbench();
+composeWorkbench({ meshProvider, documentParts: [meshDocumentPart] });
+installMeshEnvironment();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -1,8 +1,10 @@
 // What a rebuild costs: the warm-up part, a 30-feature bracket and a plate with 100 holes, each as
 // the `rebuild` job does it (document text in, reply out: parse, replay, body properties,
 // tessellation, packing) beside a program that makes the same shapes with direct OpenCASCADE calls
-// and meshes them into the same display data (triangles, normals, edge polylines); and how the
-// job's time grows with the number of features (10, 100 and 300).
+// and meshes them into the same display data (triangles, normals, edge polylines); a tray with
+// fillets, a shell, counterbored holes and a 10 × 10 hole pattern, likewise beside its direct
+// twin; and how the job's time grows with the number of features (10, 100 and 300) and with the
+// instances of a hole pattern (10, 100 and 1,000).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,8 +20,12 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepOffsetAPI_MakeThickSolid.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -238,6 +244,106 @@ std::vector<Step> chain(int features) {
     return s;
 }
 
+// ---- A dressed part: the tray ----
+
+// A 200 × 200 × 20 box with its four upright edges rounded at r 10, shelled open at the top to a
+// 4 mm wall, four Ø6.6 holes counterbored Ø11 × 2 through the floor near its corners, and a Ø4
+// hole through the floor repeated 10 × 10 at 15 mm.
+constexpr double kCorners[4][2] = {{20, 20}, {180, 20}, {20, 180}, {180, 180}};
+
+std::string tray_document() {
+    using namespace kdoc;
+    std::vector<std::string> edges, counterbores;
+    for (const auto& c : {P2{0, 0}, P2{200, 0}, P2{0, 200}, P2{200, 200}})
+        edges.push_back(R"({"body":0,"p":)" + p3({c[0], c[1], 10}) + R"(,"d":[0,0,1]})");
+    for (const auto& c : kCorners) counterbores.push_back(p3({c[0], c[1], 4}));
+    return doc({
+        rect_sketch("s", 0, 0, 200, 200),
+        extrude("box", "s", 20),
+        feature("round", "fillet", R"("edges":)" + list(edges) + R"(,"radius":10)"),
+        feature("hollow", "shell", R"("faces":[{"body":0,"p":[100,100,20]}],"thickness":4)"),
+        feature("cb", "hole",
+                R"("body":0,"positions":)" + list(counterbores) +
+                    R"(,"normal":[0,0,1],"diameter":6.6,"depth":0,"through":true,"holeType":"counterbore",)"
+                    R"("cbDiameter":11,"cbDepth":2)"),
+        feature("h", "hole",
+                R"("body":0,"positions":[[30,30,4]],"normal":[0,0,1],"diameter":4,"depth":0,"through":true)"),
+        feature("grid", "patternRect",
+                R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":10,"spacing1":15,"dir2":[0,1,0],"count2":10,)"
+                R"("spacing2":15)"),
+    });
+}
+
+TopoDS_Shape cylinder_at(double x, double y, double z0, double r, double h) {
+    return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, z0), gp_Dir(0, 0, 1)), r, h).Shape();
+}
+
+// The tray made directly: the fillet on the upright edges, the shell by joined offsets, and every
+// hole cut in one Boolean with all the drills as tools.
+TopoDS_Shape direct_tray() {
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(200, 200, 20).Shape();
+    BRepFilletAPI_MakeFillet fillet(box);
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(box, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        TopoDS_Vertex a, b;
+        TopExp::Vertices(TopoDS::Edge(edges(i)), a, b);
+        const gp_Pnt pa = BRep_Tool::Pnt(a), pb = BRep_Tool::Pnt(b);
+        if (std::abs(pa.X() - pb.X()) < 1e-9 && std::abs(pa.Y() - pb.Y()) < 1e-9)
+            fillet.Add(10, TopoDS::Edge(edges(i)));
+    }
+    const TopoDS_Shape rounded = fillet.Shape();
+    TopTools_ListOfShape open;
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(rounded, TopAbs_FACE, faces);
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        Bnd_Box b;
+        BRepBndLib::Add(faces(i), b);
+        double x0, y0, z0, x1, y1, z1;
+        b.Get(x0, y0, z0, x1, y1, z1);
+        if (z0 > 20 - 1e-3) open.Append(faces(i));
+    }
+    BRepOffsetAPI_MakeThickSolid shell;
+    shell.MakeThickSolidByJoin(rounded, open, -4, 1e-3);
+    TopTools_ListOfShape drills;
+    for (const auto& c : kCorners) {
+        drills.Append(cylinder_at(c[0], c[1], -1, 3.3, 6));
+        drills.Append(cylinder_at(c[0], c[1], 2, 5.5, 3));
+    }
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) drills.Append(cylinder_at(30 + 15 * i, 30 + 15 * j, -1, 2, 6));
+    return boolean<BRepAlgoAPI_Cut>(shell.Shape(), drills);
+}
+
+// A 400 × 400 × 5 plate with a Ø4 hole repeated by a rectangular pattern to n instances.
+std::string hole_pattern_document(int n) {
+    using namespace kdoc;
+    const int across = n <= 10 ? n : n <= 100 ? 10 : 40;
+    return doc({
+        rect_sketch("s", 0, 0, 400, 400),
+        extrude("plate", "s", 5),
+        feature("h", "hole",
+                R"("body":0,"positions":[[5,5,5]],"normal":[0,0,1],"diameter":4,"depth":0,"through":true)"),
+        feature("grid", "patternRect",
+                R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":)" + std::to_string(across) +
+                    R"(,"spacing1":9,"dir2":[0,1,0],"count2":)" + std::to_string(n / across) + R"(,"spacing2":9)"),
+    });
+}
+
+void run_job_text(benchmark::State& state, const std::string& doc) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto reply = lib::rebuild_blob(doc);
+        if (!reply) {
+            state.SkipWithError(reply.error().c_str());
+            return;
+        }
+        bytes = reply->size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["reply_bytes"] = double(bytes);
+}
+
 void run_job(benchmark::State& state, const std::vector<Step>& steps) {
     const std::string doc = document(steps);
     std::size_t bytes = 0;
@@ -265,6 +371,20 @@ void run_direct(benchmark::State& state, const std::vector<Step>& steps) {
     }
 }
 
+void mesh_direct(const TopoDS_Shape& body) {
+    // The same tolerance rule as the reply: 0.0006 × the diagonal, within 0.002 .. 0.5 mm.
+    Bnd_Box box;
+    BRepBndLib::Add(body, box);
+    const double size = std::sqrt(box.SquareExtent());
+    benchmark::DoNotOptimize(display_data(body, std::clamp(size * 0.0006, 0.002, 0.5), 0.35));
+}
+
+void BM_Job_Tray(benchmark::State& s) { run_job_text(s, tray_document()); }
+void BM_Direct_Tray(benchmark::State& s) {
+    for (auto _ : s) mesh_direct(direct_tray());
+}
+void BM_Job_HolePattern(benchmark::State& s) { run_job_text(s, hole_pattern_document(int(s.range(0)))); }
+
 void BM_Job_WarmUp(benchmark::State& s) { run_job(s, warm_up()); }
 void BM_Direct_WarmUp(benchmark::State& s) { run_direct(s, warm_up()); }
 void BM_Job_Bracket30(benchmark::State& s) { run_job(s, bracket()); }
@@ -280,6 +400,9 @@ BENCHMARK(BM_Job_Bracket30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Bracket30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Plate100Holes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Plate100Holes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Job_Tray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct_Tray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Job_HolePattern)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 

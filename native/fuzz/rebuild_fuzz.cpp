@@ -1,7 +1,8 @@
 // Fuzz target over the replay: the input bytes choose a short feature list (sketches on ordinary,
-// tilted and degenerate planes, 3D sketches, every profile feature with values from tame to
-// absurd, references to sketches and bodies that may not exist, suppressed features and a kind the
-// engine does not build), which is written as a kernel document (kernel_docs.h), replayed and
+// tilted and degenerate planes, 3D sketches, every profile feature, dress-ups, body operations,
+// holes, patterns, mirrors and derives with values, vectors, indices and counts from tame to
+// absurd, references to sketches, bodies and features that may not exist, and suppressed
+// features), which is written as a kernel document (kernel_docs.h), replayed and
 // packed into the rebuild reply. Every feature must get exactly one status and the reply must hold
 // one mesh per body: a crash, a hang, a leak, an escaping exception or a missing status is a
 // finding.
@@ -75,6 +76,12 @@ const std::vector<SketchBody>& sketches() {
 constexpr const char* kCurveIds[] = {"a", "b", "c", "d", "ax", "h", "s", "e", "p", "zz"};
 constexpr const char* kOps[] = {"new", "join", "cut", "intersect"};
 constexpr const char* kDirections[] = {"one", "two", "symmetric", "sideways"};
+constexpr const char* kVectors[] = {"[0,0,0]", "[0,0,1]", "[1,0,0]", "[1e-13,0,0]", "[2e6,0,0]", "[0,-1e300,0]"};
+// Pattern counts: none, one, a few, and past the instance limit (also when multiplied).
+constexpr const char* kCounts[] = {"0", "1", "2", "3", "10001", "4294967297"};
+constexpr const char* kKeeps[] = {"both", "positive", "negative", "sideways"};
+constexpr const char* kHoleTypes[] = {"simple", "counterbore", "countersink"};
+constexpr const char* kDerivePaths[] = {"/nonexistent/part.plovex", "/tmp", "/dev/null", "part.STEP"};
 
 struct Writer {
     Bytes& in;
@@ -97,6 +104,28 @@ struct Writer {
         return f + R"(,"operation":")" + kOps[in.pick(4)] + R"(","surface":)" + (in.pick(4) == 0 ? "true" : "false") +
                (in.flag() ? R"(,"body":)" + index() : std::string());
     }
+    // Points and directions, tame, degenerate (the zero vector) or far away.
+    std::string vec() {
+        if (in.pick(4)) return kdoc::p3({double(in.pick(21)) - 5, double(in.pick(21)) - 5, double(in.pick(21)) - 5});
+        return kVectors[in.pick(std::size(kVectors))];
+    }
+    // Picked edges and faces: up to three, on bodies that may not exist, with or without a direction.
+    std::string refs() {
+        std::vector<std::string> out;
+        const std::size_t n = in.pick(4);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(R"({"body":)" + index() + R"(,"p":)" + vec() + (in.flag() ? R"(,"d":)" + vec() : "") + "}");
+        return kdoc::list(out);
+    }
+    std::string count_of() { return kCounts[in.pick(std::size(kCounts))]; }
+    // Ids of features written before, now and then one that names nothing.
+    std::string earlier() {
+        std::vector<std::string> ids;
+        const std::size_t n = in.pick(3);
+        for (std::size_t i = 0; i < n; ++i)
+            ids.push_back(kdoc::quoted(count > 1 && in.pick(4) ? "f" + std::to_string(in.pick(count - 1)) : "nope"));
+        return kdoc::list(ids);
+    }
     std::string path() {
         const bool three_d = in.flag();
         return R"({"sketch":)" + sketch_ref(three_d) + R"(,"geom":[)" + std::string(in.flag() ? "" : curve()) + "]}";
@@ -107,7 +136,7 @@ struct Writer {
         const std::string id = "f" + std::to_string(count++);
         const bool suppressed = in.pick(8) == 0;
         std::string type, f;
-        const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(15);
+        const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(22);
         switch (kind) {
             case 0:
             case 1: {
@@ -175,10 +204,76 @@ struct Writer {
                 f = R"("sketch":)" + sketch_ref() + R"(,"depth":)" + num() + R"(,"engrave":)" +
                     (in.flag() ? "true" : "false") + R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"body":0)";
                 break;
-            default:
+            case 14: {
+                constexpr const char* kDressups[] = {"fillet", "chamfer", "shell", "draft", "deleteFace"};
+                type = kDressups[in.pick(std::size(kDressups))];
+                const bool edges = type == "fillet" || type == "chamfer";
+                f = std::string(edges ? R"("edges":)" : R"("faces":)") + refs() + R"(,"radius":)" + num() +
+                    R"(,"distance":)" + num() + R"(,"thickness":)" + num() + R"(,"pull":)" + vec() + R"(,"angle":)" +
+                    num() + R"(,"fixedOrigin":)" + vec() + R"(,"fixedNormal":)" + vec();
+                break;
+            }
+            case 15:
+                // Modelled threads (and hole taps) are left out: a thread that runs out through a
+                // face leaves a body on which the kernel's later Booleans take minutes.
+                type = "thread";
+                f = R"("body":)" + index() + R"(,"origin":)" + vec() + R"(,"axis":)" + vec() + R"(,"radius":)" + num() +
+                    R"(,"pitch":)" + num() + R"(,"length":)" + num() + R"(,"external":)" +
+                    (in.flag() ? "true" : "false") + R"(,"modeled":false)";
+                break;
+            case 16:
                 if (in.flag()) {
-                    type = "fillet";
-                    f = R"("edges":[{"body":0,"p":[0,0,0]}],"radius":1)";
+                    type = "split";
+                    f = R"("body":)" + index() + R"(,"origin":)" + vec() + R"(,"normal":)" + vec() + R"(,"keep":")" +
+                        kKeeps[in.pick(std::size(kKeeps))] + "\"";
+                } else {
+                    type = "combine";
+                    f = R"("base":)" + index() + R"(,"tools":[)" + index() + "," + index() + R"(],"operation":")" +
+                        kOps[in.pick(4)] + R"(","keepTools":)" + (in.flag() ? "true" : "false");
+                }
+                break;
+            case 17:
+                if (in.flag()) {
+                    type = "moveBody";
+                    f = R"("body":)" + index() + R"(,"translate":)" + vec() + R"(,"rotateAxis":)" + vec() +
+                        R"(,"rotateOrigin":)" + vec() + R"(,"angle":)" + num() + R"(,"copy":)" +
+                        (in.flag() ? "true" : "false");
+                } else {
+                    type = "thicken";
+                    f = R"("faces":)" + refs() + R"(,"body":)" + index() + R"(,"distance":)" + num() + R"(,"mode":")" +
+                        (in.flag() ? "body" : "face") + "\"";
+                }
+                break;
+            case 18: {
+                type = "hole";
+                const bool from_sketch = in.pick(3) == 0;
+                f = R"("body":)" + index() + (from_sketch ? R"(,"sketch":)" + sketch_ref() : std::string()) +
+                    R"(,"positions":[)" + vec() + (in.flag() ? "," + vec() : std::string()) + R"(],"normal":)" + vec() +
+                    R"(,"diameter":)" + num() + R"(,"depth":)" + num() + R"(,"through":)" +
+                    (in.pick(3) == 0 ? "true" : "false") + R"(,"holeType":")" + kHoleTypes[in.pick(3)] +
+                    R"(","cbDiameter":)" + num() + R"(,"cbDepth":)" + num() + R"(,"csDiameter":)" + num() +
+                    R"(,"csAngle":)" + num() + R"(,"drillPoint":)" + (in.flag() ? "true" : "false");
+                break;
+            }
+            case 19:
+                type = "mirror";
+                f = R"("body":)" + index() + R"(,"origin":)" + vec() + R"(,"normal":)" + vec() + R"(,"merge":)" +
+                    (in.flag() ? "true" : "false") + R"(,"features":)" + earlier();
+                break;
+            case 20: {
+                constexpr const char* kPatterns[] = {"patternRect", "patternCirc", "patternSketch"};
+                type = kPatterns[in.pick(3)];
+                f = R"("body":)" + index() + R"(,"features":)" + earlier() + R"(,"dir1":)" + vec() + R"(,"count1":)" +
+                    count_of() + R"(,"spacing1":)" + num() + (in.flag() ? R"(,"dir2":)" + vec() : std::string()) +
+                    R"(,"count2":)" + count_of() + R"(,"spacing2":)" + num() + R"(,"origin":)" + vec() + R"(,"axis":)" +
+                    vec() + R"(,"count":)" + count_of() + R"(,"angle":)" + num() + R"(,"sketch":)" + sketch_ref();
+                break;
+            }
+            default:
+                if (in.pick(3) == 0) {
+                    // derived files stay out of reach: a path that names nothing, a folder or a device
+                    type = "derive";
+                    f = R"("path":")" + std::string(kDerivePaths[in.pick(std::size(kDerivePaths))]) + "\"";
                 } else {
                     type = "workPlane";
                     f = R"("baseSrc":{"el":"face","body":)" + index() + R"(,"p":[5,2,10],"d":[0,0,1]})";

@@ -13,6 +13,7 @@ import { featureOutline, type FolderKey } from './BrowserOutline';
 import { EyeButton, FolderHeader } from './BrowserParts';
 import { bodyCount } from './BrowserRows';
 import { BodiesFolder, DocumentSettingsFolder, OriginFolder } from './BrowserSections';
+import { MeshBodiesFolder } from './mesh/MeshBodiesFolder';
 
 type FolderName = FolderKey | 'settings' | 'origin' | 'bodies';
 
@@ -99,6 +100,7 @@ export function Browser() {
           onToggle={toggle('bodies')}
           onMenu={(body, e) => setMenu({ kind: 'body', body, ...at(e) })}
         />
+        <MeshBodiesFolder />
         {outline.map((entry, k) => {
           if (entry.kind === 'endOfPart') return <EndOfPartRow key="eop" />;
           if (entry.kind === 'feature') {

@@ -688,6 +688,11 @@ export class Scene {
     this.bodies.forEach((b, i) => {
       if (!this.hiddenBodies.has(i) && b.mesh.geometry.boundingBox) box.union(b.mesh.geometry.boundingBox);
     });
+    // the scan meshes count too: fitting the view after an import frames them
+    for (const m of this.meshesG?.children ?? []) {
+      const g = (m as THREE.Mesh).geometry;
+      if (g?.boundingBox) box.union(g.boundingBox);
+    }
     return box;
   }
 

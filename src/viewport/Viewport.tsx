@@ -1,11 +1,15 @@
 // The 3D view's React component: it creates the scene in its host element, follows the host's
 // size, keeps the scene in step with the design store (bodies, hidden bodies, view settings,
-// theme and background, navigation, pick base, measurement, highlights and requests to the view),
-// routes the pointer to whoever owns it, and draws the view's own widgets round the canvas: the
-// mode banner, the hint line, the navigation bar with its display menu, the extra fixed views,
-// the render progress, the cursor coordinates, the graphics label and the marking menu. The
-// first rebuild of a part with bodies frames it, unless a command is running.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// theme and background, sketches, work planes, reference geometry, analysis, appearances, pick
+// base, measurement, highlights, the value arrow and move gizmo, and requests to the view),
+// routes the pointer to whoever owns it (view cube, plane drags, value arrow, gizmo, the running
+// command's pick), and draws the view's own widgets round the canvas: the mode banner, the hint
+// line, the navigation bar with its display menu, the extra fixed views, the render progress, the
+// cursor coordinates, the graphics label and the marking menu. The first rebuild of a part with
+// bodies frames it, unless a command is running. The sketch editor, the render studio, the form
+// and assembly environments and the scan meshes plug in through `activeEditor` and the hooks of
+// the view's modules as they come.
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { actionById, runAction } from '../model/actions';
 import { BACKGROUNDS, customBackground } from '../model/options';
 import { useStore } from '../model/store';
@@ -25,7 +29,7 @@ import { planeFromFace } from '../model/planes';
 import { bodyLook } from '../render/appearances';
 import type { GizmoHandle } from './pick/gizmo';
 import type { Hit } from './pick/types';
-import { arrowTip, clickPick, gizmoAt, normalLookup, valueArrow, wantFor, type ValueArrow } from './rules';
+import { arrowTip, clickPick, gizmoAt, normalLookup, onHit, valueArrow, wantFor, type ValueArrow } from './rules';
 import { Scene } from './Scene';
 import type { V3 } from '../model/types';
 import { applyViewRequest } from './viewRequests';
@@ -40,7 +44,9 @@ import { placeMenu } from './view/menuPlace';
 import { modelMenu, type MenuEntry } from './view/modelMenu';
 import { navModeRow } from './view/navModes';
 import { ViewPointer } from './view/pointer';
+import { followMeshes, meshClick } from '../mesh/viewLink';
 import { draftHighlights } from './view/draftRefs';
+import { hoverMarkers } from './view/hoverMarkers';
 import { pickHostOf, ruleSceneOf } from './view/ruleHost';
 import {
   ghostShown,
@@ -82,6 +88,11 @@ function applyBackground(id: string | undefined, colors: Parameters<typeof custo
   if (custom) return custom.light;
   return preset && preset[2] ? preset[3] : null;
 }
+
+/** The event the browser tests dispatch on the window to make the view fail some times in a row. */
+const TEST_FAULT_EVENT = 'plovex-test-view-fault';
+/** The faults still to throw, and their text. */
+const testFaults = { text: '', left: 0 };
 
 interface OpenMenu {
   x: number;
@@ -138,9 +149,30 @@ export function Viewport() {
   const [tooltip, setTooltip] = useState<{ x: number; y: number; text: string } | null>(null);
   const [hot, setHot] = useState<'arrow' | GizmoHandle | null>(null);
   const [ctrlHeld, setCtrlHeld] = useState(false);
+  /** the offset of a new sketch's plane being dragged out of a face, for the banner */
+  const [planeOffset, setPlaneOffset] = useState<string | null>(null);
   /** the value arrow and gizmo point now shown, for the pointer's presses */
   const arrowRef = useRef<ValueArrow | null>(null);
   const gizmoRef = useRef<V3 | null>(null);
+  // the browser tests' automation hook may make the view fail a number of times in a row, to try
+  // the view guard: each mount (and each new request) fails before the scene is made
+  const [faultRequest, setFaultRequest] = useState(0);
+  useLayoutEffect(() => {
+    if (testFaults.left <= 0) return;
+    testFaults.left--;
+    throw new Error(testFaults.text);
+  }, [faultRequest]);
+  useEffect(() => {
+    if (!('__plovex' in window)) return;
+    const fail = (e: Event) => {
+      const detail = (e as CustomEvent<{ text?: string; times?: number }>).detail ?? {};
+      testFaults.text = String(detail.text ?? 'test fault');
+      testFaults.left = Number(detail.times ?? 1);
+      setFaultRequest((n) => n + 1);
+    };
+    window.addEventListener(TEST_FAULT_EVENT, fail);
+    return () => window.removeEventListener(TEST_FAULT_EVENT, fail);
+  }, []);
   /** face normals per picked point, cleared whenever the command's draft changes */
   const normals = useRef(new Map<string, V3>());
   /** the kind of the last newly started command, for "Repeat" */
@@ -182,6 +214,8 @@ export function Viewport() {
     if (meshes.length > 0 && !fitted.current) scene.fitAll();
     fitted.current = meshes.length > 0;
   }, [scene, meshes]);
+
+  useEffect(() => (scene ? followMeshes(scene) : undefined), [scene]);
 
   useEffect(() => scene?.setHiddenBodies(hidden), [scene, hidden]);
   useEffect(() => scene?.setPickBase(baseMeshes), [scene, baseMeshes]);
@@ -236,8 +270,10 @@ export function Viewport() {
 
   useEffect(() => {
     if (!scene) return;
-    scene.setPlanesVisible(originPlanesShown({ showOriginPlanes, pickingSketchPlane, env }));
-  }, [scene, showOriginPlanes, pickingSketchPlane, env]);
+    // a new sketch's plane being dragged out of a face hides them
+    const shown = originPlanesShown({ showOriginPlanes, pickingSketchPlane, env }) && planeOffset === null;
+    scene.setPlanesVisible(shown);
+  }, [scene, showOriginPlanes, pickingSketchPlane, env, planeOffset]);
 
   useEffect(() => scene?.setGhost(ghostShown({ command })), [scene, command]);
 
@@ -332,11 +368,21 @@ export function Viewport() {
     const el = host.current;
     if (!scene || !el) return;
     const pickHost = pickHostOf(scene, el);
+    let marked = false;
     const pointer = new ViewPointer(el, scene, {
       want: () => wantFor(useStore.getState()),
-      click: (at, mod) => clickPick(pickHost, at, mod),
+      click: (at, mod) => {
+        if (!meshClick(scene, at)) clickPick(pickHost, at, mod);
+      },
       menu: (x, y, hit) => openMenu(x, y, hit),
       hover: setHover,
+      hovered: (at, hit) => {
+        const markers = hoverMarkers(pickHost, at, hit);
+        // nothing to clear while nothing is marked
+        if (!markers && !marked) return;
+        scene.setMarkers(markers);
+        marked = markers !== null;
+      },
       navMode: () => useStore.getState().navMode,
       inCommand: () => useStore.getState().command !== null,
       sketch: () => (activeEditor ? { tool: useStore.getState().sketchTool } : null),
@@ -344,6 +390,9 @@ export function Viewport() {
       gizmo: () => gizmoRef.current,
       hot: setHot,
       tooltip: setTooltip,
+      planeClick: (hit) => onHit(pickHost, hit, 'replace'),
+      planeOffset: setPlaneOffset,
+      startSketch: (plane, on) => pickHost.startSketch(plane, on),
     });
     // what was hovered may no longer be drawn once the origin planes show or hide
     const unsubscribe = useStore.subscribe((now, before) => {
@@ -366,7 +415,7 @@ export function Viewport() {
   return (
     <div className="viewport">
       <div ref={host} className="viewport-host" data-testid="viewport" style={{ cursor }} />
-      <Banner planeOffset={null} />
+      <Banner planeOffset={planeOffset} />
       <NavBar scene={scene} />
       <ExtraViews scene={scene} />
       <RenderProgress />

@@ -162,6 +162,8 @@ Result loft(std::span<const Shape> sections, bool solid, bool ruled);
 
 // ---- Primitives (primitives.cpp) ----
 Result cylinder(const Vec3& base, const Vec3& axis, double radius, double height);
+// A cone (or frustum) from the base circle of radius r1 to the top circle of radius r2.
+Result cone(const Vec3& base, const Vec3& axis, double r1, double r2, double height);
 
 // ---- Sewing and compounds (modify.cpp) ----
 // Sews the shapes; closed shells become solids. One piece is answered as itself, several as a

@@ -9,8 +9,9 @@ extern "C" GResource* plovex_web_get_resource(void);
 
 namespace platform {
 
+// WebAssembly may be compiled (the mesh reducer is one); script text is never evaluated.
 const char* const content_security_policy =
-    "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; "
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' data: blob:; "
     "font-src 'self' data:; connect-src 'self'; worker-src 'self' blob:; object-src 'none'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 

@@ -1,6 +1,7 @@
-// The dispatch on the feature's kind. Sketches and profile features are built here; work planes,
-// axes, points and coordinate systems change no body (their references are found by the driver);
-// every other kind answers that this build cannot replay it, and the replay goes on.
+// The dispatch on the feature's kind. Sketches, profile features, dress-ups, body operations,
+// holes, patterns, mirrors and derived parts are built here; work planes, axes, points and
+// coordinate systems change no body (their references are found by the driver); every other kind
+// answers that this build cannot replay it, and the replay goes on.
 #include "rebuild/apply.h"
 
 #include "rebuild/checks.h"
@@ -40,6 +41,22 @@ Outcome apply(const model::Feature& feature, Ctx& ctx) {
             [&](const k::Rib& f) { return apply_rib(id, f, ctx); },
             [&](const k::Emboss& f) { return apply_emboss(id, f, ctx); },
             [&](const k::Import& f) { return apply_import(id, f, ctx); },
+            [&](const k::Derive& f) { return apply_derive(f, ctx); },
+            [&](const k::Fillet& f) { return apply_fillet(f, ctx); },
+            [&](const k::Chamfer& f) { return apply_chamfer(f, ctx); },
+            [&](const k::Shell& f) { return apply_shell(f, ctx); },
+            [&](const k::Draft& f) { return apply_draft(f, ctx); },
+            [&](const k::DeleteFace& f) { return apply_delete_face(f, ctx); },
+            [&](const k::Thread& f) { return apply_thread(f, ctx); },
+            [&](const k::Split& f) { return apply_split(f, ctx); },
+            [&](const k::Combine& f) { return apply_combine(f, ctx); },
+            [&](const k::MoveBody& f) { return apply_move_body(f, ctx); },
+            [&](const k::Thicken& f) { return apply_thicken(f, ctx); },
+            [&](const k::Hole& f) { return apply_hole(id, f, ctx); },
+            [&](const k::Mirror& f) { return apply_mirror(f, ctx); },
+            [&](const k::PatternRect& f) { return apply_pattern_rect(f, ctx); },
+            [&](const k::PatternCirc& f) { return apply_pattern_circ(f, ctx); },
+            [&](const k::PatternSketch& f) { return apply_pattern_sketch(f, ctx); },
             [&](const k::WorkPlane&) { return Outcome{}; },
             [&](const k::WorkAxis&) { return Outcome{}; },
             [&](const k::WorkPoint&) { return Outcome{}; },

@@ -120,7 +120,7 @@ Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op o
     occt::Shape copy = tool;
     auto done = combine(ctx.bodies, ctx.measures, std::move(tool), op, target);
     if (!done) return done;
-    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(copy), op, target});
+    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(copy), op, target, {}});
     return {};
 }
 
@@ -143,7 +143,7 @@ Outcome finish_cut(Ctx& ctx, std::string_view id, occt::Shape tool, std::optiona
         if (!cuts.results[i]) return failure(std::move(cuts.results[i].error()));
         ctx.bodies.replace(i, std::move(*cuts.results[i]));
     }
-    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(tool), model::Op::Cut, target});
+    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(tool), model::Op::Cut, target, {}});
     return {};
 }
 
@@ -156,15 +156,23 @@ Outcome new_surface(Ctx& ctx, std::string_view id, std::vector<occt::Shape> shap
     return finish_tool(ctx, id, std::move(*all), model::Op::New, std::nullopt);
 }
 
+// Neighbours are fused in pairs, round after round, so that every shape takes part in about log n
+// fuses of shapes of similar size: fusing one after the other into a growing result costs time
+// that grows with the square of the count (a pattern of a thousand holes).
 Expected<std::optional<occt::Shape>> fuse_all(std::vector<occt::Shape> shapes) {
     if (shapes.empty()) return std::optional<occt::Shape>();
-    occt::Shape acc = std::move(shapes.front());
-    for (std::size_t i = 1; i < shapes.size(); ++i) {
-        auto fused = acc.fuse(shapes[i]);
-        if (!fused) return failure(std::move(fused.error()));
-        acc = std::move(*fused);
+    while (shapes.size() > 1) {
+        std::vector<occt::Shape> next;
+        next.reserve((shapes.size() + 1) / 2);
+        for (std::size_t i = 0; i + 1 < shapes.size(); i += 2) {
+            auto fused = shapes[i].fuse(shapes[i + 1]);
+            if (!fused) return failure(std::move(fused.error()));
+            next.push_back(std::move(*fused));
+        }
+        if (shapes.size() % 2 == 1) next.push_back(std::move(shapes.back()));
+        shapes = std::move(next);
     }
-    return std::optional<occt::Shape>(std::move(acc));
+    return std::optional<occt::Shape>(std::move(shapes.front()));
 }
 
 }  // namespace rebuild

@@ -41,16 +41,25 @@ Outcome finish_cut(Ctx& ctx, std::string_view id, occt::Shape tool, std::optiona
 
 // The shapes as one new body (a compound when there are several), recorded as a tool of op "new".
 Outcome new_surface(Ctx& ctx, std::string_view id, std::vector<occt::Shape> shapes);
-// The shapes fused in order into one; none for an empty list.
+// The shapes fused into one, neighbours first; none for an empty list.
 Expected<std::optional<occt::Shape>> fuse_all(std::vector<occt::Shape> shapes);
 
 // The body fused with its copies under every matrix (a body pattern), or, with feature ids, the
-// recorded tools of those features replayed under the matrices.
+// recorded tools of those features replayed under the matrices; the tap threads a record keeps are
+// cut into its target body at every copy ("a copy of a tapped hole could not be threaded: ..."
+// when that fails or the body is gone).
 Outcome pattern(Bodies& bodies, Measures& measures, const ToolMap& tools, std::size_t body,
                 std::span<const std::string> ids, std::span<const Matrix> matrices);
 Outcome replay(Bodies& bodies, Measures& measures, const ToolMap& tools, std::span<const std::string> ids,
                std::span<const Matrix> matrices);
 // The rotation by theta radians about the axis through o along a.
 Matrix rotation(const occt::Vec3& o, const occt::Vec3& a, double theta);
+// The shift by v.
+Matrix translation(const occt::Vec3& v);
+// The reflection in the plane through o with the unit normal n.
+Matrix reflection(const occt::Vec3& o, const occt::Vec3& n);
+// Where the matrix takes a point, and a direction (its linear part only).
+occt::Vec3 moved_point(const Matrix& m, const occt::Vec3& p);
+occt::Vec3 moved_direction(const Matrix& m, const occt::Vec3& d);
 
 }  // namespace rebuild

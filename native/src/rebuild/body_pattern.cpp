@@ -1,10 +1,31 @@
-// Body patterns, replays of recorded tools, and rotation matrices (see body_ops.h).
+// Body patterns, replays of recorded tools and their tap threads, and the placement matrices of
+// patterns and mirrors (see body_ops.h).
 #include <cmath>
 
 #include "rebuild/body_ops.h"
 #include "rebuild/messages.h"
 
 namespace rebuild {
+
+namespace {
+
+Outcome thread_copies(Bodies& bodies, const ToolRecord& record, std::span<const Matrix> matrices) {
+    if (record.threads.empty()) return {};
+    if (!record.target || *record.target >= bodies.size())
+        return failure(fill(msg::kTappedCopyUnthreaded, {msg::kBodyMissing}));
+    const std::size_t t = *record.target;
+    for (const Matrix& m : matrices) {
+        for (const TapThread& th : record.threads) {
+            auto threaded = bodies[t].thread(moved_point(m, th.origin), moved_direction(m, th.direction), false,
+                                             th.radius, th.pitch, th.length);
+            if (!threaded) return failure(fill(msg::kTappedCopyUnthreaded, {threaded.error()}));
+            bodies.replace(t, std::move(*threaded));
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 Outcome pattern(Bodies& bodies, Measures& measures, const ToolMap& tools, std::size_t body,
                 std::span<const std::string> ids, std::span<const Matrix> matrices) {
@@ -41,8 +62,32 @@ Outcome replay(Bodies& bodies, Measures& measures, const ToolMap& tools, std::sp
         if (!*fused) continue;
         const model::Op op = record.op == model::Op::New ? model::Op::Join : record.op;
         if (auto done = combine(bodies, measures, std::move(**fused), op, record.target); !done) return done;
+        if (auto done = thread_copies(bodies, record, matrices); !done) return done;
     }
     return {};
+}
+
+Matrix translation(const occt::Vec3& v) { return {1, 0, 0, v.x, 0, 1, 0, v.y, 0, 0, 1, v.z}; }
+
+Matrix reflection(const occt::Vec3& o, const occt::Vec3& n) {
+    const double on = o.x * n.x + o.y * n.y + o.z * n.z;
+    const double v[3] = {n.x, n.y, n.z};
+    Matrix m{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) m[i * 4 + j] = (i == j ? 1.0 : 0.0) - 2 * v[i] * v[j];
+        m[i * 4 + 3] = 2 * on * v[i];
+    }
+    return m;
+}
+
+occt::Vec3 moved_direction(const Matrix& m, const occt::Vec3& d) {
+    return {m[0] * d.x + m[1] * d.y + m[2] * d.z, m[4] * d.x + m[5] * d.y + m[6] * d.z,
+            m[8] * d.x + m[9] * d.y + m[10] * d.z};
+}
+
+occt::Vec3 moved_point(const Matrix& m, const occt::Vec3& p) {
+    const occt::Vec3 q = moved_direction(m, p);
+    return {q.x + m[3], q.y + m[7], q.z + m[11]};
 }
 
 Matrix rotation(const occt::Vec3& o, const occt::Vec3& a, double theta) {

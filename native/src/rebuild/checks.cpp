@@ -67,6 +67,12 @@ Outcome check_direction(std::string_view name, const model::Vec3& v) {
     return {};
 }
 
+Outcome check_positive(std::string_view name, double value) {
+    if (auto ok = check_length(name, value); !ok) return ok;
+    if (value <= 0) return failure(fill(msg::kNotPositive, {name}));
+    return {};
+}
+
 Outcome check_count(std::string_view name, double value, double most) {
     if (!std::isfinite(value)) return failure(fill(msg::kNotFinite, {name}));
     if (value > most) return failure(fill(msg::kOutOfRange, {name, plain(most)}));

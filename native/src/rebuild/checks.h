@@ -28,6 +28,8 @@ Outcome check_point(std::string_view name, const model::Vec3& p);
 Outcome check_points(std::string_view name, std::span<const model::Vec3> points);
 // Finite, within range, and not of zero length.
 Outcome check_direction(std::string_view name, const model::Vec3& v);
+// Finite, within range and above zero.
+Outcome check_positive(std::string_view name, double value);
 Outcome check_count(std::string_view name, double value, double most);
 // Finite and at most kMaxAngle degrees either way.
 Outcome check_angle(std::string_view name, double degrees);

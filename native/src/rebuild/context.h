@@ -39,11 +39,19 @@ struct SketchData {
     occt::Plane plane;  // unit directions; the origin moved when the sketch followed its face
 };
 
-// The shape a feature put into the body list, kept for patterns and mirrors of that feature.
+// A modelled tap thread of a hole: cut into the target body from the origin along the direction.
+struct TapThread {
+    occt::Vec3 origin, direction;
+    double radius = 0, pitch = 0, length = 0;
+};
+
+// The shape a feature put into the body list, kept for patterns and mirrors of that feature; a
+// tapped hole also keeps its threads, so that its copies are threaded too.
 struct ToolRecord {
     occt::Shape shape;
     model::Op op = model::Op::New;
     std::optional<std::size_t> target;
+    std::vector<TapThread> threads;
 };
 
 class Bodies {
@@ -90,6 +98,15 @@ private:
     std::map<int, std::optional<occt::Box>> boxes_;
 };
 
+// What the derived parts of one top-level replay have brought in, across every nesting level: the
+// bodies and the design files read (each read is a replay of its own); once a limit is passed,
+// the text every derive of that replay fails with.
+struct DeriveBudget {
+    std::size_t bodies = 0;
+    std::size_t reads = 0;
+    std::optional<std::string> exceeded;
+};
+
 struct Ctx {
     Bodies bodies;
     Measures measures;
@@ -101,6 +118,7 @@ struct Ctx {
     // Face-attached sketches that followed their face: id -> (new plane origin, point on the face).
     std::map<std::string, std::pair<model::Vec3, model::Vec3>, std::less<>> moved;
     int depth = 0;
+    DeriveBudget* derived = nullptr;  // shared by the replays nested in one top-level replay
 };
 
 struct Model {

@@ -23,15 +23,7 @@ namespace {
 // plane along d, so that a symmetric extrusion's half still passes them all.
 double through_length(const Bodies& bodies, Measures& measures, const occt::Vec3& origin, const occt::Vec3& d) {
     const auto box = scene_box(bodies.shapes(), measures);
-    double reach = 0;
-    if (box) {
-        for (int corner = 0; corner < 8; ++corner) {
-            const occt::Vec3 c{corner & 1 ? box->max.x : box->min.x, corner & 2 ? box->max.y : box->min.y,
-                               corner & 4 ? box->max.z : box->min.z};
-            reach = std::max(reach, std::abs(dot(c - origin, d)));
-        }
-    }
-    return std::max(2 * scene_size(box) + 1000, 2 * reach + 1000);
+    return std::max(2 * scene_size(box) + 1000, 2 * reach_along(box, origin, d) + 1000);
 }
 
 // One face swept by v, tapered by `taper` degrees.

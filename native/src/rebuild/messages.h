@@ -55,10 +55,39 @@ inline constexpr std::string_view kContourNotStraight =
 inline constexpr std::string_view kNotFinite = "{} is not a finite number";
 inline constexpr std::string_view kOutOfRange = "{} is out of range (at most {})";
 inline constexpr std::string_view kZeroLength = "{} has zero length";
+inline constexpr std::string_view kNotPositive = "{} must be positive";
 inline constexpr std::string_view kPlaneDegenerate = "sketch plane directions are parallel";
+
+// Dress-ups and operations on whole bodies.
+inline constexpr std::string_view kNothingSelected = "nothing selected";
+inline constexpr std::string_view kRefBodyMissing = "referenced body missing";
+inline constexpr std::string_view kThreadBodyMissing = "thread body missing";
+inline constexpr std::string_view kSplitBodyMissing = "split body missing";
+inline constexpr std::string_view kSplitMisses = "the split plane does not cut the body";
+inline constexpr std::string_view kSplitSideEmpty = "nothing of the body is on that side of the split plane";
+inline constexpr std::string_view kBaseBodyMissing = "base body missing";
+inline constexpr std::string_view kToolBodyMissing = "tool body missing";
+inline constexpr std::string_view kBodyMissing = "body missing";
+inline constexpr std::string_view kSelectFacesToThicken = "select faces to thicken";
+
+// Holes, patterns and mirrors.
+inline constexpr std::string_view kHoleBodyMissing = "hole target body missing";
+inline constexpr std::string_view kHoleSketchNotFound = "hole sketch not found";
+inline constexpr std::string_view kHoleSketchNoPoints =
+    "hole sketch has no points - add (center) points for hole centers";
+inline constexpr std::string_view kHoleNoPositions = "click on a face to place holes";
+inline constexpr std::string_view kMirrorBodyMissing = "mirror body missing";
+inline constexpr std::string_view kPatternSketchNotFound = "pattern sketch not found";
+inline constexpr std::string_view kPatternTooFewPoints = "sketch needs a base point plus at least one more point";
+inline constexpr std::string_view kPatternTooLarge = "a pattern may have at most {} instances";
+inline constexpr std::string_view kTappedCopyUnthreaded = "a copy of a tapped hole could not be threaded: {}";
 
 // Derived parts and imports.
 inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";
+inline constexpr std::string_view kDeriveNoBodies = "derived part has no bodies";
+inline constexpr std::string_view kDeriveTooManyBodies = "derived parts bring in more than {} bodies";
+inline constexpr std::string_view kDeriveTooManyReads = "derived parts read design files more than {} times";
+inline constexpr std::string_view kPathError = "{}: {}";
 
 // Kinds this build cannot replay yet.
 inline constexpr std::string_view kNotBuilt = "{} features cannot be rebuilt yet";

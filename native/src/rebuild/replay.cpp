@@ -41,9 +41,15 @@ model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& me
 }
 
 Model rebuild_depth(const model::Document& doc, int depth) {
+    DeriveBudget budget;
+    return rebuild_nested(doc, depth, budget);
+}
+
+Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget) {
     Ctx ctx;
     ctx.meshes = doc.meshes;
     ctx.depth = depth;
+    ctx.derived = &budget;
     std::vector<std::string> keys;
     model::RebuildReport report;
     report.features.reserve(doc.features.size());

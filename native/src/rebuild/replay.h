@@ -10,6 +10,8 @@ namespace rebuild {
 // Never fails as a whole: each feature's failure is its status. depth is 0 at the top level and
 // one more for each derived part replayed inside another.
 Model rebuild_depth(const model::Document& doc, int depth);
+// The same inside a derived part: the budget is the top-level replay's.
+Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget);
 
 // The properties of one body: volume (0 without solids), area, centre of mass, box, surface flag.
 model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& measures);

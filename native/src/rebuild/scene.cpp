@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "rebuild/vec.h"
+
 namespace rebuild {
 
 std::optional<occt::Box> scene_box(std::span<const occt::Shape> shapes, Measures& measures) {
@@ -18,6 +20,17 @@ std::optional<occt::Box> scene_box(std::span<const occt::Shape> shapes, Measures
     }
     if (scene.min.x > scene.max.x) return std::nullopt;
     return scene;
+}
+
+double reach_along(const std::optional<occt::Box>& box, const occt::Vec3& origin, const occt::Vec3& d) {
+    double reach = 0;
+    if (!box) return reach;
+    for (int corner = 0; corner < 8; ++corner) {
+        const occt::Vec3 c{corner & 1 ? box->max.x : box->min.x, corner & 2 ? box->max.y : box->min.y,
+                           corner & 4 ? box->max.z : box->min.z};
+        reach = std::max(reach, std::abs(dot(c - origin, d)));
+    }
+    return reach;
 }
 
 double scene_size(const std::optional<occt::Box>& box) {

@@ -1,9 +1,13 @@
 // Rebuild jobs running at once, as the part rebuild, its base rebuild and assembly components do:
 // two rebuilds of documents side by side, and replies packed at the same time from bodies that
 // share their topology (copies of one replayed model, the way an imported body is handed to
-// several rebuilds). Under ThreadSanitizer this shows that tessellation never writes into a face
-// another job meshes, and that the replay shares nothing else.
+// several rebuilds), and eight rebuilds deriving one design file and patterning holes at once. Under ThreadSanitizer
+// this shows that tessellation never writes into a face another job meshes, and that the replay shares nothing else.
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -75,6 +79,34 @@ TEST(RebuildConcurrency, RepliesOfBodiesSharingTopologyPackAtOnce) {
         });
     }
     for (auto& j : jobs) j.join();
+    EXPECT_EQ(differ.load(), 0);
+}
+
+TEST(RebuildConcurrency, EightRebuildsDeriveOneFileAndPatternHolesAtOnce) {
+    const auto file = std::filesystem::temp_directory_path() / ("plovex-derived-" + std::to_string(::getpid()));
+    std::ofstream(file) << kPlate;
+    const std::string part = doc({
+        feature("d", "derive", R"("path":)" + kdoc::quoted(file.string())),
+        feature("h", "hole",
+                R"("body":0,"positions":[[3,3,4]],"normal":[0,0,1],"diameter":1.5,"through":true,)"
+                R"("depth":0,"holeType":"counterbore","cbDiameter":2.5,"cbDepth":1)"),
+        feature("p", "patternRect",
+                R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":3,"spacing1":6,"dir2":[0,1,0],"count2":2,)"
+                R"("spacing2":4)"),
+    });
+    for (const auto& status : replay(part).report.features) EXPECT_TRUE(status.ok) << status.id;
+    const std::string alone = blob(part);
+    ASSERT_EQ(alone.rfind("error", 0), std::string::npos) << alone;
+    std::atomic<int> differ{0};
+    std::vector<std::thread> jobs;
+    for (int t = 0; t < 8; ++t) {
+        jobs.emplace_back([&] {
+            for (int round = 0; round < 2; ++round)
+                if (blob(part) != alone) ++differ;
+        });
+    }
+    for (auto& j : jobs) j.join();
+    std::filesystem::remove(file);
     EXPECT_EQ(differ.load(), 0);
 }
 

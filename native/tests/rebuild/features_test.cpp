@@ -379,9 +379,6 @@ TEST(Checks, AbsurdValuesStopBeforeTheKernel) {
 
 TEST(Kinds, NotBuiltYetFailHonestlyAndTheReplayGoesOn) {
     const std::vector<std::pair<std::string, std::string>> kinds = {
-        {"derive", R"("path":"/tmp/x.plovex")"},
-        {"chamfer", R"("edges":[],"distance":1)"},
-        {"hole", R"("body":0,"normal":[0,0,1],"diameter":1,"depth":1)"},
         {"meshSolid", R"("mesh":"m1")"},
         {"smCut", R"("sketch":"s")"},
     };

@@ -41,7 +41,7 @@ TEST(Replay, FailureInTheMiddleLeavesIndependentFeaturesOk) {
         extrude("e1", "s1", 10),
         rect_sketch("bad", 0, 0, 5, 5, degenerate),
         extrude("e2", "bad", 10),  // depends on the failed sketch
-        feature("f1", "fillet", R"("edges":[{"body":0,"p":[0,0,5]}],"radius":1)"),
+        feature("f1", "fillet", R"("edges":[{"body":3,"p":[0,0,5]}],"radius":1)"),
         circle_sketch("s2", {30, 0}, 5),
         extrude("e3", "s2", 4),
     }));
@@ -52,7 +52,7 @@ TEST(Replay, FailureInTheMiddleLeavesIndependentFeaturesOk) {
         {true, ""},
         {false, "sketch plane normal has zero length"},
         {false, "sketch not found"},
-        {false, "fillet features cannot be rebuilt yet"},
+        {false, "referenced body missing"},
         {true, ""},
         {true, ""},
     };

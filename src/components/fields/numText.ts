@@ -33,7 +33,7 @@ export type NumReading = { ok: true; value: number } | { ok: false; reason: 'unr
 
 export function readNum(text: string, unit: string, docUnit: LenUnit, min?: number): NumReading {
   const value = unit === LENGTH_UNIT ? evalLen(text, {}, docUnit) : evalExpr(text, {});
-  if (value === null) return { ok: false, reason: 'unreadable' };
+  if (value === null || !Number.isFinite(value)) return { ok: false, reason: 'unreadable' };
   if (min !== undefined && value < min - MIN_SLACK) return { ok: false, reason: 'belowMin' };
   return { ok: true, value };
 }

@@ -1,12 +1,14 @@
 // The shape every feature-command button shares: it starts the command of its kind (replacing a
 // running one), is drawn active while that command runs, and its result reaches the part's
-// history as one step when the command is confirmed. Starting commands comes with the command
-// machinery of the store, so these actions say so for now.
+// history as one step when the command is confirmed. Variants start the same kind as a surface
+// or with a preset over its defaults.
+import { HEM_PRESET } from '../commands';
 import type { StoreState } from '../store';
 import type { CommandKind } from '../session';
+import type { Feature } from '../types';
 import type { IconName } from './icons';
 import type { KeyScope } from './keys';
-import { pending, type UserAction } from './types';
+import { always, call, type StoreCall, type UserAction } from './types';
 
 export interface CommandButton {
   label: string;
@@ -15,19 +17,30 @@ export interface CommandButton {
   key?: string;
 }
 
-/** The action of the command button for `kind`. */
-export function commandAction(kind: CommandKind, button: CommandButton): UserAction {
+function commandRecord(id: string, kind: CommandKind, button: CommandButton, start: StoreCall): UserAction {
   const binding = button.key ? { keys: [button.key], scope: 'model' as KeyScope } : {};
-  return pending({
-    id: kind,
+  return {
+    id,
     label: button.label,
     icon: button.icon,
     makes: kind,
     undo: 'commit',
-    active: (s: StoreState) => s.command?.kind === kind,
+    enabled: always,
+    perform: () => ({ calls: [start] }),
     ...binding,
-  });
+  } as UserAction;
 }
+
+/** The action of the command button for `kind`. */
+export function commandAction(kind: CommandKind, button: CommandButton): UserAction {
+  return {
+    ...commandRecord(kind, kind, button, call('startCommand', kind)),
+    active: (s: StoreState) => s.command?.kind === kind,
+  };
+}
+
+/** How a variant starts its kind: as a surface, or with fields over the kind's defaults. */
+export type VariantStart = { surface: true } | { preset: Partial<Feature> } | Record<string, never>;
 
 /**
  * Another button that starts the command of `kind`, under its own label or with a variant of the
@@ -38,13 +51,17 @@ export function commandVariant(
   kind: CommandKind,
   button: CommandButton,
   tracksCommand = false,
+  how: VariantStart = {},
 ): UserAction {
-  return pending({
-    id,
-    label: button.label,
-    icon: button.icon,
-    makes: kind,
-    undo: 'commit',
-    ...(tracksCommand ? { active: (s: StoreState) => s.command?.kind === kind } : {}),
-  });
+  const start =
+    'surface' in how
+      ? call('startSurface', kind as 'extrude' | 'revolve' | 'sweep' | 'loft')
+      : 'preset' in how
+        ? call('startCommand', kind, how.preset)
+        : call('startCommand', kind);
+  const record = commandRecord(id, kind, button, start);
+  return tracksCommand ? { ...record, active: (s: StoreState) => s.command?.kind === kind } : record;
 }
+
+/** The Hem button's start: a flange folded flat, patched onto the draft its own start made. */
+export const HEM: VariantStart = { preset: HEM_PRESET };

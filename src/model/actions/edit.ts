@@ -1,7 +1,7 @@
 // Editing actions: undo and redo on the active history, the feature-list edits of the browser and
 // the timeline (delete, suppress, visibility, rename, edit), confirming and cancelling a command,
 // and what Escape and Delete do where no editor takes them.
-import { recordDraft, type StoreState } from '../store';
+import { activeUndoTarget, recordDraft, type StoreState } from '../store';
 import type { Command } from '../session';
 import { isHideable, type C3, type Feature, type Sketch3dFeature } from '../types';
 import { busy, call, info, noChange, pending, pendingMessage, type ActionContext, type UserAction } from './types';
@@ -41,6 +41,9 @@ export function activeHistory(s: StoreState, editors: EditorHistories = {}): Act
   }
   return { name: 'part', past: s.past.length, future: s.future.length };
 }
+
+/** The mesh environment keeps its steps in its own store; its undo target is active while it has some. */
+const meshStepsShown = (s: StoreState): boolean => activeUndoTarget(s)?.name === 'mesh';
 
 function historyStep(back: boolean): UserAction['perform'] {
   return (s) => {
@@ -89,7 +92,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     keys: ['Mod+Z'],
     scope: 'app',
     undo: 'none',
-    enabled: (s) => activeHistory(s).past > 0,
+    enabled: (s) => activeHistory(s).past > 0 || meshStepsShown(s),
     perform: historyStep(true),
   },
   {
@@ -99,7 +102,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     keys: ['Mod+Shift+Z', 'Mod+Y'],
     scope: 'app',
     undo: 'none',
-    enabled: (s) => activeHistory(s).future > 0,
+    enabled: (s) => activeHistory(s).future > 0 || meshStepsShown(s),
     perform: historyStep(false),
   },
   {
@@ -164,7 +167,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
   pending({ id: 'feature.edit', label: 'Edit', icon: 'direct', undo: 'commit', enabled: hasTarget }),
   pending({ id: 'menu.editSketch', label: 'Edit Sketch', icon: 'sketch', undo: 'commit' }),
   pending({ id: 'timeline.edit', label: 'Edit Feature', icon: 'direct', undo: 'commit', enabled: hasTarget }),
-  pending({
+  {
     id: 'command.ok',
     label: 'OK',
     icon: 'check',
@@ -172,7 +175,8 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     scope: 'command',
     undo: 'commit',
     enabled: (s) => s.command !== null,
-  }),
+    perform: () => ({ calls: [call('okCommand')] }),
+  },
   {
     id: 'command.cancel',
     label: 'Cancel',

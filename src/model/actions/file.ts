@@ -2,6 +2,7 @@
 // the document tabs' file operations, which the composition root installs there; import, export,
 // the render image and the updater come with their parts. Import STEP… makes a feature and sits
 // with the import kinds.
+import { importMesh } from './mesh';
 import { always, call, pending, type UserAction } from './types';
 
 export const FILE_ACTIONS: readonly UserAction[] = [
@@ -45,7 +46,14 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     enabled: always,
     perform: () => ({ calls: [call('saveFile', true)] }),
   },
-  pending({ id: 'file.importMesh', label: 'Import Mesh (STL/OBJ/PLY)…', icon: 'mesh', undo: 'none' }),
+  {
+    id: 'file.importMesh',
+    label: 'Import Mesh (STL/OBJ/PLY)…',
+    icon: 'mesh',
+    undo: 'none',
+    enabled: always,
+    perform: importMesh,
+  },
   pending({
     id: 'file.exportStep',
     label: 'Export STEP…',

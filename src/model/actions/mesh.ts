@@ -1,14 +1,65 @@
 // Actions of the Mesh tab of the mesh environment. The meshes and their operations live in the
-// mesh environment's own store, which comes with it; only leaving the environment works without
-// it. Mesh to Solid is how a mesh becomes a solid feature of the part.
+// mesh environment's own store, which installs the runner of these actions at start-up; until it
+// has, they do nothing. Mesh to Solid is how a mesh becomes a solid feature of the part.
+import type { StoreState } from '../store';
 import type { IconName } from './icons';
-import { always, call, pending, type UserAction } from './types';
+import { always, call, noChange, type ActionChange, type UserAction } from './types';
 
-const mesh = (id: string, label: string, icon: IconName): UserAction =>
-  pending({ id: `mesh.${id}`, label, icon, undo: 'none' });
+/** The mesh operations the runner knows, by the last part of the action id. */
+export type MeshActionName =
+  | 'import'
+  | 'exportStl'
+  | 'repair'
+  | 'reduce'
+  | 'smooth'
+  | 'fillHoles'
+  | 'flip'
+  | 'delete'
+  | 'center'
+  | 'scale'
+  | 'planeCut'
+  | 'mirrorCopy'
+  | 'sectionToSketch'
+  | 'fitPlane'
+  | 'fitCylinder'
+  | 'toSolid';
+
+let runner: ((name: MeshActionName) => void) | null = null;
+
+/** Installs the mesh store's runner of the Mesh tab's actions (null removes it). */
+export function installMeshRunner(run: ((name: MeshActionName) => void) | null): void {
+  runner = run;
+}
+
+function runMesh(name: MeshActionName, first?: ActionChange): ActionChange {
+  runner?.(name);
+  return first ?? noChange;
+}
+
+/** Imports a mesh file; from outside the mesh environment it switches there first. */
+export function importMesh(s: StoreState): ActionChange {
+  return runMesh('import', s.env === 'mesh' ? noChange : { calls: [call('setEnv', 'mesh')] });
+}
+
+const mesh = (id: MeshActionName, label: string, icon: IconName): UserAction => ({
+  id: `mesh.${id}`,
+  label,
+  icon,
+  undo: 'none',
+  enabled: always,
+  perform: () => runMesh(id),
+});
 
 export const MESH_ACTIONS: readonly UserAction[] = [
-  mesh('import', 'Import Mesh', 'import'),
+  {
+    id: 'mesh.import',
+    label: 'Import Mesh',
+    icon: 'import',
+    undo: 'none',
+    enabled: always,
+    // importing from the File menu shows the mesh environment first
+    perform: importMesh,
+  },
   mesh('exportStl', 'Export STL', 'export'),
   mesh('repair', 'Repair', 'repair'),
   mesh('reduce', 'Reduce', 'decimate'),
@@ -23,7 +74,15 @@ export const MESH_ACTIONS: readonly UserAction[] = [
   mesh('sectionToSketch', 'Section to Sketch', 'sketch'),
   mesh('fitPlane', 'Fit Plane', 'workPlane'),
   mesh('fitCylinder', 'Fit Cylinder', 'axis'),
-  pending({ id: 'mesh.toSolid', label: 'Mesh to Solid', icon: 'body', makes: 'meshSolid', undo: 'commit' }),
+  {
+    id: 'mesh.toSolid',
+    label: 'Mesh to Solid',
+    icon: 'body',
+    makes: 'meshSolid',
+    undo: 'commit',
+    enabled: always,
+    perform: () => runMesh('toSolid'),
+  },
   {
     id: 'mesh.finish',
     label: 'Finish Mesh',

@@ -28,8 +28,8 @@ export const PROFILE_ACTIONS: readonly UserAction[] = [
   commandAction('emboss', { label: 'Emboss', icon: 'emboss' }),
   commandAction('patch', { label: 'Patch', icon: 'fillHoles' }),
   commandAction('stitch', { label: 'Stitch', icon: 'combine' }),
-  commandVariant('surface.extrude', 'extrude', { label: 'Extrude', icon: 'extrude' }),
-  commandVariant('surface.revolve', 'revolve', { label: 'Revolve', icon: 'revolve' }),
-  commandVariant('surface.sweep', 'sweep', { label: 'Sweep', icon: 'sweep' }),
-  commandVariant('surface.loft', 'loft', { label: 'Loft', icon: 'loft' }),
+  commandVariant('surface.extrude', 'extrude', { label: 'Extrude', icon: 'extrude' }, false, { surface: true }),
+  commandVariant('surface.revolve', 'revolve', { label: 'Revolve', icon: 'revolve' }, false, { surface: true }),
+  commandVariant('surface.sweep', 'sweep', { label: 'Sweep', icon: 'sweep' }, false, { surface: true }),
+  commandVariant('surface.loft', 'loft', { label: 'Loft', icon: 'loft' }, false, { surface: true }),
 ];

@@ -1,6 +1,6 @@
 // Actions of the sheet-metal kinds: the Create and Modify panels of the sheet-metal tab, with the
 // Hem (a flange preset) and the corner round and chamfer (the fillet and chamfer commands).
-import { commandAction, commandVariant } from './commands';
+import { commandAction, commandVariant, HEM } from './commands';
 import type { UserAction } from './types';
 
 export const SHEET_ACTIONS: readonly UserAction[] = [
@@ -9,7 +9,7 @@ export const SHEET_ACTIONS: readonly UserAction[] = [
   commandAction('smLoft', { label: 'Lofted Flange', icon: 'smLoft' }),
   commandAction('smFlange', { label: 'Flange', icon: 'flange' }),
   commandAction('smCut', { label: 'Cut', icon: 'smCut' }),
-  commandVariant('sheet.hem', 'smFlange', { label: 'Hem', icon: 'hem' }),
+  commandVariant('sheet.hem', 'smFlange', { label: 'Hem', icon: 'hem' }, false, HEM),
   commandVariant('sheet.cornerRound', 'fillet', { label: 'Corner Round', icon: 'fillet' }, true),
   commandVariant('sheet.cornerChamfer', 'chamfer', { label: 'Corner Chamfer', icon: 'chamfer' }, true),
 ];

@@ -107,3 +107,32 @@ describe('cancelCommand', () => {
     expect(st()).toMatchObject({ pickingSketchPlane: false, showOriginPlanes: false, message: null });
   });
 });
+
+describe('settled drafts', () => {
+  it('takes a combine base chosen in the dialog out of its tools', () => {
+    const combine: Feature = {
+      id: 'c1',
+      name: 'Combine1',
+      type: 'combine',
+      base: 0,
+      tools: [1, 2],
+      operation: 'join',
+      keepTools: false,
+    };
+    run(combine);
+    st().updateDraft({ base: 2 });
+    expect(st().command!.draft).toMatchObject({ base: 2, tools: [1] });
+    // a tool list given on its own is taken as it stands
+    st().updateDraft({ tools: [1, 3] });
+    expect(st().command!.draft).toMatchObject({ tools: [1, 3] });
+  });
+});
+
+describe('numbers in drafts', () => {
+  it('never takes a value that is not finite, and keeps the rest of the patch', () => {
+    run(extrude);
+    st().updateDraft({ distance: Infinity, distance2: 4 });
+    st().updateDraft({ distance: NaN });
+    expect(st().command!.draft).toMatchObject({ distance: 10, distance2: 4 });
+  });
+});

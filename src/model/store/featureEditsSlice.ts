@@ -106,6 +106,8 @@ export const featureEditsSlice: Slice<FeatureEditActions> = (set, get) => {
       );
       if (s.marker !== null && at < s.marker) patch.marker = s.marker - 1;
       if (s.featureSel === id) patch.featureSel = null;
+      // a command editing the feature has nothing left to edit: it ends without a commit
+      if (s.command?.editId === id) Object.assign(patch, { command: null, selection: [], showOriginPlanes: false });
       set(patch);
     },
 

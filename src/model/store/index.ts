@@ -16,6 +16,7 @@ import { sessionSlice } from './sessionSlice';
 import { initialSettings, settingsSlice } from './settingsSlice';
 import { sketchHooks } from './sketchHooks';
 import { sketchSlice } from './sketchSlice';
+import { sketchPlaneSlice } from './sketchPlaneSlice';
 import type { DocumentFields, StoreState } from './state';
 
 export const useStore = create<StoreState>()((...a) => ({
@@ -32,6 +33,7 @@ export const useStore = create<StoreState>()((...a) => ({
   ...sketchSlice(...a),
   ...featureEditsSlice(...a),
   ...commandSlice(...a),
+  ...sketchPlaneSlice(...a),
   ...fileSlice(...a),
   ...sessionSlice(...a),
   ...settingsSlice(...a),
@@ -73,6 +75,8 @@ export { installFileOperations, type FileOperations } from './fileSlice';
 export { installPersistence, installToastTimer, TOAST_MS } from './subscribers';
 export { activeFeatures, insertAt, clampMarker } from './timeline';
 export { effectiveFeatures, missingPick, PROFILE_TYPES } from './effective';
+export { formHooks, type FormHooks } from './formHooks';
+export { SOLID_TYPES, PICK_OF, COMMAND_KINDS, HEM_PRESET } from '../commands';
 export { sameItem } from './featureEditsSlice';
 
 // The helpers the rest of the workbench uses together with the store.

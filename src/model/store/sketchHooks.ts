@@ -3,8 +3,13 @@
 // sketch feature itself is deleted) and undo and redo inside it, which the sketcher takes itself
 // so that it can solve the restored sketch. The sketcher hands them over at start-up through the
 // composition root.
+import type { Attach, PlaneDef } from '../types';
 
 export interface SketchHooks {
+  /** opens an existing sketch feature for editing */
+  edit?: (id: string) => void;
+  /** starts a new sketch on a plane, following a work plane or attached to a face when given */
+  start?: (plane: PlaneDef, from: { onPlane?: string; attach?: Attach }) => void;
   finish?: () => void;
   cancel?: () => void;
   undo?: () => void;

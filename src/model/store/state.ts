@@ -7,6 +7,7 @@ import type { BodyMesh, RebuildResult } from '../report';
 import type {
   Analysis,
   Command,
+  CommandKind,
   Env,
   Measure,
   Message,
@@ -151,7 +152,7 @@ export interface FeatureEditActions {
   clearSelection(): void;
   /** the feature selected in the browser or the timeline, or none */
   selectFeature(id: string | null): void;
-  /** removes a feature as one undo step; a marker behind it moves one back */
+  /** removes a feature as one undo step; a marker behind it moves one back, a command editing it ends */
   deleteFeature(id: string): void;
   toggleSuppress(id: string): void;
   /** shows or hides a drawn-only feature, without an undo step or an unsaved mark */
@@ -163,8 +164,23 @@ export interface FeatureEditActions {
   addDerive(path: string): void;
 }
 
-/** The running command's own edits. */
+/** The running command: starting, editing, confirming and leaving it. */
 export interface CommandActions {
+  /**
+   * Starts a new command of `kind` from its default draft (with the preset's fields over it),
+   * replacing a running one; refused with a message (and false) while the part lacks the body or
+   * sketch the kind needs, leaving a running command as it was.
+   */
+  startCommand(kind: CommandKind, preset?: Partial<Feature>): boolean;
+  /** starts extrude, revolve, sweep or loft making a surface body; false when refused */
+  startSurface(kind: 'extrude' | 'revolve' | 'sweep' | 'loft'): boolean;
+  /** edits a feature in the command of its kind (a sketch in the sketcher, a form in its environment) */
+  editFeature(id: string): void;
+  /**
+   * Confirms the command as one undo step, or refuses with a message. While the draft's preview
+   * is being rebuilt it decides once that rebuild has delivered.
+   */
+  okCommand(): void;
   /**
    * Puts the patch's fields into the draft, each replaced whole; a 3D sketch's draft before the
    * change goes into the command's draft history unless `record` is false. Nothing without a command.
@@ -174,6 +190,18 @@ export interface CommandActions {
   setPick(mode: PickMode): void;
   /** ends the command (or the choice of a sketch plane) without a commit */
   cancelCommand(): void;
+}
+
+/** Starting a sketch from the model, and the open sketch's tool and selection. */
+export interface SketchPlaneActions {
+  /**
+   * Ends what runs and starts a sketch on the selected plane or planar face, or asks for one;
+   * `tool` is the sketch tool to take up once the sketch is open.
+   */
+  beginSketchPlanePick(tool?: SketchTool): void;
+  /** in a sketch, takes up the tool; outside one, first starts a sketch */
+  setSketchTool(tool: SketchTool): void;
+  setSketchSel(ids: string[]): void;
 }
 
 /** Requests for the file operations, which the composition root installs (fileSlice.ts). */
@@ -209,6 +237,7 @@ export interface StoreState
     SketchActions,
     FeatureEditActions,
     CommandActions,
+    SketchPlaneActions,
     FileActions,
     SessionActions,
     SettingsActions {}

@@ -138,14 +138,26 @@ export function residuals(c: SkConstraint, L: Lookups): Residual[] {
       }
       const [a1, a2] = la;
       const [b1, b2] = lb;
-      const par = c.kind === 'parallel';
+      const turn = (): number =>
+        Math.atan2(
+          (v[a2.x] - v[a1.x]) * (v[b2.y] - v[b1.y]) - (v[a2.y] - v[a1.y]) * (v[b2.x] - v[b1.x]),
+          (v[a2.x] - v[a1.x]) * (v[b2.x] - v[b1.x]) + (v[a2.y] - v[a1.y]) * (v[b2.y] - v[b1.y]),
+        );
+      // The angle from the nearer aim as the solve starts (the same sense, or a left turn, on a
+      // tie). Unlike the sine or cosine of the angle, it keeps its slope at exactly 90° for
+      // "parallel" and at exactly 0° for "perpendicular", so the free line turns there.
+      const start = turn();
+      const aim =
+        c.kind === 'parallel'
+          ? Math.abs(start) <= Math.PI / 2
+            ? 0
+            : Math.PI
+          : start >= 0
+            ? Math.PI / 2
+            : -Math.PI / 2;
       add(ptSlots(a1, a2, b1, b2), () => {
-        const ux = v[a2.x] - v[a1.x];
-        const uy = v[a2.y] - v[a1.y];
-        const wx = v[b2.x] - v[b1.x];
-        const wy = v[b2.y] - v[b1.y];
-        const den = Math.sqrt(ux * ux + uy * uy) * Math.sqrt(wx * wx + wy * wy) + 1e-12;
-        return (par ? ux * wy - uy * wx : ux * wx + uy * wy) / den;
+        const d = turn() - aim;
+        return Math.atan2(Math.sin(d), Math.cos(d));
       });
       break;
     }

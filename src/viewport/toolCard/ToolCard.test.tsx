@@ -5,7 +5,7 @@ import { resetStore } from '../../model/store/fixtures';
 import { change, click, mount, type Mounted } from '../../components/BrowserTestKit';
 import { draftFeature, extrude, sketchOf } from '../rules/features.fixture';
 import { runCommand } from '../rules/testKit';
-import { ToolCardDock } from './ToolCard';
+import { ToolCard, ToolCardDock } from './ToolCard';
 
 const st = () => useStore.getState();
 let view: Mounted | null = null;
@@ -30,7 +30,7 @@ describe('the tool card', () => {
 
   it("shows a command's inputs with ticks and counts, the values line and how to finish", () => {
     change(() => runCommand(extrude({ regions: [0] }), 'region'));
-    view = mount(<ToolCardDock />);
+    view = mount(<ToolCard embedded />);
     expect(card()?.getAttribute('aria-label')).toBe('Extrusion');
     expect(rows()).toEqual([
       '✓Click the profile(s) to extrude · 1 selected',
@@ -47,14 +47,14 @@ describe('the tool card', () => {
 
   it('titles an edited feature by its name and says the change is applied', () => {
     change(() => runCommand(extrude({ name: 'Boss' }), 'region', { editId: 'fx' }));
-    view = mount(<ToolCardDock />);
+    view = mount(<ToolCard embedded />);
     expect(card()?.getAttribute('aria-label')).toBe('Edit Boss');
     expect(rows().at(-1)).toBe('3OK / Enter applies the change');
   });
 
   it('moves the pick on as an input comes in, and a click on a step takes its pick back', () => {
     change(() => runCommand(draftFeature(), 'face'));
-    view = mount(<ToolCardDock />);
+    view = mount(<ToolCard embedded />);
     expect(activeRow()).toMatch(/^1Click the faces to taper/);
     change(() => st().updateDraft({ faces: [{ body: 0, p: [1, 0, 0] }] }));
     expect(st().command!.pick).toBe('fixedPlane');
@@ -74,9 +74,15 @@ describe('the tool card', () => {
     expect(st().command!.pick).toBe('face');
   });
 
+  it("leaves a running command's card to the command's dialog", () => {
+    change(() => runCommand(extrude({ regions: [0] }), 'region'));
+    view = mount(<ToolCardDock />);
+    expect(card()).toBeNull();
+  });
+
   it('Cancel ends the command', () => {
     change(() => runCommand(extrude(), 'region'));
-    view = mount(<ToolCardDock />);
+    view = mount(<ToolCard embedded />);
     click(view.el.querySelector('.toolcard-leave')!);
     expect(st().command).toBeNull();
     expect(card()).toBeNull();

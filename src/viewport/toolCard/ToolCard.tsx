@@ -113,10 +113,10 @@ export function ToolCard({ embedded = false, editor }: { embedded?: boolean; edi
 }
 
 /**
- * The card at the top of the right-hand panel: the command's card while a command runs (until a
- * command panel embeds it), else the docked card of the sketch tool, plane choice or measurement.
+ * The card at the top of the right-hand panel: the docked card of the sketch tool, plane choice or
+ * measurement. A running command's card is in the command's dialog instead.
  */
 export function ToolCardDock({ editor }: { editor?: CardEditor }) {
   const running = useStore((s) => s.command !== null);
-  return <ToolCard embedded={running} editor={editor} />;
+  return running ? null : <ToolCard editor={editor} />;
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Command } from '../../model/session';
-import { arrowDragValue, dragStep, gizmoPatch, lineParam } from './drags';
+import { arrowDragValue, dragStep, gizmoPatch, lineParam, planeDragOffset, planeStep } from './drags';
 
 describe('drag steps', () => {
   it.each([
@@ -71,5 +71,21 @@ describe('the parameter along a line nearest a ray', () => {
     ['a ray along the line', { origin: [0, 0, 0], dir: [1, 0, 0] }, 0],
   ] as const)('%s', (_name, ray, t) => {
     expect(lineParam(ray as never, [0, 0, 0], [1, 0, 0])).toBeCloseTo(t, 9);
+  });
+});
+
+describe('dragging a plane', () => {
+  it.each([
+    ['half millimetres', 0, 3.2, 'mm', false, 3],
+    ['from the start offset', 5, 1.3, 'mm', false, 6.5],
+    ['fine tenths', 0, 3.26, 'mm', true, 3.3],
+    ['backwards through zero', 2, -4.9, 'mm', false, -3],
+    ['inch documents in 0.02 in', 0, 1.2, 'in', false, 1.016],
+    ['no negative zero', 0.2, -0.3, 'mm', false, 0],
+  ])('%s', (_name, start, travel, units, fine, want) => {
+    expect(
+      Object.is(planeDragOffset(start, travel, planeStep(units, fine)), want) ||
+        Math.abs(planeDragOffset(start, travel, planeStep(units, fine)) - want) < 1e-9,
+    ).toBe(true);
   });
 });

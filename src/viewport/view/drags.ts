@@ -54,3 +54,14 @@ export function lineParam(ray: { origin: V3; dir: V3 }, point: V3, dir: V3): num
   const w: V3 = [ray.origin[0] - point[0], ray.origin[1] - point[1], ray.origin[2] - point[2]];
   return (dot(dir, w) - b * dot(ray.dir, w)) / denom;
 }
+
+/** The step a plane drag's offset snaps to: 0.5 mm (0.1 mm with Shift), or 0.02 in (0.005 in). */
+export function planeStep(units: string, fine: boolean): number {
+  if (units === 'in') return fine ? 0.127 : 0.508;
+  return fine ? 0.1 : 0.5;
+}
+
+/** A plane drag's offset: the start offset plus the travel along the normal, on the step, to 4 decimals. */
+export function planeDragOffset(startOffset: number, travel: number, step: number): number {
+  return round4(Math.round((startOffset + travel) / step) * step) + 0;
+}

@@ -5,13 +5,15 @@
 // Owners that the view does not have yet (assembly, form and sketch editors) are hook points.
 import { useStore } from '../../model/store';
 import { fmtLen, fmtLenU } from '../../model/units';
-import type { V3 } from '../../model/types';
+import { offsetPlane, planeFromFace } from '../../model/planes';
+import type { Attach, PlaneDef, V3 } from '../../model/types';
+import { add, normalize, scale, sub } from '../../model/vec';
 import type { GizmoHandle } from '../pick/gizmo';
 import type { Hit, PickWant } from '../pick/types';
 import type { ValueArrow } from '../rules';
 import type { Scene } from '../Scene';
 import { clickModifier, judgeClick, type ClickModifier, type NavigationMode } from './clicks';
-import { arrowDragValue, dragStep, gizmoPatch, lineParam } from './drags';
+import { arrowDragValue, dragStep, gizmoPatch, lineParam, planeDragOffset, planeStep } from './drags';
 
 /** What the routing asks of its surroundings. */
 export interface PointerDeps {
@@ -23,6 +25,8 @@ export interface PointerDeps {
   menu(x: number, y: number, hit: Hit | null): void;
   /** the hovered item changed */
   hover(hit: Hit | null): void;
+  /** after each hover pick: the cursor (client pixels) and what it is over, for the markers that follow it */
+  hovered(at: { x: number; y: number }, hit: Hit | null): void;
   navMode(): NavigationMode;
   inCommand(): boolean;
   /** the sketch editor is open, and its tool */
@@ -34,7 +38,16 @@ export interface PointerDeps {
   hot(handle: 'arrow' | GizmoHandle | null): void;
   /** the tooltip beside the cursor during a drag (host pixels), or none */
   tooltip(tip: { x: number; y: number; text: string } | null): void;
+  /** a work plane's drag begins on another plane or face: the click on it sets the draft's base */
+  planeClick(hit: Hit): void;
+  /** the offset text of a new sketch's plane being dragged, for the banner; null when none */
+  planeOffset(text: string | null): void;
+  /** starts a sketch on a plane (attached to a face, or on a work plane) */
+  startSketch(plane: PlaneDef, on: { onPlane?: string; attach?: Attach }): void;
 }
+
+/** A plane drag starts after this many pixels. */
+const PLANE_DRAG_PX = 5;
 
 /** A press that something other than the plain click judging has taken. */
 interface CubeDrag {
@@ -63,7 +76,31 @@ interface GizmoDrag {
   recorded: boolean;
 }
 
-type Owned = CubeDrag | ArrowDrag | GizmoDrag;
+interface PlaneDrag {
+  kind: 'plane';
+  /** for a new sketch (else for the running work plane) */
+  sketch: boolean;
+  started: boolean;
+  /** the plane or face pressed when it is not the work plane itself */
+  fresh: Hit | null;
+  base: PlaneDef;
+  /** the pressed point moved back by the start offset along the normal */
+  anchor: V3;
+  /** the pressed point, through which the cursor's travel along the normal is measured */
+  at: V3;
+  startOffset: number;
+  t0: number;
+  offset: number;
+}
+
+type Owned = CubeDrag | ArrowDrag | GizmoDrag | PlaneDrag;
+
+/** The plane of a plane hit or a planar face hit, else null. */
+function planeOfHit(hit: Hit | null): PlaneDef | null {
+  if (hit?.kind === 'plane' && hit.plane) return hit.plane;
+  if (hit?.kind === 'face' && hit.label === 'plane' && hit.normal) return planeFromFace(hit.point, hit.normal);
+  return null;
+}
 
 interface Press {
   x: number;
@@ -141,6 +178,8 @@ export class ViewPointer {
     const dir = this.scene.cubePick(e.clientX, e.clientY);
     if (dir) return { kind: 'cube', dir, dragged: false, lastX: e.clientX, lastY: e.clientY };
     if (e.altKey || this.deps.navMode() || this.deps.sketch()) return null;
+    const plane = this.planePress(e);
+    if (plane) return plane;
     const arrow = this.deps.arrow();
     if (arrow && this.scene.pickValueArrow(e.clientX, e.clientY)) {
       return { kind: 'arrow', arrow, t0: this.arrowParam(arrow, e) };
@@ -153,6 +192,78 @@ export class ViewPointer {
       return { kind: 'gizmo', handle, p0: at, startTranslation, recorded: false };
     }
     return null;
+  }
+
+  /** A press that may drag a plane: the running work plane's, or a new sketch's. */
+  private planePress(e: PointerEvent): PlaneDrag | null {
+    const s = useStore.getState();
+    const cmd = s.command;
+    const draft = cmd?.draft;
+    const make = (sketch: boolean, fresh: Hit | null, base: PlaneDef, at: V3, startOffset: number): PlaneDrag => {
+      const n = normalize(base.normal);
+      const t0 = lineParam(this.scene.cursorRay(e.clientX, e.clientY), at, n);
+      const anchor = sub(at, scale(n, startOffset));
+      return { kind: 'plane', sketch, started: false, fresh, base, anchor, at, startOffset, t0, offset: startOffset };
+    };
+    if (draft?.type === 'workPlane' && draft.method !== 'angle' && cmd?.pick === 'plane') {
+      const own = this.scene.pickWorkPlane(e.clientX, e.clientY, draft.id);
+      if (own) return make(false, null, draft.base, own, draft.offset);
+      const hit = this.scene.pick(e.clientX, e.clientY, { faces: true, planes: true, skipWork: draft.id });
+      const base = planeOfHit(hit);
+      return base && hit ? make(false, hit, base, hit.point, 0) : null;
+    }
+    if (s.pickingSketchPlane && !cmd) {
+      const hit = this.scene.pick(e.clientX, e.clientY, { faces: true, planes: true });
+      const base = planeOfHit(hit);
+      return base && hit ? make(true, hit, base, hit.point, 0) : null;
+    }
+    return null;
+  }
+
+  private dragPlane(drag: PlaneDrag, e: PointerEvent): void {
+    const press = this.press!;
+    if (!drag.started) {
+      if (Math.hypot(e.clientX - press.x, e.clientY - press.y) < PLANE_DRAG_PX) return;
+      drag.started = true;
+      this.setHover(null);
+      if (drag.sketch) {
+        // the dragged plane shows as a work plane being made
+        useStore.getState().startCommand('workPlane');
+        this.scene.setPlanesVisible(false);
+      } else if (drag.fresh) {
+        // the plane or face pressed becomes the base, as a click on it would make it
+        this.deps.planeClick(drag.fresh);
+        const draft = useStore.getState().command?.draft;
+        if (draft?.type === 'workPlane') drag.base = draft.base;
+      }
+    }
+    const s = useStore.getState();
+    if (s.command?.draft.type !== 'workPlane') return;
+    const n = normalize(drag.base.normal);
+    const travel = lineParam(this.scene.cursorRay(e.clientX, e.clientY), drag.at, n) - drag.t0;
+    drag.offset = planeDragOffset(drag.startOffset, travel, planeStep(s.units, e.shiftKey));
+    s.updateDraft({ base: drag.base, offset: drag.offset, plane: offsetPlane(drag.base, drag.offset) } as never);
+    this.scene.setMarkers({ arrow: { a: drag.anchor, b: add(drag.anchor, scale(n, drag.offset)) } });
+    const text = fmtLenU(drag.offset, s.units === 'in' ? 'in' : 'mm');
+    this.tip(e, `Offset ${text}`);
+    if (drag.sketch) this.deps.planeOffset(text);
+  }
+
+  /** Ends a started plane drag: a new sketch starts on the dragged plane. */
+  private endPlane(drag: PlaneDrag): void {
+    this.scene.setMarkers(null);
+    this.deps.tooltip(null);
+    if (!drag.sketch) return;
+    this.deps.planeOffset(null);
+    const s = useStore.getState();
+    if (s.command?.draft.type === 'workPlane') s.cancelCommand();
+    const plane = offsetPlane(drag.base, drag.offset);
+    const hit = drag.fresh!;
+    if (hit.kind === 'face' && hit.normal) {
+      this.deps.startSketch(plane, { attach: { point: [...hit.point], normal: [...hit.normal], offset: drag.offset } });
+    } else {
+      this.deps.startSketch(plane, hit.work && drag.offset === 0 ? { onPlane: hit.work } : {});
+    }
   }
 
   private arrowParam(arrow: ValueArrow, e: PointerEvent): number {
@@ -202,6 +313,7 @@ export class ViewPointer {
       this.scene.orbitBy(dx, dy);
       return;
     }
+    if (owned?.kind === 'plane') return this.dragPlane(owned, e);
     if (owned?.kind === 'arrow') return this.dragArrow(owned, e);
     if (owned?.kind === 'gizmo') return this.dragGizmo(owned, e);
     if (e.buttons !== 0) return;
@@ -224,6 +336,7 @@ export class ViewPointer {
     const want = this.deps.want();
     const hit = want ? this.scene.pick(at.x, at.y, want) : null;
     this.setHover(hit);
+    this.deps.hovered(at, hit);
   }
 
   /** Forgets the hovered item (what it was drawn on changed). */
@@ -247,9 +360,11 @@ export class ViewPointer {
     this.press = null;
     this.scene.controls.enabled = true;
     if (!press) return;
-    if (press.owned) {
-      this.host.releasePointerCapture?.(e.pointerId);
-      this.release(press.owned);
+    if (press.owned) this.host.releasePointerCapture?.(e.pointerId);
+    const owned = press.owned;
+    // a plane press that never moved far enough is judged as a click
+    if (owned && !(owned.kind === 'plane' && !owned.started)) {
+      this.release(owned);
       return;
     }
     const sketch = this.deps.sketch();
@@ -279,7 +394,8 @@ export class ViewPointer {
       const view = cubeView(owned.dir);
       this.scene.setView(view.name, true, view.dir);
     }
-    if (owned.kind !== 'cube') this.deps.tooltip(null);
+    if (owned.kind === 'plane') this.endPlane(owned);
+    else if (owned.kind !== 'cube') this.deps.tooltip(null);
   }
 
   private pickAt(e: PointerEvent, want: PickWant): Hit | null {

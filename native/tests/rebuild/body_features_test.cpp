@@ -1,0 +1,307 @@
+// Body features replayed from kernel documents, beyond what the corpus shows: modelled tap threads
+// on holes and on their patterned and mirrored copies, through holes far from the bodies, the
+// order in which a multi-body dress-up changes its bodies, derived design files (nesting, the body
+// limit, files that cannot be read), and the numbers that must be refused before the kernel.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "lib/parse.h"
+#include "test_docs.h"
+
+namespace {
+
+using namespace rt;
+
+double vol(const rebuild::Model& m, std::size_t i) { return m.report.bodies.at(i).volume; }
+
+std::vector<std::string> statuses(const rebuild::Model& m) {
+    std::vector<std::string> out;
+    for (const auto& s : m.report.features) out.push_back(s.id + ":" + (s.ok ? "ok" : s.error.value_or("?")));
+    return out;
+}
+
+std::vector<std::string> keys(const rebuild::Model& m) {
+    std::vector<std::string> out;
+    for (const auto& b : m.report.bodies) out.push_back(b.key);
+    return out;
+}
+
+// An 8 mm plate, 40 × 20, its top at z = 8.
+std::vector<std::string> plate(const std::string& id = "pl", double x0 = 0) {
+    return {rect_sketch("s" + id, x0, 0, x0 + 40, 20), extrude(id, "s" + id, 8)};
+}
+
+std::string hole_at(const std::string& id, const std::vector<P3>& positions, const std::string& more) {
+    std::vector<std::string> ps;
+    for (const auto& p : positions) ps.push_back(p3(p));
+    return feature(id, "hole",
+                   R"("body":0,"positions":)" + list(ps) + R"(,"normal":[0,0,1],"diameter":6.6,"depth":10)" + more);
+}
+
+const std::string kTap = R"(,"through":true,"tap":{"pitch":1.25,"length":0,"modeled":true})";
+// A tap threaded 5 mm down from the top: its thread ends inside the plate. (A thread that runs out
+// through a face leaves the body so that the kernel's later Booleans on it do not finish.)
+const std::string kShortTap = R"(,"through":true,"tap":{"pitch":1.25,"length":5,"modeled":true})";
+
+rebuild::Model with(std::vector<std::string> features, std::initializer_list<std::string> more) {
+    features.insert(features.end(), more);
+    return replay(doc(features));
+}
+
+TEST(TappedHole, ThreadsTheMaterialLengthOfAThroughHole) {
+    // The tapped through hole against a plain one threaded by hand over the plate's 8 mm.
+    const auto tapped = with(plate(), {hole_at("h", {{10, 10, 8}}, kTap)});
+    const auto by_hand = with(plate(),
+                              {hole_at("h", {{10, 10, 8}}, R"(,"through":true)"),
+                               feature("t", "thread",
+                                       R"("body":0,"origin":[10,10,8],"axis":[0,0,-1],"radius":3.3,"pitch":1.25,)"
+                                       R"("length":8,"external":false,"modeled":true)")});
+    const double plain = 6400 - M_PI * 3.3 * 3.3 * 8;
+    ASSERT_EQ(statuses(tapped), (std::vector<std::string>{"spl:ok", "pl:ok", "h:ok"}));
+    EXPECT_LT(vol(tapped, 0), plain - 1);
+    EXPECT_NEAR(vol(tapped, 0), vol(by_hand, 0), 1e-6 * plain);
+}
+
+TEST(TappedHole, TapsThatAreNotModelledLeaveAPlainHole) {
+    const double plain = 6400 - M_PI * 3.3 * 3.3 * 8;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"pitch 0", R"(,"through":true,"tap":{"pitch":0,"length":0,"modeled":true})"},
+        {"length a quarter pitch", R"(,"through":true,"tap":{"pitch":2,"length":0.5,"modeled":true})"},
+        {"shown only", R"(,"through":true,"tap":{"pitch":1.25,"length":0,"modeled":false})"},
+    };
+    for (const auto& [name, more] : cases) {
+        const auto m = with(plate(), {hole_at("h", {{10, 10, 8}}, more)});
+        EXPECT_EQ(statuses(m).back(), "h:ok") << name;
+        EXPECT_NEAR(vol(m, 0), plain, 1e-6) << name;
+    }
+}
+
+TEST(TappedHole, PatternedAndMirroredCopiesAreThreadedToo) {
+    // One tapped hole at x 10 and 30 made at once, against a copy made by a pattern and a mirror.
+    const auto both = with(plate(), {hole_at("h", {{10, 10, 8}, {30, 10, 8}}, kShortTap)});
+    const auto patterned = with(
+        plate(), {hole_at("h", {{10, 10, 8}}, kShortTap),
+                  feature("p", "patternRect",
+                          R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":2,"spacing1":20,"count2":1)")});
+    const auto mirrored = with(
+        plate(), {hole_at("h", {{10, 10, 8}}, kShortTap),
+                  feature("m", "mirror", R"("body":0,"origin":[20,0,0],"normal":[1,0,0],"features":["h"])")});
+    const auto plain = with(plate(), {hole_at("h", {{10, 10, 8}, {30, 10, 8}}, R"(,"through":true)")});
+    EXPECT_EQ(statuses(patterned).back(), "p:ok");
+    EXPECT_EQ(statuses(mirrored).back(), "m:ok");
+    EXPECT_LT(vol(both, 0), vol(plain, 0) - 1);
+    EXPECT_NEAR(vol(patterned, 0), vol(both, 0), 1e-6 * vol(both, 0));
+    // a mirrored thread turns the other way: the same volume up to the kernel's accuracy
+    EXPECT_NEAR(vol(mirrored, 0), vol(both, 0), 1e-4 * vol(both, 0));
+}
+
+TEST(TappedHole, ACopyWhoseBodyIsGoneFailsInsteadOfStayingPlain) {
+    // The hole is tapped into body 1, which is then combined into body 0: its copies have no body
+    // left to thread.
+    auto features = plate();
+    for (const auto& f : plate("p2", 100)) features.push_back(f);
+    features.push_back(feature(
+        "h", "hole", R"("body":1,"positions":[[110,10,8]],"normal":[0,0,1],"diameter":6.6,"depth":10)" + kShortTap));
+    features.push_back(feature("c", "combine", R"("base":0,"tools":[1],"operation":"join")"));
+    features.push_back(
+        feature("p", "patternRect", R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":2,"spacing1":20,"count2":1)"));
+    const auto m = replay(doc(features));
+    EXPECT_EQ(statuses(m).back(), "p:a copy of a tapped hole could not be threaded: body missing");
+}
+
+TEST(Hole, ThroughFromAFarSketchReachesThePlate) {
+    // The sketch lies 3 m below a 2 mm plate, its normal pointing away: the hole drills up into it.
+    const auto m = replay(doc({rect_sketch("s", 0, 0, 10, 10), extrude("pl", "s", 2),
+                               sketch("far", Plane{{0, 0, -3000}, {1, 0, 0}, {0, 0, 1}}, {point("c", {5, 5})}, {}),
+                               feature("h", "hole",
+                                       R"("body":0,"sketch":"far","normal":[0,0,1],"diameter":4,"depth":0,)"
+                                       R"("through":true)")}));
+    EXPECT_EQ(statuses(m).back(), "h:ok");
+    EXPECT_NEAR(vol(m, 0), 200 - M_PI * 4 * 2, 1e-6);
+}
+
+TEST(Dressup, BodiesChangeInAscendingOrderSoAFailureLeavesTheSameOnesChanged) {
+    // Body 0 is a 2 mm cube that a 2 mm fillet cannot round; body 1 a 10 mm cube that it can. The
+    // edge of body 1 is listed first, but body 0 goes first and fails: body 1 stays as it was.
+    const auto m = replay(
+        doc({rect_sketch("a", 0, 0, 2, 2), extrude("A", "a", 2), rect_sketch("b", 20, 0, 30, 10), extrude("B", "b", 10),
+             feature("f", "fillet",
+                     R"("edges":[{"body":1,"p":[25,0,10],"d":[1,0,0]},)"
+                     R"({"body":0,"p":[1,0,2],"d":[1,0,0]}],"radius":2.5)")}));
+    EXPECT_EQ(statuses(m).back(), "f:fillet failed (radius too large?)");
+    EXPECT_NEAR(vol(m, 0), 8, 1e-9);
+    EXPECT_NEAR(vol(m, 1), 1000, 1e-9);
+}
+
+// Each case puts a number the document reader never gives (NaN, infinity) into one field of a
+// feature that would otherwise build, and expects its message before the kernel is called.
+TEST(Checks, NumbersNoKernelShouldSeeAreRefusedByName) {
+    using model::kinds::Fillet, model::kinds::Shell, model::kinds::Hole, model::kinds::Thread,
+        model::kinds::PatternRect, model::kinds::MoveBody, model::kinds::Split, model::kinds::Mirror,
+        model::kinds::Draft, model::kinds::PatternCirc;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string feature;
+        std::function<void(model::Kind&)> spoil;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {feature("x", "fillet", R"("edges":[{"body":0,"p":[5,0,10]}],"radius":1)"),
+         [&](model::Kind& k) { std::get<Fillet>(k).radius = nan; }, "radius is not a finite number"},
+        {feature("x", "fillet", R"("edges":[{"body":0,"p":[5,0,10]}],"radius":1)"),
+         [&](model::Kind& k) { std::get<Fillet>(k).edges[0].p[1] = inf; }, "reference point is not a finite number"},
+        {feature("x", "shell", R"("faces":[{"body":0,"p":[5,5,10]}],"thickness":1)"),
+         [&](model::Kind& k) { std::get<Shell>(k).thickness = -1; }, "thickness must be positive"},
+        {feature("x", "draft",
+                 R"("faces":[{"body":0,"p":[10,5,5]}],"pull":[0,0,1],"angle":5,"fixedOrigin":[0,0,0],)"
+                 R"("fixedNormal":[0,0,1])"),
+         [&](model::Kind& k) { std::get<Draft>(k).angle = inf; }, "angle is not a finite number"},
+        {feature("x", "hole", R"("body":0,"positions":[[5,5,10]],"normal":[0,0,1],"diameter":2,"depth":3)"),
+         [&](model::Kind& k) { std::get<Hole>(k).diameter = nan; }, "diameter is not a finite number"},
+        {feature("x", "hole", R"("body":0,"positions":[[5,5,10]],"normal":[0,0,1],"diameter":2,"depth":3)"),
+         [&](model::Kind& k) { std::get<Hole>(k).depth = 0; }, "depth must be positive"},
+        {feature("x", "thread",
+                 R"("body":0,"origin":[5,5,0],"axis":[0,0,1],"radius":1,"pitch":1,"length":5,"modeled":true)"),
+         [&](model::Kind& k) { std::get<Thread>(k).radius = -2; }, "radius must be positive"},
+        {feature("x", "thread",
+                 R"("body":0,"origin":[5,5,0],"axis":[0,0,1],"radius":1,"pitch":1,"length":5,"modeled":true)"),
+         [&](model::Kind& k) { std::get<Thread>(k).pitch = nan; }, "pitch is not a finite number"},
+        {feature("x", "patternRect", R"("body":0,"dir1":[1,0,0],"count1":2,"spacing1":20)"),
+         [&](model::Kind& k) { std::get<PatternRect>(k).spacing1 = inf; }, "spacing1 is not a finite number"},
+        {feature("x", "patternCirc", R"("body":0,"origin":[0,0,0],"axis":[0,0,1],"count":2,"angle":90)"),
+         [&](model::Kind& k) { std::get<PatternCirc>(k).angle = nan; }, "angle is not a finite number"},
+        {feature("x", "moveBody", R"("body":0,"translate":[1,0,0])"),
+         [&](model::Kind& k) { std::get<MoveBody>(k).translate[2] = nan; }, "translate is not a finite number"},
+        {feature("x", "split", R"("body":0,"origin":[5,0,0],"normal":[1,0,0])"),
+         [&](model::Kind& k) { std::get<Split>(k).origin[0] = inf; }, "origin is not a finite number"},
+        {feature("x", "mirror", R"("body":0,"origin":[0,0,0],"normal":[1,0,0])"),
+         [&](model::Kind& k) {
+             std::get<Mirror>(k).normal = {nan, 0, 0};
+         },
+         "normal is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = lib::parse(doc({rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10), c.feature}));
+        ASSERT_TRUE(parsed) << parsed.error();
+        c.spoil(parsed->features.back().kind);
+        const auto m = rebuild::rebuild_depth(*parsed, 0);
+        EXPECT_EQ(statuses(m).back(), "x:" + c.want) << c.feature;
+        EXPECT_NEAR(vol(m, 0), 1000, 1e-9) << c.feature;
+    }
+}
+
+// Design files written into a fresh folder for one test.
+class Derive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("plovex-derive-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name)) << text;
+        return path(name);
+    }
+    static std::string derive(const std::string& id, const std::string& file) {
+        return feature(id, "derive", R"("path":)" + kdoc::quoted(file));
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(Derive, ASelfDerivingFileNestsToTheLimit) {
+    // Each level below the top adds its own cube and the bodies of the level below; the fifth
+    // level down cannot derive. The top gets its cube and the five nested ones.
+    const std::string self = path("self.plovex");
+    const std::string text = doc({rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10), derive("d", self),
+                                  feature("w", "workPlane", R"("baseSrc":{"el":"face","body":0,"p":[5,5,10]})")});
+    write("self.plovex", text);
+    const auto m = replay(text);
+    EXPECT_EQ(statuses(m), (std::vector<std::string>{"s:ok", "e:ok", "d:ok", "w:ok"}));
+    EXPECT_EQ(keys(m), (std::vector<std::string>{"e", "d", "d#2", "d#3", "d#4", "d#5"}));
+    for (std::size_t i = 0; i < m.report.bodies.size(); ++i) EXPECT_NEAR(vol(m, i), 1000, 1e-9);
+}
+
+TEST_F(Derive, MoreThanAThousandDerivedBodiesFailTheTopDerive) {
+    // Three self-derives per level bring in well over a thousand bodies across the levels: the
+    // first top-level derive still fits (1 + 3 × 40 bodies), the limit is reached inside the
+    // second, and from then on every derive fails.
+    const std::string self = path("three.plovex");
+    const std::string text = doc({rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10), derive("d1", self),
+                                  derive("d2", self), derive("d3", self)});
+    write("three.plovex", text);
+    const auto m = replay(text);
+    const std::string limit = "derived parts bring in more than 1000 bodies";
+    EXPECT_EQ(statuses(m), (std::vector<std::string>{"s:ok", "e:ok", "d1:ok", "d2:" + limit, "d3:" + limit}));
+    EXPECT_EQ(m.report.bodies.size(), 1u + 121u);
+
+    // Two per level stay within it: 1 + 2 × 31 bodies at the top.
+    const std::string two = path("two.plovex");
+    const std::string text2 = doc(
+        {rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10), derive("d1", two), derive("d2", two)});
+    write("two.plovex", text2);
+    EXPECT_EQ(replay(text2).report.bodies.size(), 63u);
+}
+
+TEST_F(Derive, AFileDerivingItselfManyTimesStopsAfterAThousandReads) {
+    // Twenty self-derives and no body of its own: 20⁵ replays unless the reads are counted.
+    const std::string self = path("many.plovex");
+    std::vector<std::string> features = {feature("x", "extrude", R"("sketch":"no","distance":1)")};
+    for (int i = 0; i < 20; ++i) features.push_back(derive("d" + std::to_string(i), self));
+    const std::string text = doc(features);
+    write("many.plovex", text);
+    const auto m = replay(text);
+    const auto st = statuses(m);
+    ASSERT_EQ(st.size(), 21u);
+    for (std::size_t i = 1; i < st.size(); ++i)
+        EXPECT_EQ(st[i], "d" + std::to_string(i - 1) + ":derived parts read design files more than 1000 times");
+}
+
+TEST_F(Derive, FilesThatGiveNoPartFailWithTheirPath) {
+    const std::string empty = write("empty.plovex", doc({feature("x", "extrude", R"("sketch":"no","distance":1)")}));
+    const std::string junk = write("junk.plovex", "{\"features\": 7}");
+    const std::string missing = path("missing.plovex");
+    ASSERT_EQ(::mkfifo(path("pipe.plovex").c_str(), 0600), 0);
+    std::filesystem::create_directory(path("folder.plovex"));
+    const auto started = std::chrono::steady_clock::now();
+    const auto m = replay(
+        doc({derive("a", empty), derive("b", junk), derive("c", missing), derive("d", path("pipe.plovex")),
+             derive("e", path("folder.plovex")), derive("f", "/dev/zero"), derive("g", path("Bracket.STP"))}));
+    const auto st = statuses(m);
+    ASSERT_EQ(st.size(), 7u);
+    EXPECT_EQ(st[0], "a:derived part has no bodies");
+    EXPECT_EQ(st[1].rfind("b:" + junk + ": ", 0), 0u) << st[1];
+    EXPECT_EQ(st[2], "c:" + missing + ": No such file or directory");
+    EXPECT_EQ(st[3], "d:" + path("pipe.plovex") + ": not a regular file");
+    EXPECT_EQ(st[4], "e:" + path("folder.plovex") + ": Is a directory");
+    EXPECT_EQ(st[5], "f:/dev/zero: not a regular file");
+    // STEP files go to the import, not to the design-file reader
+    EXPECT_EQ(st[6].rfind("g:" + path("Bracket.STP") + ": No such file or directory", 0), 0u) << st[6];
+    EXPECT_TRUE(m.report.bodies.empty());
+    // a named pipe without a writer must not have been waited on
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+}
+
+TEST_F(Derive, AtDepthFiveADeriveFails) {
+    const std::string inner = write("inner.plovex", doc({rect_sketch("s", 0, 0, 1, 1), extrude("e", "s", 1)}));
+    auto parsed = lib::parse(doc({derive("d", inner)}));
+    ASSERT_TRUE(parsed);
+    const auto deep = rebuild::rebuild_depth(*parsed, 5);
+    EXPECT_EQ(statuses(deep), (std::vector<std::string>{"d:derived parts nested too deeply"}));
+    const auto shallow = rebuild::rebuild_depth(*parsed, 4);
+    EXPECT_EQ(statuses(shallow), (std::vector<std::string>{"d:ok"}));
+    EXPECT_NEAR(vol(shallow, 0), 1, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The mesh panel: the selected mesh's live triangle and hole counts, the running operation, the
+// fit waiting for its click, and the parameters of the mesh operations.
+import { useMemo } from 'react';
+import { holeCount, meshStats } from '../../mesh/ops';
+import { selectedEntry, useMesh, type PlaneAxis } from '../../mesh/store';
+import { NumField } from '../fields/NumField';
+import { Seg } from '../fields/Seg';
+import { Toggle } from '../fields/Toggle';
+import './mesh.css';
+
+const AXES: readonly (readonly [PlaneAxis, string])[] = [
+  ['X', 'X'],
+  ['Y', 'Y'],
+  ['Z', 'Z'],
+];
+
+const FIT_TEXT = {
+  plane: 'Click on a flat area of the scan',
+  cylinder: 'Click on a cylindrical area of the scan (shaft or hole)',
+} as const;
+
+export function MeshPanel() {
+  const entry = useMesh(selectedEntry);
+  const params = useMesh((s) => s.params);
+  const setParams = useMesh((s) => s.setParams);
+  const busy = useMesh((s) => s.busy);
+  const fit = useMesh((s) => s.fit);
+  const counts = useMemo(() => (entry ? { ...meshStats(entry.mesh), holes: holeCount(entry.mesh) } : null), [entry]);
+  return (
+    <section className="mesh-panel" aria-label="Mesh">
+      <div className="mesh-panel-head">{entry ? entry.name : 'Mesh'}</div>
+      {counts ? (
+        <div className="mesh-stats" data-testid="mesh-stats">
+          <strong>{counts.triangles.toLocaleString()}</strong> triangles ·{' '}
+          <strong>{counts.vertices.toLocaleString()}</strong> vertices ·{' '}
+          <strong>{counts.holes.toLocaleString()}</strong> hole(s)
+        </div>
+      ) : (
+        <div className="mesh-hint">Select a mesh in the view or the browser, or import one.</div>
+      )}
+      {busy ? <div className="mesh-busy">{busy}…</div> : null}
+      {fit ? (
+        <div className="mesh-row">
+          <span className="mesh-hint">{FIT_TEXT[fit]} · Esc cancels</span>
+          <button type="button" className="mesh-btn" onClick={() => useMesh.setState({ fit: null })}>
+            Cancel
+          </button>
+        </div>
+      ) : null}
+      <NumField
+        label="Reduce to"
+        unit="%"
+        min={1}
+        value={Math.round(params.reduce * 1000) / 10}
+        onChange={(v) => setParams({ reduce: Math.min(100, Math.max(1, v)) / 100 })}
+      />
+      <NumField
+        label="Smooth passes"
+        unit=""
+        min={1}
+        value={params.smoothIter}
+        onChange={(v) => setParams({ smoothIter: Math.max(1, Math.round(v)) })}
+      />
+      <NumField label="Scale factor" unit="" value={params.scale} onChange={(v) => setParams({ scale: v })} />
+      <div className="mesh-row">
+        <Seg label="Plane axis" value={params.axis} options={AXES} onChange={(axis) => setParams({ axis })} small />
+        <Toggle label="Keep other side" value={params.flip} onChange={(flip) => setParams({ flip })} />
+      </div>
+      <NumField label="Plane offset" value={params.offset} onChange={(offset) => setParams({ offset })} />
+      <NumField
+        label="Section tolerance"
+        value={params.tolerance}
+        onChange={(tolerance) => setParams({ tolerance: Math.max(0, tolerance) })}
+      />
+    </section>
+  );
+}

@@ -1,0 +1,112 @@
+// How the mesh store joins the workbench: its share of the open document (parked with the tab,
+// read from and written to the design file), the meshes it hands the kernel document, its undo
+// history while the mesh environment is shown, and Escape ending a fit that waits for its click.
+import type { DocumentPart } from '../components/docs';
+import { installKeyTakers } from '../components/frame/frameKeys';
+import type { MeshProvider } from '../kernel/api';
+import { installMeshRunner, type MeshActionName } from '../model/actions/mesh';
+import { registerUndoTarget, useStore, type StoreState, type UndoTarget } from '../model/store';
+import type { DocumentData } from '../model/types';
+import { meshActions } from './actions';
+import { loadMeshes, serializeMeshes } from './serialize';
+import { DEFAULT_MESH_PARAMS, useMesh, type MeshEntry } from './store';
+
+interface MeshShare {
+  meshes: MeshEntry[];
+  selected: string | null;
+  past: MeshEntry[][];
+  future: MeshEntry[][];
+}
+
+export const meshDocumentPart: DocumentPart = {
+  name: 'mesh',
+  park(): MeshShare {
+    const { meshes, selected, past, future } = useMesh.getState();
+    return { meshes, selected, past, future };
+  },
+  restore(share) {
+    const s = share as MeshShare | null;
+    useMesh.setState({
+      meshes: s?.meshes ?? [],
+      selected: s?.selected ?? null,
+      past: s?.past ?? [],
+      future: s?.future ?? [],
+      fit: null,
+      busy: null,
+      params: { ...DEFAULT_MESH_PARAMS },
+    });
+  },
+  fromFile(data: DocumentData): MeshShare {
+    const r = loadMeshes(data.meshes);
+    if (!r.ok) {
+      // the part itself opened; its meshes could not be read
+      useStore.getState().toast(r.error, 'error');
+      return { meshes: [], selected: null, past: [], future: [] };
+    }
+    return { meshes: r.meshes, selected: null, past: [], future: [] };
+  },
+  toFile: () => ({ meshes: serializeMeshes(useMesh.getState().meshes) }),
+};
+
+/** The stored meshes of the given ids, in the store's order, as plain number lists. */
+export const meshProvider: MeshProvider = (ids) =>
+  useMesh
+    .getState()
+    .meshes.filter((m) => ids.includes(m.id))
+    .map((m) => ({ id: m.id, positions: Array.from(m.mesh.positions), indices: Array.from(m.mesh.indices) }));
+
+export const meshUndoTarget: UndoTarget = {
+  name: 'mesh',
+  active: (s: StoreState) => {
+    if (s.env !== 'mesh' || s.mode === 'sketch' || s.command) return false;
+    const m = useMesh.getState();
+    return m.past.length > 0 || m.future.length > 0;
+  },
+  undo: () => {
+    useMesh.getState().undo();
+    useStore.setState({ dirty: true });
+  },
+  redo: () => {
+    useMesh.getState().redo();
+    useStore.setState({ dirty: true });
+  },
+};
+
+/** Escape ends a fit that waits for its click. */
+export function meshFitEscape(): boolean {
+  if (!useMesh.getState().fit) return false;
+  useMesh.setState({ fit: null });
+  return true;
+}
+
+/** What each action of the Mesh tab runs. */
+const RUN: Record<MeshActionName, () => unknown> = {
+  import: meshActions.importFile,
+  exportStl: meshActions.exportStl,
+  repair: meshActions.repair,
+  reduce: meshActions.decimate,
+  smooth: meshActions.smooth,
+  fillHoles: meshActions.fillHoles,
+  flip: meshActions.flipNormals,
+  delete: meshActions.remove,
+  center: meshActions.center,
+  scale: meshActions.scale,
+  planeCut: meshActions.planeCut,
+  mirrorCopy: meshActions.mirrorCopy,
+  sectionToSketch: meshActions.sectionToSketch,
+  fitPlane: meshActions.fitPlane,
+  fitCylinder: meshActions.fitCylinder,
+  toSolid: meshActions.toSolid,
+};
+
+/** Registers the Mesh tab's runner, the mesh undo history and the Escape of the fit tool; gives back their removal. */
+export function installMeshEnvironment(): () => void {
+  const off = registerUndoTarget(meshUndoTarget);
+  installKeyTakers({ meshFitEscape });
+  installMeshRunner((name) => void RUN[name]());
+  return () => {
+    off();
+    installMeshRunner(null);
+    installKeyTakers({});
+  };
+}

@@ -1,0 +1,287 @@
+import { describe, expect, it } from 'vitest';
+import { cubeSoup, cylinder, gridPatch } from '../testMeshes';
+import type { Mesh } from '../types';
+import {
+  boundaryLoops,
+  decimate,
+  fillHoles,
+  fitCylinder,
+  fitPlane,
+  growRegion,
+  holeCount,
+  meshStats,
+  planeCut,
+  removeSmallParts,
+  repair,
+  section,
+  signedVolume,
+  simplify2,
+  smooth,
+  toStl,
+  weld,
+  type P2,
+} from '.';
+
+/** A disc of `n` rim edges: a fan round the centre, facing +Y. */
+function disc(n: number, r = 10, at: [number, number, number] = [0, 0, 0]): Mesh {
+  const pos = [...at];
+  for (let i = 0; i < n; i++) {
+    const a = (2 * Math.PI * i) / n;
+    pos.push(at[0] + r * Math.cos(a), at[1], at[2] - r * Math.sin(a));
+  }
+  const idx: number[] = [];
+  for (let i = 0; i < n; i++) idx.push(0, 1 + i, 1 + ((i + 1) % n));
+  return { positions: Float32Array.from(pos), indices: Uint32Array.from(idx) };
+}
+
+function join(a: Mesh, b: Mesh): Mesh {
+  const offset = a.positions.length / 3;
+  const positions = new Float32Array(a.positions.length + b.positions.length);
+  positions.set(a.positions);
+  positions.set(b.positions, a.positions.length);
+  return { positions, indices: Uint32Array.from([...a.indices, ...Array.from(b.indices, (i) => i + offset)]) };
+}
+
+describe('welding and repair', () => {
+  it('welds the 36 corners of a cube soup to 8 vertices and 12 triangles without holes', () => {
+    const w = weld(cubeSoup());
+    expect(meshStats(w)).toEqual({ vertices: 8, triangles: 12 });
+    expect(holeCount(w)).toBe(0);
+    expect(signedVolume(w)).toBeCloseTo(1000, 6);
+  });
+
+  it('drops a triangle repeated in another order and a triangle with two equal corners', () => {
+    const m: Mesh = {
+      positions: Float32Array.from([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0]),
+      indices: Uint32Array.from([0, 1, 2, 2, 0, 1, 0, 2, 3]),
+    };
+    expect(meshStats(weld(m))).toEqual({ vertices: 3, triangles: 1 });
+  });
+
+  it.each([
+    ['a 0.1 % speck is dropped', 1, 0],
+    ['a 1 % part is kept', 10, 10],
+  ])('repair: %s', (_, speckTriangles, kept) => {
+    // 968 triangles of surface plus a floating part far away
+    const main = gridPatch(22);
+    const count = main.indices.length / 3;
+    const speck: Mesh =
+      speckTriangles === 1
+        ? { positions: Float32Array.from([0, 50, 0, 1, 50, 0, 0, 50, -1]), indices: Uint32Array.from([0, 1, 2]) }
+        : disc(speckTriangles, 1, [0, 50, 0]);
+    const fixed = repair(join(main, speck));
+    expect(meshStats(fixed).triangles).toBe(count + kept);
+  });
+
+  it('keeps parts at the given share', () => {
+    const m = join(gridPatch(10), gridPatch(1));
+    expect(meshStats(removeSmallParts(m, 0.009)).triangles).toBe(202);
+    expect(meshStats(removeSmallParts(m, 0.01)).triangles).toBe(200);
+  });
+});
+
+describe('holes', () => {
+  it('finds one hole in a grid patch and fills it closed and facing out', () => {
+    const g = gridPatch(5);
+    expect(holeCount(g)).toBe(1);
+    const filled = fillHoles(g);
+    expect(holeCount(filled)).toBe(0);
+    // the fan over the rim lies in the patch's plane, wound the other way: it cancels the area
+    expect(boundaryLoops(filled)).toEqual([]);
+  });
+
+  it.each([
+    [100, 0],
+    [6000, 1],
+  ])('a rim of %i edges is left with %i hole(s) after filling', (edges, left) => {
+    expect(holeCount(fillHoles(disc(edges)))).toBe(left);
+  });
+
+  it('keeps two rims that touch at a vertex as two holes and fills both', () => {
+    // two squares meeting corner to corner: their rims share vertex 2
+    const m: Mesh = {
+      positions: Float32Array.from([0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 2, 0, 1, 2, 0, 2, 1, 0, 2]),
+      indices: Uint32Array.from([0, 2, 1, 0, 3, 2, 2, 5, 4, 2, 6, 5]),
+    };
+    const loops = boundaryLoops(m);
+    expect(loops.map((l) => l.length).sort()).toEqual([4, 4]);
+    const filled = fillHoles(m);
+    expect(holeCount(filled)).toBe(0);
+    expect(meshStats(filled).triangles).toBe(4 + 8);
+  });
+
+  it('does not count an open chain as a hole', () => {
+    // a strip whose border runs into a vertex with no way on: after removing one triangle of a
+    // closed tetrahedron the rim is a closed loop of 3, but a lone non-manifold fin is a chain
+    const tetra: Mesh = {
+      positions: Float32Array.from([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 5, 5]),
+      indices: Uint32Array.from([0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2, 0, 1, 4, 1, 0, 4]),
+    };
+    // the fin (0,1,4)+(1,0,4) is closed on itself; the tetrahedron is closed: no holes at all
+    expect(holeCount(tetra)).toBe(0);
+    const open: Mesh = { positions: tetra.positions, indices: tetra.indices.slice(0, 9) };
+    expect(holeCount(open)).toBe(1);
+  });
+});
+
+describe('plane cut and section', () => {
+  it('keeps the side the normal points to, with one hole per cut loop', () => {
+    const c = weld(cubeSoup());
+    const top = planeCut(c, [0, 4, 0], [0, 1, 0]);
+    expect(holeCount(top)).toBe(1);
+    let minY = Infinity;
+    for (let i = 1; i < top.positions.length; i += 3) minY = Math.min(minY, top.positions[i]);
+    expect(minY).toBeCloseTo(4, 5);
+    expect(signedVolume(fillHoles(top))).toBeCloseTo(600, 3);
+  });
+
+  it('sections a cylinder into one closed loop', () => {
+    const lines = section(cylinder(5, 10, 32), [0, 1, 0], [0, 1, 0]);
+    expect(lines).toHaveLength(1);
+    const [loop] = lines;
+    // two triangles of every side quad cross the plane
+    expect(loop).toHaveLength(65);
+    expect(loop[0]).toEqual(loop[64]);
+    for (const p of loop) expect(p[1]).toBeCloseTo(1, 5);
+  });
+
+  it('answers no lines for a plane that misses', () => {
+    expect(section(cylinder(5, 10, 32), [0, 50, 0], [0, 1, 0])).toEqual([]);
+  });
+});
+
+describe('simplify2', () => {
+  it.each<[string, P2[], number, P2[]]>([
+    [
+      'a straight run keeps its ends',
+      [
+        [0, 0],
+        [1, 0.01],
+        [2, 0],
+      ],
+      0.1,
+      [
+        [0, 0],
+        [2, 0],
+      ],
+    ],
+    [
+      'a corner stays',
+      [
+        [0, 0],
+        [1, 1],
+        [2, 0],
+      ],
+      0.1,
+      [
+        [0, 0],
+        [1, 1],
+        [2, 0],
+      ],
+    ],
+    [
+      'a closed chord measures from the first point',
+      [
+        [0, 0],
+        [1, 0],
+        [0, 0],
+      ],
+      0.5,
+      [
+        [0, 0],
+        [1, 0],
+        [0, 0],
+      ],
+    ],
+  ])('%s', (_, pts, tol, want) => {
+    expect(simplify2(pts, tol)).toEqual(want);
+  });
+
+  it('keeps every point of a 30,000-point run that splits one point at a time, without deep recursion', () => {
+    // each span's farthest point is the one next to its start: the split tree is as deep as the run
+    const n = 30_000;
+    const pts: P2[] = Array.from({ length: n }, (_, i) => [i, (i % 2 ? 1 : -1) * (n - i)]);
+    expect(simplify2(pts, 0.5)).toHaveLength(n);
+  }, 30_000);
+});
+
+describe('fits', () => {
+  it('fits a plane to a flat region with no error', () => {
+    const g = gridPatch(4, 10);
+    const region = growRegion(g, 0, 6);
+    expect(region).toHaveLength(32);
+    const f = fitPlane(g, region);
+    expect(Math.abs(f.normal[1])).toBeCloseTo(1, 9);
+    expect(f.rms).toBeLessThan(1e-6);
+  });
+
+  it('fits a cylinder of radius 5 to its side', () => {
+    const c = cylinder(5, 20, 64);
+    const region = growRegion(c, 0, 25);
+    expect(region).toHaveLength(128);
+    const f = fitCylinder(c, region);
+    expect(f.radius).toBeGreaterThan(5 - 1e-5);
+    expect(f.radius).toBeLessThan(5 + 1e-5);
+    expect(Math.abs(f.axis[1])).toBeCloseTo(1, 9);
+  });
+
+  it('answers a radius that is not finite for a flat area, never a NaN axis origin in range', () => {
+    const g = gridPatch(4, 10);
+    const f = fitCylinder(g, growRegion(g, 0, 25));
+    expect(Number.isFinite(f.radius)).toBe(false);
+  });
+
+  it('stops growing at the limit', () => {
+    const g = gridPatch(10);
+    expect(growRegion(g, 0, 6, 50)).toHaveLength(50);
+  });
+});
+
+describe('binary STL', () => {
+  it('writes 134 bytes for one triangle with its unit normal', () => {
+    const bytes = toStl({
+      positions: Float32Array.from([0, 0, 0, 1, 0, 0, 0, 1, 0]),
+      indices: Uint32Array.from([0, 1, 2]),
+    });
+    expect(bytes.length).toBe(134);
+    const v = new DataView(bytes.buffer);
+    expect(v.getUint32(80, true)).toBe(1);
+    expect([v.getFloat32(84, true), v.getFloat32(88, true), v.getFloat32(92, true)]).toEqual([0, 0, 1]);
+  });
+
+  it('writes a zero normal for a degenerate triangle', () => {
+    const bytes = toStl({
+      positions: Float32Array.from([0, 0, 0, 1, 1, 1, 2, 2, 2]),
+      indices: Uint32Array.from([0, 1, 2]),
+    });
+    const v = new DataView(bytes.buffer);
+    expect([v.getFloat32(84, true), v.getFloat32(88, true), v.getFloat32(92, true)]).toEqual([0, 0, 0]);
+  });
+});
+
+describe('smoothing and reduction', () => {
+  it('keeps border vertices and the triangles while smoothing', () => {
+    const g = gridPatch(6);
+    const bumped = { ...g, positions: g.positions.map((v, i) => (i === 3 * 24 + 1 ? 1 : v)) };
+    const s = smooth(bumped, 5);
+    expect(s.indices).toBe(bumped.indices);
+    expect(s.positions[3 * 24 + 1]).toBeLessThan(0.5);
+    // vertex 0 is on the rim
+    expect(Array.from(s.positions.slice(0, 3))).toEqual([0, 0, 0]);
+  });
+
+  it('reduces 10,000 triangles at 50 % to at most 5,000, keeping every border vertex', async () => {
+    const g = gridPatch(Math.round(Math.sqrt(5000)));
+    const bumpy = { ...g, positions: g.positions.map((v, i) => (i % 3 === 1 ? Math.sin(i) * 1e-4 : v)) };
+    const before = meshStats(bumpy).triangles;
+    const rim = new Set<string>();
+    for (const loop of boundaryLoops(bumpy)) {
+      for (const v of loop) rim.add(Array.from(bumpy.positions.slice(v * 3, v * 3 + 3)).join());
+    }
+    const r = await decimate(bumpy, 0.5);
+    expect(meshStats(r).triangles).toBeLessThanOrEqual(before / 2);
+    const kept = new Set<string>();
+    for (let v = 0; v < r.positions.length / 3; v++) kept.add(Array.from(r.positions.slice(v * 3, v * 3 + 3)).join());
+    for (const p of rim) expect(kept.has(p)).toBe(true);
+  });
+});

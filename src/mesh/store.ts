@@ -1,0 +1,111 @@
+// The mesh store: the open document's mesh bodies, the selected one, the panel's parameters, the
+// fit tool waiting for its click, the label of the operation running, and the mesh environment's
+// own undo history (every change of the mesh list is one step).
+import { create } from 'zustand';
+import type { Mesh } from './types';
+
+export interface MeshEntry {
+  id: string;
+  name: string;
+  mesh: Mesh;
+  visible: boolean;
+}
+
+export type PlaneAxis = 'X' | 'Y' | 'Z';
+
+export interface MeshParams {
+  /** target share of the triangles for Reduce */
+  reduce: number;
+  smoothIter: number;
+  scale: number;
+  /** the plane of cuts and sections: across this axis */
+  axis: PlaneAxis;
+  /** the plane's position along the axis, mm */
+  offset: number;
+  /** keep the other side in a plane cut */
+  flip: boolean;
+  /** section simplification, mm */
+  tolerance: number;
+}
+
+export const DEFAULT_MESH_PARAMS: MeshParams = {
+  reduce: 0.5,
+  smoothIter: 5,
+  scale: 1,
+  axis: 'Y',
+  offset: 0,
+  flip: false,
+  tolerance: 0.2,
+};
+
+export type MeshFit = 'plane' | 'cylinder' | null;
+
+/** How many mesh steps undo keeps. */
+const HISTORY_LIMIT = 30;
+
+export interface MeshState {
+  meshes: MeshEntry[];
+  selected: string | null;
+  params: MeshParams;
+  fit: MeshFit;
+  busy: string | null;
+  /** earlier mesh lists, newest last, and the lists undone */
+  past: MeshEntry[][];
+  future: MeshEntry[][];
+  setParams(patch: Partial<MeshParams>): void;
+  select(id: string | null): void;
+  setVisible(id: string, visible: boolean): void;
+  /** replaces the mesh list as one undo step */
+  change(meshes: MeshEntry[], selected?: string | null): void;
+  undo(): void;
+  redo(): void;
+}
+
+export const useMesh = create<MeshState>()((set, get) => ({
+  meshes: [],
+  selected: null,
+  params: { ...DEFAULT_MESH_PARAMS },
+  fit: null,
+  busy: null,
+  past: [],
+  future: [],
+  setParams: (patch) => set({ params: { ...get().params, ...patch } }),
+  select: (id) => set({ selected: id }),
+  setVisible: (id, visible) => set({ meshes: get().meshes.map((m) => (m.id === id ? { ...m, visible } : m)) }),
+  change(meshes, selected) {
+    const s = get();
+    set({
+      meshes,
+      selected: selected === undefined ? s.selected : selected,
+      past: [...s.past, s.meshes].slice(-HISTORY_LIMIT),
+      future: [],
+    });
+  },
+  undo() {
+    const s = get();
+    const prev = s.past[s.past.length - 1];
+    if (!prev) return;
+    set({
+      meshes: prev,
+      past: s.past.slice(0, -1),
+      future: [...s.future, s.meshes],
+      selected: prev.some((m) => m.id === s.selected) ? s.selected : (prev[prev.length - 1]?.id ?? null),
+    });
+  },
+  redo() {
+    const s = get();
+    const next = s.future[s.future.length - 1];
+    if (!next) return;
+    set({
+      meshes: next,
+      future: s.future.slice(0, -1),
+      past: [...s.past, s.meshes],
+      selected: next.some((m) => m.id === s.selected) ? s.selected : (next[next.length - 1]?.id ?? null),
+    });
+  },
+}));
+
+/** The selected entry, if any. */
+export function selectedEntry(s: Pick<MeshState, 'meshes' | 'selected'>): MeshEntry | undefined {
+  return s.meshes.find((m) => m.id === s.selected);
+}

@@ -1,7 +1,7 @@
-// A driver for the STEP import's fuzz target without libFuzzer: runs every file named on the
-// command line as it is, then --runs mutations of them from a fixed seed (--seed): bytes changed,
-// cut off, repeated or dropped. The short seeded run of the native tests; scripts/fuzz-step runs
-// the same target under libFuzzer.
+// A driver for a fuzz target without libFuzzer (the STEP import's, the hidden-line buffer
+// reader's): runs every file named on the command line as it is, then --runs mutations of them
+// from a fixed seed (--seed): bytes changed, cut off, repeated or dropped. The short seeded run of
+// the native tests; scripts/fuzz-step and scripts/fuzz-hlr run the same targets under libFuzzer.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         }
         run(bytes);
     }
-    std::printf("step import fuzz: %zu seeds and %ld mutations, each answered a shape or a message\n", seeds.size(),
-                runs);
+    const char* slash = std::strrchr(argv[0], '/');
+    std::printf("%s: %zu seeds and %ld mutations, each answered without a finding\n", slash ? slash + 1 : argv[0],
+                seeds.size(), runs);
     return 0;
 }

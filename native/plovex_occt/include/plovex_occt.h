@@ -141,6 +141,18 @@ int px_thread(int id, const double* origin, const double* direction, int externa
  * doubles) until it closes against the body on one side. */
 int px_rib(int body, int line, const double* plane, double thickness);
 
+/* ---- Drawing views (hlr.cpp) ----
+ * px_hlr projects the shape orthographically onto the view plane of a frame at the world origin
+ * (z along dir, x along x made perpendicular to dir) with exact hidden-line removal and writes the
+ * hidden-line buffer, little-endian 4-byte fields: count u32, then per polyline kind u32 (0 visible
+ * sharp, 1 visible smooth, 2 visible outline, 3 hidden), n u32 (at least 2), f32[2n] view-plane
+ * points. Curves are sampled with the chord deflection (mm) and 0.15 rad. 1 with *buffer and
+ * *length set (malloc; release with px_buffer_free), or 0. */
+
+int px_hlr(int id, const double* dir, const double* x, unsigned char** buffer, size_t* length, double deflection);
+/* The part of the shape lying in the plane through origin with that normal (the cut face or faces). */
+int px_section_face(int id, const double* origin, const double* normal);
+
 /* ---- Data exchange (export.cpp, export_assembly.cpp, import_step.cpp) ----
  * Files are written to a temporary file in the target's folder and renamed over the target only
  * when the writer succeeded; a failed export leaves an existing file as it was. Names are UTF-8

@@ -1,6 +1,6 @@
-// The long jobs (the export_model job is in lib/export_model.cpp). Those whose modelling work is
-// not part of this build yet answer an error that says so, after reading their arguments the way
-// the finished job will.
+// The long jobs (the export_model job is in lib/export_model.cpp, the projection of drawing views
+// in lib/project_views.cpp). Those whose modelling work is not part of this build yet answer an
+// error that says so, after reading their arguments the way the finished job will.
 #include "lib/jobs.h"
 
 #include <Standard_Failure.hxx>
@@ -9,6 +9,7 @@
 
 #include "lib/inventor.h"
 #include "lib/parse.h"
+#include "lib/project_views.h"
 #include "lib/rebuild_reply.h"
 #include "model/json_writer.h"
 
@@ -26,10 +27,10 @@ Answer rebuild_job(std::string doc) {
     return Answer::bytes(std::move(*reply));
 }
 
-Answer project_views_job(std::string doc, std::string /*views*/) {
-    auto parsed = parse(doc);
-    if (!parsed) return Answer::error(parsed.error());
-    return not_built("project_views", "view projection");
+Answer project_views_job(std::string doc, std::string views) {
+    auto projected = project_views_sync(doc, views);
+    if (!projected) return Answer::error(std::move(projected.error()));
+    return Answer::json(write_views(*projected));
 }
 
 Answer convert_inventor_job(std::string path, std::string folder) {

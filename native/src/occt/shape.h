@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace occt {
 
@@ -19,7 +20,8 @@ struct Vec3 {
 };
 
 class Shape;
-struct Plane;  // profile.h
+struct Plane;         // profile.h
+struct ViewPolyline;  // hlr.h
 
 // A value, or the error text of occt::last_error read right after the failing call.
 template <class T>
@@ -131,6 +133,14 @@ public:
                   double length) const;
     // This shape is the body; the line is an open wire in the plane.
     Result rib(const Shape& line, const Plane& plane, double thickness) const;
+
+    // ---- Drawing views (hlr.cpp) ----
+    // The shape seen along `dir` (pointing at the viewer) with hidden lines removed, as polylines in
+    // the view plane (x along `x` made perpendicular to `dir`), curves sampled to the chord
+    // deflection (mm).
+    Expected<std::vector<ViewPolyline>> hlr(const Vec3& dir, const Vec3& x, double deflection) const;
+    // The part of the shape lying in the plane through `origin` with that normal.
+    Result section_face(const Vec3& origin, const Vec3& normal) const;
 
     // ---- Data exchange (exchange.cpp) ----
     // The shape meshed at the linear deflection (mm) and written as binary STL; nothing or the

@@ -1,0 +1,135 @@
+// The project_views job and the projection of one shape into drawing views.
+#include "lib/project_views.h"
+
+#include "lib/export_model.h"
+#include "lib/parse.h"
+#include "model/fields.h"
+#include "model/json_writer.h"
+#include "rebuild/replay.h"
+#include "rebuild/scene.h"
+
+namespace lib {
+
+namespace {
+
+using model::fields::required;
+
+constexpr model::fields::Field<SectionReq> section_rows[] = {
+    required<&SectionReq::origin>("origin"),
+};
+constexpr model::fields::Field<ViewReq> view_rows[] = {
+    required<&ViewReq::dir>("dir"),
+    required<&ViewReq::x>("x"),
+    model::fields::optional<&ViewReq::section>("section"),
+};
+constexpr auto section_table = model::fields::table("struct SectionReq", section_rows, false);
+constexpr auto view_table = model::fields::table("struct ViewReq", view_rows, false);
+
+constexpr std::uint32_t kHiddenKind = 3;
+constexpr std::uint32_t kSectionKind = 4;
+
+occt::Vec3 vec(const model::Vec3& v) { return {v[0], v[1], v[2]}; }
+occt::Vec3 negated(const model::Vec3& v) { return {-v[0], -v[1], -v[2]}; }
+
+ViewOut failed(std::string error) { return {{}, std::move(error)}; }
+
+ViewOut project_section(const occt::Shape& shape, const ViewReq& view, double deflection) {
+    const occt::Vec3 origin = vec(view.section->origin), dir = vec(view.dir), x = vec(view.x);
+    // The part behind the plane, seen from the viewer's side.
+    const occt::Result kept = shape.halfspace(origin, negated(view.dir));
+    if (!kept) return failed(kept.error());
+    auto lines = kept->hlr(dir, x, deflection);
+    if (!lines) return failed(lines.error());
+    ViewOut out{std::move(*lines), std::nullopt};
+    // The cut face's outline is a bonus: when it cannot be made the view keeps what it has.
+    const occt::Result face = shape.section_face(origin, dir);
+    if (!face) return out;
+    auto boundary = face->hlr(dir, x, deflection);
+    if (!boundary) return out;
+    for (occt::ViewPolyline& line : *boundary) {
+        if (line.kind == kHiddenKind) continue;
+        line.kind = kSectionKind;
+        out.lines.push_back(std::move(line));
+    }
+    return out;
+}
+
+ViewOut project_view(const occt::Shape& shape, const ViewReq& view, double deflection) {
+    if (view.section) return project_section(shape, view, deflection);
+    auto lines = shape.hlr(vec(view.dir), vec(view.x), deflection);
+    if (!lines) return failed(lines.error());
+    return {std::move(*lines), std::nullopt};
+}
+
+}  // namespace
+
+void read_value(model::json::Reader& r, SectionReq& out) { model::fields::read_record(r, out, section_table); }
+void read_value(model::json::Reader& r, ViewReq& out) { model::fields::read_record(r, out, view_table); }
+
+std::expected<std::vector<ViewReq>, std::string> read_views(std::string_view json) {
+    try {
+        model::json::Reader r(json);
+        std::vector<ViewReq> views;
+        model::read_value(r, views);
+        r.expect_end();
+        return views;
+    } catch (const model::json::ReadError& e) {
+        return std::unexpected(e.text());
+    }
+}
+
+std::string write_views(std::span<const ViewOut> views) {
+    using model::json::append_float32;
+    std::string out = "[";
+    for (const ViewOut& view : views) {
+        if (out.size() > 1) out += ',';
+        out += "{\"lines\":[";
+        bool first_line = true;
+        for (const occt::ViewPolyline& line : view.lines) {
+            if (!first_line) out += ',';
+            first_line = false;
+            out += '[' + std::to_string(line.kind) + ",[";
+            bool first_point = true;
+            for (const auto& p : line.points) {
+                if (!first_point) out += ',';
+                first_point = false;
+                out += '[';
+                append_float32(out, p[0]);
+                out += ',';
+                append_float32(out, p[1]);
+                out += ']';
+            }
+            out += "]]";
+        }
+        out += "],\"error\":";
+        if (view.error) model::json::append_string(out, *view.error);
+        else out += "null";
+        out += '}';
+    }
+    out += ']';
+    return out;
+}
+
+double projection_deflection(double scene_size) { return stl_deflection(scene_size); }
+
+std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const ViewReq> views, double deflection) {
+    std::vector<ViewOut> out;
+    out.reserve(views.size());
+    for (const ViewReq& view : views) out.push_back(project_view(shape, view, deflection));
+    return out;
+}
+
+std::expected<std::vector<ViewOut>, std::string> project_views_sync(std::string_view doc, std::string_view views) {
+    auto parsed = parse(doc);
+    if (!parsed) return std::unexpected(parsed.error());
+    auto requests = read_views(views);
+    if (!requests) return std::unexpected(requests.error());
+    rebuild::Model model = rebuild::rebuild_depth(*parsed, 0);
+    if (model.shapes.empty()) return std::unexpected(std::string("the model has no bodies"));
+    occt::Result whole = model.shapes.size() == 1 ? occt::Result(model.shapes[0]) : occt::compound(model.shapes);
+    if (!whole) return std::unexpected(whole.error());
+    const double deflection = projection_deflection(rebuild::scene_size(model.shapes, model.measures));
+    return project_shape(*whole, *requests, deflection);
+}
+
+}  // namespace lib

@@ -1,0 +1,57 @@
+// Drawing views of a part: the project_views job replays the kernel document, gathers its bodies
+// into one shape and projects that shape once per requested view. project_shape is the projection
+// itself, for any shape (the assembly's views call it with their own).
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/values.h"
+#include "occt/hlr.h"
+
+namespace lib {
+
+// A section view cuts at the plane through `origin` whose normal is the view's direction.
+struct SectionReq {
+    model::Vec3 origin{};
+};
+
+// One requested view: `dir` points from the model at the viewer, `x` becomes the view's +x axis
+// (made perpendicular to `dir`); neither need be of unit length.
+struct ViewReq {
+    model::Vec3 dir{};
+    model::Vec3 x{};
+    std::optional<SectionReq> section;
+};
+
+// One view's answer: its lines, or (lines empty) why it could not be projected.
+struct ViewOut {
+    std::vector<occt::ViewPolyline> lines;
+    std::optional<std::string> error;
+};
+
+void read_value(model::json::Reader& r, SectionReq& out);
+void read_value(model::json::Reader& r, ViewReq& out);
+
+// The view requests of a command, or the JSON reader's message with its position.
+std::expected<std::vector<ViewReq>, std::string> read_views(std::string_view json);
+// [{"lines": [[kind, [[x, y], ...]], ...], "error": text or null}, ...]
+std::string write_views(std::span<const ViewOut> views);
+
+// The chord deflection of the views of one model: 0.0006 of its size clamped to 0.002..0.5 mm,
+// halved.
+double projection_deflection(double scene_size);
+
+// One answer per view, in order; a view that cannot be projected carries its error, the others are
+// not affected.
+std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const ViewReq> views, double deflection);
+
+// The job's body: the document replayed (failing features do not stop it) and all its bodies
+// projected; or the error of the whole command.
+std::expected<std::vector<ViewOut>, std::string> project_views_sync(std::string_view doc, std::string_view views);
+
+}  // namespace lib

@@ -2,6 +2,7 @@
 // soup (a scan or an STL whose triangles each carry their own corners).
 import type { Mesh } from '../types';
 import { bbox } from './measure';
+import { TripleTable } from './tripleTable';
 
 /** Keeps only the vertices that a triangle uses, numbered in the order of first use. */
 export function compact(mesh: Mesh): Mesh {
@@ -31,13 +32,6 @@ export function compact(mesh: Mesh): Mesh {
   return col ? { positions: pos, indices: out, colors: col } : { positions: pos, indices: out };
 }
 
-/** A key of a triangle's three corners regardless of their order. */
-function cornerSetKey(a: number, b: number, c: number): string {
-  const lo = Math.min(a, b, c);
-  const hi = Math.max(a, b, c);
-  return `${lo},${a + b + c - lo - hi},${hi}`;
-}
-
 /**
  * Merges vertices whose coordinates round to the same multiples of `tolerance`, keeping the first
  * one's position; drops triangles with two equal corners and repeats of a triangle in any order.
@@ -46,29 +40,34 @@ export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
   const { positions, indices } = mesh;
   const nv = positions.length / 3;
   const remap = new Uint32Array(nv);
-  const seen = new Map<string, number>();
+  const firstOf: number[] = [];
+  const corners = new TripleTable(nv);
   const inv = 1 / tolerance;
   for (let v = 0; v < nv; v++) {
-    const key = `${Math.round(positions[v * 3] * inv)},${Math.round(positions[v * 3 + 1] * inv)},${Math.round(positions[v * 3 + 2] * inv)}`;
-    const first = seen.get(key);
-    if (first === undefined) {
-      seen.set(key, v);
-      remap[v] = v;
-    } else remap[v] = first;
+    const id = corners.idOf(
+      Math.round(positions[v * 3] * inv),
+      Math.round(positions[v * 3 + 1] * inv),
+      Math.round(positions[v * 3 + 2] * inv),
+    );
+    if (id < 0) firstOf.push(v);
+    remap[v] = id < 0 ? v : firstOf[id];
   }
-  const kept: number[] = [];
-  const triangles = new Set<string>();
+  const kept = new Uint32Array(indices.length);
+  let n = 0;
+  const triangles = new TripleTable(indices.length / 3);
   for (let t = 0; t + 2 < indices.length; t += 3) {
     const a = remap[indices[t]];
     const b = remap[indices[t + 1]];
     const c = remap[indices[t + 2]];
     if (a === b || b === c || a === c) continue;
-    const key = cornerSetKey(a, b, c);
-    if (triangles.has(key)) continue;
-    triangles.add(key);
-    kept.push(a, b, c);
+    const lo = Math.min(a, b, c);
+    const hi = Math.max(a, b, c);
+    if (triangles.idOf(lo, a + b + c - lo - hi, hi) >= 0) continue;
+    kept[n++] = a;
+    kept[n++] = b;
+    kept[n++] = c;
   }
-  return compact({ positions, indices: Uint32Array.from(kept) });
+  return compact({ positions, indices: kept.slice(0, n) });
 }
 
 function findRoot(parent: Uint32Array, v: number): number {

@@ -88,7 +88,6 @@ describe('ribbon', () => {
       assert.equal(await store((s) => s.command), null, label);
     }
     await setEnv('sheet');
-    await button('Plane').count(); // the model tab is not shown while the sheet tab is selected
     await tab('3D Model').click();
     await button('Plane').click();
     assert.equal(await store((s) => s.command?.kind), 'workPlane');
@@ -102,9 +101,10 @@ describe('ribbon', () => {
   });
 
   it('a later part of the program says so instead of failing', async () => {
-    await setEnv('drawing');
-    await button('Print').click();
-    assert.equal(await store((s) => s.message?.text), 'Print is not part of this build yet');
+    await setEnv('sheet');
+    await page.waitForFunction(() => document.querySelector('.rb-tab.selected')?.textContent === 'Sheet Metal');
+    await button('Export DXF').click();
+    assert.equal(await store((s) => s.message?.text), 'Export DXF is not part of this build yet');
     await setEnv('model');
   });
 

@@ -96,11 +96,13 @@ describe('useToolTip', () => {
     expect(card()!.querySelector('.tip-arrow')!.textContent).toBe('→');
   });
 
-  it('draws no picture whose file is missing', async () => {
+  it('draws no picture whose file is missing, nor half a pair', async () => {
+    stubImages(['fillet-b.jpg']);
     show({ icon: 'fillet', label: 'Fillet', id: 'fillet' });
     await wait(TIP_DELAY_MS);
     expect(card()!.querySelector('img')).toBeNull();
     expect(card()!.querySelector('figure')).toBeNull();
+    expect(card()!.querySelector('.tip-pics')).toBeNull();
   });
 
   it('without a tooltip key shows the head only', async () => {

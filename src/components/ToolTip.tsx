@@ -6,7 +6,7 @@ import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react'
 import { createPortal } from 'react-dom';
 import type { IconName } from '../model/actions';
 import { Icon } from './frame/Icon';
-import { TIP_IMAGES } from './tipImages';
+import { tipPictureFiles } from './tipImages';
 import { TOOL_INFO, type ToolText } from './toolInfo';
 
 export interface TipInfo {
@@ -38,19 +38,30 @@ function pictureUrl(file: string): string {
   return `${import.meta.env.BASE_URL}tips/${file}`;
 }
 
-/** A picture drawn only once its file has loaded, so that a missing file shows nothing. */
-function TipPicture({ file, caption }: { file: string; caption?: string }) {
-  const [loaded, setLoaded] = useState(false);
+/** True once every file has loaded; a missing file keeps it false. */
+function useLoaded(files: readonly string[]): boolean {
+  const wanted = files.join(' ');
+  const [loaded, setLoaded] = useState('');
   useEffect(() => {
+    if (!wanted) return;
     let live = true;
-    const probe = new Image();
-    probe.onload = () => live && setLoaded(true);
-    probe.src = pictureUrl(file);
+    let left = wanted.split(' ').length;
+    for (const file of wanted.split(' ')) {
+      const probe = new Image();
+      probe.onload = () => {
+        left -= 1;
+        if (live && left === 0) setLoaded(wanted);
+      };
+      probe.src = pictureUrl(file);
+    }
     return () => {
       live = false;
     };
-  }, [file]);
-  if (!loaded) return null;
+  }, [wanted]);
+  return wanted !== '' && loaded === wanted;
+}
+
+function TipPicture({ file, caption }: { file: string; caption?: string }) {
   return (
     <figure className="tip-pic">
       <img src={pictureUrl(file)} alt="" />
@@ -59,21 +70,23 @@ function TipPicture({ file, caption }: { file: string; caption?: string }) {
   );
 }
 
+/** The pictures of a key, drawn only when all of them loaded: a missing file shows nothing. */
 function Pictures({ id }: { id: string }) {
-  const kind = TIP_IMAGES[id];
-  if (kind === 'b') {
+  const files = tipPictureFiles(id);
+  const loaded = useLoaded(files);
+  if (!loaded) return null;
+  if (files.length === 1) {
     return (
       <div className="tip-pics tip-pics-one">
-        <TipPicture file={`${id}-b.jpg`} />
+        <TipPicture file={files[0]!} />
       </div>
     );
   }
-  if (kind !== 'ab') return null;
   return (
     <div className="tip-pics">
-      <TipPicture file={`${id}-a.jpg`} caption="Before" />
+      <TipPicture file={files[0]!} caption="Before" />
       <span className="tip-arrow">→</span>
-      <TipPicture file={`${id}-b.jpg`} caption="After" />
+      <TipPicture file={files[1]!} caption="After" />
     </div>
   );
 }

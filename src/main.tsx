@@ -12,8 +12,14 @@ import { installAutomation } from './kernel/automation';
 import { installMeshEnvironment, meshDocumentPart, meshProvider } from './mesh/install';
 import { drawingDocumentPart, installDrawingEnvironment } from './drawing/install';
 import { sketchHooks } from './sketch/editor/hooks';
+import { followProjected3d, followSketchModel } from './sketch/editor/follow';
 
-composeWorkbench({ meshProvider, documentParts: [meshDocumentPart, drawingDocumentPart], sketchHooks });
+composeWorkbench({
+  meshProvider,
+  documentParts: [meshDocumentPart, drawingDocumentPart],
+  sketchHooks,
+  sketchFollowers: { followSketchModel, followProjected3d },
+});
 installMeshEnvironment();
 installDrawingEnvironment();
 

@@ -123,7 +123,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     store.getState().setResult(result, s.command !== null);
     followHiddenBodies(store, s.result, result);
     if (s.command === null && s.marker === null) followLooks(result);
-    followFeatures(store, s.command !== null, result.features);
+    followFeatures(store, s.command !== null, result.features, list);
     messages.tellFailures(list, result.features, draftId);
   }
 

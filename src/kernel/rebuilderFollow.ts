@@ -70,13 +70,44 @@ function followFaces(features: readonly Feature[], statuses: readonly FeatureSta
   return changed ? out : null;
 }
 
+/** The model links of a sketch's entities as text ('' for anything else). */
+function modelLinks(f: Feature | undefined): string {
+  return f?.type === 'sketch' ? JSON.stringify(f.sketch.entities.filter((e) => e.srcM).map((e) => e.srcM)) : '';
+}
+
+/**
+ * The statuses without the references of sketches whose model links changed since the list was
+ * sent: a reply answers the links it was asked about, in their order, and moves nothing else.
+ */
+function currentRefs(
+  statuses: readonly FeatureStatus[],
+  sent: readonly Feature[],
+  now: readonly Feature[],
+): FeatureStatus[] {
+  return statuses.map((s) => {
+    if (!Array.isArray(s.refs)) return s;
+    const was = sent.find((f) => f.id === s.id);
+    const is = now.find((f) => f.id === s.id);
+    if (is?.type !== 'sketch' || modelLinks(was) === modelLinks(is)) return s;
+    const stale = { ...s };
+    delete stale.refs;
+    return stale;
+  });
+}
+
 /**
  * Moves sketches on faces, and (for the full model, with no sketch open) work geometry and
- * projected sketch geometry, to where the rebuild found their references. Marks the document
- * unsaved; no undo step.
+ * projected sketch geometry, to where the rebuild found their references. `sent` is the list the
+ * rebuild was made from. Marks the document unsaved; no undo step.
  */
-export function followFeatures(store: Store, hadCommand: boolean, statuses: readonly FeatureStatus[]): void {
+export function followFeatures(
+  store: Store,
+  hadCommand: boolean,
+  replied: readonly FeatureStatus[],
+  sent: readonly Feature[] = store.getState().features,
+): void {
   const now = store.getState();
+  const statuses = currentRefs(replied, sent, now.features);
   const faced = followFaces(now.features, statuses);
   let next = faced ? relink(faced) : null;
   const sketchOpen = now.mode === 'sketch' || now.editSketchId !== null;

@@ -15,7 +15,7 @@ const selected = () => host.querySelector('.rb-tab.selected')!.textContent;
 const tab = (label: string) => [...host.querySelectorAll<HTMLElement>('.rb-tab')].find((t) => t.textContent === label)!;
 const button = (label: string) =>
   [...host.querySelectorAll<HTMLButtonElement>('.rb-btn')].find((b) => b.textContent === label)!;
-const set = (patch: Parameters<typeof useStore.setState>[0]) => act(() => useStore.setState(patch));
+const set = (patch: Partial<ReturnType<typeof useStore.getState>>) => act(() => useStore.setState(patch));
 
 beforeEach(() => resetStore());
 afterEach(() => unmountAll());

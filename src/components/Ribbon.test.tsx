@@ -4,6 +4,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useMesh } from '../mesh/store';
 import { useStore } from '../model/store';
 import { resetStore } from '../model/store/fixtures';
 import { click, mount, unmountAll } from './fields/domTesting';
@@ -57,6 +58,16 @@ describe('Ribbon', () => {
     expect(button('Convert to Sheet Metal').classList.contains('active')).toBe(true);
     click(button('Convert to Sheet Metal'));
     expect(st().env).toBe('model');
+  });
+
+  it('the mesh tab works only with a mesh selected, but for importing and leaving', () => {
+    set({ env: 'mesh' });
+    const enabled = () =>
+      ['Import Mesh', 'Repair', 'Mesh to Solid', 'Finish Mesh'].map((label) => !button(label).disabled);
+    expect(enabled()).toEqual([true, false, false, true]);
+    act(() => useMesh.setState({ selected: 'm1' }));
+    expect(enabled()).toEqual([true, true, true, true]);
+    act(() => useMesh.setState({ selected: null }));
   });
 
   it('Hem with no body says so and starts nothing', () => {

@@ -1,10 +1,11 @@
 // The ribbon: the File button and its menu, the workspace switch and the tabs in the top row, the
 // selected tab's panels under it. It owns no document state: its buttons run registry actions.
 import { useEffect, useRef, useState } from 'react';
+import { useMesh } from '../mesh/store';
 import { useStore } from '../model/store';
 import { FileMenu } from './frame/FileMenu';
-import { Panel } from './ribbon/Panel';
-import { TAB_BODIES } from './ribbon/tabBodies';
+import { Panel, type Btn } from './ribbon/Panel';
+import { TAB_BODIES, type PanelSpec } from './ribbon/tabBodies';
 import { followTab, visibleTabs, type TabId, type TabInputs } from './ribbon/tabs';
 import { WorkspaceSwitch } from './ribbon/WorkspaceSwitch';
 
@@ -15,6 +16,14 @@ function useTabInputs(): TabInputs {
   const env = useStore((s) => s.env);
   const sketching = useStore((s) => s.mode === 'sketch');
   return { env, sketching, asmTop: false, inPlace: false };
+}
+
+/** The mesh tab works on the selected mesh: only importing and leaving need none. */
+const NEED_NO_MESH: ReadonlySet<string> = new Set(['mesh.import', 'mesh.finish']);
+
+function withoutMesh(panels: PanelSpec[]): PanelSpec[] {
+  const off = (b: Btn): Btn => (b.action && NEED_NO_MESH.has(b.action) ? b : { ...b, disabled: true });
+  return panels.map((p) => ({ ...p, cols: p.cols.map((c) => (Array.isArray(c) ? c.map(off) : off(c))) }));
 }
 
 export function Ribbon() {
@@ -32,7 +41,9 @@ export function Ribbon() {
   }, [env, sketching, asmTop, inPlace]);
 
   const tabs = visibleTabs(inputs);
-  const body = TAB_BODIES[selected];
+  const meshSelected = useMesh((m) => m.selected !== null);
+  const panels = TAB_BODIES[selected];
+  const body = selected === 'mesh' && panels && !meshSelected ? withoutMesh(panels) : panels;
 
   return (
     <div className="ribbon-wrap">

@@ -72,7 +72,9 @@ function followFaces(features: readonly Feature[], statuses: readonly FeatureSta
 
 /** The model links of a sketch's entities as text ('' for anything else). */
 function modelLinks(f: Feature | undefined): string {
-  return f?.type === 'sketch' ? JSON.stringify(f.sketch.entities.filter((e) => e.srcM).map((e) => e.srcM)) : '';
+  return f?.type === 'sketch'
+    ? JSON.stringify(f.sketch.entities.flatMap((e) => ('srcM' in e && e.srcM ? [e.srcM] : [])))
+    : '';
 }
 
 /**

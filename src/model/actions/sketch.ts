@@ -67,6 +67,20 @@ export const BUILT_TOOLS: readonly SketchTool[] = [
   'point',
   'centerPoint',
   'dimension',
+  'trim',
+  'extend',
+  'split',
+  'horizontal',
+  'vertical',
+  'fix',
+  'coincident',
+  'midpoint',
+  'parallel',
+  'perpendicular',
+  'collinear',
+  'concentric',
+  'equal',
+  'tangent',
 ];
 
 function toolAction([tool, label, icon, letter]: (typeof TOOLS)[number]): UserAction {

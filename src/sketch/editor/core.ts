@@ -26,6 +26,7 @@ import { hitAt, inferHV, pointAt, snapAt, type SketchHit, type SnapResult } from
 import { SketchIndex } from '../snap/geom';
 import { setSketch } from './session';
 import { promptFor } from './prompts';
+import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, deleteSelection } from './pickTools';
 
 const st = (): StoreState => useStore.getState();
 const mk = (prefix: string): string => newId(prefix);
@@ -54,8 +55,6 @@ export const ESCAPE_LAST = 'Click Finish Sketch to leave the sketch';
 
 /** Tools whose shapes this editor draws. */
 export const DRAWING_TOOLS: readonly SketchTool[] = ['line', 'centerline', 'rect', 'circle', 'point', 'centerPoint'];
-/** Every tool the editor runs; the others stay pending. */
-export const EDITOR_TOOLS: readonly SketchTool[] = ['select', ...DRAWING_TOOLS, 'dimension'];
 
 export class EditorCore {
   cursor: V2 = [0, 0];
@@ -264,6 +263,8 @@ export class EditorCore {
         this.dimensionClick(p);
         break;
       default:
+        if (CONSTRAINT_TOOLS.includes(this.tool)) this.constraintClick(p);
+        else if (CURVE_TOOLS.includes(this.tool)) this.curveClick(p);
         break;
     }
   }
@@ -406,6 +407,32 @@ export class EditorCore {
     this.commit({ ...r.sketch, entities: [...r.sketch.entities, e] });
   }
 
+  private constraintClick(p: V2): void {
+    const hit = this.hit(p);
+    if (!hit) return;
+    this.picks = [...this.picks, hit.id];
+    const r = constraintPick(this.tool, this.sketch, this.picks);
+    if ('more' in r) return;
+    this.picks = [];
+    if ('sketch' in r && !this.commit(r.sketch)) st().toast(CONFLICT, 'error');
+  }
+
+  private curveClick(p: V2): void {
+    const hit = this.hit(p);
+    const id = hit?.kind === 'entity' ? hit.id : null;
+    const r = id ? curveOp(this.tool, this.sketch, id, p) : curveOp(this.tool, this.sketch, '', p);
+    if ('error' in r) st().toast(r.error, 'error');
+    else if (!this.commit(r.sketch)) st().toast(MSG.cannotSolve, 'error');
+  }
+
+  /** Delete: the selected entities and constraints, and what they leave orphaned; false when nothing is selected. */
+  deleteSelection(): boolean {
+    const next = deleteSelection(this.sketch, st().sketchSel);
+    if (!next) return false;
+    if (this.commit(next)) st().setSketchSel([]);
+    return true;
+  }
+
   /** Dimension: a line then empty space, or two items; the value box then opens. */
   private dimensionClick(p: V2): void {
     if (this.value) return;
@@ -468,6 +495,9 @@ export class EditorCore {
     if (key === 'Escape') {
       this.escape();
       return true;
+    }
+    if ((key === 'Delete' || key === 'Backspace') && !this.boxes.busy && st().sketchSel.length) {
+      return this.deleteSelection();
     }
     const spec = this.spec();
     if (!spec.length) return false;

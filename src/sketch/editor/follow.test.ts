@@ -54,7 +54,7 @@ describe('projected geometry following the part', () => {
     expect(pt(moved, 'b')).toEqual([60, 0]);
     expect(Math.abs(pt(moved, 'q')[0] - 60)).toBeCloseTo(10, 6);
     expect(pt(moved, 'q')[1]).toBeCloseTo(0, 9);
-    expect(moved.sketch.entities[0].srcM!.p).toEqual([30, 0, 5]);
+    expect((moved.sketch.entities[0] as { srcM?: { p: number[] } }).srcM!.p).toEqual([30, 0, 5]);
   });
 
   it('moves nothing for an unchanged edge', () => {

@@ -4,7 +4,7 @@
 // inverse of the plane frame and the sketch is finalized again, so geometry drawn from the
 // projected points follows, and regions are remapped as Finish does.
 import type { RefGeom } from '../../model/report';
-import type { Feature, SketchData, SketchFeature, SkPoint, V2, V3 } from '../../model/types';
+import type { Feature, SketchData, SketchFeature, SkEntity, SkPoint, V2, V3 } from '../../model/types';
 import { finalizeSketch } from './session';
 
 const MODEL_TOL = 1e-4;
@@ -52,7 +52,7 @@ class Moves {
       const r = this.radii.get(e.id);
       if (r !== undefined && out.kind === 'circle') out = { ...out, r };
       const p = this.srcP.get(e.id);
-      if (p && out.srcM) out = { ...out, srcM: { ...out.srcM, p } };
+      if (p && 'srcM' in out && out.srcM) out = { ...out, srcM: { ...out.srcM, p } } as SkEntity;
       return out;
     });
     return { ...this.s, points, entities };
@@ -73,7 +73,7 @@ function pairEnds(m: Moves, s: SketchData, p1: string, p2: string, a: V2, b: V2)
 /** A sketch with model-projected entities moved onto the rebuild's reference records; null when nothing moved. */
 export function followSketchModel(f: SketchFeature, refs: (RefGeom | null)[]): SketchFeature | null {
   const s = f.sketch;
-  const linked = s.entities.filter((e) => e.srcM);
+  const linked = s.entities.filter((e) => 'srcM' in e && e.srcM);
   const m = new Moves(s, MODEL_TOL);
   linked.forEach((e, i) => {
     const r = refs[i];

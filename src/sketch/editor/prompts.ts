@@ -14,6 +14,16 @@ export interface ToolProgress {
 
 const LINE_TIP = 'Press on a circle and drag = tangent line  ·  hold the button and release on an arc = tangent end';
 
+/** What the other two-pick constraint tools ask for. */
+const CONSTRAINT_NAMES: Partial<Record<SketchTool, string>> = {
+  parallel: 'line',
+  perpendicular: 'line',
+  collinear: 'line',
+  equal: 'line or circle',
+  concentric: 'circle or arc',
+  midpoint: 'items',
+};
+
 export function promptFor(tool: SketchTool, at: ToolProgress): SketchPrompt | null {
   if (tool === 'select') return null;
   switch (tool) {
@@ -46,7 +56,28 @@ export function promptFor(tool: SketchTool, at: ToolProgress): SketchPrompt | nu
             step: 'Click a line, circle or arc  ·  or two points / lines',
             tip: 'Clicking an existing dimension edits it',
           };
-    default:
-      return null;
+    case 'trim':
+      return { step: 'Click the piece of a line to remove', tip: 'It is cut back to the nearest crossing lines' };
+    case 'extend':
+      return { step: 'Click near the end of a line to extend it', tip: 'It grows to the next line it meets' };
+    case 'split':
+      return { step: 'Click a line where it should be split', tip: 'It is split where other lines cross it' };
+    case 'fix':
+      return { step: 'Click a point or line to lock it in place' };
+    case 'horizontal':
+    case 'vertical':
+      return {
+        step: at.picks ? 'Click the second point' : 'Click a line  ·  or two points',
+        tip: `Makes it ${tool}  ·  applied at once - click the next one, or OK / Esc when done`,
+      };
+    case 'coincident':
+      return { step: at.picks ? 'Click the second point, line or curve' : 'Click a point' };
+    case 'tangent':
+      return { step: at.picks ? 'Click the circle / arc it should touch' : 'Click a line or curve' };
+    default: {
+      const name = CONSTRAINT_NAMES[tool];
+      if (!name) return null;
+      return { step: at.picks ? `Click the second ${name}` : `Click the first ${name}` };
+    }
   }
 }

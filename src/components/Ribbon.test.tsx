@@ -7,8 +7,19 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useMesh } from '../mesh/store';
 import { useStore } from '../model/store';
 import { resetStore } from '../model/store/fixtures';
+import { emptySketch, type Feature } from '../model/types';
 import { click, mount, unmountAll } from './fields/domTesting';
 import { Panel, Ribbon, type Btn } from './Ribbon';
+
+const sketchFeature: Feature = {
+  id: 's1',
+  name: 'Sketch1',
+  type: 'sketch',
+  plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
+  sketch: emptySketch(),
+  geom: [],
+  regions: [{ loops: [] }],
+};
 
 let host: HTMLElement;
 const st = () => useStore.getState();
@@ -49,6 +60,17 @@ describe('Ribbon', () => {
     click(grid());
     expect(grid().classList.contains('active')).toBe(!was);
     expect(st().view.grid).toBe(!was);
+  });
+
+  it('the surface tab starts surfaces and never draws a running command as its own', () => {
+    set({ features: [sketchFeature] });
+    click(tab('Surface'));
+    click(button('Patch'));
+    expect(st().command?.kind).toBe('patch');
+    expect(button('Patch').classList.contains('active')).toBe(false);
+    click(tab('3D Model'));
+    click(button('Extrude'));
+    expect(button('Extrude').classList.contains('active')).toBe(true);
   });
 
   it('Convert to Sheet Metal enters sheet metal, and again leaves it', () => {

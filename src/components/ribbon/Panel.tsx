@@ -24,6 +24,8 @@ export interface Btn {
   menu?: Btn[];
   /** the registry action the button stands for; its live state overrides the fields above */
   action?: string;
+  /** never drawn active, whatever its action's state */
+  stateless?: boolean;
 }
 
 /** A column: one large button, or a stack of small ones. */
@@ -68,7 +70,7 @@ function useLive(btn: Btn): Btn {
     ...btn,
     label: shownLabel ?? btn.label,
     icon: shownIcon ?? btn.icon,
-    active: btn.active || active,
+    active: btn.active || (active && !btn.stateless),
     disabled: btn.disabled || !enabled,
   };
 }

@@ -11,6 +11,8 @@ export interface PanelSpec {
 /** A command button: its tooltip key is the kind it starts. */
 const cmd = (kind: string) => actionBtn(kind, kind);
 const act = (id: string) => actionBtn(id);
+/** A surface button: it starts a command, but is never drawn as the running one. */
+const surf = (id: string) => ({ ...actionBtn(id), stateless: true });
 
 /** Shows the part's material list and draws the eye to it. */
 function pulseMaterialSelect(): void {
@@ -56,9 +58,13 @@ const MODEL: PanelSpec[] = [
 const SURFACE: PanelSpec[] = [
   {
     title: 'Create',
-    cols: [act('surface.extrude'), act('surface.revolve'), [act('surface.sweep'), act('surface.loft'), act('patch')]],
+    cols: [
+      surf('surface.extrude'),
+      surf('surface.revolve'),
+      [surf('surface.sweep'), surf('surface.loft'), surf('patch')],
+    ],
   },
-  { title: 'Modify', cols: [act('stitch'), act('surface.thicken')] },
+  { title: 'Modify', cols: [surf('stitch'), surf('surface.thicken')] },
 ];
 
 const SHEET: PanelSpec[] = [

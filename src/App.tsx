@@ -6,6 +6,7 @@ import { useEffect, useState } from 'react';
 import { Browser } from './components/Browser';
 import { Dialogs } from './components/Dialogs';
 import { CommandDialog } from './components/command/CommandDialog';
+import { SketchStatusCard } from './components/sketch/SketchStatusCard';
 import { Timeline } from './components/Timeline';
 import { ViewGuard } from './components/ViewGuard';
 import { MeshEnvPanel } from './components/mesh/MeshEnvPanel';
@@ -60,6 +61,7 @@ export function App() {
             <ToolCardDock />
             <MeshEnvPanel />
             <CommandDialog />
+            <SketchStatusCard />
           </aside>
         </main>
         <StatusBar />

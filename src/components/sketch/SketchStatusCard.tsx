@@ -1,0 +1,63 @@
+// The property panel while a 2D sketch is open: how many entities and constraints it has, whether
+// it is solved and how much is still free, and the tips on drawing, typing sizes and dimensions.
+import { useStore } from '../../model/store';
+
+/** [big, small]: the status words of the open sketch. */
+export function sketchStatus(solveOk: boolean, dof: number): [string, string] {
+  if (!solveOk) return ['Conflict', 'over-constrained'];
+  if (dof === 0) return ['Fully', 'constrained'];
+  return [`${dof} DOF`, 'free to move'];
+}
+
+export function SketchStatusCard() {
+  const sketch = useStore((s) => (s.mode === 'sketch' ? s.sketch : null));
+  const dof = useStore((s) => s.dof);
+  const solveOk = useStore((s) => s.solveOk);
+  const inch = useStore((s) => s.units === 'in');
+  if (!sketch) return null;
+  const [big, small] = sketchStatus(solveOk, dof);
+  return (
+    <section className="sk-status" aria-label="Sketch status">
+      <dl>
+        <div>
+          <dt>Entities</dt>
+          <dd>{sketch.entities.length}</dd>
+        </div>
+        <div>
+          <dt>Constraints</dt>
+          <dd>{sketch.constraints.length}</dd>
+        </div>
+        <div className={solveOk ? (dof === 0 ? 'ok' : 'free') : 'bad'}>
+          <dt>Status</dt>
+          <dd>
+            {big} <small>{small}</small>
+          </dd>
+        </div>
+      </dl>
+      <ul className="sk-tips">
+        <li>Blue geometry can still move; white is fully defined.</li>
+        <li>Dimension: click a line, then empty space, for its length. Click two points for a distance.</li>
+        <li>
+          While drawing, just type a size (<code>Tab</code> = next box, <code>Enter</code> = place). Typed values become
+          dimensions.
+        </li>
+        <li>
+          Values accept math: <code>40/2+5</code>
+          {inch ? (
+            <>
+              {' and units: '}
+              <code>3/8</code>, <code>1 1/4</code>, <code>12 mm</code>
+            </>
+          ) : (
+            <>
+              {' and units: '}
+              <code>1/4 in</code>, <code>2&quot;</code>
+            </>
+          )}
+        </li>
+        <li>Drawing near an existing point snaps and connects automatically.</li>
+        <li>Use Construction (X) for revolve axes and helper lines.</li>
+      </ul>
+    </section>
+  );
+}

@@ -308,7 +308,7 @@ export const drawingActions = {
   deleteSelected,
   refresh,
   print: () => printSheet(),
-  exportPdf: () => exportPdfFile(),
+  exportPdf: () => exportPdfFile(refresh),
   exportDxf: () => exportDxfFile(),
   exportSvg: () => exportSvgFile(),
 };

@@ -28,6 +28,9 @@ export function newDrawingDrag(): number {
 }
 export const dragSequence = (): number => dragSeq;
 
+/** Whether the drawing has a step to undo or redo. */
+export const hasDrawingSteps = (): boolean => past.length > 0 || future.length > 0;
+
 export function resetDrawingHistory(): void {
   past = [];
   future = [];

@@ -6,7 +6,7 @@ import { installDrawingRunner, type DrawingActionName } from '../model/actions/d
 import { registerUndoTarget, type StoreState, type UndoTarget } from '../model/store';
 import type { DocumentData, DrawingSheet } from '../model/types';
 import { drawingActions } from './actions';
-import { drawingRedo, drawingUndo, resetDrawingHistory, watchDrawingHistory } from './history';
+import { drawingRedo, drawingUndo, hasDrawingSteps, resetDrawingHistory, watchDrawingHistory } from './history';
 import { readSheets } from './read';
 import { useDrawing, type DrawTool, type LineTable } from './store';
 
@@ -46,7 +46,7 @@ export const drawingDocumentPart: DocumentPart = {
 
 export const drawingUndoTarget: UndoTarget = {
   name: 'drawing',
-  active: (s: StoreState) => s.env === 'drawing' && !s.command,
+  active: (s: StoreState) => s.env === 'drawing' && !s.command && hasDrawingSteps(),
   undo: drawingUndo,
   redo: drawingRedo,
 };

@@ -54,9 +54,9 @@ async function exportWith(ext: string, label: string, write: (sheet: DrawingShee
   }
 }
 
-export const exportPdfFile = () =>
+/** Every sheet as a page; views never projected are projected first, sheet by sheet. */
+export const exportPdfFile = (refresh: (ids: string[], sheet: DrawingSheet) => Promise<void>) =>
   exportWith('pdf', 'PDF', async (_sheet, path) => {
-    const { refresh } = (await import('../actions')).drawingActions;
     for (const sheet of useDrawing.getState().sheets) {
       const missing = sheet.views.filter((v) => !useDrawing.getState().lines[v.id]).map((v) => v.id);
       if (missing.length) await refresh(missing, sheet);

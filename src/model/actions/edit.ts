@@ -42,13 +42,17 @@ export function activeHistory(s: StoreState, editors: EditorHistories = {}): Act
   return { name: 'part', past: s.past.length, future: s.future.length };
 }
 
-/** The mesh environment keeps its steps in its own store; its undo target is active while it has some. */
-const meshStepsShown = (s: StoreState): boolean => activeUndoTarget(s)?.name === 'mesh';
+/**
+ * The mesh environment and the drawing keep their steps in their own stores; their undo targets
+ * are active while they have some.
+ */
+const OWN_STEPS = ['mesh', 'drawing'];
+const ownStepsShown = (s: StoreState): boolean => OWN_STEPS.includes(activeUndoTarget(s)?.name ?? '');
 
 function historyStep(back: boolean): UserAction['perform'] {
   return (s) => {
     const name = activeHistory(s).name;
-    if (name === 'assembly' || name === 'drawing' || name === 'form')
+    if (name === 'assembly' || (name === 'drawing' && !ownStepsShown(s)) || name === 'form')
       return info(pendingMessage(back ? `Undo in the ${name}` : `Redo in the ${name}`));
     // the store routes the step to the open editor's history itself
     return { calls: [call(back ? 'undo' : 'redo')] };
@@ -92,7 +96,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     keys: ['Mod+Z'],
     scope: 'app',
     undo: 'none',
-    enabled: (s) => activeHistory(s).past > 0 || meshStepsShown(s),
+    enabled: (s) => activeHistory(s).past > 0 || ownStepsShown(s),
     perform: historyStep(true),
   },
   {
@@ -102,7 +106,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     keys: ['Mod+Shift+Z', 'Mod+Y'],
     scope: 'app',
     undo: 'none',
-    enabled: (s) => activeHistory(s).future > 0 || meshStepsShown(s),
+    enabled: (s) => activeHistory(s).future > 0 || ownStepsShown(s),
     perform: historyStep(false),
   },
   {

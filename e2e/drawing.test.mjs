@@ -1,0 +1,168 @@
+// The drawing environment in the browser front end: a base view placed on a sheet of a plate and
+// a side view beside it, the title block, Ctrl+Z undoing the drawing and not the part, and the
+// exports (PDF, DXF, SVG) to preset paths read back by poppler, ezdxf and an XML parser. Until
+// the service projects views, the view shows the service's error and no lines.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, startServer } from './harness.mjs';
+
+const SHOTS = '/tmp/shots';
+const plane = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };
+const corners = [
+  [0, 0],
+  [40, 0],
+  [40, 20],
+  [0, 20],
+];
+const edges = corners.map((a, i) => ({ k: 'line', a, b: corners[(i + 1) % 4] }));
+const FEATURES = [
+  {
+    id: 's1',
+    name: 'Sketch1',
+    type: 'sketch',
+    plane,
+    sketch: {
+      points: [{ id: 'o', x: 0, y: 0, fixed: true }, ...corners.map(([x, y], i) => ({ id: `p${i}`, x, y }))],
+      entities: corners.map((_, i) => ({ id: `l${i}`, kind: 'line', p1: `p${i}`, p2: `p${(i + 1) % 4}` })),
+      constraints: [],
+    },
+    geom: edges.map((e, i) => ({ id: `l${i}`, ...e })),
+    regions: [{ loops: [edges], area: 800 }],
+  },
+  {
+    id: 'e1',
+    name: 'Extrusion1',
+    type: 'extrude',
+    sketch: 's1',
+    regions: [0],
+    distance: 10,
+    distance2: 10,
+    direction: 'one',
+    through: false,
+    reverse: false,
+    operation: 'new',
+  },
+];
+
+describe('drawing environment', () => {
+  let server;
+  let browser;
+  let page;
+  let dir;
+  const failures = [];
+  const out = {};
+
+  const message = () => page.$eval('.statusbar', (e) => e.querySelector('.message')?.textContent ?? '');
+  const sheetTexts = () =>
+    page.$$eval('[data-testid="drawing-sheet"] text', (els) => els.map((e) => [e.textContent, +e.getAttribute('y')]));
+  const ribbon = (label) => page.locator('.rb-btn .rb-label', { hasText: new RegExp(`^${label}$`) }).first();
+
+  /** Clicks the sheet at a point in sheet millimetres. */
+  async function clickSheet(x, y) {
+    const box = await page.locator('[data-testid="drawing-overlay"]').boundingBox();
+    await page.mouse.click(box.x + (x / 420) * box.width, box.y + (y / 297) * box.height);
+  }
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    dir = mkdtempSync(join(tmpdir(), 'plovex-drawing-'));
+    Object.assign(out, { pdf: join(dir, 'plate.pdf'), dxf: join(dir, 'plate.dxf'), svg: join(dir, 'plate.svg') });
+    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ save: [out.pdf, out.dxf, out.svg] }) });
+    browser = await launchBrowser();
+    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
+    page = await context.newPage();
+    page.on('pageerror', (e) => failures.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    await page.evaluate(
+      (features) =>
+        window.__plovex.store.getState().loadDocument({ format: 'plovex', version: 1, name: 'Plate', features }, null),
+      FEATURES,
+    );
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 1);
+    await page.evaluate(() => window.__plovex.store.getState().setEnv('drawing'));
+    await page.locator('[data-testid="drawing-workspace"]').waitFor();
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  });
+
+  it('places a base view, then a side view at the same height from a click to its right', async () => {
+    assert.equal(await page.locator('canvas').count(), 0, 'the 3D view is not mounted for drawings');
+    await ribbon('Base').click();
+    await clickSheet(120, 120);
+    await page.waitForFunction(
+      () => !document.querySelector('[data-testid="drawing-hint"]')?.textContent.includes('Projecting'),
+    );
+    await clickSheet(260, 122);
+    await page.waitForFunction(() => document.querySelectorAll('.drawing-row.sub').length === 2);
+    await page.waitForFunction(
+      () => !document.querySelector('[data-testid="drawing-hint"]')?.textContent.includes('Projecting'),
+    );
+    const rows = await page.$$eval('.drawing-row.sub', (els) => els.map((e) => e.textContent.trim()));
+    assert.deepEqual(rows, ['Front (2:1)', 'Left (2:1)']);
+    const labels = Object.fromEntries((await sheetTexts()).filter(([t]) => /\(2:1\)$/.test(t)));
+    assert.ok(labels['FRONT (2:1)'] > 0);
+    assert.equal(labels['LEFT (2:1)'], labels['FRONT (2:1)']);
+    const lines = await page.$$eval('[data-testid="drawing-sheet"] polyline', (els) => els.length);
+    // the frame has 6 polylines (rules and symbol circles); projected views add their own
+    if (lines <= 6) assert.match(await message(), /^(Projection failed: |Front: )./);
+  });
+
+  it('writes the title block field into the sheet; Ctrl+Z undoes the whole field, not the part', async () => {
+    await page.keyboard.press('Escape');
+    const field = page.locator('[data-testid="title-title"]');
+    await field.click();
+    await field.fill('');
+    await field.pressSequentially('Plate Ø10');
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll('[data-testid="drawing-sheet"] text')].some((t) => t.textContent === 'Plate Ø10'),
+    );
+    await page.locator('[data-testid="drawing-sheet-card"] .drawing-card-head').click();
+    await page.keyboard.press('Control+z');
+    assert.equal(await field.inputValue(), 'Plate', 'one undo step for the whole field');
+    assert.equal(await page.evaluate(() => window.__plovex.store.getState().features.length), 2);
+    await page.keyboard.press('Control+Shift+z');
+    assert.equal(await field.inputValue(), 'Plate Ø10');
+  });
+
+  it('exports PDF, DXF and SVG to the chosen paths', async () => {
+    for (const [label, done] of [
+      ['Export PDF', 'PDF saved'],
+      ['Export DXF', 'DXF saved'],
+      ['Export SVG', 'SVG saved'],
+    ]) {
+      await ribbon(label).click();
+      await page.waitForFunction((t) => document.querySelector('.statusbar .message')?.textContent === t, done);
+    }
+    const info = execFileSync('pdfinfo', [out.pdf], { encoding: 'utf8' });
+    assert.match(info, /Pages:\s+1/);
+    assert.match(info, /Page size:\s+1190\.55 x 841\.89 pts/);
+    const text = execFileSync('pdftotext', [out.pdf, '-'], { encoding: 'utf8' });
+    assert.ok(text.includes('Plate Ø10') && text.includes('FRONT (2:1)'), text);
+    const py = `import sys, ezdxf
+from ezdxf.lldxf.encoding import decode_dxf_unicode as d
+print('\\n'.join(d(e.dxf.text) for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxftype() == 'TEXT'))`;
+    const dxfTexts = execFileSync('/usr/bin/python3', ['-c', py, out.dxf], { encoding: 'utf8' }).split('\n');
+    assert.ok(dxfTexts.includes('Plate Ø10') && dxfTexts.includes('LEFT (2:1)'), dxfTexts.join('|'));
+    const svg = readFileSync(out.svg, 'utf8');
+    assert.ok(svg.startsWith('<svg xmlns="http://www.w3.org/2000/svg" width="420mm" height="297mm"'));
+    execFileSync('/usr/bin/python3', ['-c', 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])', out.svg]);
+  });
+
+  it('looks right in both themes', async () => {
+    for (const theme of ['dark', 'light']) {
+      await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
+      await page.waitForFunction((t) => document.documentElement.dataset.theme === t, theme);
+      await page.screenshot({ path: `${SHOTS}/drawing-${theme}.png` });
+    }
+    assert.deepEqual(failures, []);
+  });
+});

@@ -175,9 +175,7 @@ describe('ribbon', () => {
       await tab(label).click();
       for (const theme of ['dark', 'light']) {
         await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
-        await page
-          .locator('.ribbon-wrap')
-          .screenshot({ path: `${SHOTS}/ribbon-${label.replace(/ /g, '')}-${theme}.png` });
+        await page.locator('.ribbon').screenshot({ path: `${SHOTS}/ribbon-${label.replace(/ /g, '')}-${theme}.png` });
       }
     }
     await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));

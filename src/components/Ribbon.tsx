@@ -46,8 +46,8 @@ export function Ribbon() {
   const body = selected === 'mesh' && panels && !meshSelected ? withoutMesh(panels) : panels;
 
   return (
-    <div className="ribbon-wrap">
-      <div className="ribbon">
+    <div className="ribbon">
+      <div className="rb-row">
         <FileMenu />
         <WorkspaceSwitch />
         <div className="rb-tabs" role="tablist">

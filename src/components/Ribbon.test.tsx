@@ -73,6 +73,17 @@ describe('Ribbon', () => {
     expect(button('Extrude').classList.contains('active')).toBe(true);
   });
 
+  it('the theme button offers the other theme, the system\'s under "system"', () => {
+    click(tab('View'));
+    set({ options: { ...st().options, theme: 'dark' } });
+    expect(button('Light Mode')).toBeDefined();
+    vi.stubGlobal('matchMedia', (q: string) => ({ matches: q === '(prefers-color-scheme: light)' }));
+    set({ options: { ...st().options, theme: 'system' } });
+    click(button('Dark Mode'));
+    expect(st().options.theme).toBe('dark');
+    vi.unstubAllGlobals();
+  });
+
   it('Convert to Sheet Metal enters sheet metal, and again leaves it', () => {
     click(button('Convert to Sheet Metal'));
     expect(st().env).toBe('sheet');

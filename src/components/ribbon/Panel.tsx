@@ -8,6 +8,7 @@ import { createPortal } from 'react-dom';
 import { actionById, keyLabel, runAction, type IconName } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { Icon } from '../frame/Icon';
+import { systemPrefersLight } from '../frame/theme';
 import { useToolTip } from '../ToolTip';
 
 export interface Btn {
@@ -52,19 +53,22 @@ export function actionBtn(id: string, img?: string, then?: () => void): Btn {
     ...(img ? { img } : {}),
     action: id,
     run: () => {
-      const result = runAction(id, { via: 'click' });
+      const result = runAction(id, { via: 'click', prefersLight: systemPrefersLight() });
       if (result.ran) then?.();
     },
   };
 }
 
+const here = () => ({ prefersLight: systemPrefersLight() });
+
 /** The button as it is now: a registry button's label, icon and states follow the store. */
 function useLive(btn: Btn): Btn {
   const action = btn.action ? actionById(btn.action) : undefined;
-  const enabled = useStore((s) => (action ? action.enabled(s, {}) : true));
-  const active = useStore((s) => (action?.active ? action.active(s, {}) : false));
-  const shownLabel = useStore((s) => action?.show?.(s, {}).label);
-  const shownIcon = useStore((s) => action?.show?.(s, {}).icon);
+  // what the system asks for decides the theme buttons under the "system" option
+  const enabled = useStore((s) => (action ? action.enabled(s, here()) : true));
+  const active = useStore((s) => (action?.active ? action.active(s, here()) : false));
+  const shownLabel = useStore((s) => action?.show?.(s, here()).label);
+  const shownIcon = useStore((s) => action?.show?.(s, here()).icon);
   if (!action) return btn;
   return {
     ...btn,

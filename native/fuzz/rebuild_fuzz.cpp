@@ -36,6 +36,8 @@ private:
 // Values from tame to absurd, mostly tame; every one of them must be refused or built, never
 // crash or hang.
 constexpr const char* kTame[] = {"1", "2.5", "10", "0.3", "45", "90", "360", "4"};
+constexpr const char* kThreadPitches[] = {"1", "1.25", "2.5", "0"};
+constexpr const char* kThreadLengths[] = {"2.5", "10", "-3", "0"};
 constexpr const char* kWild[] = {"0", "-3", "1e-9", "2e6", "1e300", "-1e300", "1e-300", "89.9999"};
 const kdoc::Plane kPlanes[] = {
     kdoc::kXY,
@@ -89,6 +91,11 @@ struct Writer {
     std::vector<std::string> features;
     int count = 0;
 
+    // A modelled thread's pitch and length keep its turns few: its sweep grows with the turns, and
+    // a thousand of them take minutes without being wrong. (A tap of length 0 runs the length of
+    // its hole.)
+    std::string thread_pitch() { return kThreadPitches[in.pick(std::size(kThreadPitches))]; }
+    std::string thread_length() { return kThreadLengths[in.pick(std::size(kThreadLengths))]; }
     std::string num() { return in.pick(4) ? kTame[in.pick(std::size(kTame))] : kWild[in.pick(std::size(kWild))]; }
     // Mostly an existing sketch, now and then a name that names nothing.
     std::string sketch_ref(bool three_d = false) {
@@ -214,12 +221,10 @@ struct Writer {
                 break;
             }
             case 15:
-                // Modelled threads (and hole taps) are left out: a thread that runs out through a
-                // face leaves a body on which the kernel's later Booleans take minutes.
                 type = "thread";
                 f = R"("body":)" + index() + R"(,"origin":)" + vec() + R"(,"axis":)" + vec() + R"(,"radius":)" + num() +
-                    R"(,"pitch":)" + num() + R"(,"length":)" + num() + R"(,"external":)" +
-                    (in.flag() ? "true" : "false") + R"(,"modeled":false)";
+                    R"(,"pitch":)" + thread_pitch() + R"(,"length":)" + thread_length() + R"(,"external":)" +
+                    (in.flag() ? "true" : "false") + R"(,"modeled":)" + (in.flag() ? "true" : "false");
                 break;
             case 16:
                 if (in.flag()) {
@@ -252,7 +257,11 @@ struct Writer {
                     R"(,"diameter":)" + num() + R"(,"depth":)" + num() + R"(,"through":)" +
                     (in.pick(3) == 0 ? "true" : "false") + R"(,"holeType":")" + kHoleTypes[in.pick(3)] +
                     R"(","cbDiameter":)" + num() + R"(,"cbDepth":)" + num() + R"(,"csDiameter":)" + num() +
-                    R"(,"csAngle":)" + num() + R"(,"drillPoint":)" + (in.flag() ? "true" : "false");
+                    R"(,"csAngle":)" + num() + R"(,"drillPoint":)" + (in.flag() ? "true" : "false") +
+                    (in.flag() ? R"(,"tap":{"pitch":)" + thread_pitch() + R"(,"length":)" +
+                                     (in.flag() ? "0" : thread_length()) + R"(,"modeled":)" +
+                                     (in.flag() ? "true" : "false") + "}"
+                               : std::string());
                 break;
             }
             case 19:

@@ -14,11 +14,18 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_ElementarySurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <LocOpe_DPrism.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax1.hxx>
@@ -32,12 +39,46 @@
 
 namespace kernel {
 
+namespace {
+
+bool freeform(const TopoDS_Face& face) {
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    while (surface->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
+        surface = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)->BasisSurface();
+    return !surface->IsKind(STANDARD_TYPE(Geom_ElementarySurface));
+}
+
+bool on_round_surface(const TopoDS_Face& face) { return !freeform(face) && BRep_Tool::Surface(face)->IsUPeriodic(); }
+
+// Faces on a round surface (a cylinder, cone, sphere or torus) that border a freeform face are left
+// as they are. A screw thread cut through a bore leaves its crest as pieces of one cylinder, each a
+// turn long and joined to the next across the bore's seam; merged, they would make one face that
+// winds round its own surface again and again, and merging such a face never finishes.
+void keep_round_faces_by_freeform(const TopoDS_Shape& shape, ShapeUpgrade_UnifySameDomain& unifier) {
+    TopTools_IndexedDataMapOfShapeListOfShape faces_of_edge;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces_of_edge);
+    TopTools_IndexedMapOfShape kept;
+    for (int i = 1; i <= faces_of_edge.Extent(); ++i) {
+        const TopTools_ListOfShape& faces = faces_of_edge(i);
+        bool by_freeform = false;
+        for (const TopoDS_Shape& f : faces) by_freeform = by_freeform || freeform(TopoDS::Face(f));
+        if (!by_freeform) continue;
+        for (const TopoDS_Shape& f : faces)
+            if (on_round_surface(TopoDS::Face(f))) kept.Add(f);
+    }
+    for (int i = 1; i <= kept.Extent(); ++i)
+        for (TopExp_Explorer e(kept(i), TopAbs_EDGE); e.More(); e.Next()) unifier.KeepShape(e.Current());
+}
+
+}  // namespace
+
 TopoDS_Shape unify(const TopoDS_Shape& shape) {
     try {
         OCC_CATCH_SIGNALS
         ShapeUpgrade_UnifySameDomain unifier(shape, Standard_True, Standard_True, Standard_False);
         unifier.SetLinearTolerance(1e-5);
         unifier.SetAngularTolerance(1e-6);
+        keep_round_faces_by_freeform(shape, unifier);
         unifier.Build();
         return unifier.Shape();
     } catch (...) {

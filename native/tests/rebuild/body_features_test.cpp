@@ -47,8 +47,7 @@ std::string hole_at(const std::string& id, const std::vector<P3>& positions, con
 }
 
 const std::string kTap = R"(,"through":true,"tap":{"pitch":1.25,"length":0,"modeled":true})";
-// A tap threaded 5 mm down from the top: its thread ends inside the plate. (A thread that runs out
-// through a face leaves the body so that the kernel's later Booleans on it do not finish.)
+// A tap threaded 5 mm down from the top: its thread ends inside the plate.
 const std::string kShortTap = R"(,"through":true,"tap":{"pitch":1.25,"length":5,"modeled":true})";
 
 rebuild::Model with(std::vector<std::string> features, std::initializer_list<std::string> more) {
@@ -68,6 +67,54 @@ TEST(TappedHole, ThreadsTheMaterialLengthOfAThroughHole) {
     ASSERT_EQ(statuses(tapped), (std::vector<std::string>{"spl:ok", "pl:ok", "h:ok"}));
     EXPECT_LT(vol(tapped, 0), plain - 1);
     EXPECT_NEAR(vol(tapped, 0), vol(by_hand, 0), 1e-6 * plain);
+}
+
+TEST(TappedHole, ThreadsThatRunOutThroughAFaceLeaveABodyLaterFeaturesCut) {
+    // Each thread runs out through a face of the plate; the feature after it must still cut the
+    // threaded body, removing exactly its own volume.
+    const double hole = M_PI * 3.3 * 3.3 * 8;
+    const std::string blind_to_floor = R"(,"through":false,"tap":{"pitch":1.25,"length":0,"modeled":true})";
+    const Plane top{{0, 0, 8}, {1, 0, 0}, {0, 0, 1}};
+    struct Case {
+        const char* name;
+        std::vector<std::string> features;
+        std::vector<std::string> later;
+        double removed;  // negative: as much again as the threaded feature removed
+    };
+    const std::vector<Case> cases = {
+        {"a through tap, then a plain hole",
+         {hole_at("h", {{10, 10, 8}}, kTap)},
+         {hole_at("x", {{30, 10, 8}}, R"(,"through":true)")},
+         hole},
+        {"a through tap, then its patterned copy",
+         {hole_at("h", {{10, 10, 8}}, kTap)},
+         {feature("x", "patternRect",
+                  R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":2,"spacing1":20,"count2":1)")},
+         -1},
+        {"a blind tap threaded to its floor, then a pocket",
+         {feature("h", "hole",
+                  R"("body":0,"positions":[[10,10,8]],"normal":[0,0,1],"diameter":6.6,"depth":5)" + blind_to_floor)},
+         {rect_sketch("sx", 25, 5, 35, 15, top), extrude("x", "sx", 3, R"("operation":"cut","reverse":true)")},
+         10 * 10 * 3},
+        {"a thread over the whole shaft of a hole, then a plain hole",
+         {hole_at("h", {{10, 10, 8}}, R"(,"through":true)"),
+          feature("t", "thread",
+                  R"("body":0,"origin":[10,10,8],"axis":[0,0,-1],"radius":3.3,"pitch":1.25,)"
+                  R"("length":8,"external":false,"modeled":true)")},
+         {hole_at("x", {{30, 10, 8}}, R"(,"through":true)")},
+         hole},
+    };
+    for (const auto& c : cases) {
+        auto features = plate();
+        features.insert(features.end(), c.features.begin(), c.features.end());
+        const auto threaded = replay(doc(features));
+        features.insert(features.end(), c.later.begin(), c.later.end());
+        const auto later = replay(doc(features));
+        EXPECT_EQ(statuses(later).back(), "x:ok") << c.name;
+        EXPECT_LT(vol(threaded, 0), 6400 - 1) << c.name;
+        const double removed = c.removed < 0 ? 6400 - vol(threaded, 0) : c.removed;
+        EXPECT_NEAR(vol(later, 0), vol(threaded, 0) - removed, 1e-6 * 6400) << c.name;
+    }
 }
 
 TEST(TappedHole, TapsThatAreNotModelledLeaveAPlainHole) {

@@ -51,7 +51,7 @@ export function WorkspaceSwitch() {
                 key={w.env}
                 type="button"
                 role="menuitem"
-                className={`menu-item${w === current ? ' active' : ''}`}
+                className={`menu-item${w.env === env ? ' active' : ''}`}
                 onClick={() => {
                   setOpen(false);
                   runAction(a.id, { via: 'menu' });
@@ -62,7 +62,7 @@ export function WorkspaceSwitch() {
                   {a.label.toUpperCase()}
                   {a.hint && <span className="menu-hint">{a.hint}</span>}
                 </span>
-                {w === current && <span className="menu-key">✓</span>}
+                {w.env === env && <span className="menu-key">✓</span>}
               </button>
             );
           })}

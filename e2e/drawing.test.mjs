@@ -133,6 +133,42 @@ describe('drawing environment', () => {
     assert.equal(await field.inputValue(), 'Plate Ø10');
   });
 
+  it('places nothing for a drag under 6 px, a section view below a cut, and no blank note', async () => {
+    const rows = () => page.$$eval('.drawing-row.sub', (els) => els.map((e) => e.textContent.trim()));
+    await ribbon('Projected').click();
+    const box = await page.locator('[data-testid="drawing-overlay"]').boundingBox();
+    const at = (x, y) => [box.x + (x / 420) * box.width, box.y + (y / 297) * box.height];
+    await page.mouse.move(...at(120, 120));
+    await page.mouse.down();
+    await page.mouse.move(at(120, 120)[0] + 4, at(120, 120)[1] + 2);
+    await page.mouse.up();
+    assert.equal((await rows()).length, 2);
+    await page.keyboard.press('Escape');
+
+    await ribbon('Section').click();
+    await clickSheet(120, 120);
+    await clickSheet(120, 200);
+    await page.waitForFunction(() => document.querySelectorAll('.drawing-row.sub').length === 3);
+    assert.equal((await rows())[2], 'Section A-A (2:1)');
+    await page.waitForFunction(
+      () => !document.querySelector('[data-testid="drawing-hint"]')?.textContent.includes('Projecting'),
+    );
+    const texts = (await sheetTexts()).map(([t]) => t);
+    assert.ok(texts.includes('SECTION A-A (2:1)'));
+    assert.equal(texts.filter((t) => t === 'A').length, 2, 'the cut line carries its letter at both ends');
+
+    await ribbon('Text').click();
+    await clickSheet(60, 60);
+    await page.locator('[data-testid="drawing-note-input"]').fill('  ');
+    await page.keyboard.press('Enter');
+    await clickSheet(60, 60);
+    await page.locator('[data-testid="drawing-note-input"]').fill('BREAK ALL EDGES');
+    await page.keyboard.press('Enter');
+    const notes = (await sheetTexts()).filter(([, y]) => y === 60);
+    assert.deepEqual(notes, [['BREAK ALL EDGES', 60]]);
+    await page.keyboard.press('Escape');
+  });
+
   it('exports PDF, DXF and SVG to the chosen paths', async () => {
     for (const [label, done] of [
       ['Export PDF', 'PDF saved'],

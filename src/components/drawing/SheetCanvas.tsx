@@ -87,6 +87,8 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
       case 'dimension':
         return dimPress(p);
       case 'note':
+        // the press must not take the focus from the field it opens
+        e.preventDefault();
         useCanvas.setState({ noteAt: p });
         return;
       default: {

@@ -10,7 +10,8 @@ import { drawingBurst, newDrawingDrag } from '../../drawing/history';
 import { circleAt, dimKind, localOf, noteAt, sheetBox, sheetOf, snap, viewAt } from '../../drawing/hit';
 import { projectedSpec, projectionOf, viewSize } from '../../drawing/rules';
 import { activeSheet, useDrawing } from '../../drawing/store';
-import { useStore } from '../../model/store';
+import { activeFeatures, useStore } from '../../model/store';
+import { threadNote } from '../../drawing/threadNote';
 import type { DrawingSheet, V2 } from '../../model/types';
 import { useCanvas } from './canvasState';
 import { toolHint } from './hints';
@@ -120,12 +121,14 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
       if (circle && onCircle) {
         const u = [local[0] - circle.c[0], local[1] - circle.c[1]];
         const l = Math.hypot(u[0], u[1]) || 1;
+        const note = threadNote(activeFeatures(useStore.getState()), circle.r);
         drawingActions.addDim({
           view: view.id,
           kind: circle.closed ? 'diameter' : 'radius',
           a: circle.c,
           b: [circle.c[0] + (u[0] / l) * circle.r, circle.c[1] + (u[1] / l) * circle.r],
           offset: 8,
+          ...(note ? { text: note } : {}),
         });
         return;
       }

@@ -1,8 +1,9 @@
 // Fuzz target over the replay: the input bytes choose a short feature list (sketches on ordinary,
 // tilted and degenerate planes, 3D sketches, every profile feature, dress-ups, body operations,
-// holes, patterns, mirrors and derives with values, vectors, indices and counts from tame to
+// holes, patterns, mirrors, derives and mesh solids with values, vectors, indices and counts from tame to
 // absurd, references to sketches, bodies and features that may not exist, and suppressed
-// features), which is written as a kernel document (kernel_docs.h), replayed and
+// features, meshes with random corners and indices, broken triples and out-of-range indices),
+// which is written as a kernel document (kernel_docs.h), replayed and
 // packed into the rebuild reply. Every feature must get exactly one status and the reply must hold
 // one mesh per body: a crash, a hang, a leak, an escaping exception or a missing status is a
 // finding.
@@ -84,11 +85,17 @@ constexpr const char* kCounts[] = {"0", "1", "2", "3", "10001", "4294967297"};
 constexpr const char* kKeeps[] = {"both", "positive", "negative", "sideways"};
 constexpr const char* kHoleTypes[] = {"simple", "counterbore", "countersink"};
 constexpr const char* kDerivePaths[] = {"/nonexistent/part.plovex", "/tmp", "/dev/null", "part.STEP"};
+// Mesh coordinates: on a small grid mostly, now and then far, tiny or past the float range (read
+// as an infinity).
+constexpr const char* kMeshWild[] = {"1e-12", "-7.5", "3e6", "1e39", "-1e300"};
+constexpr std::uint32_t kCubeCorners[] = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                          2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
 
 struct Writer {
     Bytes& in;
     std::vector<std::string> sketch_ids, sketch3d_ids;
     std::vector<std::string> features;
+    std::vector<std::string> meshes;
     int count = 0;
 
     // A modelled thread's pitch and length keep its turns few: its sweep grows with the turns, and
@@ -138,12 +145,37 @@ struct Writer {
         return R"({"sketch":)" + sketch_ref(three_d) + R"(,"geom":[)" + std::string(in.flag() ? "" : curve()) + "]}";
     }
 
+    // A mesh body: a cube's corners (whole, cut short or with a stray triangle) or a small random
+    // soup, with indices now and then past the vertices and lists that are not whole triples.
+    void mesh() {
+        const std::string id = "m" + std::to_string(meshes.size());
+        std::vector<std::string> pos, idx;
+        const bool cube = in.flag();
+        const std::size_t corners = cube ? 8 : in.pick(10);
+        for (std::size_t v = 0; v < corners; ++v)
+            for (int axis = 0; axis < 3; ++axis) {
+                if (in.pick(16) == 0) pos.push_back(kMeshWild[in.pick(std::size(kMeshWild))]);
+                else if (cube) pos.push_back(v >> axis & 1 ? "10" : "0");
+                else pos.push_back(std::to_string(int(in.pick(5)) - 2));
+            }
+        if (in.pick(8) == 0) pos.push_back("1");
+        const std::size_t triangles = cube ? 12 - in.pick(2) : in.pick(8);
+        for (std::size_t t = 0; t < triangles * 3; ++t) {
+            std::uint32_t i = cube ? kCubeCorners[t] : static_cast<std::uint32_t>(in.pick(corners + 1));
+            if (in.pick(32) == 0) i = in.flag() ? 4294967295u : static_cast<std::uint32_t>(corners);
+            idx.push_back(std::to_string(i));
+        }
+        if (in.pick(8) == 0) idx.push_back("0");
+        meshes.push_back(R"({"id":")" + id + R"(","positions":)" + kdoc::list(pos) + R"(,"indices":)" +
+                         kdoc::list(idx) + "}");
+    }
+
     // The first feature is mostly a sketch, so that the others have something to build on.
     void feature() {
         const std::string id = "f" + std::to_string(count++);
         const bool suppressed = in.pick(8) == 0;
         std::string type, f;
-        const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(22);
+        const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(23);
         switch (kind) {
             case 0:
             case 1: {
@@ -278,6 +310,12 @@ struct Writer {
                     vec() + R"(,"count":)" + count_of() + R"(,"angle":)" + num() + R"(,"sketch":)" + sketch_ref();
                 break;
             }
+            case 21:
+                type = "meshSolid";
+                if (meshes.empty() || in.pick(4)) mesh();
+                f = R"("mesh":")" + std::string(in.pick(8) ? "m" + std::to_string(in.pick(meshes.size())) : "nope") +
+                    "\"";
+                break;
             default:
                 if (in.pick(3) == 0) {
                     // derived files stay out of reach: a path that names nothing, a folder or a device
@@ -297,10 +335,10 @@ struct Writer {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes in(data, size);
-    Writer w{in, {}, {}, {}, 0};
+    Writer w{in, {}, {}, {}, {}, 0};
     const std::size_t features = 1 + in.pick(8);
     for (std::size_t i = 0; i < features && (i == 0 || !in.done()); ++i) w.feature();
-    const std::string text = kdoc::doc(w.features);
+    const std::string text = kdoc::doc(w.features, w.meshes);
     auto doc = lib::parse(text);
     if (!doc) std::abort();  // the writer above only writes valid documents
     rebuild::Model model = rebuild::rebuild_depth(*doc, 0);

@@ -84,4 +84,16 @@ int px_solid_count(int id) {
     });
 }
 
+int px_solid_at(int id, int index) {
+    return guarded(0, [&] {
+        TopoDS_Shape shape;
+        if (!get(id, shape)) return 0;
+        int at = 0;
+        for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next(), ++at)
+            if (at == index) return put(ex.Current());
+        fail("solid index out of range");
+        return 0;
+    });
+}
+
 }  // extern "C"

@@ -14,6 +14,7 @@
 #define PLOVEX_OCCT_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -62,6 +63,8 @@ int px_bbox(int id, double* out);
 int px_mass_props(int id, double* out);
 /* Number of solids, or -1. */
 int px_solid_count(int id);
+/* The solid at that place among the shape's solids (exploration order) as a new id, or 0. */
+int px_solid_at(int id, int index);
 
 /* ---- Reference snapping, reference geometry, plane-face search (refs.cpp) ---- */
 
@@ -152,6 +155,15 @@ int px_rib(int body, int line, const double* plane, double thickness);
 int px_hlr(int id, const double* dir, const double* x, unsigned char** buffer, size_t* length, double deflection);
 /* The part of the shape lying in the plane through origin with that normal (the cut face or faces). */
 int px_section_face(int id, const double* origin, const double* normal);
+
+/* ---- Mesh to solid (mesh_solid.cpp) ----
+ * nv vertices (3 floats each: x, y, z) and nt triangles (3 vertex indices each). Every triangle
+ * whose corners are at least 1e-9 apart becomes a planar face; the faces are sewn at 1e-4 and every
+ * closed shell becomes a solid turned outward: one solid is answered as itself, several as a
+ * compound of solids. An index not below nv or a coordinate that is not finite refuses the mesh;
+ * a free or non-manifold edge, or no shell at all, fails with "mesh is not closed - repair holes
+ * first". */
+int px_mesh_to_solid(int nv, const float* positions, int nt, const uint32_t* indices);
 
 /* ---- Data exchange (export.cpp, export_assembly.cpp, import_step.cpp) ----
  * Files are written to a temporary file in the target's folder and renamed over the target only

@@ -23,6 +23,8 @@ Expected<int> Shape::solid_count() const {
     return count;
 }
 
+Result Shape::solid_at(int index) const { return wrap(px_solid_at(id_, index)); }
+
 Expected<double> Shape::distance(const Shape& other) const {
     const double d = px_distance(id_, other.id_);
     if (d < 0) return std::unexpected(last_error());

@@ -71,6 +71,8 @@ public:
     Expected<MassProps> mass_props() const;
     Expected<Box> bbox() const;
     Expected<int> solid_count() const;
+    // The solid at that place among this shape's solids (exploration order).
+    Result solid_at(int index) const;
     // The minimum distance between the two shapes.
     Expected<double> distance(const Shape& other) const;
 
@@ -170,5 +172,11 @@ Result cone(const Vec3& base, const Vec3& axis, double r1, double r2, double hei
 // compound.
 Result sew(std::span<const Shape> shapes, double tolerance);
 Result compound(std::span<const Shape> shapes);
+
+// ---- Mesh to solid (mesh_solid.cpp) ----
+// A closed triangle mesh (x, y, z per vertex, three vertex indices per triangle) sewn into solids:
+// one closed piece answers a solid, several a compound of solids. Lists that are not whole
+// triples, indices past the vertices and coordinates that are not finite are refused.
+Result mesh_to_solid(std::span<const float> positions, std::span<const std::uint32_t> indices);
 
 }  // namespace occt

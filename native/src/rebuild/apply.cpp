@@ -42,6 +42,7 @@ Outcome apply(const model::Feature& feature, Ctx& ctx) {
             [&](const k::Emboss& f) { return apply_emboss(id, f, ctx); },
             [&](const k::Import& f) { return apply_import(id, f, ctx); },
             [&](const k::Derive& f) { return apply_derive(f, ctx); },
+            [&](const k::MeshSolid& f) { return apply_mesh_solid(f, ctx); },
             [&](const k::Fillet& f) { return apply_fillet(f, ctx); },
             [&](const k::Chamfer& f) { return apply_chamfer(f, ctx); },
             [&](const k::Shell& f) { return apply_shell(f, ctx); },

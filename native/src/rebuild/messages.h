@@ -88,6 +88,7 @@ inline constexpr std::string_view kDeriveNoBodies = "derived part has no bodies"
 inline constexpr std::string_view kDeriveTooManyBodies = "derived parts bring in more than {} bodies";
 inline constexpr std::string_view kDeriveTooManyReads = "derived parts read design files more than {} times";
 inline constexpr std::string_view kPathError = "{}: {}";
+inline constexpr std::string_view kMeshNotFound = "mesh body not found";
 
 // Kinds this build cannot replay yet.
 inline constexpr std::string_view kNotBuilt = "{} features cannot be rebuilt yet";

@@ -119,6 +119,19 @@ std::string extrude(const std::string& id, const std::string& sk, double distanc
     return feature(id, "extrude", fields + (more.empty() ? "" : "," + more));
 }
 
+MeshArrays cube_mesh(const P3& low, double size) {
+    MeshArrays m;
+    for (int v = 0; v < 8; ++v) {
+        m.positions.push_back(static_cast<float>(low[0] + (v & 1 ? size : 0)));
+        m.positions.push_back(static_cast<float>(low[1] + (v & 2 ? size : 0)));
+        m.positions.push_back(static_cast<float>(low[2] + (v & 4 ? size : 0)));
+    }
+    // Vertex v has x from bit 0, y from bit 1, z from bit 2.
+    m.indices = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                 2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+    return m;
+}
+
 std::string mesh(const std::string& id, std::span<const float> positions, std::span<const std::uint32_t> indices) {
     std::string out = R"({"id":)" + quoted(id) + R"(,"positions":[)";
     for (std::size_t i = 0; i < positions.size(); ++i) {

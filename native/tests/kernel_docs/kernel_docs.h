@@ -79,4 +79,13 @@ std::string extrude(const std::string& id, const std::string& sk, double distanc
 std::string mesh(const std::string& id, std::span<const float> positions, std::span<const std::uint32_t> indices);
 std::string doc(const std::vector<std::string>& features, const std::vector<std::string>& meshes = {});
 
+// Mesh arrays as a mesh body holds them.
+struct MeshArrays {
+    std::vector<float> positions;
+    std::vector<std::uint32_t> indices;
+};
+// The axis-aligned cube with its low corner at `low` and that edge length: 8 vertices and 12
+// triangles wound outward (counter-clockwise seen from outside).
+MeshArrays cube_mesh(const P3& low, double size);
+
 }  // namespace kdoc

@@ -58,6 +58,14 @@ TEST(occtNoThrow, EveryFunctionAnswersFailureWithAMessage) {
         {"bbox: null output", [&] { return px_bbox(box, nullptr) == 0; }},
         {"mass: null id", [&] { return px_mass_props(0, out) == 0; }},
         {"solids: null id", [&] { return px_solid_count(0) == -1; }},
+        {"solid at: null id", [&] { return px_solid_at(0, 0) == 0; }},
+        {"mesh to solid: negative counts", [&] { return px_mesh_to_solid(-1, nullptr, -3, nullptr) == 0; }},
+        {"mesh to solid: null positions", [&] { return px_mesh_to_solid(3, nullptr, 0, nullptr) == 0; }},
+        {"mesh to solid: null indices",
+         [&] {
+             const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+             return px_mesh_to_solid(3, corners, 1, nullptr) == 0;
+         }},
         {"snap: null id", [&] { return px_snap_ref(0, 0, o, z, out, 1) == 0; }},
         {"ref geom: null id", [&] { return px_ref_geom(0, 1, o, out) == 0; }},
         {"plane face: zero normal", [&] { return px_find_plane_face(box, o, zero, out) == -1; }},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -51,6 +52,33 @@ TEST(RebuildConcurrency, TwoRebuildsAtOnceAnswerAsAlone) {
                 const bool first = (t + round) % 2 == 0;
                 if (blob(first ? kPlate : kRing).size() != (first ? plate : ring).size()) ++differ;
             }
+        });
+    }
+    for (auto& j : jobs) j.join();
+    EXPECT_EQ(differ.load(), 0);
+}
+
+std::string two_cubes_mesh() {
+    MeshArrays m = cube_mesh({0, 0, 0}, 10);
+    const MeshArrays far = cube_mesh({30, 0, 0}, 5);
+    for (float v : far.positions) m.positions.push_back(v);
+    for (std::uint32_t i : far.indices) m.indices.push_back(i + 8);
+    return mesh("m1", m.positions, m.indices);
+}
+
+// Mesh solids sewn by several rebuilds at once, beside a failing one: each answers as alone.
+TEST(RebuildConcurrency, MeshSolidRebuildsAtOnceAnswerAsAlone) {
+    const std::string d = doc(
+        {feature("ms", "meshSolid", R"("mesh":"m1")"), feature("bad", "meshSolid", R"("mesh":"m2")")},
+        {two_cubes_mesh(), R"({"id":"m2","positions":[0,0,0,1,0,0,0,1,0],"indices":[0,1,2]})"});
+    const std::string alone = blob(d);
+    ASSERT_EQ(alone.rfind("error", 0), std::string::npos) << alone;
+    std::atomic<int> differ{0};
+    std::vector<std::thread> jobs;
+    for (int t = 0; t < 6; ++t) {
+        jobs.emplace_back([&] {
+            for (int round = 0; round < 3; ++round)
+                if (blob(d) != alone) ++differ;
         });
     }
     for (auto& j : jobs) j.join();

@@ -138,6 +138,12 @@ void move(model::Document& doc, const Motion& m) {
                    },
                    static_cast<model::KindVariant&>(f.kind));
     }
+    // Mesh corners move as floats, as the workbench would send a moved mesh.
+    for (auto& mesh : doc.meshes)
+        for (std::size_t i = 0; i + 2 < mesh.positions.size(); i += 3) {
+            const Vec3 p = moved_point(m, {mesh.positions[i], mesh.positions[i + 1], mesh.positions[i + 2]});
+            for (int c = 0; c < 3; ++c) mesh.positions[i + c] = static_cast<float>(p[c]);
+        }
 }
 
 const std::vector<Motion>& motions() {

@@ -1,6 +1,7 @@
 // Kernel documents moved as a whole by a rigid motion, for corpus tests that replay a document
 // wherever it lies: sketches with their curves, 3D sketches, and every point and direction the
-// body features store (picked references, holes, planes, axes, pattern directions).
+// body features store (picked references, holes, planes, axes, pattern directions), and the corners
+// of the meshes.
 #pragma once
 
 #include <array>

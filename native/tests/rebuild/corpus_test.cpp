@@ -158,6 +158,14 @@ const std::vector<Entry> kCorpus = {
      with(oks({"a", "A", "b", "B", "c", "C", "cm"}),
           {"bad:tool body missing", "nobase:base body missing", "d:ok", "D:ok", "cut:ok"}),
      {{"C", 2000, -1, false, Box{0, 0, 0, 20, 10, 10}}, {"D", 1000, -1, false, Box{0, 20, 0, 10, 30, 10}}}},
+    // Two closed pieces of one mesh become two bodies; a mesh wound inwards (and every mirrored
+    // mesh) still gives a solid of positive volume; an open mesh and a missing one fail alone.
+    {"mesh_solids.json",
+     with(oks({"ms", "inv"}), {"tri:mesh is not closed - repair holes first", "gone:mesh body not found"}),
+     {{"ms", 1000, 600, false, Box{0, 0, 0, 10, 10, 10}},
+      {"ms#2", 1000, 600, false, Box{20, 0, 0, 30, 10, 10}},
+      {"inv", 1000, 600, false, Box{40, 0, 0, 50, 10, 10}}},
+     1e-5},
     {"move_bodies.json",
      with(oks({"a", "A", "still", "turn", "cp"}), {"noaxis:rotateAxis has zero length", "gone:body missing"}),
      {{"A", 1000, -1, false, Box{90, 0, 0, 100, 10, 10}}, {"cp", 1000, -1, false, Box{90, 0, 50, 100, 10, 60}}}},

@@ -379,7 +379,6 @@ TEST(Checks, AbsurdValuesStopBeforeTheKernel) {
 
 TEST(Kinds, NotBuiltYetFailHonestlyAndTheReplayGoesOn) {
     const std::vector<std::pair<std::string, std::string>> kinds = {
-        {"meshSolid", R"("mesh":"m1")"},
         {"smCut", R"("sketch":"s")"},
     };
     std::vector<std::string> features = {rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10)};

@@ -5,11 +5,9 @@
 import { useEffect, useState } from 'react';
 import { Browser } from './components/Browser';
 import { Dialogs } from './components/Dialogs';
-import { CommandDialog } from './components/command/CommandDialog';
-import { SketchStatusCard } from './components/sketch/SketchStatusCard';
 import { Timeline } from './components/Timeline';
 import { ViewGuard } from './components/ViewGuard';
-import { MeshEnvPanel } from './components/mesh/MeshEnvPanel';
+import { PropertyPanel } from './components/panel/PropertyPanel';
 import { NewDesignDialog } from './components/docs/NewDesignDialog';
 import { HelpDialog } from './components/frame/HelpDialog';
 import { Ribbon } from './components/Ribbon';
@@ -22,7 +20,6 @@ import { loadFont } from './sketch/text';
 import { Viewport } from './viewport/Viewport';
 import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
 import { useStore } from './model/store';
-import { ToolCardDock } from './viewport/toolCard';
 
 export function App() {
   useTheme();
@@ -56,12 +53,9 @@ export function App() {
             </div>
             <Timeline />
           </div>
-          {/* the property panel's place: the tool card docks at its top; a running command's dialog */}
+          {/* the property panel: the tool card docks at its top, then what the design's state calls for */}
           <aside className="right card">
-            <ToolCardDock />
-            <MeshEnvPanel />
-            <CommandDialog />
-            <SketchStatusCard />
+            <PropertyPanel />
           </aside>
         </main>
         <StatusBar />

@@ -1,0 +1,58 @@
+// The tooltip pictures among the static assets: exactly the files the picture maker's example table
+// makes, each one a 300 × 200 JPEG, each named by the tooltip picture table.
+import { readdirSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { describe, expect, it } from 'vitest';
+import { TIP_IMAGES, tipPictureFiles } from './tipImages';
+
+const dir = resolve(__dirname, '../../public/tips');
+const examplesModule: string = resolve(__dirname, '../../scripts/tips/examples.mjs');
+
+/** Width and height from a JPEG's baseline or progressive frame header, or null when there is none. */
+function jpegSize(bytes: Buffer): { width: number; height: number } | null {
+  if (bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
+  let at = 2;
+  while (at + 9 < bytes.length) {
+    if (bytes[at] !== 0xff) return null;
+    const marker = bytes[at + 1];
+    const length = bytes.readUInt16BE(at + 2);
+    if (marker === 0xc0 || marker === 0xc2) {
+      return { height: bytes.readUInt16BE(at + 5), width: bytes.readUInt16BE(at + 7) };
+    }
+    at += 2 + length;
+  }
+  return null;
+}
+
+describe('tooltip pictures', () => {
+  it('are the example table’s files, 300 × 200 JPEGs named by the picture table', async () => {
+    const { EXAMPLES } = (await import(examplesModule)) as {
+      EXAMPLES: Record<string, { a?: unknown; b?: unknown }>;
+    };
+    const expected: string[] = [];
+    for (const [key, example] of Object.entries(EXAMPLES)) {
+      const files = tipPictureFiles(key);
+      expect(files.length, key).toBeGreaterThan(0);
+      expect(
+        files.some((f) => f.endsWith('-a.jpg')),
+        key,
+      ).toBe(example.a !== undefined);
+      expect(example.b, key).toBeDefined();
+      expected.push(...files);
+    }
+    const present = readdirSync(dir);
+    expect(present.sort()).toEqual(expected.sort());
+    const named = new Set(Object.keys(TIP_IMAGES).flatMap(tipPictureFiles));
+    for (const file of present) {
+      expect(named.has(file), file).toBe(true);
+      expect(jpegSize(readFileSync(resolve(dir, file))), file).toEqual({ width: 300, height: 200 });
+    }
+    console.log(`${present.length} of ${named.size} tooltip pictures present`);
+  });
+
+  it('reads the frame size of a JPEG and refuses other files', () => {
+    const sof = Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0, 4, 0, 0, 0xff, 0xc2, 0, 11, 8, 0, 200, 1, 44, 3, 0, 0, 0]);
+    expect(jpegSize(sof)).toEqual({ width: 300, height: 200 });
+    expect(jpegSize(Buffer.from('\x89PNG\r\n\x1a\n0000000000'))).toBeNull();
+  });
+});

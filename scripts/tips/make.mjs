@@ -1,11 +1,14 @@
-// Makes the tooltip pictures of the sketch tools: each example sketch is drawn by the 3D view's own
-// scene in Chromium, seen from the front on the view's dark background, and written by the browser's
-// JPEG encoder at 300 × 200 to public/tips/<key>-a.jpg (before) and <key>-b.jpg (after).
-import { mkdir, writeFile } from 'node:fs/promises';
+// Makes the tooltip pictures: each example is drawn by the 3D view's own scene in Chromium on the
+// view's dark background and written by the browser's JPEG encoder at 300 × 200 to
+// public/tips/<key>-a.jpg (before) and <key>-b.jpg (after). Sketch tools show their curves from the
+// front; solid tools show the bodies the modelling service rebuilds from the example's features,
+// from the home view, with one camera framing both pictures.
 /* global document, window, createImageBitmap, fetch, Buffer, console */
+import { mkdir, writeFile } from 'node:fs/promises';
 import { resolve } from 'node:path';
+import { launchBrowser, startServer } from '../../e2e/harness.mjs';
 import { openModulePage } from '../../e2e/modulePage.mjs';
-import { EXAMPLES } from './examples.mjs';
+import { BODY_EXAMPLES, SKETCH_EXAMPLES } from './examples.mjs';
 
 const out = resolve(import.meta.dirname, '../../public/tips');
 const W = 300;
@@ -13,11 +16,15 @@ const H = 200;
 
 const session = await openModulePage({ width: W, height: H });
 const { page } = session;
+let server = null;
+let browser = null;
 try {
   await page.evaluate(
     async ({ w, h }) => {
       const { Scene } = await import('/src/viewport/Scene.ts');
       const { loadFont } = await import('/src/sketch/text.ts');
+      const { solve } = await import('/src/sketch/solver/index.ts');
+      const { computeRegions, sketchGeom } = await import('/src/sketch/profiles/index.ts');
       await loadFont();
       const host = document.createElement('div');
       host.style.cssText = `position:relative;width:${w}px;height:${h}px`;
@@ -29,29 +36,36 @@ try {
       scene.setViewSettings({ style: 'shaded', perspective: false, grid: false });
       scene.resize();
       window.scene = scene;
-    },
-    { w: W, h: H },
-  );
-
-  /** One picture of sketch curves as a JPEG, the scene's frame over the view's dark background. */
-  const sketchPicture = (geom) =>
-    page.evaluate(
-      async ({ geom, w, h }) => {
-        const s = window.scene;
-        s.setSketches([
-          {
-            id: 'example',
-            plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
-            geom,
-            regions: [],
-            showRegions: false,
-            selectedRegions: [],
-          },
-        ]);
-        s.setView('front', false);
-        s.fitStart();
-        s.zoomBy(1.7);
-        const frame = await createImageBitmap(await (await fetch(s.capture())).blob());
+      /** A sketch given as points, lines and circles, finished as the sketch core finishes one. */
+      window.finishSketch = (f) => {
+        const drawn = {
+          points: f.points.map(([id, x, y]) => ({ id, x, y })),
+          entities: [
+            ...f.lines.map(([id, p1, p2, centerline]) => ({
+              id,
+              kind: 'line',
+              p1,
+              p2,
+              ...(centerline ? { centerline } : {}),
+            })),
+            ...f.circles.map(([id, c, r]) => ({ id, kind: 'circle', c, r })),
+          ],
+          constraints: [],
+        };
+        const sketch = solve(drawn).sketch;
+        return {
+          id: f.id,
+          name: f.name,
+          type: 'sketch',
+          plane: f.plane,
+          sketch,
+          geom: sketchGeom(sketch),
+          regions: computeRegions(sketch),
+        };
+      };
+      /** The scene's frame over the view's dark background, as JPEG bytes. */
+      window.picture = async () => {
+        const frame = await createImageBitmap(await (await fetch(scene.capture())).blob());
         const c = document.createElement('canvas');
         c.width = w;
         c.height = h;
@@ -65,24 +79,117 @@ try {
         g.drawImage(frame, 0, 0, w, h);
         const blob = await new Promise((done) => c.toBlob(done, 'image/jpeg', 0.9));
         return Array.from(new Uint8Array(await blob.arrayBuffer()));
-      },
-      { geom, w: W, h: H },
-    );
+      };
+    },
+    { w: W, h: H },
+  );
+
+  /** One picture of sketch curves on the XY plane, seen from the front. */
+  const sketchPicture = (geom) =>
+    page.evaluate(async (list) => {
+      const s = window.scene;
+      s.setBodies([]);
+      s.setSketches([
+        {
+          id: 'example',
+          plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
+          geom: list,
+          regions: [],
+          showRegions: false,
+          selectedRegions: [],
+        },
+      ]);
+      s.setView('front', false);
+      s.fitStart();
+      s.zoomBy(1.7);
+      return window.picture();
+    }, geom);
 
   await mkdir(out, { recursive: true });
-  let count = 0;
-  for (const [key, { a, b }] of Object.entries(EXAMPLES)) {
-    for (const [suffix, geom] of [
-      ['a', a],
-      ['b', b],
-    ]) {
-      if (!geom) continue;
-      await writeFile(resolve(out, `${key}-${suffix}.jpg`), Buffer.from(await sketchPicture(geom)));
-      count++;
+  const written = [];
+  const save = async (name, bytes) => {
+    await writeFile(resolve(out, name), Buffer.from(bytes));
+    written.push(name);
+  };
+  for (const [key, { a, b }] of Object.entries(SKETCH_EXAMPLES)) {
+    if (a) await save(`${key}-a.jpg`, await sketchPicture(a));
+    await save(`${key}-b.jpg`, await sketchPicture(b));
+  }
+
+  server = await startServer();
+  browser = await launchBrowser();
+  const bench = await browser.newPage();
+  await bench.goto(server.url);
+  await bench.waitForFunction(() => window.__plovex?.hasKernel() === true);
+
+  /** The features of an example with its sketches finished in the module page. */
+  const finished = (features) =>
+    page.evaluate((list) => list.map((f) => (f.type === 'sketch' ? window.finishSketch(f) : f)), features);
+  /** The service's rebuild of the features: its body meshes as plain lists, or the refusals. */
+  const rebuilt = (features) =>
+    bench.evaluate(async (list) => {
+      const r = await window.__plovex.rebuild(list);
+      const failed = r.features.filter((f) => !f.ok);
+      if (failed.length) return { error: JSON.stringify(failed) };
+      return {
+        meshes: r.meshes.map((m) => ({
+          positions: Array.from(m.positions),
+          normals: Array.from(m.normals),
+          indices: Array.from(m.indices),
+          edges: m.edges.map((e) => Array.from(e)),
+        })),
+      };
+    }, features);
+
+  const refused = [];
+  for (const [key, example] of Object.entries(BODY_EXAMPLES)) {
+    const before = await finished(example.a);
+    const after = await finished(example.b);
+    const a = await rebuilt(before);
+    const b = await rebuilt(after);
+    if (a.error || b.error) {
+      refused.push(`${key}: ${a.error ?? b.error}`);
+      continue;
     }
+    const shots = await page.evaluate(
+      async ({ a, b, sketch }) => {
+        const s = window.scene;
+        const toMesh = (m) => ({
+          positions: new Float32Array(m.positions),
+          normals: new Float32Array(m.normals),
+          indices: new Uint32Array(m.indices),
+          triFace: new Uint32Array(m.indices.length / 3),
+          faces: [],
+          edges: m.edges.map((e) => new Float32Array(e)),
+        });
+        const sketches = (f) =>
+          f ? [{ id: f.id, plane: f.plane, geom: f.geom, regions: [], showRegions: false, selectedRegions: [] }] : [];
+        // one camera for both: the home view framing the part after the tool
+        s.setSketches([]);
+        s.setBodies(b.map(toMesh));
+        s.setView('iso', false);
+        s.fitAll();
+        const pose = s.saveView();
+        s.setBodies(a.map(toMesh));
+        s.setSketches(sketches(sketch));
+        s.restoreView(pose, false);
+        const before = await window.picture();
+        s.setSketches([]);
+        s.setBodies(b.map(toMesh));
+        s.restoreView(pose, false);
+        const after = await window.picture();
+        return { before, after };
+      },
+      { a: a.meshes, b: b.meshes, sketch: example.sketchBefore ? before[0] : null },
+    );
+    await save(`${key}-a.jpg`, shots.before);
+    await save(`${key}-b.jpg`, shots.after);
   }
   if (session.errors.length) throw new Error(session.errors.join('\n'));
-  console.log(`${count} pictures in ${out}`);
+  console.log(`${written.length} pictures in ${out}`);
+  for (const r of refused) console.log(`not made, the service refused ${r}`);
 } finally {
+  await browser?.close();
+  server?.stop();
   await session.close();
 }

@@ -1,0 +1,140 @@
+// Small example parts for the solid tools' tooltip pictures: each a list of features before the tool
+// and after it, rebuilt by the modelling service. Sketches are given as points and lines (or circles)
+// and finished in the page by the sketch core; `base` is a finished sketch drawn alone, for a tool
+// whose part before is only its profile.
+
+const plate = {
+  id: 's1',
+  name: 'Sketch1',
+  type: 'sketch',
+  plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
+  points: [
+    ['p1', 0, 0],
+    ['p2', 40, 0],
+    ['p3', 40, 25],
+    ['p4', 0, 25],
+  ],
+  lines: [
+    ['l1', 'p1', 'p2'],
+    ['l2', 'p2', 'p3'],
+    ['l3', 'p3', 'p4'],
+    ['l4', 'p4', 'p1'],
+  ],
+  circles: [],
+};
+
+/** The plate's sketch extruded 10 mm as a new body. */
+const block = {
+  id: 'e1',
+  name: 'Extrusion1',
+  type: 'extrude',
+  sketch: 's1',
+  regions: [0],
+  distance: 10,
+  distance2: 0,
+  direction: 'one',
+  through: false,
+  reverse: false,
+  operation: 'new',
+};
+
+/** A stepped profile beside a centreline on the XY plane, the line l0 along y. */
+const profile = {
+  ...plate,
+  points: [
+    ['p0', 0, 0],
+    ['p1', 10, 0],
+    ['p2', 25, 0],
+    ['p3', 25, 12],
+    ['p4', 15, 12],
+    ['p5', 15, 30],
+    ['p6', 10, 30],
+    ['q0', 0, 35],
+  ],
+  lines: [
+    ['l1', 'p1', 'p2'],
+    ['l2', 'p2', 'p3'],
+    ['l3', 'p3', 'p4'],
+    ['l4', 'p4', 'p5'],
+    ['l5', 'p5', 'p6'],
+    ['l6', 'p6', 'p1'],
+    ['l0', 'p0', 'q0', true],
+  ],
+};
+
+export const BODY_EXAMPLES = {
+  extrude: { a: [plate], b: [plate, block], sketchBefore: true },
+  revolve: {
+    a: [profile],
+    b: [
+      profile,
+      {
+        id: 'r1',
+        name: 'Revolve1',
+        type: 'revolve',
+        sketch: 's1',
+        regions: [0],
+        axis: 'l0',
+        angle: 270,
+        reverse: false,
+        operation: 'new',
+      },
+    ],
+    sketchBefore: true,
+  },
+  mirror: {
+    a: [plate, block],
+    b: [
+      plate,
+      block,
+      {
+        id: 'm1',
+        name: 'Mirror1',
+        type: 'mirror',
+        body: 0,
+        origin: [-5, 0, 0],
+        normal: [1, 0, 0],
+        merge: false,
+        features: [],
+      },
+    ],
+  },
+  patternRect: {
+    a: [plate, block],
+    b: [
+      plate,
+      block,
+      {
+        id: 'pr1',
+        name: 'Pattern1',
+        type: 'patternRect',
+        body: 0,
+        features: [],
+        dir1: [1, 0, 0],
+        count1: 2,
+        spacing1: 50,
+        dir2: [0, 1, 0],
+        count2: 2,
+        spacing2: 35,
+      },
+    ],
+  },
+  patternCirc: {
+    a: [plate, block],
+    b: [
+      plate,
+      block,
+      {
+        id: 'pc1',
+        name: 'Pattern1',
+        type: 'patternCirc',
+        body: 0,
+        features: [],
+        origin: [-10, -10, 0],
+        axis: [0, 0, 1],
+        count: 4,
+        angle: 360,
+      },
+    ],
+  },
+};

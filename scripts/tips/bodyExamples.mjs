@@ -62,6 +62,18 @@ const profile = {
   ],
 };
 
+/** A Ø24 round sketch on the block's far corner, extruded 16 mm as a second body. */
+const disc = { ...plate, id: 's2', name: 'Sketch2', points: [['c', 40, 25]], lines: [], circles: [['k1', 'c', 12]] };
+const post = { ...block, id: 'e2', name: 'Extrusion2', sketch: 's2', distance: 16 };
+const onBlock = (a, extra) => ({
+  a: [plate, block],
+  b: [plate, block, { id: 't1', name: `${a}1`, type: a, ...extra }],
+});
+const at = (p) => ({ body: 0, p });
+const verticalEdges = [at([0, 0, 5]), at([40, 0, 5]), at([40, 25, 5]), at([0, 25, 5])];
+const topEdges = [at([20, 0, 10]), at([40, 12.5, 10]), at([20, 25, 10]), at([0, 12.5, 10])];
+const sideFaces = [at([20, 0, 5]), at([40, 12.5, 5]), at([20, 25, 5]), at([0, 12.5, 5])];
+
 export const BODY_EXAMPLES = {
   extrude: { a: [plate], b: [plate, block], sketchBefore: true },
   revolve: {
@@ -135,6 +147,52 @@ export const BODY_EXAMPLES = {
         count: 4,
         angle: 360,
       },
+    ],
+  },
+  fillet: onBlock('fillet', { edges: verticalEdges, radius: 6 }),
+  chamfer: onBlock('chamfer', { edges: topEdges, distance: 3 }),
+  shell: onBlock('shell', { faces: [at([20, 12.5, 10])], thickness: 2 }),
+  draft: onBlock('draft', {
+    faces: sideFaces,
+    pull: [0, 0, 1],
+    angle: 10,
+    fixedOrigin: [0, 0, 0],
+    fixedNormal: [0, 0, 1],
+  }),
+  hole: onBlock('hole', {
+    body: 0,
+    positions: [
+      [10, 12.5, 10],
+      [30, 12.5, 10],
+    ],
+    normal: [0, 0, 1],
+    diameter: 7,
+    depth: 10,
+    through: true,
+    holeType: 'counterbore',
+    cbDiameter: 12,
+    cbDepth: 3,
+    csDiameter: 14,
+    csAngle: 90,
+    drillPoint: false,
+  }),
+  moveBody: onBlock('moveBody', {
+    body: 0,
+    translate: [10, 5, 0],
+    rotateAxis: [0, 0, 1],
+    rotateOrigin: [0, 0, 0],
+    angle: 30,
+    copy: false,
+  }),
+  thicken: onBlock('thicken', { faces: [], body: 0, distance: 3, mode: 'body' }),
+  combine: {
+    a: [plate, block, disc, post],
+    b: [
+      plate,
+      block,
+      disc,
+      post,
+      { id: 'c1', name: 'Combine1', type: 'combine', base: 0, tools: [1], operation: 'cut', keepTools: false },
     ],
   },
 };

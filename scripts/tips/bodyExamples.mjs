@@ -73,6 +73,8 @@ const at = (p) => ({ body: 0, p });
 const verticalEdges = [at([0, 0, 5]), at([40, 0, 5]), at([40, 25, 5]), at([0, 25, 5])];
 const topEdges = [at([20, 0, 10]), at([40, 12.5, 10]), at([20, 25, 10]), at([0, 12.5, 10])];
 const sideFaces = [at([20, 0, 5]), at([40, 12.5, 5]), at([20, 25, 5]), at([0, 12.5, 5])];
+/** The block with its four upright edges rounded. */
+const rounded = { id: 'f1', name: 'Fillet1', type: 'fillet', edges: verticalEdges, radius: 6 };
 
 export const BODY_EXAMPLES = {
   extrude: { a: [plate], b: [plate, block], sketchBefore: true },
@@ -194,5 +196,10 @@ export const BODY_EXAMPLES = {
       post,
       { id: 'c1', name: 'Combine1', type: 'combine', base: 0, tools: [1], operation: 'cut', keepTools: false },
     ],
+  },
+  split: onBlock('split', { body: 0, origin: [20, 12.5, 5], normal: [1, 0, 1], keep: 'negative' }),
+  deleteFace: {
+    a: [plate, block, rounded],
+    b: [plate, block, rounded, { id: 'd1', name: 'DeleteFace1', type: 'deleteFace', faces: [at([38.243, 1.757, 5])] }],
   },
 };

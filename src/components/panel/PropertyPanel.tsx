@@ -7,6 +7,7 @@ import { ToolCardDock } from '../../viewport/toolCard';
 import { CommandDialog } from '../command/CommandDialog';
 import { AnalysisPanel } from './AnalysisPanel';
 import { AppearancePanel } from './AppearancePanel';
+import { DrivePanel } from './DrivePanel';
 import { MeasurePanel } from './MeasurePanel';
 import { MeshPanel } from './MeshPanel';
 import { Properties } from './Properties';
@@ -43,8 +44,7 @@ const BODY: Record<PanelRoute, () => ReactNode> = {
   ),
   command: () => <CommandDialog />,
   measure: () => <MeasurePanel />,
-  // the drive panel stands in for the properties until its mechanism solving lands
-  drive: () => <Properties />,
+  drive: () => <DrivePanel />,
   appearance: () => <AppearancePanel />,
   props: () => <Properties />,
 };

@@ -112,6 +112,47 @@ describe('property panel', () => {
     await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
   });
 
+  it('reads a measurement of two faces and drives a dimensioned sketch to its end', async () => {
+    const [sk, ex] = block(20, 10, 10);
+    const dim = { id: 'w', kind: 'distance', refs: ['p1', 'p2'], value: 20, name: 'width' };
+    await build([{ ...sk, sketch: { ...sk.sketch, constraints: [dim] } }, ex], 'mm');
+    await page.evaluate(() =>
+      window.__plovex.store.setState({
+        measure: {
+          pts: [
+            { p: [0, 5, 5], label: 'Face 1', normal: [-1, 0, 0] },
+            { p: [20, 2, 3], label: 'Face 2', normal: [1, 0, 0] },
+          ],
+        },
+      }),
+    );
+    assert.equal((await stats())['Face distance'], '20.000');
+    for (const theme of ['dark', 'light']) {
+      await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
+      await page.waitForTimeout(200);
+      await page.screenshot({ path: `${SHOTS}/panel-measure-${theme}.png` });
+    }
+    await page.evaluate(() => window.__plovex.store.setState({ measure: null, panel: 'drive' }));
+    await page.locator('.right select').nth(1).selectOption('point:p2');
+    assert.deepEqual(await page.evaluate(() => window.__plovex.store.getState().motion), {
+      sketch: 'blk-s',
+      links: [{ body: 0, ref: 'p2', kind: 'point' }],
+    });
+    await page.fill('.right input >> nth=2', '10');
+    await page.fill('.right input >> nth=3', '1');
+    await page.click('.right [title="Forward"]');
+    await page.waitForFunction(() => document.querySelector('.right [role="progressbar"]')?.ariaValueNow === '100');
+    for (const theme of ['dark', 'light']) {
+      await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
+      await page.waitForTimeout(200);
+      await page.screenshot({ path: `${SHOTS}/panel-drive-${theme}.png` });
+    }
+    await page.click('.right [title="Back to start"]');
+    assert.equal(await page.evaluate(() => window.__plovex.store.getState().message), null);
+    await page.evaluate(() => window.__plovex.store.setState({ panel: 'props' }));
+    await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
+  });
+
   it('reads a 1 × 0.5 × 0.5 in block in an inch document', async () => {
     await build(block(25.4, 12.7, 12.7), 'in');
     await page.waitForFunction(() => document.querySelector('.right .stat-value')?.textContent.endsWith('lb'));

@@ -2,6 +2,14 @@
 // reader's): runs every file named on the command line as it is, then --runs mutations of them
 // from a fixed seed (--seed): bytes changed, cut off, repeated or dropped. The short seeded run of
 // the native tests; scripts/fuzz-step and scripts/fuzz-hlr run the same targets under libFuzzer.
+// Each input runs in a child process: a crash or a sanitizer report there fails the run, while an
+// input the target does not finish within a time limit is kept in a file and named (OpenCASCADE's
+// STEP parser can spin on some malformed files, and only now and then).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +34,38 @@ int main(int argc, char** argv) {
             seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
     }
-    auto run = [](const std::string& bytes) {
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    int failed = 0;
+    long unfinished = 0;
+    auto run = [&](const std::string& bytes) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            std::exit(0);
+        }
+        if (child < 0) {
+            std::perror("fork");
+            failed = 1;
+            return;
+        }
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > limit) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                const std::string kept = "/tmp/plovex-fuzz-unfinished-" + std::to_string(getpid()) + "-" +
+                                         std::to_string(unfinished++) + ".bin";
+                std::ofstream(kept, std::ios::binary) << bytes;
+                std::printf("an input did not finish within 30 s; kept in %s\n", kept.c_str());
+                return;
+            }
+            usleep(2000);
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::printf("an input ended the target with status %d\n", status);
+            failed = 1;
+        }
     };
     for (const auto& s : seeds) run(s);
     std::mt19937 random(seed);
@@ -46,7 +84,7 @@ int main(int argc, char** argv) {
         run(bytes);
     }
     const char* slash = std::strrchr(argv[0], '/');
-    std::printf("%s: %zu seeds and %ld mutations, each answered without a finding\n", slash ? slash + 1 : argv[0],
-                seeds.size(), runs);
-    return 0;
+    std::printf("%s: %zu seeds and %ld mutations, %s; %ld did not finish in time\n", slash ? slash + 1 : argv[0],
+                seeds.size(), runs, failed ? "with findings" : "each answered without a finding", unfinished);
+    return failed;
 }

@@ -85,13 +85,14 @@ describe('boot in the browser front end', () => {
     );
     const aim = fillet.edges[0].p;
     assert.ok(plateFacesThrough(aim) >= 2, `the fillet aims at (${aim}), which is on no edge of the plate`);
-    // Fillets are not rebuilt yet: the fillet is reported failed with a message, the plate stands.
+    // The fillet rounds that edge: one body, a little less material than the plate.
     assert.deepEqual(
       filleted.reply.features.map((f) => f.ok),
-      [true, true, false],
+      [true, true, true],
     );
-    assert.match(filleted.reply.features[2].error, /cannot be rebuilt yet/);
-    assert.ok(Math.abs(filleted.reply.bodies[0].volume - plateVolume) < 1e-3);
+    assert.equal(filleted.reply.bodies.length, 1);
+    const removed = plateVolume - filleted.reply.bodies[0].volume;
+    assert.ok(removed > 1e-3 && removed < 0.05 * plateVolume, `the fillet removed ${removed}`);
   });
 });
 

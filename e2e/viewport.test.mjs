@@ -24,9 +24,17 @@ describe('the 3D view', () => {
     page.evaluate(
       () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 50)))),
     );
+  /** The drawing alone: the view's widgets (banner and frame, navigation bar, hint line) set aside. */
   const shot = async () => {
     await frames();
-    return (await view().screenshot()).toString('base64');
+    await page.evaluate(() => {
+      for (const el of document.querySelectorAll('.viewport > :not(.viewport-host)')) el.style.visibility = 'hidden';
+    });
+    const png = (await view().screenshot()).toString('base64');
+    await page.evaluate(() => {
+      for (const el of document.querySelectorAll('.viewport > :not(.viewport-host)')) el.style.visibility = '';
+    });
+    return png;
   };
   /** The view as the background alone shows it, with the canvas out of the way. */
   const backgroundShot = async () => {

@@ -146,13 +146,7 @@ describe('mesh environment', () => {
       };
     });
     assert.deepEqual(names, ['meshSolid cube.stl solid']);
-    if (status.ok) assert.ok(Math.abs(volume - 1000) < 1e-6, `volume ${volume}`);
-    else {
-      // the service's answer is the feature's error, drawn on its row
-      assert.ok(status.error, 'a failed feature carries the service error');
-      assert.equal(await message(), `cube.stl solid: ${status.error}`);
-      const row = page.locator('.browser .feature-row', { hasText: 'cube.stl solid' });
-      assert.match(await row.getAttribute('class'), /is-failed/);
-    }
+    assert.ok(status.ok, `the service answered ${status.error}`);
+    assert.ok(Math.abs(volume - 1000) < 1e-6, `volume ${volume}`);
   });
 });

@@ -25,7 +25,7 @@ struct Body {
     double volume;
     double area;  // negative: not checked
     bool surface = false;
-    std::optional<Box> box;  // as stored; checked wherever the motion keeps boxes axis-aligned
+    std::optional<Box> box = std::nullopt;  // as stored; checked wherever the motion keeps boxes axis-aligned
 };
 
 struct Entry {

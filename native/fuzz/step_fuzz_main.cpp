@@ -2,9 +2,9 @@
 // reader's): runs every file named on the command line as it is, then --runs mutations of them
 // from a fixed seed (--seed): bytes changed, cut off, repeated or dropped. The short seeded run of
 // the native tests; scripts/fuzz-step and scripts/fuzz-hlr run the same targets under libFuzzer.
-// Each input runs in a child process: a crash or a sanitizer report there fails the run, while an
-// input the target does not finish within a time limit is kept in a file and named (OpenCASCADE's
-// STEP parser can spin on some malformed files, and only now and then).
+// With --isolate each input runs in a child process: a crash or a sanitizer report there fails the
+// run, while an input the target does not finish within a time limit is kept in a file and named
+// (OpenCASCADE's STEP parser can spin on some malformed files, and only now and then).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 int main(int argc, char** argv) {
     long runs = 100;
     unsigned seed = 7;
+    bool isolate = false;
     std::vector<std::string> seeds;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--isolate")) isolate = true;
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = static_cast<unsigned>(std::atol(argv[++i]));
         else {
             std::ifstream in(argv[i], std::ios::binary);
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
     int failed = 0;
     long unfinished = 0;
     auto run = [&](const std::string& bytes) {
+        if (!isolate) {
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            return;
+        }
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {

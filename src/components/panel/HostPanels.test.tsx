@@ -1,0 +1,168 @@
+// @vitest-environment jsdom
+// The appearance browser and the render studio card in jsdom against the real design store.
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { pendingMessage } from '../../model/actions/types';
+import { DEFAULT_RENDER, type RenderSettings } from '../../model/options';
+import type { BodyInfo } from '../../model/report';
+import { useStore } from '../../model/store';
+import { resetStore } from '../../model/store/fixtures';
+import { APPEARANCES } from '../../render/appearances';
+import { mount, unmountAll } from '../fields/domTesting';
+import { AppearancePanel } from './AppearancePanel';
+import { StudioPanel } from './StudioPanel';
+
+const st = () => useStore.getState();
+const body = (key?: string): BodyInfo => ({
+  volume: 1,
+  area: 1,
+  cog: [0, 0, 0],
+  bbox: [0, 0, 0, 1, 1, 1],
+  ...(key ? { key } : {}),
+});
+const withBodies = (...bodies: BodyInfo[]) => useStore.setState({ result: { features: [], bodies, meshes: [] } });
+const bodySelect = (host: HTMLElement) => host.querySelector<HTMLSelectElement>('select')!;
+const options = (host: HTMLElement) => [...bodySelect(host).options].map((o) => o.textContent);
+const marked = (host: HTMLElement) => [...host.querySelectorAll('.pp-swatch.on')].map((b) => b.getAttribute('title'));
+const swatch = (host: HTMLElement, name: string) => host.querySelector<HTMLButtonElement>(`[title="${name}"]`)!;
+const chooseBody = (host: HTMLElement, index: number) =>
+  act(() => {
+    bodySelect(host).value = String(index);
+    bodySelect(host).dispatchEvent(new Event('change', { bubbles: true }));
+  });
+const button = (host: HTMLElement, text: string) =>
+  [...host.querySelectorAll('button')].find((b) => b.textContent?.trim() === text)!;
+
+beforeEach(resetStore);
+afterEach(unmountAll);
+
+describe('AppearancePanel', () => {
+  it('asks for a body first, and closes back to the properties only when stand-alone', () => {
+    useStore.setState({ panel: 'appearance' });
+    const host = mount(<AppearancePanel />);
+    expect(host.querySelector('.pp-hint')!.textContent).toBe('Create a body first.');
+    expect(host.querySelector('select')).toBeNull();
+    act(() => host.querySelector<HTMLButtonElement>('[title="Close"]')!.click());
+    expect(st().panel).toBe('props');
+    expect(mount(<AppearancePanel embedded />).querySelector('[title="Close"]')).toBeNull();
+  });
+
+  it('groups every preset once and marks the chosen body’s appearance', () => {
+    withBodies(body('e1'));
+    const host = mount(<AppearancePanel />);
+    expect([...host.querySelectorAll('.pp-swatch-group h4')].map((h) => h.textContent)).toEqual([
+      'Metal',
+      'Plastic',
+      'Other',
+    ]);
+    const titles = [...host.querySelectorAll('.pp-swatch')].map((b) => b.getAttribute('title'));
+    expect([...titles].sort()).toEqual(APPEARANCES.map((a) => a.name).sort());
+    expect(options(host)).toEqual(['Body 1 · Default (grey)']);
+    expect(marked(host)).toEqual(['Default (grey)']);
+    expect(host.querySelector('.pp-current')!.textContent).toBe('Default (grey)');
+  });
+
+  it('with one body, every swatch dresses that body', () => {
+    withBodies(body('e1'));
+    const host = mount(<AppearancePanel />);
+    for (const a of APPEARANCES) {
+      act(() => swatch(host, a.name).click());
+      expect(st().appearances, a.id).toEqual({ e1: a.id });
+      expect(marked(host)).toEqual([a.name]);
+      expect(options(host)).toEqual([`Body 1 · ${a.name}`]);
+    }
+  });
+
+  it('reads a body by key, else by index, and moves an index entry onto the key it dresses', () => {
+    withBodies(body('e1'), body('e1#2'), body());
+    useStore.setState({ appearances: { e1: 'gold', '1': 'rubber', '2': 'brass' } });
+    const host = mount(<AppearancePanel />);
+    expect(options(host)).toEqual(['Body 1 · Gold', 'Body 2 · Rubber', 'Body 3 · Brass']);
+    chooseBody(host, 1);
+    expect(marked(host)).toEqual(['Rubber']);
+    act(() => swatch(host, 'Chrome').click());
+    expect(st().appearances).toEqual({ e1: 'gold', 'e1#2': 'chrome', '2': 'brass' });
+    expect(host.querySelector('.pp-current')!.textContent).toBe('Chrome');
+    // a body without a key keeps its index entry
+    chooseBody(host, 2);
+    act(() => swatch(host, 'Copper').click());
+    expect(st().appearances).toEqual({ e1: 'gold', 'e1#2': 'chrome', '2': 'copper' });
+  });
+
+  it('falls back to the first body when the chosen one is gone, and starts there when shown anew', () => {
+    withBodies(body('e1'), body('e2'));
+    useStore.setState({ appearances: { e2: 'glass' } });
+    const host = mount(<AppearancePanel />);
+    chooseBody(host, 1);
+    expect(marked(host)).toEqual(['Glass - clear']);
+    act(() => withBodies(body('e1')));
+    expect(bodySelect(host).value).toBe('0');
+    expect(marked(host)).toEqual(['Default (grey)']);
+    act(() => withBodies(body('e1'), body('e2')));
+    unmountAll();
+    expect(bodySelect(mount(<AppearancePanel />)).value).toBe('0');
+  });
+});
+
+describe('StudioPanel', () => {
+  const row = (host: HTMLElement, label: string) => host.querySelector<HTMLElement>(`[aria-label="${label}"]`)!;
+  const on = (host: HTMLElement, label: string) =>
+    [...row(host, label).querySelectorAll('button.on')].map((b) => b.textContent);
+
+  it('opens on the document’s settings', () => {
+    const host = mount(<StudioPanel />);
+    expect(host.querySelector('h3')!.textContent).toBe('Render Studio');
+    expect(host.querySelector('.pp-aside')!.textContent).toBe('path traced');
+    expect(st().render).toEqual(DEFAULT_RENDER);
+    expect(['Lighting style', 'Mode', 'Quality (samples)', 'Resolution'].map((l) => [l, on(host, l)])).toEqual([
+      ['Lighting style', ['Studio']],
+      ['Mode', ['Ray traced']],
+      ['Quality (samples)', ['Good']],
+      ['Resolution', ['1×']],
+    ]);
+    expect(host.querySelector('[role="switch"]')!.getAttribute('aria-checked')).toBe('true');
+  });
+
+  it.each<[string, string, Partial<RenderSettings>]>([
+    ['Lighting style', 'Studio', { lighting: 'studio' }],
+    ['Lighting style', 'Soft', { lighting: 'soft' }],
+    ['Lighting style', 'Dark', { lighting: 'dark' }],
+    ['Lighting style', 'Outdoor', { lighting: 'sky' }],
+    ['Mode', 'Realtime', { raytrace: false }],
+    ['Mode', 'Ray traced', { raytrace: true }],
+    ['Quality (samples)', 'Draft', { maxSamples: 100 }],
+    ['Quality (samples)', 'Good', { maxSamples: 400 }],
+    ['Quality (samples)', 'High', { maxSamples: 1500 }],
+    ['Quality (samples)', 'Final', { maxSamples: 4000 }],
+    ['Resolution', '½', { scale: 0.5 }],
+    ['Resolution', '1×', { scale: 1 }],
+    ['Resolution', '2×', { scale: 2 }],
+  ])('%s "%s" writes %o', (label, text, patch) => {
+    const before = st().render;
+    const host = mount(<StudioPanel />);
+    act(() => button(row(host, label), text).click());
+    expect(st().render).toEqual({ ...before, ...patch });
+    expect(on(host, label)).toEqual([text]);
+  });
+
+  it('marks no quality or resolution that is not listed, and switches the ground', () => {
+    useStore.setState({ render: { ...DEFAULT_RENDER, maxSamples: 250, scale: 3 } });
+    const host = mount(<StudioPanel />);
+    expect(on(host, 'Quality (samples)')).toEqual([]);
+    expect(on(host, 'Resolution')).toEqual([]);
+    const ground = host.querySelector<HTMLButtonElement>('[role="switch"]')!;
+    expect(ground.textContent).toBe('Ground plane & shadows');
+    act(() => ground.click());
+    expect(st().render.ground).toBe(false);
+    expect(ground.getAttribute('aria-checked')).toBe('false');
+  });
+
+  it('Finish returns to the part environment; Save Image says it is not in this build', () => {
+    useStore.setState({ env: 'render' });
+    const host = mount(<StudioPanel />);
+    act(() => button(host, 'Save Image').click());
+    expect(st().message?.text).toBe(pendingMessage('Save Render Image…'));
+    act(() => button(host, 'Finish').click());
+    expect(st().env).toBe('model');
+  });
+});

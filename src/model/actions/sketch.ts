@@ -99,9 +99,29 @@ function toolAction([tool, label, icon, letter]: (typeof TOOLS)[number]): UserAc
   return letter ? { ...action, keys: [letter], scope: 'sketch' } : action;
 }
 
-/** An operation of the open sketch editor; without one it cannot be clicked. */
-function editorOp(id: string, label: string, icon: IconName): UserAction {
-  return pending({ id: `sketch.${id}`, label, icon, undo: 'editor', enabled: inSketch });
+/** The sketch editor's operations that run today, by the names of its command table. */
+export const BUILT_OPS: readonly string[] = ['ok', 'cancel', 'delete'];
+
+/** An operation of the open sketch editor, run through the store by name. */
+function editorOp(
+  id: string,
+  label: string,
+  icon: IconName,
+  extra: Partial<Pick<UserAction, 'enabled' | 'keys' | 'scope'>> = {},
+): UserAction {
+  if (!BUILT_OPS.includes(id))
+    return pending({ id: `sketch.${id}`, label, icon, undo: 'editor', enabled: inSketch, ...extra } as Parameters<
+      typeof pending
+    >[0]);
+  return {
+    id: `sketch.${id}`,
+    label,
+    icon,
+    undo: 'editor',
+    enabled: inSketch,
+    ...extra,
+    perform: () => ({ calls: [call('sketchOp', id)] }),
+  } as UserAction;
 }
 
 /** Finishing the open sketch. */
@@ -181,24 +201,10 @@ export const SKETCH_ACTIONS: readonly UserAction[] = [
     active: (s) => s.options.showConstraints,
     perform: (s) => ({ calls: [call('setOptions', { showConstraints: !s.options.showConstraints })] }),
   },
-  pending({
-    id: 'sketch.delete',
-    label: 'Delete',
-    icon: 'trash',
-    keys: ['Delete', 'Backspace'],
-    scope: 'sketch',
-    undo: 'editor',
-    enabled: inSketch,
-  }),
+  editorOp('delete', 'Delete', 'trash', { keys: ['Delete', 'Backspace'], scope: 'sketch' }),
   editorOp('ok', 'OK', 'check'),
   // with no tool at work there is nothing to cancel
-  pending({
-    id: 'sketch.cancel',
-    label: 'Cancel',
-    icon: 'x',
-    undo: 'none',
-    enabled: (s) => inSketch(s) && s.sketchTool !== 'select',
-  }),
+  editorOp('cancel', 'Cancel', 'x', { enabled: (s) => inSketch(s) && s.sketchTool !== 'select' }),
   editorOp('moveCopy', 'Move / Copy', 'move'),
   editorOp('editDimension', 'Edit Dimension', 'dimension'),
   editorOp('driveDimension', 'Drive Dimension', 'drive'),

@@ -14,6 +14,8 @@ export interface SketchHooks {
   cancel?: () => void;
   undo?: () => void;
   redo?: () => void;
+  /** an operation of the open sketch editor, by the name its command table gives it */
+  op?: (name: string) => void;
 }
 
 let hooks: Readonly<SketchHooks> = {};

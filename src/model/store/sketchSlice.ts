@@ -42,4 +42,8 @@ export const sketchSlice: Slice<SketchActions> = (set, get) => ({
   editSketch(id) {
     sketchHooks().edit?.(id);
   },
+
+  sketchOp(name) {
+    if (get().mode === 'sketch') sketchHooks().op?.(name);
+  },
 });

@@ -146,6 +146,8 @@ export interface SketchActions {
   cancelSketch(): void;
   /** opens a stored sketch for editing (the sketcher's) */
   editSketch(id: string): void;
+  /** runs an operation of the open sketch editor by name (Auto Constrain, Delete, OK …) */
+  sketchOp(name: string): void;
 }
 
 /** The feature-list edits of the browser, the timeline and the file commands, and the selection. */

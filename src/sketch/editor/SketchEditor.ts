@@ -118,6 +118,7 @@ export class SketchEditor {
     host.addEventListener('pointermove', this.onMove);
     host.addEventListener('pointerup', this.onUp);
     host.addEventListener('pointerleave', this.onLeave);
+    host.addEventListener('dblclick', this.onDouble);
     window.addEventListener('keydown', this.onKey, true);
     this.unsubscribe = useStore.subscribe((now, before) => {
       if (now.sketchTool !== before.sketchTool) this.core.reset();
@@ -166,7 +167,10 @@ export class SketchEditor {
     if (e.button !== 0 || e.altKey || st().navMode) return;
     if (this.scene.cubePick(e.clientX, e.clientY)) return;
     this.measureView();
-    const took = this.core.down(this.toSketch(e.clientX, e.clientY), e.shiftKey);
+    const took = this.core.down(this.toSketch(e.clientX, e.clientY), e.shiftKey, {
+      shift: e.shiftKey,
+      ctrl: e.ctrlKey || e.metaKey,
+    });
     this.press = { x: e.clientX, y: e.clientY, took };
     // a left drag in a sketch draws or drags; it never orbits
     this.scene.controls.enabled = false;
@@ -188,7 +192,16 @@ export class SketchEditor {
     if (!press || e.button !== 0) return;
     const travel = Math.hypot(e.clientX - press.x, e.clientY - press.y);
     const limit = this.tool === 'select' ? SELECT_CLICK_PX : CLICK_PX;
-    this.core.up(this.toSketch(e.clientX, e.clientY), travel <= limit);
+    this.core.up(this.toSketch(e.clientX, e.clientY), travel <= limit, {
+      shift: e.shiftKey,
+      ctrl: e.ctrlKey || e.metaKey,
+    });
+    this.redraw();
+  };
+
+  private readonly onDouble = (e: MouseEvent): void => {
+    if (e.button !== 0 || e.altKey || st().navMode) return;
+    this.core.doubleClick(this.toSketch(e.clientX, e.clientY));
     this.redraw();
   };
 
@@ -201,7 +214,8 @@ export class SketchEditor {
     if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)) return;
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     // single letters are tool keys unless a box is being typed into
-    const typing = this.core.value !== null || this.core.boxes.typing || this.core.spec().length > 0;
+    const typing =
+      this.core.value !== null || this.core.form.open || this.core.boxes.typing || this.core.spec().length > 0;
     if (!typing && /^[a-zA-Z]$/.test(e.key)) return;
     if (this.core.key(e.key, e.shiftKey)) {
       e.preventDefault();
@@ -215,6 +229,12 @@ export class SketchEditor {
     this.core.escape();
     this.redraw();
     return true;
+  }
+
+  /** A named editor operation from the ribbon, the marking menu or a key. */
+  op(name: string): void {
+    this.core.op(name);
+    this.redraw();
   }
 
   // ---- drawing ----
@@ -274,8 +294,9 @@ export class SketchEditor {
     const c = this.core;
     const at = c.where();
     const out: number[] = [];
+    for (const poly of c.previewPolys()) pushPoly(poly, out);
     const stage = c.stage();
-    if (!stage) return out;
+    if (!stage || c.handler()) return out;
     if (stage.kind === 'polar') pushPoly([stage.from, at], out);
     else if (stage.kind === 'rect') {
       const a = stage.a;
@@ -339,6 +360,7 @@ export class SketchEditor {
       if (!anchor) continue;
       out.push({ at: anchor, text: dimLabelText(s, k, st().units), className: k.driven ? 'sk-dim driven' : 'sk-dim' });
     }
+    out.push(...c.toolLabels());
     if (c.value) {
       const anchor = this.dimAnchor(s, c.value.c) ?? at;
       out.push({
@@ -408,6 +430,7 @@ export class SketchEditor {
     this.host.removeEventListener('pointermove', this.onMove);
     this.host.removeEventListener('pointerup', this.onUp);
     this.host.removeEventListener('pointerleave', this.onLeave);
+    this.host.removeEventListener('dblclick', this.onDouble);
     window.removeEventListener('keydown', this.onKey, true);
     this.clearGroup();
     this.scene.editG.remove(this.group);

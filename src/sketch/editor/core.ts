@@ -27,15 +27,14 @@ import { SketchIndex } from '../snap/geom';
 import { setSketch } from './session';
 import { promptFor } from './prompts';
 import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, deleteSelection } from './pickTools';
+import { ToolForm, type FormSpec } from './form';
+import { EDITOR_COMMANDS } from './commands';
+import { TOOL_FACTORIES, type Click, type Mods, type ToolHandler, type ToolHost, type ToolLabel } from './tools';
 
 const st = (): StoreState => useStore.getState();
 const mk = (prefix: string): string => newId(prefix);
 
-/** A click of the shape being drawn: where, and the point it snapped to. */
-interface Click {
-  p: V2;
-  snap: SnapResult | null;
-}
+const NO_MODS: Mods = { shift: false, ctrl: false };
 
 /** A dimension waiting for its value. */
 export interface ValueBox {
@@ -56,7 +55,7 @@ export const ESCAPE_LAST = 'Click Finish Sketch to leave the sketch';
 /** Tools whose shapes this editor draws. */
 export const DRAWING_TOOLS: readonly SketchTool[] = ['line', 'centerline', 'rect', 'circle', 'point', 'centerPoint'];
 
-export class EditorCore {
+export class EditorCore implements ToolHost {
   cursor: V2 = [0, 0];
   snap: SnapResult | null = null;
   /** pick tolerance and sketch units per pixel */
@@ -69,8 +68,67 @@ export class EditorCore {
   picks: string[] = [];
   value: ValueBox | null = null;
   readonly boxes = new DynBoxes();
+  readonly form = new ToolForm();
   private drag: Drag | null = null;
   private dragRecorded = false;
+  /** a press the active tool family took */
+  private toolDrag = false;
+  private readonly handlers = new Map<SketchTool, ToolHandler>();
+
+  constructor() {
+    for (const make of TOOL_FACTORIES) {
+      const h = make();
+      for (const t of h.tools) this.handlers.set(t, h);
+    }
+  }
+
+  /** The family running the active tool, when it is not one of the editor's own. */
+  handler(): ToolHandler | null {
+    return this.handlers.get(this.tool) ?? null;
+  }
+
+  // ---- what tools see ----
+
+  get units(): StoreState['units'] {
+    return st().units;
+  }
+
+  get locks(): DynBoxes['locks'] {
+    return this.boxes.locks;
+  }
+
+  get selection(): readonly string[] {
+    return st().sketchSel;
+  }
+
+  setSelection(ids: readonly string[]): void {
+    st().setSketchSel([...ids]);
+  }
+
+  clearBoxes(): void {
+    this.boxes.clear();
+  }
+
+  openForm(spec: FormSpec): void {
+    this.form.show(spec);
+  }
+
+  toast(text: string, level: 'info' | 'error' = 'info'): void {
+    st().toast(text, level);
+  }
+
+  newId(prefix: string): string {
+    return mk(prefix);
+  }
+
+  setTool(tool: SketchTool): void {
+    st().setSketchTool(tool);
+  }
+
+  /** Runs a named editor operation (Auto Constrain, Delete, OK …); unknown names do nothing. */
+  op(name: string): void {
+    EDITOR_COMMANDS[name]?.(this);
+  }
 
   get sketch(): SketchData {
     return st().sketch!;
@@ -98,7 +156,10 @@ export class EditorCore {
     this.picks = [];
     this.value = null;
     this.boxes.clear();
+    this.form.close();
     this.drag = null;
+    this.toolDrag = false;
+    for (const h of new Set(this.handlers.values())) h.reset();
   }
 
   // ---- typed boxes ----
@@ -116,15 +177,17 @@ export class EditorCore {
     }
     if (t === 'rect' && this.clicks.length === 1) return { kind: 'rect', a: this.clicks[0].p };
     if (t === 'circle' && this.clicks.length === 1) return { kind: 'circle', c: this.clicks[0].p };
-    return null;
+    return this.handler()?.stage?.(this) ?? null;
   }
 
   /** The boxes of the stage with their live values, or none. */
   spec(): DynBoxSpec[] {
+    if (this.form.open) return [];
     const stage = this.stage();
-    if (!stage) return [];
+    const extra = this.handler()?.boxes?.(this) ?? [];
+    if (!stage) return extra;
     this.boxes.begin(`${this.tool}:${stage.kind}`);
-    return dynSpec(stage, this.where());
+    return [...dynSpec(stage, this.where()), ...extra];
   }
 
   /** Where the next click lands: held to the typed values, else the snapped cursor. */
@@ -134,7 +197,7 @@ export class EditorCore {
     return this.snap?.p ?? this.cursor;
   }
 
-  private params(): Record<string, number> {
+  params(): Record<string, number> {
     const out: Record<string, number> = {};
     for (const c of this.sketch.constraints) if (c.name && c.value !== undefined) out[c.name] = c.value;
     return out;
@@ -150,9 +213,14 @@ export class EditorCore {
       return;
     }
     const s = st();
-    const anchor = this.stage()?.kind === 'polar' ? this.pos(this.chainLast) : (this.clicks[0]?.p ?? null);
+    const h = this.handler();
+    const stage = this.stage();
+    const anchor =
+      stage?.kind === 'polar'
+        ? (this.pos(this.chainLast) ?? stage.from)
+        : (this.clicks[0]?.p ?? (stage && 'a' in stage ? stage.a : stage && 'c' in stage ? stage.c : null));
     this.snap =
-      this.tool === 'select' || this.tool === 'dimension'
+      this.tool === 'select' || this.tool === 'dimension' || h?.picksItems?.(this)
         ? null
         : snapAt({
             sketch: this.sketch,
@@ -162,11 +230,17 @@ export class EditorCore {
             anchor,
             gridStep: this.gridStep,
           });
+    h?.move?.(this, p, this.toolDrag);
   }
 
   /** A left press at `p`; true when the editor took it (a drag may follow). */
-  down(p: V2, shift: boolean): boolean {
+  down(p: V2, shift: boolean, mods: Mods = { ...NO_MODS, shift }): boolean {
     this.move(p);
+    const h = this.handler();
+    if (h?.down && !this.form.open) {
+      this.toolDrag = h.down(this, p, mods);
+      return this.toolDrag;
+    }
     if (this.tool !== 'select') return false;
     const hit = this.hit(p);
     if (!hit) {
@@ -188,12 +262,28 @@ export class EditorCore {
   }
 
   /** The release; `click` when it stayed close to the press. */
-  up(p: V2, click: boolean): void {
+  up(p: V2, click: boolean, mods: Mods = NO_MODS): void {
     if (this.drag) {
       this.drag = null;
       return;
     }
-    if (click) this.click(p);
+    if (this.toolDrag) {
+      this.toolDrag = false;
+      this.handler()?.up?.(this, p, click, mods);
+      return;
+    }
+    if (click) this.click(p, mods);
+  }
+
+  get toolDragging(): boolean {
+    return this.toolDrag;
+  }
+
+  /** A double click: ends a line chain, or whatever the tool family ends with it. */
+  doubleClick(p: V2): void {
+    const h = this.handler();
+    if (h?.doubleClick) h.doubleClick(this, p);
+    else if (this.chainLast) this.reset();
   }
 
   hit(p: V2): SketchHit | null {
@@ -244,8 +334,14 @@ export class EditorCore {
 
   // ---- clicks ----
 
-  click(p: V2): void {
+  click(p: V2, mods: Mods = NO_MODS): void {
     this.move(p);
+    if (this.form.open) return;
+    const h = this.handler();
+    if (h) {
+      h.click(this, p, mods);
+      return;
+    }
     switch (this.tool) {
       case 'line':
       case 'centerline':
@@ -270,11 +366,11 @@ export class EditorCore {
   }
 
   /** A point id for a click, with the sketch that holds it. */
-  private placed(sketch: SketchData, c: Click): { sketch: SketchData; id: string } {
+  placed(sketch: SketchData, c: Click): { sketch: SketchData; id: string } {
     return pointAt({ sketch, p: c.p, snapId: c.snap?.id ?? null, lastSnap: c.snap, tol: this.tol, newId: mk });
   }
 
-  private here(): Click {
+  here(): Click {
     const typed = Object.keys(this.boxes.locks).length > 0;
     return { p: this.where(), snap: typed ? null : this.snap };
   }
@@ -492,6 +588,11 @@ export class EditorCore {
       else return false;
       return true;
     }
+    if (this.form.open) {
+      const r = this.form.key(key, shift);
+      if (r.error) st().toast(r.error, 'error');
+      return r.used;
+    }
     if (key === 'Escape') {
       this.escape();
       return true;
@@ -500,7 +601,7 @@ export class EditorCore {
       return this.deleteSelection();
     }
     const spec = this.spec();
-    if (!spec.length) return false;
+    if (!spec.length) return this.handler()?.key?.(this, key, shift) ?? false;
     if (key === 'Enter') {
       if (!this.boxes.lockActive(spec, this.params(), st().units)) {
         st().toast(this.boxes.error!, 'error');
@@ -526,6 +627,11 @@ export class EditorCore {
       this.picks = [];
       return;
     }
+    if (this.form.open) {
+      this.form.cancel();
+      return;
+    }
+    if (this.handler()?.escape?.(this)) return;
     if (this.clicks.length || this.chainLast || this.picks.length) {
       this.reset();
       return;
@@ -541,8 +647,37 @@ export class EditorCore {
     st().toast(ESCAPE_LAST);
   }
 
+  /** OK: applies open boxes, lets the tool finish what it holds, else ends the shape being drawn. */
+  ok(): void {
+    if (this.value) {
+      this.applyValue();
+      return;
+    }
+    if (this.form.open) {
+      const r = this.form.key('Enter', false);
+      if (r.error) st().toast(r.error, 'error');
+      return;
+    }
+    if (this.handler()?.ok?.(this)) return;
+    if (this.clicks.length || this.chainLast || this.picks.length) this.reset();
+    else if (this.tool !== 'select') st().setSketchTool('select');
+  }
+
+  /** Dashed polylines of what the next click makes. */
+  previewPolys(): V2[][] {
+    return this.form.open ? [] : (this.handler()?.preview?.(this) ?? []);
+  }
+
+  /** The tool family's labels and the open value boxes. */
+  toolLabels(): (ToolLabel & { title?: string })[] {
+    return [...(this.handler()?.labels?.(this) ?? []), ...this.form.labels(this.wpp)];
+  }
+
   /** What the tool waits for, or null with Select. */
   prompt(): StoreState['sketchPrompt'] {
+    if (this.form.open) return this.form.prompt();
+    const h = this.handler();
+    if (h) return h.prompt(this);
     return promptFor(this.tool, {
       clicks: this.clicks.length,
       chain: this.chainLast !== null,

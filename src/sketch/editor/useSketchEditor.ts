@@ -9,13 +9,9 @@ import type { Scene } from '../../viewport/Scene';
 import { publishEditor } from '../../viewport/Viewport';
 import { installSketchStarter } from '../../viewport/view/ruleHost';
 import { SketchEditor } from './SketchEditor';
+import { openEditor, setOpenEditor } from './current';
 
-let current: SketchEditor | null = null;
-
-/** The open sketch editor, or null. */
-export function openEditor(): SketchEditor | null {
-  return current;
-}
+export { openEditor } from './current';
 
 /** Creates and disposes the sketch editor with sketch mode; gives the cursor's sketch coordinates. */
 export function useSketchEditor(
@@ -43,7 +39,7 @@ export function useSketchEditor(
     }
     const pose = scene.rig.pose();
     const editor = new SketchEditor(scene, el, feature, setCoords);
-    current = editor;
+    setOpenEditor(editor);
     publishEditor(editor);
     const unsubscribe = useStore.subscribe((now) => {
       if (now.mode === 'sketch' && !now.features.some((f) => f.id === editId)) now.finishSketch();
@@ -51,7 +47,7 @@ export function useSketchEditor(
     return () => {
       unsubscribe();
       editor.dispose();
-      if (current === editor) current = null;
+      if (openEditor() === editor) setOpenEditor(null);
       publishEditor(null);
       const s = useStore.getState();
       if (s.mode !== 'sketch' && s.options.restoreViewOnExit) scene.rig.flyTo(pose, true);

@@ -1,0 +1,13 @@
+// The sketch editor's operations that are not tools: the ribbon, the marking menu and keys call
+// them by name through the store's `sketchOp`. Each family of operations adds its entries here.
+import type { CommandHost } from './tools/types';
+
+export type EditorCommand = (core: CommandHost) => void;
+
+export const EDITOR_COMMANDS: Readonly<Record<string, EditorCommand>> = {
+  delete: (core) => {
+    core.deleteSelection();
+  },
+  ok: (core) => core.ok(),
+  cancel: (core) => core.escape(),
+};

@@ -1,0 +1,7 @@
+// The tool families the sketch editor runs beyond its built-in drawing, constraint and curve
+// tools. Each family lives in its own file and is listed here once.
+import type { ToolFactory } from './types';
+
+export const TOOL_FACTORIES: readonly ToolFactory[] = [];
+
+export type { Click, CommandHost, Mods, ToolFactory, ToolHandler, ToolHost, ToolLabel } from './types';

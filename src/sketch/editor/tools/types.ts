@@ -1,0 +1,108 @@
+// What a sketch tool sees of the editor and what the editor asks of a tool. The editor keeps the
+// cursor, snapping, the typed measurement boxes and the commit step; a tool keeps its own state
+// between clicks and answers clicks, keys, Escape, its preview and its prompt.
+import type { SketchPrompt, SketchTool } from '../../../model/session';
+import type { LenUnit, SketchData, V2 } from '../../../model/types';
+import type { DynBoxSpec, DynStage, Locks } from '../../dims';
+import type { SketchHit, SnapResult } from '../../snap';
+import type { FormSpec } from '../form';
+
+/** A click of the shape being drawn: where, and the point it snapped to. */
+export interface Click {
+  p: V2;
+  snap: SnapResult | null;
+}
+
+/** Keys held with a press or click. */
+export interface Mods {
+  shift: boolean;
+  ctrl: boolean;
+}
+
+/** An HTML label on the sketch plane (always plain text). */
+export interface ToolLabel {
+  at: V2;
+  text: string;
+  className: string;
+}
+
+export interface ToolHost {
+  readonly sketch: SketchData;
+  readonly tool: SketchTool;
+  /** the pointer on the sketch plane, unsnapped */
+  readonly cursor: V2;
+  readonly snap: SnapResult | null;
+  /** pick tolerance and sketch units per pixel */
+  readonly tol: number;
+  readonly wpp: number;
+  readonly units: LenUnit;
+  /** where the next click lands: held to typed values, else the snapped cursor */
+  where(): V2;
+  /** the click as placed now (snap dropped when values were typed) */
+  here(): Click;
+  /** a point id for a click: reuses the snapped point or makes one, tied to the curve under it */
+  placed(sketch: SketchData, c: Click): { sketch: SketchData; id: string };
+  hit(p: V2): SketchHit | null;
+  /** names dimensions, evaluates expressions, solves and records; false when refused */
+  commit(sketch: SketchData, lock?: readonly string[], record?: boolean): boolean;
+  toast(text: string, level?: 'info' | 'error'): void;
+  /** the typed measurement boxes' locked values, and clearing them after a shape is made */
+  readonly locks: Locks;
+  clearBoxes(): void;
+  /** opens the named value boxes (Radius, Angle …); they stay open until applied or cancelled */
+  openForm(spec: FormSpec): void;
+  /** the sketch's named dimensions, for expressions in typed values */
+  params(): Record<string, number>;
+  newId(prefix: string): string;
+  setTool(tool: SketchTool): void;
+  /** the sketch selection */
+  readonly selection: readonly string[];
+  setSelection(ids: readonly string[]): void;
+}
+
+/** What the editor's named operations (Auto Constrain, Delete, OK …) work on. */
+export interface CommandHost extends ToolHost {
+  deleteSelection(): boolean;
+  ok(): void;
+  escape(): void;
+  /** forgets the tool state */
+  reset(): void;
+}
+
+/** One family of tools. Every method but `click` is optional. */
+export interface ToolHandler {
+  readonly tools: readonly SketchTool[];
+  /** a click (press and release close together) at `p` */
+  click(host: ToolHost, p: V2, mods: Mods): void;
+  /** a press; true when the tool takes it and the following moves and release are a drag */
+  down?(host: ToolHost, p: V2, mods: Mods): boolean;
+  /** the pointer moved; `dragging` while a press the tool took is held */
+  move?(host: ToolHost, p: V2, dragging: boolean): void;
+  /** the release of a press the tool took; `click` when it stayed close to the press */
+  up?(host: ToolHost, p: V2, click: boolean, mods: Mods): void;
+  /** a double click (ends chains and splines) */
+  doubleClick?(host: ToolHost, p: V2): void;
+  /** a key the editor did not use; true when the tool used it */
+  key?(host: ToolHost, key: string, shift: boolean): boolean;
+  /** Escape: true when the tool dropped a stage of its own (else the editor goes on to Select) */
+  escape?(host: ToolHost): boolean;
+  /** OK: true when the tool finished something (a spline, a selection) */
+  ok?(host: ToolHost): boolean;
+  /** forgets the tool's state */
+  reset(): void;
+  /** the drawing stage with measurement boxes, or null */
+  stage?(host: ToolHost): DynStage | null;
+  /** extra boxes a stage does not give, shown like the measurement boxes */
+  boxes?(host: ToolHost): DynBoxSpec[];
+  /** dashed polylines of what the next click makes, in sketch coordinates */
+  preview?(host: ToolHost): V2[][];
+  /** plain-text labels of the tool (measurements) */
+  labels?(host: ToolHost): ToolLabel[];
+  /** what the tool waits for */
+  prompt(host: ToolHost): SketchPrompt | null;
+  /** snapping is off while the tool picks items rather than placing points */
+  picksItems?(host: ToolHost): boolean;
+}
+
+/** Makes a tool family's handler; each editor makes its own, so tool state is per editor. */
+export type ToolFactory = () => ToolHandler;

@@ -17,13 +17,13 @@ describe('property panel', () => {
   let computeRegions;
   const failures = [];
 
-  /** A finished sketch of an x × y rectangle at the origin and its extrusion by z, in mm. */
-  const block = (x, y, z) => {
+  /** A finished sketch of an x × y rectangle with its first corner at `at` and its extrusion by z, in mm. */
+  const block = (x, y, z, id = 'blk', at = [0, 0]) => {
     const corners = [
-      ['p1', 0, 0],
-      ['p2', x, 0],
-      ['p3', x, y],
-      ['p4', 0, y],
+      ['p1', at[0], at[1]],
+      ['p2', at[0] + x, at[1]],
+      ['p3', at[0] + x, at[1] + y],
+      ['p4', at[0], at[1] + y],
     ];
     const drawn = {
       points: corners.map(([id, px, py]) => ({ id, x: px, y: py })),
@@ -33,8 +33,8 @@ describe('property panel', () => {
     const sketch = solve(drawn).sketch;
     return [
       {
-        id: 'blk-s',
-        name: 'Sketch1',
+        id: `${id}-s`,
+        name: `Sketch ${id}`,
         type: 'sketch',
         plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
         sketch,
@@ -42,10 +42,10 @@ describe('property panel', () => {
         regions: computeRegions(sketch),
       },
       {
-        id: 'blk-e',
-        name: 'Extrusion1',
+        id: `${id}-e`,
+        name: `Extrusion ${id}`,
         type: 'extrude',
-        sketch: 'blk-s',
+        sketch: `${id}-s`,
         regions: [0],
         distance: z,
         distance2: 0,
@@ -62,7 +62,7 @@ describe('property panel', () => {
         cells.map((c) => [c.querySelector('.stat-label').textContent, c.querySelector('.stat-value').textContent]),
       ),
     );
-  const build = async (features, units) => {
+  const build = async (features, units, bodies = 1) => {
     await page.evaluate(
       ([f, u]) => {
         window.__plovex.store.setState({ units: u, material: 'Steel S235' });
@@ -71,11 +71,12 @@ describe('property panel', () => {
       [features, units],
     );
     await page.waitForFunction(
-      () => {
+      ([first, n, count]) => {
         const s = window.__plovex.store.getState();
-        return !s.rebuilding && s.result?.bodies.length === 1 && s.result.features.length === 2;
+        const r = s.result;
+        return !s.rebuilding && r?.bodies.length === count && r.features.length === n && r.features[0].id === first;
       },
-      null,
+      [features[0].id, features.length, bodies],
       { timeout: 30000 },
     );
   };
@@ -151,6 +152,152 @@ describe('property panel', () => {
     assert.equal(await page.evaluate(() => window.__plovex.store.getState().message), null);
     await page.evaluate(() => window.__plovex.store.setState({ panel: 'props' }));
     await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
+  });
+
+  /** A finished mechanism sketch on `plane` from its points, lines and constraints, angles in degrees. */
+  const mechanism = (id, plane, points, lines, constraints) => {
+    const sketch = solve({
+      points: points.map(([pid, x, y, fixed]) => ({ id: pid, x, y, ...(fixed ? { fixed } : {}) })),
+      entities: lines.map(([lid, p1, p2]) => ({ id: lid, kind: 'line', p1, p2 })),
+      constraints,
+    }).sketch;
+    return { id, name: 'Crank', type: 'sketch', plane, sketch, geom: sketchGeom(sketch), regions: [] };
+  };
+  /** A column-major 4 × 4 matrix applied to a point. */
+  const apply = (m, [x, y, z]) => [0, 1, 2].map((r) => m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r]);
+  const near = (got, want, what) =>
+    got.forEach((v, i) => assert.ok(Math.abs(v - want[i]) < 1e-3, `${what}: ${got} against ${want}`));
+  const identity = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+  const driveFields = async (end, steps) => {
+    await page.fill('.right input >> nth=1', end);
+    await page.fill('.right input >> nth=2', steps);
+    await page.fill('.right input >> nth=3', '1');
+  };
+  const progress = () =>
+    page.evaluate(() => Number(document.querySelector('.right [role="progressbar"]').ariaValueNow));
+
+  it('turns a body with a crank and slides one with its slider, and puts both back at rest', async () => {
+    // a crank of 20 at 30° and a rod of 50 to a slider on the line through the pivot, drawn upright
+    // on the XZ plane 5 above the origin: sketch (u, v) lies at (u, 0, 5 + v)
+    const plane = { origin: [0, 0, 5], xDir: [1, 0, 0], normal: [0, -1, 0] };
+    const crank = mechanism(
+      'crk',
+      plane,
+      [
+        ['o', 0, 0, true],
+        ['a', 17.32, 10],
+        ['b', 66.31, 0],
+      ],
+      [
+        ['l1', 'o', 'a'],
+        ['l2', 'a', 'b'],
+      ],
+      [
+        { id: 'crank', kind: 'angle', refs: ['l1'], value: 30, name: 'crank' },
+        { id: 'arm', kind: 'distance', refs: ['o', 'a'], value: 20 },
+        { id: 'rod', kind: 'distance', refs: ['a', 'b'], value: 50 },
+        { id: 'run', kind: 'horizontal', refs: ['o', 'b'] },
+      ],
+    );
+    await build([crank, ...block(20, 4, 4, 'arm'), ...block(10, 10, 10, 'sl', [60, -5])], 'mm', 2);
+    await page.evaluate(() => window.__plovex.store.setState({ panel: 'drive' }));
+    assert.equal(await page.locator('.right select >> nth=0').inputValue(), 'crk/crank');
+    await page.locator('.right select >> nth=1').selectOption('line:l1');
+    await page.locator('.right select >> nth=2').selectOption('point:b');
+    assert.deepEqual(await page.evaluate(() => window.__plovex.store.getState().motion), {
+      sketch: 'crk',
+      links: [
+        { body: 0, ref: 'l1', kind: 'line' },
+        { body: 1, ref: 'b', kind: 'point' },
+      ],
+    });
+    assert.deepEqual(await page.evaluate(() => window.__plovex.bodyTransforms()), [identity, identity]);
+
+    const world = (u, v) => [u, 0, 5 + v];
+    const pivot = world(0, 0);
+    const sliderAt = (deg) => {
+      const t = (deg * Math.PI) / 180;
+      return 20 * Math.cos(t) + Math.sqrt(50 ** 2 - (20 * Math.sin(t)) ** 2);
+    };
+    /** The crank angle a crank body's matrix shows, after checking that it turns about the pivot's axis. */
+    const crankAngle = (m) => {
+      near(apply(m, pivot), pivot, 'the pivot stays');
+      near(apply(m, [0, -7, 5]), [0, -7, 5], 'the axis through the pivot stays');
+      const [x, , z] = apply(m, world(20 * Math.cos(Math.PI / 6), 20 * Math.sin(Math.PI / 6)));
+      return (Math.atan2(z - 5, x) * 180) / Math.PI;
+    };
+    const slides = (m, deg) => {
+      for (const p of [pivot, [60, -5, 0], [3, 4, 5]]) {
+        near(apply(m, p), [p[0] + sliderAt(deg) - sliderAt(30), p[1], p[2]], `the slider at ${deg}°`);
+      }
+    };
+
+    await driveFields('120', '240');
+    await page.click('.right [title="Forward"]');
+    // on the way: both bodies carry the same pose of the sketch
+    const midway = await (
+      await page.waitForFunction(() => {
+        const [crankM] = window.__plovex.bodyTransforms();
+        return crankM && crankM[0] < 0.8 && crankM[0] > 0.1 ? window.__plovex.bodyTransforms() : null;
+      })
+    ).jsonValue();
+    const angle = crankAngle(midway[0]);
+    assert.ok(angle > 60 && angle < 115, `midway at ${angle}°`);
+    slides(midway[1], angle);
+    await page.waitForFunction(() => document.querySelector('.right [role="progressbar"]')?.ariaValueNow === '100');
+    const [atEnd, slid] = await page.evaluate(() => window.__plovex.bodyTransforms());
+    near([crankAngle(atEnd)], [120], 'the crank at the end');
+    slides(slid, 120);
+
+    await page.click('.right [title="Back to start"]');
+    assert.deepEqual(await page.evaluate(() => window.__plovex.bodyTransforms()), [identity, identity]);
+    assert.equal(await progress(), 0);
+    assert.equal(await page.evaluate(() => window.__plovex.store.getState().message), null);
+
+    // a crank of 20 with a coupler of 30 to a rocker of 15 pivoted 40 away cannot pass about 90.9°
+    const fourBar = mechanism(
+      'bar',
+      { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
+      [
+        ['o', 0, 0, true],
+        ['g', 40, 0, true],
+        ['a', 10, 17.32],
+        ['c', 40, 15],
+      ],
+      [
+        ['l1', 'o', 'a'],
+        ['l2', 'a', 'c'],
+        ['l3', 'g', 'c'],
+      ],
+      [
+        { id: 'crank', kind: 'angle', refs: ['l1'], value: 60, name: 'crank' },
+        { id: 'arm', kind: 'distance', refs: ['o', 'a'], value: 20 },
+        { id: 'coupler', kind: 'distance', refs: ['a', 'c'], value: 30 },
+        { id: 'rocker', kind: 'distance', refs: ['g', 'c'], value: 15 },
+      ],
+    );
+    await page.evaluate(() => window.__plovex.store.setState({ panel: 'props' }));
+    await build([fourBar, ...block(20, 4, 4, 'arm'), ...block(10, 10, 10, 'sl', [60, -5])], 'mm', 2);
+    await page.evaluate(() => window.__plovex.store.setState({ panel: 'drive', message: null }));
+    await page.locator('.right select >> nth=1').selectOption('line:l1');
+    await driveFields('120', '60');
+    await page.click('.right [title="Forward"]');
+    await page.waitForFunction(() => window.__plovex.store.getState().message !== null);
+    assert.deepEqual(await page.evaluate(() => window.__plovex.store.getState().message), {
+      text: 'Drive stopped: the mechanism cannot move further',
+      level: 'error',
+    });
+    const stopped = await progress();
+    const [jammed, still] = await page.evaluate(() => window.__plovex.bodyTransforms());
+    // the crank stays at the last pose reached, short of 91°, where the bar shows the drive stopped;
+    // the other body never moved
+    const reached = (Math.atan2(jammed[1], jammed[0]) * 180) / Math.PI + 60;
+    assert.ok(reached > 60 && reached < 91, `stopped at ${reached}°`);
+    assert.ok(Math.abs(60 + (stopped / 100) * 60 - reached) < 0.6, `stopped at ${reached}° and ${stopped}%`);
+    near(apply(jammed, [0, 0, 0]), [0, 0, 0], 'the four-bar pivot stays');
+    assert.deepEqual(still, identity);
+    await page.evaluate(() => window.__plovex.store.setState({ panel: 'props', message: null }));
+    assert.deepEqual(await page.evaluate(() => window.__plovex.bodyTransforms()), [identity, identity]);
   });
 
   it('reads a 1 × 0.5 × 0.5 in block in an inch document', async () => {

@@ -13,6 +13,7 @@ import { installMeshEnvironment, meshDocumentPart, meshProvider } from './mesh/i
 import { drawingDocumentPart, installDrawingEnvironment } from './drawing/install';
 import { sketchHooks } from './sketch/editor/hooks';
 import { followProjected3d, followSketchModel } from './sketch/editor/follow';
+import { activeScene } from './viewport/Viewport';
 
 composeWorkbench({
   meshProvider,
@@ -29,6 +30,6 @@ createRoot(document.getElementById('root')!).render(
   </StrictMode>,
 );
 
-installAutomation();
+installAutomation({ bodyTransforms: () => activeScene?.bodyTransforms() ?? [] });
 installCloseGuard();
 void boot();

@@ -1,6 +1,7 @@
 // In the browser front end, end-to-end tests drive the service through the page's own command
 // bridge, rebuild client and export wrapper, and set up documents through the design store. This
 // gives a script in the page nothing it did not have: the page already holds the token and the store.
+// The 3D view lends a reader of what it shows (the bodies' display matrices while a drive plays).
 import { useStore } from '../model/store';
 import { exportModel, rebuild } from './api';
 import { hasKernel, invoke, servedByBrowserFrontEnd } from './bridge';
@@ -13,10 +14,17 @@ declare global {
       rebuild: typeof rebuild;
       exportModel: typeof exportModel;
       store: typeof useStore;
+      bodyTransforms: () => number[][];
     };
   }
 }
 
-export function installAutomation(): void {
-  if (servedByBrowserFrontEnd()) window.__plovex = { invoke, hasKernel, rebuild, exportModel, store: useStore };
+/** What the 3D view shows, read on demand; nothing while no view exists. */
+export interface ViewReadout {
+  bodyTransforms(): number[][];
+}
+
+export function installAutomation(view: ViewReadout = { bodyTransforms: () => [] }): void {
+  if (!servedByBrowserFrontEnd()) return;
+  window.__plovex = { invoke, hasKernel, rebuild, exportModel, store: useStore, bodyTransforms: view.bodyTransforms };
 }

@@ -533,6 +533,11 @@ export class Scene {
     this.request();
   }
 
+  /** The display matrix of each body by index (16 numbers, column by column); the identity at rest. */
+  bodyTransforms(): number[][] {
+    return this.bodies.map((b) => b.mesh.matrix.toArray());
+  }
+
   /** Shows or hides the origin planes. */
   setPlanesVisible(on: boolean): void {
     this.planesG.visible = on;

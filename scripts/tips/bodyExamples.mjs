@@ -1,7 +1,8 @@
 // Small example parts for the solid tools' tooltip pictures: each a list of features before the tool
-// and after it, rebuilt by the modelling service. Sketches are given as points and lines (or circles)
-// and finished in the page by the sketch core; `base` is a finished sketch drawn alone, for a tool
-// whose part before is only its profile.
+// and after it, rebuilt by the modelling service. Sketches are given as points and lines (or circles,
+// arcs, point marks and texts) and finished in the page by the sketch core; a sketch with
+// `projectEdges` gets that body's edges in its plane projected by the sketch editor's projection.
+// `extent` lists further points the camera frames besides the bodies (work geometry, paths).
 
 const plate = {
   id: 's1',
@@ -76,8 +77,151 @@ const sideFaces = [at([20, 0, 5]), at([40, 12.5, 5]), at([20, 25, 5]), at([0, 12
 /** The block with its four upright edges rounded. */
 const rounded = { id: 'f1', name: 'Fillet1', type: 'fillet', edges: verticalEdges, radius: 6 };
 
+const XY = (z = 0) => ({ origin: [0, 0, z], xDir: [1, 0, 0], normal: [0, 0, 1] });
+/** The upright XZ plane, sketch (u, v) at (u, y, v). */
+const XZ = (y = 0) => ({ origin: [0, y, 0], xDir: [1, 0, 0], normal: [0, -1, 0] });
+const sketchOn = (id, plane, parts) => ({
+  id,
+  name: id,
+  type: 'sketch',
+  plane,
+  points: [],
+  lines: [],
+  circles: [],
+  ...parts,
+});
+/** The points and lines of a closed polygon, ids from `p`. */
+const polygon = (p, corners) => ({
+  points: corners.map(([x, y], i) => [`${p}${i}`, x, y]),
+  lines: corners.map((_, i) => [`${p}l${i}`, `${p}${i}`, `${p}${(i + 1) % corners.length}`]),
+});
+const extrusion = (id, sketch, distance, operation = 'new') => ({
+  ...block,
+  id,
+  name: id,
+  sketch,
+  regions: [],
+  distance,
+  operation,
+});
+const feature = (id, type, fields) => ({ id, name: id, type, ...fields });
+
+/** A Ø20 rod 30 long standing on the origin. */
+const rodSketch = sketchOn('rs', XY(), { points: [['c', 0, 0]], circles: [['k', 'c', 10]] });
+const rod = extrusion('re', 'rs', 30);
+
+const loftBase = sketchOn(
+  'lb',
+  XY(),
+  polygon('b', [
+    [-15, -15],
+    [15, -15],
+    [15, 15],
+    [-15, 15],
+  ]),
+);
+const loftTop = sketchOn('lt', XY(30), { points: [['c', 0, 0]], circles: [['k', 'c', 9]] });
+
+/** A square profile on the upright plane at the origin and a path that bends away from it. */
+const sweepProfile = sketchOn(
+  'sp',
+  XZ(),
+  polygon('q', [
+    [-4, -4],
+    [4, -4],
+    [4, 4],
+    [-4, 4],
+  ]),
+);
+const sweepPath = sketchOn('sw', XY(), {
+  points: [
+    ['s', 0, 0],
+    ['c', 25, 0],
+    ['e', 25, 25],
+    ['f', 60, 25],
+  ],
+  arcs: [['a', 'c', 'e', 's']],
+  lines: [['l', 'e', 'f']],
+});
+
+/** A Ø4 wire section 14 from an upright axis, on the upright plane. */
+const coilSketch = sketchOn('cs', XZ(), {
+  points: [
+    ['w', 14, 0],
+    ['a0', 0, 0],
+    ['a1', 0, 30],
+  ],
+  circles: [['k', 'w', 2]],
+  lines: [['ax', 'a0', 'a1', true]],
+});
+
+/** An L bracket 20 deep: a foot along x and a wall up z, 5 thick; and a brace line across its inside. */
+const bracketSketch = sketchOn(
+  'bs',
+  { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 1, 0] },
+  polygon('b', [
+    [0, 0],
+    [40, 0],
+    [40, -5],
+    [5, -5],
+    [5, -40],
+    [0, -40],
+  ]),
+);
+const bracket = extrusion('be', 'bs', 20);
+const braceSketch = sketchOn(
+  'rb',
+  { origin: [0, 10, 0], xDir: [1, 0, 0], normal: [0, 1, 0] },
+  {
+    points: [
+      ['p', 5, -32],
+      ['q', 32, -5],
+    ],
+    lines: [['l', 'p', 'q']],
+  },
+);
+
+const label = sketchOn('tx', XY(10), { points: [['t', 5, 6]], texts: [['x', 't', 'PX', 14]] });
+
+/** A plate 60 × 30 × 6 with one Ø6 hole, and the points its copies go to. */
+const longPlate = sketchOn(
+  'lp',
+  XY(),
+  polygon('c', [
+    [0, 0],
+    [60, 0],
+    [60, 30],
+    [0, 30],
+  ]),
+);
+const longBlock = extrusion('le', 'lp', 6);
+const drilled = feature('h1', 'hole', {
+  body: 0,
+  positions: [[10, 10, 6]],
+  normal: [0, 0, 1],
+  diameter: 6,
+  depth: 6,
+  through: true,
+  holeType: 'simple',
+  cbDiameter: 10,
+  cbDepth: 2,
+  csDiameter: 10,
+  csAngle: 90,
+  drillPoint: false,
+});
+const holePoints = sketchOn('hp', XY(6), {
+  points: [
+    ['a', 10, 10],
+    ['b', 30, 10],
+    ['c', 50, 10],
+    ['d', 20, 20],
+    ['e', 40, 20],
+  ],
+  marks: ['a', 'b', 'c', 'd', 'e'].map((p) => [`m${p}`, p]),
+});
+
 export const BODY_EXAMPLES = {
-  extrude: { a: [plate], b: [plate, block], sketchBefore: true },
+  extrude: { a: [plate], b: [plate, block] },
   revolve: {
     a: [profile],
     b: [
@@ -94,7 +238,6 @@ export const BODY_EXAMPLES = {
         operation: 'new',
       },
     ],
-    sketchBefore: true,
   },
   mirror: {
     a: [plate, block],
@@ -198,6 +341,132 @@ export const BODY_EXAMPLES = {
     ],
   },
   split: onBlock('split', { body: 0, origin: [20, 12.5, 5], normal: [1, 0, 1], keep: 'negative' }),
+  loft: {
+    a: [loftBase, loftTop],
+    b: [
+      loftBase,
+      loftTop,
+      feature('lf', 'loft', {
+        sections: [
+          { sketch: 'lb', region: 0 },
+          { sketch: 'lt', region: 0 },
+        ],
+        ruled: false,
+        operation: 'new',
+      }),
+    ],
+  },
+  sweep: {
+    a: [sweepProfile, sweepPath],
+    b: [
+      sweepProfile,
+      sweepPath,
+      feature('sw1', 'sweep', { sketch: 'sp', regions: [], path: { sketch: 'sw', geom: [] }, operation: 'new' }),
+    ],
+  },
+  coil: {
+    a: [coilSketch],
+    b: [
+      coilSketch,
+      feature('co', 'coil', {
+        sketch: 'cs',
+        regions: [],
+        axis: 'ax',
+        pitch: 7,
+        turns: 4,
+        clockwise: false,
+        reverse: false,
+        operation: 'new',
+      }),
+    ],
+  },
+  rib: {
+    a: [bracketSketch, bracket, braceSketch],
+    b: [
+      bracketSketch,
+      bracket,
+      braceSketch,
+      feature('ri', 'rib', { body: 0, path: { sketch: 'rb', geom: [] }, thickness: 3 }),
+    ],
+  },
+  emboss: {
+    a: [plate, block, label],
+    b: [
+      plate,
+      block,
+      label,
+      feature('em', 'emboss', { sketch: 'tx', regions: [], depth: 2, engrave: false, reverse: false, body: 0 }),
+    ],
+  },
+  patternSketch: {
+    a: [longPlate, longBlock, drilled, holePoints],
+    b: [
+      longPlate,
+      longBlock,
+      drilled,
+      holePoints,
+      feature('ps', 'patternSketch', { body: 0, features: ['h1'], sketch: 'hp' }),
+    ],
+  },
+  thread: {
+    a: [rodSketch, rod],
+    b: [
+      rodSketch,
+      rod,
+      feature('th', 'thread', {
+        body: 0,
+        origin: [0, 0, 8],
+        axis: [0, 0, 1],
+        radius: 10,
+        pitch: 2.5,
+        length: 22,
+        external: true,
+        modeled: true,
+        designation: 'M20x2.5',
+      }),
+    ],
+  },
+  sketch3d: {
+    a: [plate, block],
+    b: [
+      plate,
+      block,
+      feature('k3', 'sketch3d', {
+        points: [
+          [0, 25, 10],
+          [0, 25, 28],
+          [20, 12.5, 34],
+          [40, 0, 28],
+          [40, 0, 10],
+        ],
+      }),
+    ],
+    extent: [[20, 12.5, 34]],
+  },
+  workPlane: {
+    a: [plate, block],
+    b: [plate, block, feature('wp', 'workPlane', { base: XY(10), offset: 14, plane: XY(24) })],
+    extent: [
+      [0, 0, 24],
+      [40, 25, 24],
+    ],
+  },
+  workAxis: {
+    a: [rodSketch, rod],
+    b: [rodSketch, rod, feature('wa', 'workAxis', { origin: [0, 0, 0], dir: [0, 0, 1] })],
+    extent: [
+      [0, 0, -12],
+      [0, 0, 42],
+    ],
+  },
+  workPoint: {
+    a: [plate, block],
+    b: [plate, block, feature('wk', 'workPoint', { point: [20, 12.5, 10] })],
+  },
+  project: {
+    a: [plate, block, rounded],
+    b: [plate, block, rounded, { ...sketchOn('pj', XY(10), {}), projectEdges: 0 }],
+  },
   deleteFace: {
     a: [plate, block, rounded],
     b: [plate, block, rounded, { id: 'd1', name: 'DeleteFace1', type: 'deleteFace', faces: [at([38.243, 1.757, 5])] }],

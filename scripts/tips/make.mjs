@@ -2,8 +2,9 @@
 // view's dark background and written by the browser's JPEG encoder at 300 × 200 to
 // public/tips/<key>-a.jpg (before) and <key>-b.jpg (after). Sketch tools show their curves from the
 // front; solid tools show the bodies the modelling service rebuilds from the example's features,
-// from the home view, with one camera framing both pictures.
-/* global document, window, createImageBitmap, fetch, Buffer, console */
+// with the sketches, work geometry and 3D sketches the view draws beside them for that feature
+// list, from the home view, with one camera framing both pictures.
+/* global document, window, createImageBitmap, fetch, Buffer, console, process */
 import { mkdir, writeFile } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { launchBrowser, startServer } from '../../e2e/harness.mjs';
@@ -25,6 +26,8 @@ try {
       const { loadFont } = await import('/src/sketch/text.ts');
       const { solve } = await import('/src/sketch/solver/index.ts');
       const { computeRegions, sketchGeom } = await import('/src/sketch/profiles/index.ts');
+      const { SketchOps } = await import('/src/sketch/ops/index.ts');
+      const { refInputs, sketchInputs, workPlaneInputs } = await import('/src/viewport/view/sceneInputs.ts');
       await loadFont();
       const host = document.createElement('div');
       host.style.cssText = `position:relative;width:${w}px;height:${h}px`;
@@ -36,9 +39,31 @@ try {
       scene.setViewSettings({ style: 'shaded', perspective: false, grid: false });
       scene.resize();
       window.scene = scene;
-      /** A sketch given as points, lines and circles, finished as the sketch core finishes one. */
-      window.finishSketch = (f) => {
-        const drawn = {
+      const dot = (a, b) => a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+      const sub = (a, b) => [a[0] - b[0], a[1] - b[1], a[2] - b[2]];
+      const cross = (a, b) => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
+      /** The body's edges that lie in the plane, in the plane's coordinates. */
+      const edgesIn = (plane, mesh) => {
+        const y = cross(plane.normal, plane.xDir);
+        const out = [];
+        for (const e of mesh.edges) {
+          const pts = [];
+          for (let i = 0; i + 2 < e.length; i += 3) {
+            const d = sub([e[i], e[i + 1], e[i + 2]], plane.origin);
+            if (Math.abs(dot(d, plane.normal)) > 1e-6) break;
+            pts.push([dot(d, plane.xDir), dot(d, y)]);
+          }
+          if (pts.length * 3 === e.length) out.push(pts);
+        }
+        return out;
+      };
+      /**
+       * A sketch given as points, lines, circles, arcs, point marks and texts, finished as the sketch
+       * core finishes one. `projectEdges` (a body index) first projects that body's edges lying in the
+       * sketch plane with the sketch editor's own projection, as Project Geometry does.
+       */
+      window.finishSketch = (f, meshes = []) => {
+        let drawn = {
           points: f.points.map(([id, x, y]) => ({ id, x, y })),
           entities: [
             ...f.lines.map(([id, p1, p2, centerline]) => ({
@@ -49,9 +74,17 @@ try {
               ...(centerline ? { centerline } : {}),
             })),
             ...f.circles.map(([id, c, r]) => ({ id, kind: 'circle', c, r })),
+            ...(f.arcs ?? []).map(([id, c, p1, p2]) => ({ id, kind: 'arc', c, p1, p2 })),
+            ...(f.marks ?? []).map(([id, p]) => ({ id, kind: 'point', p })),
+            ...(f.texts ?? []).map(([id, p, text, size]) => ({ id, kind: 'text', p, text, size })),
           ],
           constraints: [],
         };
+        if (f.projectEdges !== undefined) {
+          const ops = new SketchOps(drawn);
+          for (const pts of edgesIn(f.plane, meshes[f.projectEdges])) ops.project(pts);
+          drawn = ops.sk;
+        }
         const sketch = solve(drawn).sketch;
         return {
           id: f.id,
@@ -62,6 +95,31 @@ try {
           geom: sketchGeom(sketch),
           regions: computeRegions(sketch),
         };
+      };
+      const toMesh = (m) => ({
+        positions: new Float32Array(m.positions),
+        normals: new Float32Array(m.normals),
+        indices: new Uint32Array(m.indices),
+        triFace: new Uint32Array(m.indices.length / 3),
+        faces: [],
+        edges: m.edges.map((e) => new Float32Array(e)),
+      });
+      /** Shows a part as the 3D view draws it at rest in the part environment. */
+      window.showPart = (features, meshes) => {
+        const state = {
+          features,
+          marker: null,
+          command: null,
+          selection: [],
+          mode: 'model',
+          editSketchId: null,
+          env: 'model',
+          meshes,
+        };
+        scene.setBodies(meshes.map(toMesh));
+        scene.setSketches(sketchInputs(state));
+        scene.setWorkPlanes(workPlaneInputs(state));
+        scene.setRefGeometry(refInputs(state));
       };
       /** The scene's frame over the view's dark background, as JPEG bytes. */
       window.picture = async () => {
@@ -89,6 +147,8 @@ try {
     page.evaluate(async (list) => {
       const s = window.scene;
       s.setBodies([]);
+      s.setWorkPlanes([]);
+      s.setRefGeometry([]);
       s.setSketches([
         {
           id: 'example',
@@ -111,7 +171,10 @@ try {
     await writeFile(resolve(out, name), Buffer.from(bytes));
     written.push(name);
   };
-  for (const [key, { a, b }] of Object.entries(SKETCH_EXAMPLES)) {
+  // `make-tips key…` makes only those keys' pictures
+  const only = process.argv.slice(2);
+  const wanted = ([key]) => only.length === 0 || only.includes(key);
+  for (const [key, { a, b }] of Object.entries(SKETCH_EXAMPLES).filter(wanted)) {
     if (a) await save(`${key}-a.jpg`, await sketchPicture(a));
     await save(`${key}-b.jpg`, await sketchPicture(b));
   }
@@ -123,8 +186,11 @@ try {
   await bench.waitForFunction(() => window.__plovex?.hasKernel() === true);
 
   /** The features of an example with its sketches finished in the module page. */
-  const finished = (features) =>
-    page.evaluate((list) => list.map((f) => (f.type === 'sketch' ? window.finishSketch(f) : f)), features);
+  const finished = (features, meshes = []) =>
+    page.evaluate(({ list, meshes }) => list.map((f) => (f.type === 'sketch' ? window.finishSketch(f, meshes) : f)), {
+      list: features,
+      meshes,
+    });
   /** The service's rebuild of the features: its body meshes as plain lists, or the refusals. */
   const rebuilt = (features) =>
     bench.evaluate(async (list) => {
@@ -142,45 +208,33 @@ try {
     }, features);
 
   const refused = [];
-  for (const [key, example] of Object.entries(BODY_EXAMPLES)) {
+  for (const [key, example] of Object.entries(BODY_EXAMPLES).filter(wanted)) {
     const before = await finished(example.a);
-    const after = await finished(example.b);
     const a = await rebuilt(before);
-    const b = await rebuilt(after);
+    const after = a.error ? null : await finished(example.b, a.meshes);
+    const b = after ? await rebuilt(after) : {};
     if (a.error || b.error) {
       refused.push(`${key}: ${a.error ?? b.error}`);
       continue;
     }
     const shots = await page.evaluate(
-      async ({ a, b, sketch }) => {
+      async ({ before, after, a, b, extent }) => {
         const s = window.scene;
-        const toMesh = (m) => ({
-          positions: new Float32Array(m.positions),
-          normals: new Float32Array(m.normals),
-          indices: new Uint32Array(m.indices),
-          triFace: new Uint32Array(m.indices.length / 3),
-          faces: [],
-          edges: m.edges.map((e) => new Float32Array(e)),
-        });
-        const sketches = (f) =>
-          f ? [{ id: f.id, plane: f.plane, geom: f.geom, regions: [], showRegions: false, selectedRegions: [] }] : [];
-        // one camera for both: the home view framing the part after the tool
-        s.setSketches([]);
-        s.setBodies(b.map(toMesh));
+        // one camera for both: the home view framing the part after the tool and the example's extent
+        window.showPart(after, b);
         s.setView('iso', false);
-        s.fitAll();
+        const box = s.bounds();
+        for (const p of extent) box.expandByPoint({ x: p[0], y: p[1], z: p[2] });
+        s.fitBox(box);
         const pose = s.saveView();
-        s.setBodies(a.map(toMesh));
-        s.setSketches(sketches(sketch));
+        window.showPart(before, a);
         s.restoreView(pose, false);
-        const before = await window.picture();
-        s.setSketches([]);
-        s.setBodies(b.map(toMesh));
+        const first = await window.picture();
+        window.showPart(after, b);
         s.restoreView(pose, false);
-        const after = await window.picture();
-        return { before, after };
+        return { before: first, after: await window.picture() };
       },
-      { a: a.meshes, b: b.meshes, sketch: example.sketchBefore ? before[0] : null },
+      { before, after, a: a.meshes, b: b.meshes, extent: example.extent ?? [] },
     );
     await save(`${key}-a.jpg`, shots.before);
     await save(`${key}-b.jpg`, shots.after);

@@ -1,5 +1,6 @@
 // The tooltip pictures among the static assets: exactly the files the picture maker's example table
-// makes, each one a 300 × 200 JPEG, each named by the tooltip picture table.
+// makes, each one a 300 × 200 JPEG, each named by the tooltip picture table; every key of that
+// table is either made or named by the maker as one it cannot make in this build.
 import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
@@ -26,9 +27,12 @@ function jpegSize(bytes: Buffer): { width: number; height: number } | null {
 
 describe('tooltip pictures', () => {
   it('are the example table’s files, 300 × 200 JPEGs named by the picture table', async () => {
-    const { EXAMPLES } = (await import(examplesModule)) as {
+    const { EXAMPLES, NOT_MADE } = (await import(examplesModule)) as {
       EXAMPLES: Record<string, { a?: unknown; b?: unknown }>;
+      NOT_MADE: Record<string, string>;
     };
+    const accounted = [...Object.keys(EXAMPLES), ...Object.keys(NOT_MADE)];
+    expect(accounted.sort()).toEqual(Object.keys(TIP_IMAGES).sort());
     const expected: string[] = [];
     for (const [key, example] of Object.entries(EXAMPLES)) {
       const files = tipPictureFiles(key);
@@ -47,7 +51,9 @@ describe('tooltip pictures', () => {
       expect(named.has(file), file).toBe(true);
       expect(jpegSize(readFileSync(resolve(dir, file))), file).toEqual({ width: 300, height: 200 });
     }
-    console.log(`${present.length} of ${named.size} tooltip pictures present`);
+    const missing = Object.keys(NOT_MADE).flatMap(tipPictureFiles);
+    expect(present.length + missing.length).toBe(140);
+    console.log(`${present.length} of ${named.size} tooltip pictures present; not made: ${missing.join(', ')}`);
   });
 
   it('reads the frame size of a JPEG and refuses other files', () => {

@@ -47,6 +47,9 @@ import { ViewPointer } from './view/pointer';
 import { followMeshes, meshClick } from '../mesh/viewLink';
 import { useMesh } from '../mesh/store';
 import { useSketchEditor } from '../sketch/editor/useSketchEditor';
+import { openSketchMenu } from '../sketch/editor/menu';
+import { openEditor } from '../sketch/editor/current';
+import { zoomAllInSketch } from '../sketch/editor/zoomAll';
 import { sketchPlaneOfHit } from './view/sketchOn';
 import { draftHighlights } from './view/draftRefs';
 import { hoverMarkers } from './view/hoverMarkers';
@@ -102,6 +105,7 @@ interface OpenMenu {
   y: number;
   radial: Radial;
   list: MenuItem[];
+  title?: string;
 }
 
 /** A menu entry as the marking menu draws it: disabled while its action cannot run. */
@@ -358,6 +362,8 @@ export function Viewport() {
     if (!scene || !request || request.n === handled.current) return;
     handled.current = request.n;
     const s = useStore.getState();
+    const editor = openEditor();
+    if (request.name === 'fit' && editor) return zoomAllInSketch(scene, editor);
     const error = applyViewRequest(scene, request.name, s);
     if (error) s.toast(error, 'error');
   }, [scene, request]);
@@ -365,8 +371,14 @@ export function Viewport() {
   const openMenu = useCallback((x: number, y: number, hit: Hit | null) => {
     const el = host.current;
     const s = useStore.getState();
-    // the sketch's own menu belongs to the sketch editor, and other environments have none
-    if (!el || s.env !== 'model' || s.mode === 'sketch') return;
+    // the sketch's own menu comes from the sketch editor, and other environments have none
+    if (el && s.mode === 'sketch') {
+      const r = el.getBoundingClientRect();
+      const m = openSketchMenu(x + r.left, y + r.top);
+      if (m) setMenu({ ...placeMenu(x, y, el.clientWidth, el.clientHeight), ...m, title: 'Sketch' });
+      return;
+    }
+    if (!el || s.env !== 'model') return;
     const at = placeMenu(x, y, el.clientWidth, el.clientHeight);
     const m = modelMenu(s, hit, lastKind.current);
     const radial: Radial = {};
@@ -445,7 +457,7 @@ export function Viewport() {
           y={menu.y}
           radial={menu.radial}
           list={menu.list}
-          listTitle="Model"
+          listTitle={menu.title ?? 'Model'}
           onClose={() => setMenu(null)}
         />
       )}

@@ -9,31 +9,46 @@ import { useStore, type StoreState } from '../../model/store';
 import type { PlaneDef, SketchData, SketchFeature, V2, V3 } from '../../model/types';
 import type { Scene } from '../../viewport/Scene';
 import { planeMatrix } from '../../viewport/Scene';
-import { dimLabelText, isDimension, linFrame, makeLabel, setLabel } from '../dims';
+import { dimDrawing, dimLabelText, DIM_COLOR, glyphPlaces, isDimension, linFrame, makeLabel, setLabel } from '../dims';
+import type { Arrow } from '../dims';
+import type { RegionOut } from '../../model/types';
+import { computeRegions } from '../profiles/regions';
 import { SketchIndex } from '../snap/geom';
-import { EditorCore } from './core';
+import { C } from '../../viewport/scene/palette';
+import { dots } from '../../viewport/scene/dots';
+import { EditorCore, type ContextInfo } from './core';
+import { noteTool } from './menu';
+import { openEnds } from './draw/openEnds';
+import { arrowMesh, disposeOwned, regionMesh } from './draw/meshes';
+import { GlyphLayer } from './draw/glyphLayer';
+import {
+  AXIS_HALF,
+  AXIS_OPACITY,
+  AXIS_X,
+  AXIS_Y,
+  entityLook,
+  FIXED,
+  HOVERED,
+  LINE_PX,
+  MARK_LOOK,
+  pointMarks,
+  SELECTED,
+  type EntityLook,
+  type Picked,
+} from './draw/style';
 
 const st = (): StoreState => useStore.getState();
 
-const FREE = 0x3d9bff;
-const DEFINED_DARK = 0xf2f4f7;
-const DEFINED_LIGHT = 0x1d2230;
-const CONSTRUCTION = 0xff9f0a;
 const PREVIEW = 0x64d2ff;
 const SNAP = 0xffd60a;
-const SELECTED = 0xff9f0a;
+/** dashes of construction lines, in pixels */
+const DASH_PX = 7;
+const GAP_PX = 5;
 const CLICK_PX = 16;
 const SELECT_CLICK_PX = 5;
 const PICK_PX = 8;
 
-interface Mats {
-  free: LineMaterial;
-  defined: LineMaterial;
-  construction: LineMaterial;
-  selected: LineMaterial;
-  preview: LineMaterial;
-  snap: LineMaterial;
-}
+type Mats = Record<EntityLook | 'preview' | 'snap' | 'dim' | 'axisX' | 'axisY', LineMaterial>;
 
 function circlePts(c: V2, r: number, a0 = 0, a1 = Math.PI * 2, n = 72): V2[] {
   const out: V2[] = [];
@@ -50,11 +65,12 @@ function pushPoly(pts: readonly V2[], out: number[]): void {
 }
 
 /** Line segments of the sketch's entities, by how they are drawn. */
-function sketchSegments(s: SketchData, sel: ReadonlySet<string>): { plain: number[]; cons: number[]; sel: number[] } {
+function sketchSegments(s: SketchData, picked: Picked): Record<EntityLook, number[]> {
   const ix = new SketchIndex(s);
-  const out = { plain: [] as number[], cons: [] as number[], sel: [] as number[] };
+  const out: Record<EntityLook, number[]> = { selected: [], hovered: [], construction: [], fixed: [], plain: [] };
+  const fixed = new Set(s.points.filter((q) => q.fixed).map((q) => q.id));
   for (const e of s.entities) {
-    const into = sel.has(e.id) ? out.sel : e.construction ? out.cons : out.plain;
+    const into = out[entityLook(e, fixed, picked)];
     if (e.kind === 'line') {
       const l = ix.line(e.id);
       if (l) pushPoly(l, into);
@@ -75,6 +91,15 @@ function sketchSegments(s: SketchData, sel: ReadonlySet<string>): { plain: numbe
 export class SketchEditor {
   readonly core = new EditorCore();
   private readonly group = new THREE.Group();
+  /** the rubber-band shape and snap marker, redrawn on every move */
+  private readonly previewG = new THREE.Group();
+  /** the shaded closed profiles, rebuilt when the sketch object changes */
+  private readonly regionG = new THREE.Group();
+  private regionsOf: SketchData | null = null;
+  private regions: RegionOut[] = [];
+  /** the world size of a pixel the dimensions were last drawn for */
+  private drawnWpp = 0;
+  private readonly glyphs: GlyphLayer;
   private readonly mats: Mats;
   private readonly layer: HTMLDivElement;
   private readonly labels: HTMLDivElement[] = [];
@@ -94,26 +119,38 @@ export class SketchEditor {
     this.plane = feature.plane;
     const [n, x] = [feature.plane.normal, feature.plane.xDir];
     this.yDir = [n[1] * x[2] - n[2] * x[1], n[2] * x[0] - n[0] * x[2], n[0] * x[1] - n[1] * x[0]];
-    this.group.matrixAutoUpdate = false;
-    this.group.matrix.copy(planeMatrix(feature.plane));
-    this.group.renderOrder = 5;
-    scene.editG.add(this.group);
+    for (const g of [this.regionG, this.group, this.previewG]) {
+      g.matrixAutoUpdate = false;
+      g.matrix.copy(planeMatrix(feature.plane));
+      g.renderOrder = 5;
+      scene.editG.add(g);
+    }
     scene.setSketchGrid(feature.plane);
     scene.setGroundVisible(false);
-    const line = (color: number, width: number, dashed = false) =>
-      scene.lineMat({ color, width, dashed, depthTest: false });
+    const line = (color: number, width: number, dashed = false, opacity = 1) =>
+      scene.lineMat({ color, width, dashed, depthTest: false, opacity });
     this.mats = {
-      free: line(FREE, 2),
-      defined: line(DEFINED_DARK, 2),
-      construction: line(CONSTRUCTION, 1.5, true),
-      selected: line(SELECTED, 3),
+      selected: line(SELECTED, LINE_PX.selected),
+      hovered: line(HOVERED, LINE_PX.hovered),
+      construction: line(C.construction, LINE_PX.construction, true),
+      fixed: line(FIXED, LINE_PX.fixed),
+      plain: line(C.sketch, LINE_PX.plain),
       preview: line(PREVIEW, 1.5, true),
       snap: line(SNAP, 2),
+      dim: line(DIM_COLOR, 1),
+      axisX: line(AXIS_X, 1, false, AXIS_OPACITY),
+      axisY: line(AXIS_Y, 1, false, AXIS_OPACITY),
     };
+    this.regionG.add(scene.fatLines([-AXIS_HALF, 0, 0, AXIS_HALF, 0, 0], this.mats.axisX));
+    this.regionG.add(scene.fatLines([0, -AXIS_HALF, 0, 0, AXIS_HALF, 0], this.mats.axisY));
     this.layer = host.ownerDocument.createElement('div');
     this.layer.className = 'sk-labels';
     this.layer.dataset.testid = 'sketch-labels';
     host.appendChild(this.layer);
+    this.glyphs = new GlyphLayer(this.layer, (id, add) => {
+      const sel = st().sketchSel;
+      st().setSketchSel(add ? (sel.includes(id) ? sel.filter((x) => x !== id) : [...sel, id]) : [id]);
+    });
     host.addEventListener('pointerdown', this.onDown, true);
     host.addEventListener('pointermove', this.onMove);
     host.addEventListener('pointerup', this.onUp);
@@ -121,17 +158,23 @@ export class SketchEditor {
     host.addEventListener('dblclick', this.onDouble);
     window.addEventListener('keydown', this.onKey, true);
     this.unsubscribe = useStore.subscribe((now, before) => {
-      if (now.sketchTool !== before.sketchTool) this.core.reset();
+      if (now.sketchTool !== before.sketchTool) {
+        this.core.reset();
+        this.core.tracking.drop();
+        noteTool(now.sketchTool);
+      }
       if (
         now.sketch !== before.sketch ||
         now.sketchSel !== before.sketchSel ||
         now.dof !== before.dof ||
+        now.solveOk !== before.solveOk ||
+        now.options.showConstraints !== before.options.showConstraints ||
         now.sketchTool !== before.sketchTool
       ) {
         this.redraw();
       }
     });
-    this.stopFrames = scene.addRenderListener(() => this.placeLabels());
+    this.stopFrames = scene.addRenderListener(() => this.onFrame());
     this.redraw();
   }
 
@@ -166,6 +209,8 @@ export class SketchEditor {
     // other buttons, Alt and the navigation modes belong to the view's navigation
     if (e.button !== 0 || e.altKey || st().navMode) return;
     if (this.scene.cubePick(e.clientX, e.clientY)) return;
+    // a glyph's own press selects its relation
+    if ((e.target as Element | null)?.closest?.('.sk-glyph')) return;
     this.measureView();
     const took = this.core.down(this.toSketch(e.clientX, e.clientY), e.shiftKey, {
       shift: e.shiftKey,
@@ -180,9 +225,12 @@ export class SketchEditor {
   private readonly onMove = (e: PointerEvent): void => {
     this.measureView();
     const p = this.toSketch(e.clientX, e.clientY);
+    const hovered = this.core.hovered;
     this.core.move(p);
     this.onCursor({ x: this.core.where()[0], y: this.core.where()[1] });
-    this.redraw();
+    // a drag redraws through the store; otherwise only a new hover changes the sketch's drawing
+    if (this.core.hovered !== hovered) this.redraw();
+    else this.redrawPreview();
   };
 
   private readonly onUp = (e: PointerEvent): void => {
@@ -215,7 +263,11 @@ export class SketchEditor {
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     // single letters are tool keys unless a box is being typed into
     const typing =
-      this.core.value !== null || this.core.form.open || this.core.boxes.typing || this.core.spec().length > 0;
+      this.core.value !== null ||
+      this.core.form.open ||
+      this.core.precise.open ||
+      this.core.boxes.typing ||
+      this.core.spec().length > 0;
     if (!typing && /^[a-zA-Z]$/.test(e.key)) return;
     if (this.core.key(e.key, e.shiftKey)) {
       e.preventDefault();
@@ -231,6 +283,26 @@ export class SketchEditor {
     return true;
   }
 
+  /** The marking menu's OK. */
+  ok(): void {
+    this.core.ok();
+    this.redraw();
+  }
+
+  /** The marking menu's Cancel. */
+  cancel(): void {
+    this.core.cancel();
+    this.redraw();
+  }
+
+  /** A right click at a client position: selects what lies there (unless busy) for the marking menu. */
+  contextAt(clientX: number, clientY: number): ContextInfo {
+    this.measureView();
+    const info = this.core.contextAt(this.toSketch(clientX, clientY));
+    this.redraw();
+    return info;
+  }
+
   /** A named editor operation from the ribbon, the marking menu or a key. */
   op(name: string): void {
     this.core.op(name);
@@ -239,34 +311,154 @@ export class SketchEditor {
 
   // ---- drawing ----
 
-  private clearGroup(): void {
-    for (const o of [...this.group.children]) {
-      this.group.remove(o);
-      (o as THREE.Mesh).geometry?.dispose();
+  private clearGroup(g: THREE.Group = this.group): void {
+    const shared = new Set<THREE.Material>(Object.values(this.mats));
+    for (const o of [...g.children]) {
+      g.remove(o);
+      disposeOwned(o, shared);
     }
   }
 
-  private add(segs: number[], mat: LineMaterial): void {
-    if (segs.length) this.group.add(this.scene.fatLines(segs, mat));
+  private add(segs: number[], mat: LineMaterial, g: THREE.Group = this.group): void {
+    if (segs.length) g.add(this.scene.fatLines(segs, mat));
+  }
+
+  /** Redraws after a theme or palette change. */
+  refresh(): void {
+    this.regionsOf = null;
+    this.redraw();
   }
 
   redraw(): void {
     if (this.disposed) return;
     const s = st().sketch;
     this.clearGroup();
-    if (!s) return;
-    const light = document.documentElement.dataset.theme === 'light';
-    this.mats.defined.color.setHex(light ? DEFINED_LIGHT : DEFINED_DARK);
-    const segs = sketchSegments(s, new Set(st().sketchSel));
-    this.add(segs.plain, st().dof === 0 && st().solveOk ? this.mats.defined : this.mats.free);
-    this.add(segs.cons, this.mats.construction);
-    this.add(segs.sel, this.mats.selected);
-    this.add(this.pointMarks(s), st().dof === 0 ? this.mats.defined : this.mats.free);
-    this.add(this.previewSegs(), this.mats.preview);
-    this.add(this.snapMark(), this.mats.snap);
+    if (!s) {
+      this.clearGroup(this.previewG);
+      this.glyphs.show([], new Set());
+      return;
+    }
+    const done = st().dof === 0 && st().solveOk;
+    const lineColor = done ? C.sketchDone : C.sketch;
+    this.mats.plain.color.setHex(lineColor);
+    this.mats.construction.color.setHex(C.construction);
+    this.mats.construction.dashSize = DASH_PX * this.core.wpp;
+    this.mats.construction.gapSize = GAP_PX * this.core.wpp;
+    this.drawRegions(s);
+    const selected = new Set(st().sketchSel);
+    const picked: Picked = { selected, hovered: this.core.hovered };
+    const segs = sketchSegments(s, picked);
+    for (const look of ['construction', 'plain', 'fixed', 'hovered', 'selected'] as const) {
+      this.add(segs[look], this.mats[look]);
+    }
+    this.drawMarks(s, picked, lineColor);
+    this.drawDims(s);
+    this.glyphs.show(st().options.showConstraints ? glyphPlaces(s) : [], selected);
+    this.redrawPreview();
+  }
+
+  /** The preview (rubber band, snap marker), the labels and the prompt. */
+  private redrawPreview(): void {
+    if (this.disposed) return;
+    this.clearGroup(this.previewG);
+    if (st().sketch) {
+      this.add(this.previewSegs(), this.mats.preview, this.previewG);
+      this.add(this.snapMark(), this.mats.snap, this.previewG);
+    }
     this.publishPrompt();
     this.placeLabels();
     this.scene.request();
+  }
+
+  /** The closed profiles, shaded; computed again only for a new sketch object, and not during a drag. */
+  private drawRegions(s: SketchData): void {
+    if (this.core.dragging) {
+      this.regionG.children.slice(2).forEach((o) => (o.visible = false));
+      return;
+    }
+    if (s !== this.regionsOf) {
+      this.regionsOf = s;
+      try {
+        this.regions = computeRegions(s);
+      } catch {
+        this.regions = [];
+      }
+      for (const o of this.regionG.children.slice(2)) {
+        this.regionG.remove(o);
+        disposeOwned(o, new Set());
+      }
+      const mesh = regionMesh(this.regions, C.region);
+      if (mesh) this.regionG.add(mesh);
+    }
+    this.regionG.children.slice(2).forEach((o) => (o.visible = true));
+  }
+
+  private drawMarks(s: SketchData, picked: Picked, lineColor: number): void {
+    const byKind = new Map<keyof typeof MARK_LOOK, number[]>();
+    const put = (kind: keyof typeof MARK_LOOK, p: V2) => {
+      const list = byKind.get(kind) ?? [];
+      list.push(p[0], p[1], 0);
+      byKind.set(kind, list);
+    };
+    for (const p of openEnds(s)) put('open', p);
+    for (const m of pointMarks(s, picked)) put(m.kind, m.p);
+    // larger marks first, so a smaller one on the same spot stays visible
+    const order = [...byKind.keys()].sort((a, b) => MARK_LOOK[b].px - MARK_LOOK[a].px);
+    for (const kind of order) {
+      const look = MARK_LOOK[kind];
+      this.group.add(dots(byKind.get(kind)!, { color: look.color ?? lineColor, size: look.px, depthTest: false }));
+    }
+  }
+
+  /** Extension and dimension lines with arrowheads, sized for the current zoom. */
+  private drawDims(s: SketchData): void {
+    const wpp = this.core.wpp;
+    this.drawnWpp = wpp;
+    const segs: number[] = [];
+    const arrows: Arrow[] = [];
+    const list = s.constraints.filter(isDimension);
+    if (this.core.value) list.push(this.core.value.c);
+    for (const k of list) {
+      const d = dimDrawing(s, k, wpp);
+      if (!d) continue;
+      for (const [a, b] of d.lines) segs.push(a[0], a[1], 0, b[0], b[1], 0);
+      arrows.push(...d.arrows);
+    }
+    this.add(segs, this.mats.dim);
+    const mesh = arrowMesh(arrows, DIM_COLOR);
+    if (mesh) this.group.add(mesh);
+  }
+
+  /** Every rendered frame: labels follow the view; a new zoom redraws the screen-sized parts. */
+  private onFrame(): void {
+    if (this.disposed) return;
+    const wpp = this.scene.worldPerPixel();
+    if (this.drawnWpp > 0 && Math.abs(wpp - this.drawnWpp) > 1e-6 * this.drawnWpp) {
+      this.measureView();
+      this.redraw();
+      return;
+    }
+    this.placeLabels();
+  }
+
+  /** World box of the sketch's points and of its circles' and arcs' extents; empty without entities. */
+  worldBounds(): THREE.Box3 {
+    const box = new THREE.Box3();
+    const s = st().sketch;
+    if (!s || !s.entities.length) return box;
+    const m = planeMatrix(this.plane);
+    const put = (x: number, y: number) => box.expandByPoint(new THREE.Vector3(x, y, 0).applyMatrix4(m));
+    for (const p of s.points) put(p.x, p.y);
+    const ix = new SketchIndex(s);
+    for (const e of s.entities) {
+      const rd = e.kind === 'circle' || e.kind === 'arc' ? ix.round(e.id) : null;
+      if (!rd) continue;
+      put(rd.c[0] - rd.r, rd.c[1] - rd.r);
+      put(rd.c[0] + rd.r, rd.c[1] + rd.r);
+      put(rd.c[0] - rd.r, rd.c[1] + rd.r);
+      put(rd.c[0] + rd.r, rd.c[1] - rd.r);
+    }
+    return box;
   }
 
   private square(p: V2, px: number, out: number[]): void {
@@ -283,12 +475,6 @@ export class SketchEditor {
     );
   }
 
-  private pointMarks(s: SketchData): number[] {
-    const out: number[] = [];
-    for (const p of s.points) this.square([p.x, p.y], 2, out);
-    return out;
-  }
-
   /** The shape being drawn from the last click to where the next would land. */
   private previewSegs(): number[] {
     const c = this.core;
@@ -297,7 +483,8 @@ export class SketchEditor {
     for (const poly of c.previewPolys()) pushPoly(poly, out);
     const stage = c.stage();
     if (!stage || c.handler()) return out;
-    if (stage.kind === 'polar') pushPoly([stage.from, at], out);
+    if (stage.kind === 'polar' || stage.kind === 'track')
+      pushPoly([stage.kind === 'polar' ? stage.from : stage.ref, at], out);
     else if (stage.kind === 'rect') {
       const a = stage.a;
       pushPoly(
@@ -361,6 +548,17 @@ export class SketchEditor {
       out.push({ at: anchor, text: dimLabelText(s, k, st().units), className: k.driven ? 'sk-dim driven' : 'sk-dim' });
     }
     out.push(...c.toolLabels());
+    if (c.precise.open) {
+      (['x', 'y'] as const).forEach((k, i) => {
+        const active = c.precise.active === i;
+        out.push({
+          at: [at[0] + (i * 70 + 16) * c.wpp, at[1] - 24 * c.wpp],
+          text: `${k.toUpperCase()} ${c.precise[k]}`,
+          className: `sk-box precise${active ? ' active' : ''}${active && c.precise.error ? ' error' : ''}`,
+          ...(active && c.precise.error ? { title: c.precise.error } : {}),
+        });
+      });
+    }
     if (c.value) {
       const anchor = this.dimAnchor(s, c.value.c) ?? at;
       out.push({
@@ -394,6 +592,7 @@ export class SketchEditor {
 
   private placeLabels(): void {
     if (this.disposed) return;
+    this.glyphs.place((p) => this.screenOf(p));
     const specs = this.labelSpecs();
     while (this.labels.length < specs.length) {
       const el = makeLabel(this.host.ownerDocument, { text: '' });
@@ -432,8 +631,11 @@ export class SketchEditor {
     this.host.removeEventListener('pointerleave', this.onLeave);
     this.host.removeEventListener('dblclick', this.onDouble);
     window.removeEventListener('keydown', this.onKey, true);
-    this.clearGroup();
-    this.scene.editG.remove(this.group);
+    this.glyphs.dispose();
+    for (const g of [this.group, this.previewG, this.regionG]) {
+      this.clearGroup(g);
+      this.scene.editG.remove(g);
+    }
     for (const m of Object.values(this.mats)) m.dispose();
     this.layer.remove();
     this.scene.setSketchGrid(null);

@@ -9,5 +9,5 @@ export const EDITOR_COMMANDS: Readonly<Record<string, EditorCommand>> = {
     core.deleteSelection();
   },
   ok: (core) => core.ok(),
-  cancel: (core) => core.escape(),
+  cancel: (core) => core.cancel(),
 };

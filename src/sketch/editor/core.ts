@@ -18,6 +18,9 @@ import {
   prepareDims,
   secondDimPick,
   droppedExprMessage,
+  isDimension,
+  PreciseInput,
+  PRECISE_TOOLS,
   type DynBoxSpec,
   type DynShape,
   type DynStage,
@@ -30,6 +33,7 @@ import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, delet
 import { ToolForm, type FormSpec } from './form';
 import { EDITOR_COMMANDS } from './commands';
 import { TOOL_FACTORIES, type Click, type Mods, type ToolHandler, type ToolHost, type ToolLabel } from './tools';
+import { Tracking, TRACK_TIP } from './track';
 
 const st = (): StoreState => useStore.getState();
 const mk = (prefix: string): string => newId(prefix);
@@ -48,6 +52,18 @@ interface Drag {
   start: V2;
   from: Map<string, V2>;
   moved: boolean;
+  /** a circle whose radius follows the cursor instead */
+  circle?: string;
+}
+
+/** The smallest radius a circle can be dragged to. */
+const MIN_DRAG_RADIUS = 1e-3;
+
+/** What a right click found: whether a tool is busy, a selection exists, the selected dimension. */
+export interface ContextInfo {
+  busy: boolean;
+  hasSel: boolean;
+  dim: string | null;
 }
 
 export const ESCAPE_LAST = 'Click Finish Sketch to leave the sketch';
@@ -69,6 +85,13 @@ export class EditorCore implements ToolHost {
   value: ValueBox | null = null;
   readonly boxes = new DynBoxes();
   readonly form = new ToolForm();
+  /** the X and Y boxes of a typed position */
+  readonly precise = new PreciseInput();
+  readonly tracking = new Tracking();
+  /** the item under the cursor, or null */
+  hovered: string | null = null;
+  /** clicks land exactly where given, without snapping */
+  private exact = false;
   private drag: Drag | null = null;
   private dragRecorded = false;
   /** a press the active tool family took */
@@ -159,7 +182,26 @@ export class EditorCore implements ToolHost {
     this.form.close();
     this.drag = null;
     this.toolDrag = false;
+    this.precise.close();
+    this.tracking.abandon();
     for (const h of new Set(this.handlers.values())) h.reset();
+  }
+
+  /** A tool is under way: something placed or picked that OK or Cancel would end. */
+  get busy(): boolean {
+    return (
+      this.clicks.length > 0 ||
+      this.chainLast !== null ||
+      this.picks.length > 0 ||
+      this.value !== null ||
+      this.form.open ||
+      (this.handler()?.busy?.(this) ?? false)
+    );
+  }
+
+  /** A Select drag of points or of a circle's radius is running. */
+  get dragging(): boolean {
+    return this.drag !== null;
   }
 
   // ---- typed boxes ----
@@ -177,7 +219,10 @@ export class EditorCore implements ToolHost {
     }
     if (t === 'rect' && this.clicks.length === 1) return { kind: 'rect', a: this.clicks[0].p };
     if (t === 'circle' && this.clicks.length === 1) return { kind: 'circle', c: this.clicks[0].p };
-    return this.handler()?.stage?.(this) ?? null;
+    const own = this.handler()?.stage?.(this) ?? null;
+    if (own || this.precise.open) return own;
+    const ref = this.tracking.refAt(this.sketch, t, !this.busy);
+    return ref ? { kind: 'track', ref } : null;
   }
 
   /** The boxes of the stage with their live values, or none. */
@@ -219,8 +264,9 @@ export class EditorCore implements ToolHost {
       stage?.kind === 'polar'
         ? (this.pos(this.chainLast) ?? stage.from)
         : (this.clicks[0]?.p ?? (stage && 'a' in stage ? stage.a : stage && 'c' in stage ? stage.c : null));
+    this.hovered = this.hit(p)?.id ?? null;
     this.snap =
-      this.tool === 'select' || this.tool === 'dimension' || h?.picksItems?.(this)
+      this.exact || this.tool === 'select' || this.tool === 'dimension' || h?.picksItems?.(this)
         ? null
         : snapAt({
             sketch: this.sketch,
@@ -249,8 +295,13 @@ export class EditorCore implements ToolHost {
     }
     const sel = st().sketchSel;
     st().setSketchSel(shift ? (sel.includes(hit.id) ? sel.filter((x) => x !== hit.id) : [...sel, hit.id]) : [hit.id]);
-    const ids = this.pointsOf(hit);
     const ix = new SketchIndex(this.sketch);
+    if (hit.kind === 'entity' && ix.entities.get(hit.id)?.kind === 'circle') {
+      this.drag = { ids: [], start: p, from: new Map(), moved: false, circle: hit.id };
+      this.dragRecorded = false;
+      return true;
+    }
+    const ids = this.pointsOf(hit);
     const from = new Map<string, V2>();
     for (const id of ids) {
       const q = ix.pos(id);
@@ -304,6 +355,10 @@ export class EditorCore implements ToolHost {
   /** Moves the dragged points by the cursor's offset: held if possible, else sliding. */
   private dragTo(p: V2): void {
     const d = this.drag!;
+    if (d.circle) {
+      this.dragRadius(d, d.circle, p);
+      return;
+    }
     const dx = p[0] - d.start[0];
     const dy = p[1] - d.start[1];
     const fixed = new Set(this.sketch.points.filter((q) => q.fixed).map((q) => q.id));
@@ -332,11 +387,50 @@ export class EditorCore implements ToolHost {
     }
   }
 
+  /** The circle's radius becomes the cursor's distance from its centre, the centre held if it can be. */
+  private dragRadius(d: Drag, id: string, p: V2): void {
+    const ix = new SketchIndex(this.sketch);
+    const e = ix.entities.get(id);
+    const c = e?.kind === 'circle' ? ix.pos(e.c) : null;
+    if (!e || e.kind !== 'circle' || !c) return;
+    const r = Math.max(MIN_DRAG_RADIUS, Math.hypot(p[0] - c[0], p[1] - c[1]));
+    const next: SketchData = {
+      ...this.sketch,
+      entities: this.sketch.entities.map((x) => (x.id === id ? { ...x, r } : x)),
+    };
+    const record = !this.dragRecorded;
+    if (this.commit(next, [e.c], record) || this.commit(next, [], record)) {
+      this.dragRecorded = true;
+      d.moved = true;
+    }
+  }
+
   // ---- clicks ----
 
   click(p: V2, mods: Mods = NO_MODS): void {
+    const waiting = !this.busy;
+    const tool = this.tool;
+    const tlen = this.stage()?.kind === 'track' ? this.boxes.locks.tlen : undefined;
     this.move(p);
     if (this.form.open) return;
+    this.tracking.beforeClick(this.sketch, tool, waiting, this.where(), tlen);
+    this.toolClick(p, mods);
+    if (this.tool !== tool || !st().sketch) return;
+    const dimmed = this.tracking.afterClick(this.sketch, tool, this.busy, this.chainLast, mk);
+    if (dimmed) this.commit(dimmed, [], false);
+  }
+
+  /** A click that lands exactly at `p`, without snapping (typed positions). */
+  clickExact(p: V2): void {
+    this.exact = true;
+    try {
+      this.click(p);
+    } finally {
+      this.exact = false;
+    }
+  }
+
+  private toolClick(p: V2, mods: Mods): void {
     const h = this.handler();
     if (h) {
       h.click(this, p, mods);
@@ -597,10 +691,12 @@ export class EditorCore implements ToolHost {
       this.escape();
       return true;
     }
+    if (this.precise.open) return this.preciseKey(key);
     if ((key === 'Delete' || key === 'Backspace') && !this.boxes.busy && st().sketchSel.length) {
       return this.deleteSelection();
     }
     const spec = this.spec();
+    if (!spec.length && PRECISE_TOOLS.has(this.tool) && this.precise.start(key, this.cursor, st().units)) return true;
     if (!spec.length) return this.handler()?.key?.(this, key, shift) ?? false;
     if (key === 'Enter') {
       if (!this.boxes.lockActive(spec, this.params(), st().units)) {
@@ -616,8 +712,21 @@ export class EditorCore implements ToolHost {
     return used;
   }
 
+  /** A key while the X and Y boxes are open: Enter clicks exactly at the typed position. */
+  private preciseKey(key: string): boolean {
+    if (key !== 'Enter') return this.precise.key(key);
+    const p = this.precise.commit(this.params(), st().units);
+    if (!p) st().toast(this.precise.error!, 'error');
+    else this.clickExact(p);
+    return true;
+  }
+
   /** Escape, one step at a time; never leaves the sketch. */
   escape(): void {
+    if (this.precise.open) {
+      this.precise.close();
+      return;
+    }
     if (this.boxes.busy) {
       this.boxes.clear();
       return;
@@ -647,20 +756,50 @@ export class EditorCore implements ToolHost {
     st().toast(ESCAPE_LAST);
   }
 
-  /** OK: applies open boxes, lets the tool finish what it holds, else ends the shape being drawn. */
-  ok(): void {
+  /**
+   * Enter from the marking menu: open boxes and typed values are applied, and the tool finishes
+   * what it holds (a spline, a selection to confirm); true when something was.
+   */
+  enter(): boolean {
     if (this.value) {
       this.applyValue();
-      return;
+      return true;
     }
-    if (this.form.open) {
-      const r = this.form.key('Enter', false);
-      if (r.error) st().toast(r.error, 'error');
-      return;
+    if (this.form.open || this.precise.open || (this.boxes.busy && this.spec().length)) {
+      this.key('Enter', false);
+      return true;
     }
-    if (this.handler()?.ok?.(this)) return;
-    if (this.clicks.length || this.chainLast || this.picks.length) this.reset();
+    return this.handler()?.ok?.(this) ?? false;
+  }
+
+  /** OK: Enter; else the shape under way ends; else back to Select. */
+  ok(): void {
+    if (this.enter()) return;
+    if (this.busy) this.reset();
     else if (this.tool !== 'select') st().setSketchTool('select');
+  }
+
+  /** Cancel: the value box closes, the tool state goes and Select is back. */
+  cancel(): void {
+    this.value = null;
+    this.form.close();
+    this.reset();
+    if (this.tool !== 'select') st().setSketchTool('select');
+  }
+
+  /**
+   * A right click at `p`: unless a tool is busy, the item there becomes the selection when it is
+   * not selected already; tells what the marking menu needs.
+   */
+  contextAt(p: V2): ContextInfo {
+    const busy = this.busy;
+    if (!busy) {
+      const hit = this.hit(p);
+      if (hit && !st().sketchSel.includes(hit.id)) st().setSketchSel([hit.id]);
+    }
+    const sel = st().sketchSel;
+    const only = sel.length === 1 ? this.sketch.constraints.find((c) => c.id === sel[0]) : undefined;
+    return { busy, hasSel: sel.length > 0, dim: only && isDimension(only) ? only.id : null };
   }
 
   /** Dashed polylines of what the next click makes. */
@@ -676,6 +815,11 @@ export class EditorCore implements ToolHost {
   /** What the tool waits for, or null with Select. */
   prompt(): StoreState['sketchPrompt'] {
     if (this.form.open) return this.form.prompt();
+    const own = this.toolPrompt();
+    return own && this.stage()?.kind === 'track' ? { ...own, tip: TRACK_TIP } : own;
+  }
+
+  private toolPrompt(): StoreState['sketchPrompt'] {
     const h = this.handler();
     if (h) return h.prompt(this);
     return promptFor(this.tool, {

@@ -65,6 +65,8 @@ export interface CommandHost extends ToolHost {
   deleteSelection(): boolean;
   ok(): void;
   escape(): void;
+  /** closes the value box, forgets the tool state and returns to Select */
+  cancel(): void;
   /** forgets the tool state */
   reset(): void;
 }
@@ -90,6 +92,8 @@ export interface ToolHandler {
   ok?(host: ToolHost): boolean;
   /** forgets the tool's state */
   reset(): void;
+  /** the tool holds a shape under way or a selection it has not confirmed (OK and Cancel end it) */
+  busy?(host: ToolHost): boolean;
   /** the drawing stage with measurement boxes, or null */
   stage?(host: ToolHost): DynStage | null;
   /** extra boxes a stage does not give, shown like the measurement boxes */

@@ -20,7 +20,8 @@ import {
 } from './rules';
 import { activeSheet, useDrawing, type LineTable } from './store';
 import { scaleText, sheetSize } from './geom';
-import { exportDxfFile, exportPdfFile, exportSvgFile, printSheet } from './export/files';
+import { exportDxfFile, exportPdfFile, exportSvgFile } from './export/files';
+import { printSheet } from './export/print';
 
 /** Today as YYYY-MM-DD in local time. */
 export function localDate(d = new Date()): string {

@@ -8,9 +8,10 @@ mkdir -p "$work"
 export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 
-plovex=$root/build/plovex
-driver=$root/build/bin/plovex_desktop_driver
-x_close=$root/build/bin/plovex_x_close_window
+build=${PLOVEX_BUILD_DIR:-$root/build}
+plovex=$build/plovex
+driver=$build/bin/plovex_desktop_driver
+x_close=$build/bin/plovex_x_close_window
 
 started=()
 stop_all() {

@@ -8,6 +8,7 @@
 
 #include "lib/commands.h"
 #include "platform/dialogs.h"
+#include "platform/print_dialog.h"
 #include "platform/web_assets.h"
 
 namespace platform {
@@ -139,6 +140,20 @@ void handle_dialog(AppSchemeRoutes& routes, WebKitURISchemeRequest* request, std
     });
 }
 
+void handle_print(AppSchemeRoutes& routes, WebKitURISchemeRequest* request) {
+    auto open = std::make_shared<OpenRequest>(request);
+    read_body(request, [&routes, open](std::string body) {
+        auto paper = read_print_request(body);
+        if (!paper) {
+            respond_text(open->request, 422, paper.error());
+            return;
+        }
+        GtkWindow* parent = routes.dialog_parent ? routes.dialog_parent() : nullptr;
+        print_page(webkit_uri_scheme_request_get_web_view(open->request), *paper, parent, routes.print_to_file,
+                   [open](lib::Answer answer) { respond_answer(open->request, answer); });
+    });
+}
+
 void handle_asset(WebKitURISchemeRequest* request, const char* path) {
     auto asset = find_asset(path ? path : "/");
     if (!asset) {
@@ -171,6 +186,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
             return;
         }
         if (command) handle_command(routes, request, std::string(path.substr(5)));
+        else if (path == "/dialog/print") handle_print(routes, request);
         else handle_dialog(routes, request, path.substr(8));
         return;
     }

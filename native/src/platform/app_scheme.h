@@ -1,11 +1,13 @@
 // The plovex:// scheme of the desktop program. plovex://app/<path> serves the embedded workbench
 // with its content types and content-security policy; POST plovex://app/ipc/<command> runs a
 // command (200 with its JSON, raw bytes or null, 422 with its error text, 404 for an unknown
-// command); POST plovex://app/dialog/<open|save|ask> shows a native dialog and answers its JSON.
+// command); POST plovex://app/dialog/<open|save|ask> shows a native dialog and answers its JSON;
+// POST plovex://app/dialog/print prints the page on paper of the size it names (print_dialog.h).
 // Commands and dialogs are served to the main window's page only.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include <webkit2/webkit2.h>
@@ -27,6 +29,8 @@ struct AppSchemeRoutes {
     // and undone; `command_done` hears of each command after it was dispatched.
     std::function<bool(std::string_view name)> allow_command;
     std::function<void(std::string_view name)> command_done;
+    // Test hook: when set, the print dialog is skipped and pages print as PDF into this file.
+    std::string print_to_file;
 };
 
 // Registers the scheme on `context` (secure and CORS-enabled). `routes` must outlive the context.

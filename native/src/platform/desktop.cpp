@@ -123,6 +123,7 @@ int run_desktop(DesktopOptions options) {
     };
     routes.allow_command = options.allow_command;
     routes.command_done = options.command_done;
+    routes.print_to_file = options.print_to_file;
     register_app_scheme(web, &routes);
 
     install_close_guard(*windows);

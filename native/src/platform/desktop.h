@@ -27,6 +27,8 @@ struct DesktopOptions {
     std::function<void(DesktopWindows& windows)> windows_created;
     // Hears of each web view before its page starts loading.
     std::function<void(std::string_view label, WebKitWebView* view)> view_created;
+    // When set, printing skips the print dialog and writes the page as PDF into this file.
+    std::string print_to_file;
 };
 
 // Runs the desktop program; answers the exit status once the main window has closed.

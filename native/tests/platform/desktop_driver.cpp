@@ -5,11 +5,12 @@
 //
 //   plovex_desktop_driver [--watchdog-ms N] [--drop-app-ready] [--after COMMAND] [--in LABEL]
 //                         [--eval BODY] [--eval-after-restart BODY] [--emit-after-ms N NAME JSON]
-//                         [--close-after-ms N] [--keep-open] [--console]
+//                         [--close-after-ms N] [--keep-open] [--console] [--print-to PDF]
 //
 // BODY is the body of an async function. --eval-after-restart replaces --eval in the program that
 // update_restart started (the driver marks its environment before running the first script).
-// --console writes the main page's console messages to standard output.
+// --console writes the main page's console messages to standard output. --print-to prints the
+// page as PDF into that file instead of showing the print dialog.
 #include <glib.h>
 
 #include <chrono>
@@ -40,6 +41,7 @@ struct Settings {
     long close_after_ms = -1;
     bool keep_open = false;
     bool console = false;
+    std::string print_to;
 };
 
 int usage() {
@@ -105,7 +107,8 @@ int main(int argc, char** argv) {
         else if (args[k] == "--close-after-ms" && value(v)) s.close_after_ms = std::stol(v);
         else if (args[k] == "--keep-open") s.keep_open = true;
         else if (args[k] == "--console") s.console = true;
-        else return usage();
+        else if (args[k] == "--print-to" && value(s.print_to)) {
+        } else return usage();
     }
     const bool restarted = std::getenv(stage_variable) != nullptr;
     std::string script = restarted && !s.eval_after_restart.empty() ? s.eval_after_restart : s.eval;
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
             if (label == "main")
                 webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view), TRUE);
         };
+    options.print_to_file = s.print_to;
     if (s.drop_app_ready) options.allow_command = [](std::string_view name) { return name != "app_ready"; };
     bool fired = false;
     options.command_done = [&](std::string_view name) {

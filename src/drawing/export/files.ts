@@ -1,5 +1,5 @@
-// The file actions of the drawing tab (PDF, DXF, SVG through the native save dialog) and printing
-// through the system print dialog. Each failure shows "Export failed: " and the reason.
+// The file actions of the drawing tab: PDF, DXF and SVG through the native save dialog. Each
+// failure shows "Export failed: " and the reason.
 import { hasKernel, saveBase64, saveText } from '../../kernel/api';
 import { save as saveDialog } from '../../kernel/dialogs';
 import { useStore } from '../../model/store';
@@ -78,30 +78,3 @@ export const exportSvgFile = () =>
     await saveText(path, toSvg(sheet, buildSheet(sheet, useDrawing.getState().lines), true));
     return 'SVG saved';
   });
-
-/** Prints the shown sheet at 1:1 through the system print dialog. */
-export function printSheet(): void {
-  const sheet = activeSheet();
-  if (!sheet) return;
-  const [W, H] = sheetSize(sheet);
-  document.getElementById('print-host')?.remove();
-  document.getElementById('print-style')?.remove();
-  const host = document.createElement('div');
-  host.id = 'print-host';
-  host.innerHTML = toSvg(sheet, buildSheet(sheet, useDrawing.getState().lines), true);
-  const style = document.createElement('style');
-  style.id = 'print-style';
-  style.textContent =
-    `@page { size: ${W}mm ${H}mm; margin: 0; } #print-host { display: none; } ` +
-    `@media print { body > *:not(#print-host) { display: none !important; } ` +
-    `#print-host { display: block; } #print-host svg { width: ${W}mm; height: ${H}mm; } }`;
-  document.head.appendChild(style);
-  document.body.appendChild(host);
-  setTimeout(() => {
-    window.print();
-    setTimeout(() => {
-      host.remove();
-      style.remove();
-    }, 500);
-  }, 50);
-}

@@ -4,7 +4,7 @@
 // operations) and the store's effects run as subscribers; nothing fills a slot or subscribes at
 // import. The entry module calls `composeWorkbench` once, before the first render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
-import { deriveDoc, newDoc, openDoc, saveDoc } from '../components/fileOps';
+import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc } from '../components/fileOps';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
 import { installSketchFollowers, type sketchFollowers } from '../model/relink';
 import {
@@ -40,7 +40,14 @@ const DEFAULT_PARTS: WorkbenchParts = {
   meshProvider: () => [],
   // every tab's document, the active one included
   unsavedDocuments,
-  fileOperations: { newDesign: newDoc, open: openDoc, save: saveDoc, derive: deriveDoc },
+  fileOperations: {
+    newDesign: newDoc,
+    open: openDoc,
+    save: saveDoc,
+    derive: deriveDoc,
+    importStep,
+    exportAs,
+  },
   documentParts: [],
 };
 

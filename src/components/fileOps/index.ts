@@ -1,10 +1,12 @@
 // The file operations: new design, open and save, each checking first that files can be reached
-// and reporting through the status bar. Import, export and the render picture come later.
+// and reporting through the status bar; STEP import and the part's export. The render picture
+// comes later.
 import { setNewDialog } from '../docs/store';
 
 export { openDoc, openPathInTab } from './open';
 export { saveDoc } from './save';
 export { deriveDoc } from './derive';
+export { exportAs, importStep } from './exchange';
 export { DESKTOP_NEEDED, desktopCheck } from './desktop';
 
 /** Opens the new-design dialog. */

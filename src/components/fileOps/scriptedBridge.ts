@@ -22,6 +22,8 @@ export interface ScriptedBridge {
   failing: Map<string, string>;
   /** STEP conversions the service finds for Inventor files: source path -> STEP path */
   conversions: Map<string, string>;
+  /** the arguments of every `export_model` answered */
+  exports: Record<string, unknown>[];
   /** holds the next request of that path ("/ipc/save_text", "/dialog/open") until released */
   hold(path: string): Held;
   stop(): void;
@@ -37,6 +39,7 @@ export function scriptedBridge(): ScriptedBridge {
   const log: string[] = [];
   const failing = new Map<string, string>();
   const conversions = new Map<string, string>();
+  const exports: Record<string, unknown>[] = [];
   const holds = new Map<string, { arrive: () => void; gate: Promise<void> }[]>();
 
   function answer(path: string, body: Record<string, unknown>): unknown {
@@ -57,6 +60,9 @@ export function scriptedBridge(): ScriptedBridge {
         if (step === undefined) throw new Error(`${body.path as string}: no STEP conversion in the cache`);
         return step;
       }
+      case '/ipc/export_model':
+        exports.push(body);
+        return null;
       case '/dialog/open':
         return dialogs.open.shift() ?? null;
       case '/dialog/save':
@@ -96,6 +102,7 @@ export function scriptedBridge(): ScriptedBridge {
     log,
     failing,
     conversions,
+    exports,
     hold(path) {
       let arrive = () => {};
       let release = () => {};

@@ -1,7 +1,7 @@
-// Actions of the File menu and the top bar's file buttons. New, open and save ask the store for
-// the document tabs' file operations, which the composition root installs there; import, export,
-// the render image and the updater come with their parts. Import STEP… makes a feature and sits
-// with the import kinds.
+// Actions of the File menu and the top bar's file buttons. New, open, save and export ask the
+// store for the document tabs' file operations, which the composition root installs there; the
+// render image and the updater come with their parts. Import STEP… makes a feature and sits with
+// the import kinds.
 import { importMesh } from './mesh';
 import { always, call, noChange, pending, type UserAction } from './types';
 
@@ -54,27 +54,33 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     enabled: always,
     perform: importMesh,
   },
-  pending({
+  {
     id: 'file.exportStep',
     label: 'Export STEP…',
     icon: 'export',
     hint: 'Best for Inventor, Fusion, SolidWorks: exact solids with names and colours',
     undo: 'none',
-  }),
-  pending({
+    enabled: always,
+    perform: () => ({ calls: [call('exportFile', 'step')] }),
+  },
+  {
     id: 'file.exportIges',
     label: 'Export IGES…',
     icon: 'export',
     hint: 'Older format - only if asked for it; may open as surfaces',
     undo: 'none',
-  }),
-  pending({
+    enabled: always,
+    perform: () => ({ calls: [call('exportFile', 'iges')] }),
+  },
+  {
     id: 'file.exportStl',
     label: 'Export STL…',
     icon: 'export',
     hint: 'Triangle mesh for 3D printing - not editable as CAD',
     undo: 'none',
-  }),
+    enabled: always,
+    perform: () => ({ calls: [call('exportFile', 'stl')] }),
+  },
   {
     id: 'file.newDrawing',
     label: 'New Drawing',

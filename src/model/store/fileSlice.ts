@@ -14,6 +14,10 @@ export interface FileOperations {
   save(saveAs: boolean): Promise<void>;
   /** asks for a part or STEP file and derives it into the active part */
   derive?(): Promise<void>;
+  /** asks for a STEP or Inventor file and adds it as an import feature */
+  importStep?(): Promise<void>;
+  /** asks for a path and exports the part */
+  exportAs?(format: 'step' | 'iges' | 'stl'): Promise<void>;
 }
 
 const NONE: FileOperations = {
@@ -34,4 +38,6 @@ export const fileSlice: Slice<FileActions> = () => ({
   openFile: () => operations.open(),
   saveFile: (saveAs = false) => operations.save(saveAs),
   deriveFile: async () => operations.derive?.(),
+  importStepFile: async () => operations.importStep?.(),
+  exportFile: async (format) => operations.exportAs?.(format),
 });

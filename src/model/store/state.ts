@@ -220,6 +220,10 @@ export interface FileActions {
   saveFile(saveAs?: boolean): Promise<void>;
   /** asks for a part or STEP file and derives it into the active part */
   deriveFile(): Promise<void>;
+  /** asks for a STEP or Inventor file and adds it as an import feature */
+  importStepFile(): Promise<void>;
+  /** asks for a path and exports the part as STEP, IGES or STL */
+  exportFile(format: 'step' | 'iges' | 'stl'): Promise<void>;
 }
 
 export interface SessionActions {

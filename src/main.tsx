@@ -13,13 +13,14 @@ import { installMeshEnvironment, meshDocumentPart, meshProvider } from './mesh/i
 import { drawingDocumentPart, installDrawingEnvironment } from './drawing/install';
 import { sketchHooks } from './sketch/editor/hooks';
 import { followProjected3d, followSketchModel } from './sketch/editor/follow';
+import { remapDependants } from './sketch/editor/session';
 import { activeScene } from './viewport/Viewport';
 
 composeWorkbench({
   meshProvider,
   documentParts: [meshDocumentPart, drawingDocumentPart],
   sketchHooks,
-  sketchFollowers: { followSketchModel, followProjected3d },
+  sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
 });
 installMeshEnvironment();
 installDrawingEnvironment();

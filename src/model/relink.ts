@@ -25,6 +25,7 @@ import type {
   Line3,
   ModelGeoSrc,
   PlaneDef,
+  RegionOut,
   SketchFeature,
   V3,
   WorkPlaneFeature,
@@ -38,12 +39,27 @@ import type {
 export const sketchFollowers: {
   followProjected3d?: (sketch: SketchFeature, features: readonly Feature[]) => SketchFeature | null;
   followSketchModel?: (sketch: SketchFeature, refs: (RefGeom | null)[]) => SketchFeature | null;
+  /** the features using sketch `id` moved from its regions `before` onto `after`, as Finish does */
+  remapDependants?: (
+    features: readonly Feature[],
+    id: string,
+    before: readonly RegionOut[],
+    after: readonly RegionOut[],
+  ) => Feature[];
 } = {};
+
+/** The dependants of a sketch that moved from `before` to `after` remapped onto its new regions. */
+function remapFollowed(features: readonly Feature[], before: SketchFeature, after: SketchFeature): Feature[] {
+  const remap = sketchFollowers.remapDependants;
+  if (!remap || before === after || !before.regions?.length) return features.slice();
+  return remap(features, after.id, before.regions, after.regions ?? []);
+}
 
 /** Installs the sketcher's followers in place of any before (the composition root does). */
 export function installSketchFollowers(followers: typeof sketchFollowers): void {
   delete sketchFollowers.followProjected3d;
   delete sketchFollowers.followSketchModel;
+  delete sketchFollowers.remapDependants;
   Object.assign(sketchFollowers, followers);
 }
 
@@ -173,6 +189,7 @@ export function relink(features: readonly Feature[]): Feature[] {
       const projected = sk.sketch?.entities?.some((e) => (e.kind === 'line' || e.kind === 'point') && e.src3);
       if (projected && sketchFollowers.followProjected3d) sk = sketchFollowers.followProjected3d(sk, out) ?? sk;
       out[i] = sk;
+      if (sk.regions !== f.regions) remapFollowed(out, f, sk).forEach((x, k) => (out[k] = x));
     }
   }
   return out;
@@ -260,7 +277,8 @@ export function followModel(
   const byId = new Map<string, unknown[]>();
   for (const s of statuses) if (s && Array.isArray(s.refs) && !byId.has(s.id)) byId.set(s.id, s.refs);
   let changed = false;
-  const out = features.map((f) => {
+  const moves: [SketchFeature, SketchFeature][] = [];
+  let out = features.map((f) => {
     const raw = byId.get(f.id);
     if (!raw) return f;
     const refs = raw.map(refGeomOf);
@@ -268,6 +286,7 @@ export function followModel(
       const moved = sketchFollowers.followSketchModel?.(f, refs) ?? null;
       if (moved) {
         changed = true;
+        moves.push([f, moved]);
         return moved;
       }
     } else if (f.type === 'workAxis' && Array.isArray(f.refs)) {
@@ -287,5 +306,6 @@ export function followModel(
     }
     return f;
   });
+  for (const [before, after] of moves) out = remapFollowed(out, before, after);
   return changed ? relink(out) : null;
 }

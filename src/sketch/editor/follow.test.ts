@@ -1,12 +1,12 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { followFeatures } from '../../kernel/rebuilderFollow';
-import { installSketchFollowers } from '../../model/relink';
+import { followModel, installSketchFollowers } from '../../model/relink';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/store/fixtures';
-import type { SketchFeature } from '../../model/types';
+import type { Feature, SketchFeature } from '../../model/types';
 import { line, sk } from '../fixtures';
 import { followSketchModel } from './follow';
-import { finalizeSketch } from './session';
+import { finalizeSketch, remapDependants } from './session';
 
 /** A line record: type 1, point, direction, radius 0, edge start, edge end. */
 const lineRef = (a: [number, number, number], b: [number, number, number]) => [1, ...a, 1, 0, 0, 0, ...a, ...b];
@@ -79,5 +79,49 @@ describe('projected geometry following the part', () => {
     // the reply to the list as it stands is followed
     followFeatures(useStore, false, reply, [now]);
     expect(pt(useStore.getState().features[0] as SketchFeature, 'b')).toEqual([60, 0]);
+  });
+});
+
+describe('dependants of a followed sketch', () => {
+  /**
+   * A 40 × 20 plate with a fixed line projected from a model edge lying beside it at x = 60; an
+   * extrusion uses the plate, region 0.
+   */
+  function plateAndEdge(): Feature[] {
+    const s = sk({ a: [0, 0], b: [40, 0], c: [40, 20], d: [0, 20], e: [60, -5, 'fixed'], f: [60, 25, 'fixed'] }, [
+      line('l1', 'a', 'b'),
+      line('l2', 'b', 'c'),
+      line('l3', 'c', 'd'),
+      line('l4', 'd', 'a'),
+      line('pe', 'e', 'f', { srcM: { el: 'edge', body: 0, p: [60, 10, 0] } }),
+    ]);
+    const base: SketchFeature = {
+      id: 's1',
+      name: 'Sketch1',
+      type: 'sketch',
+      plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
+      sketch: s,
+      geom: [],
+      regions: [],
+    };
+    const extrude = { id: 'x1', name: 'Extrusion1', type: 'extrude', sketch: 's1', regions: [0], distance: 5 };
+    return [finalizeSketch(base, s), extrude as unknown as Feature];
+  }
+
+  const regionsOf = (fs: readonly Feature[]) => (fs[1] as unknown as { regions: number[] }).regions;
+
+  it('an edge that moves across the plate splits it, and the extrusion takes both halves', () => {
+    installSketchFollowers({ followSketchModel, remapDependants });
+    const features = plateAndEdge();
+    expect((features[0] as SketchFeature).regions).toHaveLength(1);
+    const out = followModel(features, [{ id: 's1', refs: [lineRef([20, -5, 0], [20, 25, 0])] }])!;
+    expect((out[0] as SketchFeature).regions).toHaveLength(2);
+    expect(regionsOf(out)).toEqual([0, 1]);
+  });
+
+  it('without the remap installed the extrusion would keep only half', () => {
+    installSketchFollowers({ followSketchModel });
+    const out = followModel(plateAndEdge(), [{ id: 's1', refs: [lineRef([20, -5, 0], [20, 25, 0])] }])!;
+    expect(regionsOf(out)).toEqual([0]);
   });
 });

@@ -4,6 +4,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { checkServiceReach, resetBridge } from '../../kernel/bridge';
 import { act } from 'react';
+import { drawingActions } from '../../drawing/actions';
+import { resetDrawingHistory } from '../../drawing/history';
+import { installDrawingEnvironment } from '../../drawing/install';
+import { useDrawing } from '../../drawing/store';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/store/fixtures';
 import { click, mount, settle, unmountAll } from '../fields/domTesting';
@@ -53,6 +57,36 @@ describe('TopBar', () => {
     expect(button('Undo').disabled).toBe(true);
     settle(() => useStore.setState({ mode: 'model', env: 'drawing' }));
     expect(button('Undo').disabled).toBe(true);
+  });
+
+  it('steps the drawing’s own history in a drawing, and leaves the part alone', async () => {
+    const remove = installDrawingEnvironment();
+    const paper = () => useDrawing.getState().sheets[0]?.paper;
+    // the counts reach the drawing store a microtask after each change
+    const step = (change: () => void) =>
+      act(async () => {
+        change();
+        await new Promise((r) => setTimeout(r, 0));
+      });
+    try {
+      useStore.setState({ features: [part(1)], past: [[]], env: 'drawing' });
+      drawingActions.ensureSheet();
+      host = mount(<TopBar onHelp={() => {}} />);
+      expect([button('Undo').disabled, button('Redo').disabled]).toEqual([true, true]);
+      await step(() => drawingActions.setSheet({ paper: 'A4' }));
+      expect([button('Undo').disabled, button('Redo').disabled]).toEqual([false, true]);
+      await step(() => button('Undo').click());
+      expect([paper(), st().features, st().past.length]).toEqual(['A3', [part(1)], 1]);
+      expect([button('Undo').disabled, button('Redo').disabled]).toEqual([true, false]);
+      await step(() => button('Redo').click());
+      expect([paper(), button('Undo').disabled, button('Redo').disabled]).toEqual(['A4', false, true]);
+    } finally {
+      await step(() => {
+        remove();
+        resetDrawingHistory();
+        useDrawing.setState({ sheets: [], active: 0, lines: {} });
+      });
+    }
   });
 
   it('shows the kernel state and opens the help', () => {

@@ -1,9 +1,11 @@
 // The top bar: the maker's mark and the product name, the file buttons, undo and redo on the
-// active history, the document tabs, the kernel status and the help button.
+// active history, the document tabs, the kernel status and the help button. The drawing keeps its
+// steps in its own store; they fill the drawing's row of the active-history table.
 import { useSyncExternalStore } from 'react';
 import { hasKernel } from '../../kernel/api';
 import { UNREACHABLE_EVENT } from '../../kernel/bridge';
-import { activeHistory } from '../../model/actions';
+import { useDrawing } from '../../drawing/store';
+import { activeHistory, type EditorHistories } from '../../model/actions';
 import { useStore, type StoreState } from '../../model/store';
 import { selectMode, selectRebuilding } from '../../model/store/selectors';
 import { TabStrip } from '../docs/TabStrip';
@@ -17,12 +19,17 @@ function followReach(changed: () => void): () => void {
   return () => window.removeEventListener(UNREACHABLE_EVENT, changed);
 }
 
-const selectUndoSteps = (s: StoreState) => activeHistory(s).past;
-const selectRedoSteps = (s: StoreState) => activeHistory(s).future;
+/** The histories kept outside the design store: the drawing's step counts. */
+function useEditorHistories(): EditorHistories {
+  const past = useDrawing((d) => d.undoN);
+  const future = useDrawing((d) => d.redoN);
+  return { drawing: { past, future } };
+}
 
 export function TopBar({ onHelp }: { onHelp: () => void }) {
-  const undoSteps = useStore(selectUndoSteps);
-  const redoSteps = useStore(selectRedoSteps);
+  const editors = useEditorHistories();
+  const undoSteps = useStore((s: StoreState) => activeHistory(s, editors).past);
+  const redoSteps = useStore((s: StoreState) => activeHistory(s, editors).future);
   const rebuilding = useStore(selectRebuilding);
   const mode = useStore(selectMode);
   const kernelThere = useSyncExternalStore(followReach, hasKernel, () => false);

@@ -43,8 +43,9 @@ export class Poser {
   /** The solved sketch for `value`, or null when the sketch cannot follow. */
   pose(value: number): SketchData | null {
     const from = this.last ?? this.rest;
+    // the solver copies the points it places, so the last pose's own serve as the start
     const draft: SketchData = {
-      points: from.points.map((p) => ({ ...p })),
+      points: from.points,
       entities: from.entities,
       constraints: from.constraints.map((c) => (c.id === this.dimId ? { ...c, value, expr: undefined } : c)),
     };
@@ -61,35 +62,62 @@ export class Poser {
 
 type P2 = [number, number];
 
-function pointAt(sk: SketchData, id: string): P2 | null {
-  const p = sk.points.find((q) => q.id === id);
+/** What every frame reads of the sketch at rest: its plane's matrices, and where its points and lines are. */
+interface Rest {
+  m: THREE.Matrix4;
+  inv: THREE.Matrix4;
+  /** point id → its index in the sketch's points, which every solved pose keeps */
+  index: ReadonlyMap<string, number>;
+  lines: ReadonlyMap<string, [string, string]>;
+}
+
+const rests = new WeakMap<SketchFeature, Rest>();
+
+function restOf(sketch: SketchFeature): Rest {
+  let r = rests.get(sketch);
+  if (!r) {
+    const m = planeMatrix(sketch.plane);
+    const lines = new Map<string, [string, string]>();
+    for (const e of sketch.sketch.entities) if (e.kind === 'line') lines.set(e.id, [e.p1, e.p2]);
+    const index = new Map(sketch.sketch.points.map((p, i) => [p.id, i]));
+    r = { m, inv: m.clone().invert(), index, lines };
+    rests.set(sketch, r);
+  }
+  return r;
+}
+
+/** A point of a pose by id, found at its place at rest (or searched for, should the order differ). */
+function pointIn(sk: SketchData, rest: Rest, id: string): P2 | null {
+  const i = rest.index.get(id);
+  if (i === undefined) return null;
+  const p = sk.points[i]?.id === id ? sk.points[i] : sk.points.find((q) => q.id === id);
   return p ? [p.x, p.y] : null;
 }
 
-function lineEnds(sk: SketchData, id: string): [P2, P2] | null {
-  const e = sk.entities.find((x) => x.id === id);
-  if (!e || e.kind !== 'line') return null;
-  const a = pointAt(sk, e.p1);
-  const b = pointAt(sk, e.p2);
-  return a && b ? [a, b] : null;
-}
-
-/** The in-plane motion of one link from rest to the solved pose, or null when it cannot be read. */
-function linkMotion(rest: SketchData, solved: SketchData, link: MotionLink): THREE.Matrix4 | null {
-  if (link.kind === 'point') {
-    const a = pointAt(rest, link.ref);
-    const b = pointAt(solved, link.ref);
-    return a && b ? new THREE.Matrix4().makeTranslation(b[0] - a[0], b[1] - a[1], 0) : null;
+/**
+ * The in-plane motion of one link from rest to the solved pose, or null when it cannot be read: a
+ * line's turn about its first end, then that end's move (x → R (x − p1 at rest) + p1 solved); a
+ * point's move.
+ */
+function linkMotion(rest: Rest, at: SketchData, now: SketchData, link: MotionLink): THREE.Matrix4 | null {
+  const ends = link.kind === 'point' ? ([link.ref, link.ref] as const) : rest.lines.get(link.ref);
+  if (!ends) return null;
+  const r0 = pointIn(at, rest, ends[0]);
+  const n0 = pointIn(now, rest, ends[0]);
+  if (!r0 || !n0) return null;
+  let c = 1;
+  let s = 0;
+  if (link.kind !== 'point') {
+    const r1 = pointIn(at, rest, ends[1]);
+    const n1 = pointIn(now, rest, ends[1]);
+    if (!r1 || !n1) return null;
+    const turn = Math.atan2(n1[1] - n0[1], n1[0] - n0[0]) - Math.atan2(r1[1] - r0[1], r1[0] - r0[0]);
+    c = Math.cos(turn);
+    s = Math.sin(turn);
   }
-  const r = lineEnds(rest, link.ref);
-  const s = lineEnds(solved, link.ref);
-  if (!r || !s) return null;
-  const turn = Math.atan2(s[1][1] - s[0][1], s[1][0] - s[0][0]) - Math.atan2(r[1][1] - r[0][1], r[1][0] - r[0][0]);
-  // x → R (x − p1 at rest) + p1 solved
-  return new THREE.Matrix4()
-    .makeTranslation(s[0][0], s[0][1], 0)
-    .multiply(new THREE.Matrix4().makeRotationZ(turn))
-    .multiply(new THREE.Matrix4().makeTranslation(-r[0][0], -r[0][1], 0));
+  const tx = n0[0] - (c * r0[0] - s * r0[1]);
+  const ty = n0[1] - (s * r0[0] + c * r0[1]);
+  return new THREE.Matrix4().set(c, -s, 0, tx, s, c, 0, ty, 0, 0, 1, 0, 0, 0, 0, 1);
 }
 
 /** The display matrix of each body by index: M · T · M⁻¹ for linked bodies, null for the rest. */
@@ -100,12 +128,11 @@ export function linkMatrices(
   bodyCount: number,
 ): (THREE.Matrix4 | null)[] {
   const out: (THREE.Matrix4 | null)[] = Array.from({ length: bodyCount }, () => null);
-  const m = planeMatrix(sketch.plane);
-  const inv = m.clone().invert();
+  const rest = restOf(sketch);
   for (const link of links) {
     if (!Number.isInteger(link.body) || link.body < 0 || link.body >= bodyCount) continue;
-    const t = linkMotion(sketch.sketch, solved, link);
-    if (t) out[link.body] = m.clone().multiply(t).multiply(inv);
+    const t = linkMotion(rest, sketch.sketch, solved, link);
+    if (t) out[link.body] = t.premultiply(rest.m).multiply(rest.inv);
   }
   return out;
 }

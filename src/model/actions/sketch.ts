@@ -81,6 +81,17 @@ export const BUILT_TOOLS: readonly SketchTool[] = [
   'concentric',
   'equal',
   'tangent',
+  'sketchFillet',
+  'sketchChamfer',
+  'move',
+  'copy',
+  'rotate',
+  'scale',
+  'stretch',
+  'offset',
+  'skPatternRect',
+  'skPatternCirc',
+  'skMirror',
 ];
 
 function toolAction([tool, label, icon, letter]: (typeof TOOLS)[number]): UserAction {
@@ -100,7 +111,7 @@ function toolAction([tool, label, icon, letter]: (typeof TOOLS)[number]): UserAc
 }
 
 /** The sketch editor's operations that run today, by the names of its command table. */
-export const BUILT_OPS: readonly string[] = ['ok', 'cancel', 'delete'];
+export const BUILT_OPS: readonly string[] = ['ok', 'cancel', 'delete', 'moveCopy'];
 
 /** An operation of the open sketch editor, run through the store by name. */
 function editorOp(

@@ -239,7 +239,7 @@ export class SketchEditor {
     this.scene.controls.enabled = true;
     if (!press || e.button !== 0) return;
     const travel = Math.hypot(e.clientX - press.x, e.clientY - press.y);
-    const limit = this.tool === 'select' ? SELECT_CLICK_PX : CLICK_PX;
+    const limit = this.tool === 'select' || this.tool === 'stretch' ? SELECT_CLICK_PX : CLICK_PX;
     this.core.up(this.toSketch(e.clientX, e.clientY), travel <= limit, {
       shift: e.shiftKey,
       ctrl: e.ctrlKey || e.metaKey,

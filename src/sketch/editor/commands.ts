@@ -9,5 +9,7 @@ export const EDITOR_COMMANDS: Readonly<Record<string, EditorCommand>> = {
     core.deleteSelection();
   },
   ok: (core) => core.ok(),
+  // the marking menu's Move / Copy: the Move tool, on the selection
+  moveCopy: (core) => core.setTool('move'),
   cancel: (core) => core.cancel(),
 };

@@ -32,6 +32,7 @@ import { promptFor } from './prompts';
 import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, deleteSelection } from './pickTools';
 import { ToolForm, type FormSpec } from './form';
 import { EDITOR_COMMANDS } from './commands';
+import { BoxSelect } from './boxSelect';
 import { TOOL_FACTORIES, type Click, type Mods, type ToolHandler, type ToolHost, type ToolLabel } from './tools';
 import { Tracking, TRACK_TIP } from './track';
 
@@ -85,6 +86,8 @@ export class EditorCore implements ToolHost {
   value: ValueBox | null = null;
   readonly boxes = new DynBoxes();
   readonly form = new ToolForm();
+  /** the Select tool's selection box */
+  readonly selBox = new BoxSelect();
   /** the X and Y boxes of a typed position */
   readonly precise = new PreciseInput();
   readonly tracking = new Tracking();
@@ -290,8 +293,8 @@ export class EditorCore implements ToolHost {
     if (this.tool !== 'select') return false;
     const hit = this.hit(p);
     if (!hit) {
-      if (!shift) st().setSketchSel([]);
-      return false;
+      this.selBox.start(p, shift);
+      return true;
     }
     const sel = st().sketchSel;
     st().setSketchSel(shift ? (sel.includes(hit.id) ? sel.filter((x) => x !== hit.id) : [...sel, hit.id]) : [hit.id]);
@@ -316,6 +319,11 @@ export class EditorCore implements ToolHost {
   up(p: V2, click: boolean, mods: Mods = NO_MODS): void {
     if (this.drag) {
       this.drag = null;
+      return;
+    }
+    if (this.selBox.active) {
+      const r = this.selBox.finish(this, p);
+      if (r.kind === 'click' && !r.shift) st().setSketchSel([]);
       return;
     }
     if (this.toolDrag) {
@@ -804,7 +812,7 @@ export class EditorCore implements ToolHost {
 
   /** Dashed polylines of what the next click makes. */
   previewPolys(): V2[][] {
-    return this.form.open ? [] : (this.handler()?.preview?.(this) ?? []);
+    return this.form.open ? [] : (this.handler()?.preview?.(this) ?? this.selBox.preview(this));
   }
 
   /** The tool family's labels and the open value boxes. */

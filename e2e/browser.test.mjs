@@ -3,63 +3,14 @@
 // marker rolls the history back in both views, the Delete key removes the selected feature with
 // its message and Ctrl+Z brings it back. Both views are photographed in the dark and light theme.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startServer } from './harness.mjs';
-
-const SHOTS = '/tmp/shots';
-
-const plane = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };
-const line = (a, b) => ({ k: 'line', a, b });
-const corners = [
-  [0, 0],
-  [40, 0],
-  [40, 20],
-  [0, 20],
-];
-const edges = corners.map((a, i) => line(a, corners[(i + 1) % 4]));
+import { openPlate, plane, plateExtrusion, plateSketch, SHOTS } from './plate_kit.mjs';
 
 /** A 40 × 20 plate, 10 mm up and 5 mm down, a work plane above it, and a chamfer on no edge. */
 const FEATURES = [
-  {
-    id: 's1',
-    name: 'Sketch1',
-    type: 'sketch',
-    plane,
-    sketch: {
-      points: [{ id: 'o', x: 0, y: 0, fixed: true }, ...corners.map(([x, y], i) => ({ id: `p${i}`, x, y }))],
-      entities: corners.map((_, i) => ({ id: `l${i}`, kind: 'line', p1: `p${i}`, p2: `p${(i + 1) % 4}` })),
-      constraints: [],
-    },
-    geom: edges.map((e, i) => ({ id: `l${i}`, ...e })),
-    regions: [{ loops: [edges], area: 800 }],
-  },
-  {
-    id: 'e1',
-    name: 'Extrusion1',
-    type: 'extrude',
-    sketch: 's1',
-    regions: [0],
-    distance: 10,
-    distance2: 10,
-    direction: 'one',
-    through: false,
-    reverse: false,
-    operation: 'new',
-  },
-  {
-    id: 'e2',
-    name: 'Extrusion2',
-    type: 'extrude',
-    sketch: 's1',
-    regions: [0],
-    distance: 5,
-    distance2: 5,
-    direction: 'one',
-    through: false,
-    reverse: true,
-    operation: 'join',
-  },
+  plateSketch(),
+  plateExtrusion('e1', 'Extrusion1', 10),
+  plateExtrusion('e2', 'Extrusion2', 5, { reverse: true, operation: 'join' }),
   {
     id: 'w1',
     name: 'WorkPlane1',
@@ -73,10 +24,9 @@ const FEATURES = [
 ];
 
 describe('browser tree and timeline', () => {
-  let server;
-  let browser;
   let page;
-  const failures = [];
+  let failures = [];
+  let close;
 
   const state = (pick) => page.evaluate(`(${pick})(window.__plovex.store.getState())`);
   const row = (name) => page.locator('.browser .feature-row', { hasText: name });
@@ -96,31 +46,13 @@ describe('browser tree and timeline', () => {
   }
 
   before(async () => {
-    mkdirSync(SHOTS, { recursive: true });
-    server = await startServer();
-    browser = await launchBrowser();
-    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
-    page = await context.newPage();
-    page.on('pageerror', (e) => failures.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
-    await page.locator('.browser').waitFor();
-    // the document arrives as a file does, without an undo history
-    await page.evaluate(
-      (features) =>
-        window.__plovex.store.getState().loadDocument({ format: 'plovex', version: 1, name: 'Plate', features }, null),
-      FEATURES,
-    );
-    // the real service rebuilds it: one body, the chamfer failed
-    await page.waitForFunction(() => {
-      const r = window.__plovex.store.getState().result;
-      return r !== null && r.features.length === 5 && r.bodies.length === 1;
-    });
+    // the document arrives as a file does, without an undo history; the real service rebuilds it:
+    // one body, the chamfer failed
+    ({ page, failures, close } = await openPlate(FEATURES));
   });
 
   after(async () => {
-    await browser?.close();
-    server?.stop();
+    await close?.();
     assert.deepEqual(failures, []);
   });
 

@@ -4,56 +4,20 @@
 // the service projects views, the view shows the service's error and no lines.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startServer } from './harness.mjs';
+import { openPlate, plateExtrusion, plateSketch, SHOTS } from './plate_kit.mjs';
 
-const SHOTS = '/tmp/shots';
-const plane = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };
-const corners = [
-  [0, 0],
-  [40, 0],
-  [40, 20],
-  [0, 20],
-];
-const edges = corners.map((a, i) => ({ k: 'line', a, b: corners[(i + 1) % 4] }));
-const FEATURES = [
-  {
-    id: 's1',
-    name: 'Sketch1',
-    type: 'sketch',
-    plane,
-    sketch: {
-      points: [{ id: 'o', x: 0, y: 0, fixed: true }, ...corners.map(([x, y], i) => ({ id: `p${i}`, x, y }))],
-      entities: corners.map((_, i) => ({ id: `l${i}`, kind: 'line', p1: `p${i}`, p2: `p${(i + 1) % 4}` })),
-      constraints: [],
-    },
-    geom: edges.map((e, i) => ({ id: `l${i}`, ...e })),
-    regions: [{ loops: [edges], area: 800 }],
-  },
-  {
-    id: 'e1',
-    name: 'Extrusion1',
-    type: 'extrude',
-    sketch: 's1',
-    regions: [0],
-    distance: 10,
-    distance2: 10,
-    direction: 'one',
-    through: false,
-    reverse: false,
-    operation: 'new',
-  },
-];
+/** The 40 × 20 plate, 10 mm thick, with a round hole of Ø10 through its middle. */
+const FEATURES = [plateSketch({ hole: 5 }), plateExtrusion('e1', 'Extrusion1', 10)];
 
 describe('drawing environment', () => {
-  let server;
-  let browser;
   let page;
   let dir;
-  const failures = [];
+  let failures = [];
+  let close;
   const out = {};
 
   const message = () => page.$eval('.statusbar', (e) => e.querySelector('.message')?.textContent ?? '');
@@ -68,29 +32,16 @@ describe('drawing environment', () => {
   }
 
   before(async () => {
-    mkdirSync(SHOTS, { recursive: true });
     dir = mkdtempSync(join(tmpdir(), 'plovex-drawing-'));
     Object.assign(out, { pdf: join(dir, 'plate.pdf'), dxf: join(dir, 'plate.dxf'), svg: join(dir, 'plate.svg') });
-    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ save: [out.pdf, out.dxf, out.svg] }) });
-    browser = await launchBrowser();
-    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
-    page = await context.newPage();
-    page.on('pageerror', (e) => failures.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
-    await page.evaluate(
-      (features) =>
-        window.__plovex.store.getState().loadDocument({ format: 'plovex', version: 1, name: 'Plate', features }, null),
-      FEATURES,
-    );
-    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 1);
+    const dialogs = JSON.stringify({ save: [out.pdf, out.dxf, out.svg] });
+    ({ page, failures, close } = await openPlate(FEATURES, { env: { PLOVEX_TEST_DIALOGS: dialogs } }));
     await page.evaluate(() => window.__plovex.store.getState().setEnv('drawing'));
     await page.locator('[data-testid="drawing-workspace"]').waitFor();
   });
 
   after(async () => {
-    await browser?.close();
-    server?.stop();
+    await close?.();
     if (dir) rmSync(dir, { recursive: true, force: true });
   });
 

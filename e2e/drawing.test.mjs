@@ -1,7 +1,8 @@
-// The drawing environment in the browser front end: a base view placed on a sheet of a plate and
-// a side view beside it, the title block, Ctrl+Z undoing the drawing and not the part, and the
-// exports (PDF, DXF, SVG) to preset paths read back by poppler, ezdxf and an XML parser. Until
-// the service projects views, the view shows the service's error and no lines.
+// The drawing environment in the browser front end: a base view placed on a sheet of a holed plate
+// and a side view beside it, the title block, Ctrl+Z and the top bar's buttons undoing the drawing
+// and not the part, a diameter dimension reading Ø10 on the hole, and the exports (PDF, DXF, SVG)
+// to preset paths read back by poppler, ezdxf and an XML parser. A view the service could not
+// project shows the service's error and no lines.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -120,6 +121,29 @@ describe('drawing environment', () => {
     await page.keyboard.press('Escape');
   });
 
+  it('reads Ø10 on the hole’s circle; the top bar’s Undo and Redo step the drawing, not the part', async () => {
+    const ringTexts = async () => (await sheetTexts()).filter(([t]) => t === 'Ø10');
+    const topBar = (name) => page.locator(`.topbar button[aria-label="${name}"]`);
+    await ribbon('Dimension').click();
+    // the hole is the Front view's middle, (120, 120) on the sheet, radius 10 there at 2:1; a press
+    // on its circle half-way between the seam and the top takes it whole
+    const q = 10 / Math.SQRT2;
+    await clickSheet(120 + q, 120 - q);
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll('[data-testid="drawing-sheet"] text')].some((t) => t.textContent === 'Ø10'),
+    );
+    await page.keyboard.press('Escape');
+    assert.equal((await ringTexts()).length, 1);
+
+    assert.equal(await topBar('Undo').isEnabled(), true);
+    await topBar('Undo').click();
+    assert.deepEqual(await ringTexts(), []);
+    assert.equal(await topBar('Redo').isEnabled(), true);
+    await topBar('Redo').click();
+    assert.equal((await ringTexts()).length, 1);
+    assert.equal(await page.evaluate(() => window.__plovex.store.getState().features.length), 2);
+  });
+
   it('exports PDF, DXF and SVG to the chosen paths', async () => {
     for (const [label, done] of [
       ['Export PDF', 'PDF saved'],
@@ -141,6 +165,7 @@ print('\\n'.join(d(e.dxf.text) for e in ezdxf.readfile(sys.argv[1]).modelspace()
     assert.ok(dxfTexts.includes('Plate Ø10') && dxfTexts.includes('LEFT (2:1)'), dxfTexts.join('|'));
     const svg = readFileSync(out.svg, 'utf8');
     assert.ok(svg.startsWith('<svg xmlns="http://www.w3.org/2000/svg" width="420mm" height="297mm"'));
+    assert.match(svg, /<text [^>]*>Ø10<\/text>/, 'the hole’s diameter');
     execFileSync('/usr/bin/python3', ['-c', 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])', out.svg]);
   });
 

@@ -38,6 +38,7 @@ import { CursorCoords } from './view/CursorCoords';
 import { ExtraViews } from './view/ExtraViews';
 import { GraphicsLabel } from './view/GraphicsLabel';
 import { HintLine } from './view/HintLine';
+import { SketchDrivePanel } from '../components/sketch/SketchDrivePanel';
 import { NavBar } from './view/NavBar';
 import { RenderProgress } from './view/RenderProgress';
 import { placeMenu } from './view/menuPlace';
@@ -446,6 +447,7 @@ export function Viewport() {
       <CursorCoords at={coords} />
       <GraphicsLabel />
       <HintLine hover={hover} scanFit={scanFit} />
+      <SketchDrivePanel />
       {tooltip && (
         <div className="vp-tooltip" style={{ left: tooltip.x, top: tooltip.y }}>
           {tooltip.text}

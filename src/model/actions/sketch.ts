@@ -92,6 +92,11 @@ export const BUILT_TOOLS: readonly SketchTool[] = [
   'skPatternRect',
   'skPatternCirc',
   'skMirror',
+  'smooth',
+  'symmetric',
+  'measure',
+  'driven',
+  'project',
 ];
 
 function toolAction([tool, label, icon, letter]: (typeof TOOLS)[number]): UserAction {
@@ -111,7 +116,19 @@ function toolAction([tool, label, icon, letter]: (typeof TOOLS)[number]): UserAc
 }
 
 /** The sketch editor's operations that run today, by the names of its command table. */
-export const BUILT_OPS: readonly string[] = ['ok', 'cancel', 'delete', 'moveCopy'];
+export const BUILT_OPS: readonly string[] = [
+  'ok',
+  'cancel',
+  'delete',
+  'moveCopy',
+  'autoConstrain',
+  'deleteConstraints',
+  'toggleConstruction',
+  'toggleCenterline',
+  'toggleCenterPoint',
+  'drive',
+  'driveDimension',
+];
 
 /** An operation of the open sketch editor, run through the store by name. */
 function editorOp(
@@ -149,6 +166,7 @@ function finishAction(id: string, label: string): UserAction {
 
 /** An operation on the selected sketch geometry, which says so when nothing is selected. */
 function selectionOp(id: string, label: string, icon: IconName): UserAction {
+  if (BUILT_OPS.includes(id)) return editorOp(id, label, icon);
   return {
     id: `sketch.${id}`,
     label,

@@ -17,6 +17,7 @@ import { SketchIndex } from '../snap/geom';
 import { C } from '../../viewport/scene/palette';
 import { dots } from '../../viewport/scene/dots';
 import { EditorCore, type ContextInfo } from './core';
+import { sceneModel } from './sceneModel';
 import { noteTool } from './menu';
 import { openEnds } from './draw/openEnds';
 import { arrowMesh, disposeOwned, regionMesh } from './draw/meshes';
@@ -48,7 +49,7 @@ const CLICK_PX = 16;
 const SELECT_CLICK_PX = 5;
 const PICK_PX = 8;
 
-type Mats = Record<EntityLook | 'preview' | 'snap' | 'dim' | 'axisX' | 'axisY', LineMaterial>;
+type Mats = Record<EntityLook | 'preview' | 'outline' | 'snap' | 'dim' | 'axisX' | 'axisY', LineMaterial>;
 
 function circlePts(c: V2, r: number, a0 = 0, a1 = Math.PI * 2, n = 72): V2[] {
   const out: V2[] = [];
@@ -57,6 +58,13 @@ function circlePts(c: V2, r: number, a0 = 0, a1 = Math.PI * 2, n = 72): V2[] {
     const a = a0 + ((a1 - a0) * i) / steps;
     out.push([c[0] + r * Math.cos(a), c[1] + r * Math.sin(a)]);
   }
+  return out;
+}
+
+/** Line segments of polylines. */
+function polySegs(polys: readonly (readonly V2[])[]): number[] {
+  const out: number[] = [];
+  for (const poly of polys) pushPoly(poly, out);
   return out;
 }
 
@@ -127,6 +135,7 @@ export class SketchEditor {
     }
     scene.setSketchGrid(feature.plane);
     scene.setGroundVisible(false);
+    this.core.model = sceneModel(scene, host, feature.plane);
     const line = (color: number, width: number, dashed = false, opacity = 1) =>
       scene.lineMat({ color, width, dashed, depthTest: false, opacity });
     this.mats = {
@@ -137,6 +146,7 @@ export class SketchEditor {
       plain: line(C.sketch, LINE_PX.plain),
       preview: line(PREVIEW, 1.5, true),
       snap: line(SNAP, 2),
+      outline: line(SNAP, 1.5, true),
       dim: line(DIM_COLOR, 1),
       axisX: line(AXIS_X, 1, false, AXIS_OPACITY),
       axisY: line(AXIS_Y, 1, false, AXIS_OPACITY),
@@ -364,6 +374,7 @@ export class SketchEditor {
     if (st().sketch) {
       this.add(this.previewSegs(), this.mats.preview, this.previewG);
       this.add(this.snapMark(), this.mats.snap, this.previewG);
+      this.add(polySegs(this.core.outlinePolys()), this.mats.outline, this.previewG);
     }
     this.publishPrompt();
     this.placeLabels();
@@ -625,6 +636,7 @@ export class SketchEditor {
     if (st().sketchPrompt) useStore.setState({ sketchPrompt: null });
     this.unsubscribe();
     this.stopFrames();
+    this.core.model?.hover(null);
     this.host.removeEventListener('pointerdown', this.onDown, true);
     this.host.removeEventListener('pointermove', this.onMove);
     this.host.removeEventListener('pointerup', this.onUp);

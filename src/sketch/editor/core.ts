@@ -33,7 +33,15 @@ import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, delet
 import { ToolForm, type FormSpec } from './form';
 import { EDITOR_COMMANDS } from './commands';
 import { BoxSelect } from './boxSelect';
-import { TOOL_FACTORIES, type Click, type Mods, type ToolHandler, type ToolHost, type ToolLabel } from './tools';
+import {
+  TOOL_FACTORIES,
+  type Click,
+  type ModelView,
+  type Mods,
+  type ToolHandler,
+  type ToolHost,
+  type ToolLabel,
+} from './tools';
 import { Tracking, TRACK_TIP } from './track';
 
 const st = (): StoreState => useStore.getState();
@@ -100,6 +108,8 @@ export class EditorCore implements ToolHost {
   /** a press the active tool family took */
   private toolDrag = false;
   private readonly handlers = new Map<SketchTool, ToolHandler>();
+  /** the model in the 3D view (set by the view) */
+  model: ModelView | null = null;
 
   constructor() {
     for (const make of TOOL_FACTORIES) {
@@ -813,6 +823,11 @@ export class EditorCore implements ToolHost {
   /** Dashed polylines of what the next click makes. */
   previewPolys(): V2[][] {
     return this.form.open ? [] : (this.handler()?.preview?.(this) ?? this.selBox.preview(this));
+  }
+
+  /** Dashed yellow polylines of what a pick would bring in. */
+  outlinePolys(): V2[][] {
+    return this.form.open ? [] : (this.handler()?.outline?.(this) ?? []);
   }
 
   /** The tool family's labels and the open value boxes. */

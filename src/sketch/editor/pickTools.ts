@@ -23,6 +23,8 @@ export const CONSTRAINT_TOOLS: readonly SketchTool[] = [
   'concentric',
   'equal',
   'tangent',
+  'smooth',
+  'symmetric',
 ];
 
 export const CURVE_TOOLS: readonly SketchTool[] = ['trim', 'extend', 'split'];
@@ -83,7 +85,11 @@ export function constraintPick(tool: SketchTool, s: SketchData, picks: readonly 
     case 'equal':
       if (picks.length === 1) return ka === 'line' || ka === 'round' ? { more: true } : { restart: true };
       return kb === ka && a !== b ? one('equal', [a, b]) : { restart: true };
-    case 'tangent': {
+    case 'symmetric':
+      if (picks.length < 3) return kinds.every((k) => k === 'point') && a !== b ? { more: true } : { restart: true };
+      return kinds[2] === 'line' ? one('symmetric', [...picks]) : { restart: true };
+    case 'tangent':
+    case 'smooth': {
       if (picks.length === 1) return ka === 'line' || ka === 'round' ? { more: true } : { restart: true };
       if (a === b || (ka !== 'round' && kb !== 'round') || (kb !== 'line' && kb !== 'round')) return { restart: true };
       if (ka === 'round' && kb === 'round') {

@@ -14,6 +14,8 @@ export interface ToolProgress {
 
 const LINE_TIP = 'Press on a circle and drag = tangent line  ·  hold the button and release on an arc = tangent end';
 
+const SYMMETRIC_STEPS = ['Click the first point', 'Click the second point', 'Click the symmetry line'];
+
 /** What the other two-pick constraint tools ask for. */
 const CONSTRAINT_NAMES: Partial<Record<SketchTool, string>> = {
   parallel: 'line',
@@ -74,6 +76,15 @@ export function promptFor(tool: SketchTool, at: ToolProgress): SketchPrompt | nu
       return { step: at.picks ? 'Click the second point, line or curve' : 'Click a point' };
     case 'tangent':
       return { step: at.picks ? 'Click the circle / arc it should touch' : 'Click a line or curve' };
+    case 'symmetric':
+      return { step: SYMMETRIC_STEPS[Math.min(at.picks, 2)] };
+    case 'smooth':
+      return {
+        step: at.picks
+          ? 'Click the second curve (it must meet the first at an end point)'
+          : 'Click the first curve (spline, arc or line)',
+        tip: 'Smooth = no kink and no jump in curvature (G2)',
+      };
     default: {
       const name = CONSTRAINT_NAMES[tool];
       if (!name) return null;

@@ -2,7 +2,7 @@
 // cursor, snapping, the typed measurement boxes and the commit step; a tool keeps its own state
 // between clicks and answers clicks, keys, Escape, its preview and its prompt.
 import type { SketchPrompt, SketchTool } from '../../../model/session';
-import type { LenUnit, SketchData, V2 } from '../../../model/types';
+import type { LenUnit, PlaneDef, SketchData, V2, V3 } from '../../../model/types';
 import type { DynBoxSpec, DynStage, Locks } from '../../dims';
 import type { SketchHit, SnapResult } from '../../snap';
 import type { FormSpec } from '../form';
@@ -24,6 +24,20 @@ export interface ToolLabel {
   at: V2;
   text: string;
   className: string;
+}
+
+/** What of the model lies under a point of the sketch plane: a part edge or face, or a 3D sketch's point or segment. */
+export type ModelPick =
+  | { kind: 'edge' | 'face'; body: number; index: number; edges: readonly (readonly V3[])[] }
+  | { kind: 'point3d'; sketch: string; vertex: number; p: V3 }
+  | { kind: 'segment3d'; sketch: string; seg: number; a: V3; b: V3 };
+
+/** The model behind the open sketch, for tools that take geometry from it. */
+export interface ModelView {
+  readonly plane: PlaneDef;
+  pick(p: V2): ModelPick | null;
+  /** highlights the picked edge or face as hovered; null removes it */
+  hover(pick: ModelPick | null): void;
 }
 
 export interface ToolHost {
@@ -58,6 +72,8 @@ export interface ToolHost {
   /** the sketch selection */
   readonly selection: readonly string[];
   setSelection(ids: readonly string[]): void;
+  /** the model in the 3D view, when the editor has one */
+  readonly model: ModelView | null;
 }
 
 /** What the editor's named operations (Auto Constrain, Delete, OK …) work on. */
@@ -100,6 +116,8 @@ export interface ToolHandler {
   boxes?(host: ToolHost): DynBoxSpec[];
   /** dashed polylines of what the next click makes, in sketch coordinates */
   preview?(host: ToolHost): V2[][];
+  /** dashed yellow polylines of what a pick would bring into the sketch */
+  outline?(host: ToolHost): V2[][];
   /** plain-text labels of the tool (measurements) */
   labels?(host: ToolHost): ToolLabel[];
   /** what the tool waits for */

@@ -144,6 +144,36 @@ describe('drawing environment', () => {
     assert.equal(await page.evaluate(() => window.__plovex.store.getState().features.length), 2);
   });
 
+  it('prints the sheet alone, on a page of its size, and takes its print elements away after', async () => {
+    await page.emulateMedia({ media: 'print' });
+    // what the page shows when the print dialog opens, read in place of opening it
+    await page.evaluate(() => {
+      window.print = () => {
+        const host = document.getElementById('print-host');
+        const rules = document.adoptedStyleSheets.flatMap((s) => [...s.cssRules]);
+        window.printed = {
+          root: getComputedStyle(document.getElementById('root')).display,
+          host: getComputedStyle(host).display,
+          page: rules.filter((r) => r instanceof CSSPageRule).map((r) => r.style.getPropertyValue('size')),
+          texts: [...host.querySelectorAll('text')].map((t) => t.textContent),
+        };
+      };
+    });
+    // the frame is not printed, so its button is pressed from the page
+    await page.evaluate(() =>
+      [...document.querySelectorAll('.rb-btn .rb-label')]
+        .find((e) => e.textContent === 'Print')
+        .closest('button')
+        .click(),
+    );
+    await page.waitForFunction(() => window.printed && !document.getElementById('print-host'));
+    await page.emulateMedia({ media: null });
+    const printed = await page.evaluate(() => window.printed);
+    assert.deepEqual([printed.root, printed.host, printed.page], ['none', 'block', ['420mm 297mm']]);
+    assert.ok(printed.texts.includes('Plate Ø10') && printed.texts.includes('Ø10'), printed.texts.join('|'));
+    assert.equal(await page.evaluate(() => document.adoptedStyleSheets.length), 0);
+  });
+
   it('exports PDF, DXF and SVG to the chosen paths', async () => {
     for (const [label, done] of [
       ['Export PDF', 'PDF saved'],

@@ -14,6 +14,7 @@ import type { Arrow } from '../dims';
 import type { RegionOut } from '../../model/types';
 import { computeRegions } from '../profiles/regions';
 import { SketchIndex } from '../snap/geom';
+import { entityPolys } from './entityPolys';
 import { C } from '../../viewport/scene/palette';
 import { dots } from '../../viewport/scene/dots';
 import { EditorCore, type ContextInfo } from './core';
@@ -91,6 +92,8 @@ function sketchSegments(s: SketchData, picked: Picked): Record<EntityLook, numbe
         if (a1 <= a0) a1 += Math.PI * 2;
         pushPoly(circlePts(rd.c, rd.r, a0, a1), into);
       } else pushPoly(circlePts(rd.c, rd.r), into);
+    } else {
+      for (const poly of entityPolys(e, ix) ?? []) pushPoly(poly, into);
     }
   }
   return out;

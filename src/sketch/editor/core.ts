@@ -32,6 +32,7 @@ import { promptFor } from './prompts';
 import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, deleteSelection } from './pickTools';
 import { ToolForm, type FormSpec } from './form';
 import { EDITOR_COMMANDS } from './commands';
+import { LineTangents } from './tools/lineTangents';
 import { BoxSelect } from './boxSelect';
 import {
   TOOL_FACTORIES,
@@ -108,6 +109,8 @@ export class EditorCore implements ToolHost {
   /** a press the active tool family took */
   private toolDrag = false;
   private readonly handlers = new Map<SketchTool, ToolHandler>();
+  /** the line tool's tangent lines and dragged lines */
+  private readonly lineTan = new LineTangents();
   /** the model in the 3D view (set by the view) */
   model: ModelView | null = null;
 
@@ -195,6 +198,7 @@ export class EditorCore implements ToolHost {
     this.form.close();
     this.drag = null;
     this.toolDrag = false;
+    this.lineTan.reset();
     this.precise.close();
     this.tracking.abandon();
     for (const h of new Set(this.handlers.values())) h.reset();
@@ -300,6 +304,7 @@ export class EditorCore implements ToolHost {
       this.toolDrag = h.down(this, p, mods);
       return this.toolDrag;
     }
+    if (this.tool === 'line' || this.tool === 'centerline') this.lineTan.down(this, p);
     if (this.tool !== 'select') return false;
     const hit = this.hit(p);
     if (!hit) {
@@ -341,6 +346,7 @@ export class EditorCore implements ToolHost {
       this.handler()?.up?.(this, p, click, mods);
       return;
     }
+    if (this.lineTan.up(this, p, click)) return;
     if (click) this.click(p, mods);
   }
 
@@ -498,6 +504,7 @@ export class EditorCore implements ToolHost {
     }
     const from = this.pos(this.chainLast)!;
     const locks = { ...this.boxes.locks };
+    if (this.lineTan.inferClick(this, c)) return;
     const constraints: SkConstraint[] = [];
     let end = c;
     if (!c.snap?.id && locks.ang === undefined) {
@@ -822,7 +829,9 @@ export class EditorCore implements ToolHost {
 
   /** Dashed polylines of what the next click makes. */
   previewPolys(): V2[][] {
-    return this.form.open ? [] : (this.handler()?.preview?.(this) ?? this.selBox.preview(this));
+    return this.form.open
+      ? []
+      : [...(this.handler()?.preview?.(this) ?? this.selBox.preview(this)), ...this.lineTan.preview(this)];
   }
 
   /** Dashed yellow polylines of what a pick would bring in. */

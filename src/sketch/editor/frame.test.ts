@@ -64,6 +64,8 @@ describe('the sketch editor frame', () => {
 
   it('a fully fixed point does not move when dragged', () => {
     const e = editor();
+    // with Select: a press-drag-release with the line tool draws a line
+    st().setSketchTool('select');
     const before = st().sketch;
     e.core.down([0, 0], false);
     e.core.move([5, 5]);

@@ -1,7 +1,8 @@
 // Makes the tooltip pictures: each example is drawn by the 3D view's own scene in Chromium on the
 // view's dark background and written by the browser's JPEG encoder at 300 × 200 to
 // public/tips/<key>-a.jpg (before) and <key>-b.jpg (after). Sketch tools show their curves from the
-// front; solid tools show the bodies the modelling service rebuilds from the example's features,
+// front, before the tool as given and after it as the program makes it (sketchExamples.mjs says
+// how); solid tools show the bodies the modelling service rebuilds from the example's features,
 // with the sketches, work geometry and 3D sketches the view draws beside them for that feature
 // list, from the home view, with one camera framing both pictures.
 /* global document, window, createImageBitmap, fetch, Buffer, console, process */
@@ -10,6 +11,7 @@ import { resolve } from 'node:path';
 import { launchBrowser, startServer } from '../../e2e/harness.mjs';
 import { openModulePage } from '../../e2e/modulePage.mjs';
 import { BODY_EXAMPLES, SKETCH_EXAMPLES } from './examples.mjs';
+import { openSketchEditor } from './sketchEditor.mjs';
 
 const out = resolve(import.meta.dirname, '../../public/tips');
 const W = 300;
@@ -28,7 +30,11 @@ try {
       const { computeRegions, sketchGeom } = await import('/src/sketch/profiles/index.ts');
       const { SketchOps } = await import('/src/sketch/ops/index.ts');
       const { refInputs, sketchInputs, workPlaneInputs } = await import('/src/viewport/view/sceneInputs.ts');
+      const { constraintPick } = await import('/src/sketch/editor/pickTools.ts');
+      const { rotation } = await import('/src/sketch/editor/tools/transform.ts');
+      const { circularAngles, gridShifts, reflection } = await import('/src/sketch/editor/tools/patterns.ts');
       await loadFont();
+      window.sketchGeom = sketchGeom;
       const host = document.createElement('div');
       host.style.cssText = `position:relative;width:${w}px;height:${h}px`;
       document.body.appendChild(host);
@@ -121,6 +127,96 @@ try {
         scene.setWorkPlanes(workPlaneInputs(state));
         scene.setRefGeometry(refInputs(state));
       };
+      /**
+       * The sketch after a modify tool's operation or a constraint tool's picks on `before`, solved as
+       * the sketch editor commits it (holding the points a move put in place); null when the tool
+       * makes nothing there.
+       */
+      window.sketchAfter = (before, step) => {
+        const at = new Map(before.points.map((p) => [p.id, [p.x, p.y]]));
+        const ops = new SketchOps(before);
+        const shift = (d) => (p) => [p[0] + d[0], p[1] + d[1]];
+        const movable = (ids) => {
+          const out = new Set();
+          for (const e of before.entities.filter((x) => ids.includes(x.id))) {
+            for (const p of [e.p1, e.p2, e.c, e.p].filter(Boolean)) if (p !== 'o') out.add(p);
+          }
+          return [...out];
+        };
+        let next = null;
+        let held = [];
+        const done = (ok) => {
+          if (ok) next = ops.clean();
+        };
+        switch (step.op ?? 'pick') {
+          case 'trim':
+          case 'extend':
+          case 'split':
+            done(ops[step.op](step.id, step.at));
+            break;
+          case 'fillet':
+            done(ops.fillet(step.corner, step.r));
+            break;
+          case 'offset':
+            done(ops.offset(step.ids, step.d));
+            break;
+          case 'move':
+          case 'copy':
+            done(ops.transform(step.ids, shift(step.by), { copy: step.op === 'copy' }));
+            if (step.op === 'move') held = movable(step.ids);
+            break;
+          case 'rotate':
+            done(ops.transform(step.ids, rotation(step.about, step.deg), { rot: (step.deg * Math.PI) / 180 }));
+            held = movable(step.ids);
+            break;
+          case 'scale': {
+            const [cx, cy] = step.about;
+            const f = (p) => [cx + step.k * (p[0] - cx), cy + step.k * (p[1] - cy)];
+            done(ops.transform(step.ids, f, { scale: step.k }));
+            held = movable(step.ids);
+            break;
+          }
+          case 'stretch':
+            next = {
+              ...before,
+              points: before.points.map((p) =>
+                step.points.includes(p.id) ? { ...p, x: p.x + step.by[0], y: p.y + step.by[1] } : p,
+              ),
+            };
+            held = step.points;
+            break;
+          case 'mirror': {
+            const l = before.entities.find((e) => e.id === step.line);
+            const f = reflection(at.get(l.p1), at.get(l.p2));
+            done(ops.transform(step.ids, f, { copy: true, mirror: true, mirrorLine: step.line }));
+            break;
+          }
+          case 'patternRect': {
+            const shifts = gridShifts(step.countX, step.spacingX, step.countY, step.spacingY);
+            done(shifts.every((d) => ops.transform(step.ids, shift(d), { copy: true })));
+            break;
+          }
+          case 'patternCirc': {
+            const turns = circularAngles(step.count, step.angle);
+            done(
+              turns.every((a) =>
+                ops.transform(step.ids, rotation(step.about, a), { copy: true, rot: (a * Math.PI) / 180 }),
+              ),
+            );
+            break;
+          }
+          default: {
+            let answer = null;
+            for (let n = 1; n <= step.items.length; n++)
+              answer = constraintPick(step.pick, before, step.items.slice(0, n));
+            next = answer?.sketch ?? null;
+          }
+        }
+        if (!next) return null;
+        const solved = solve(next, held);
+        return solved.ok ? solved.sketch : null;
+      };
+
       /** The scene's frame over the view's dark background, as JPEG bytes. */
       window.picture = async () => {
         const frame = await createImageBitmap(await (await fetch(scene.capture())).blob());
@@ -142,28 +238,33 @@ try {
     { w: W, h: H },
   );
 
-  /** One picture of sketch curves on the XY plane, seen from the front. */
-  const sketchPicture = (geom) =>
-    page.evaluate(async (list) => {
-      const s = window.scene;
-      s.setBodies([]);
-      s.setWorkPlanes([]);
-      s.setRefGeometry([]);
-      s.setSketches([
-        {
-          id: 'example',
-          plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
-          geom: list,
-          regions: [],
-          showRegions: false,
-          selectedRegions: [],
-        },
-      ]);
-      s.setView('front', false);
-      s.fitStart();
-      s.zoomBy(1.7);
-      return window.picture();
-    }, geom);
+  /** One picture of a sketch on the XY plane, its curves seen from the front, `selected` ones as picked. */
+  const sketchPicture = (sketch, selected = []) =>
+    page.evaluate(
+      async ([sk, selectedCurves]) => {
+        const list = window.sketchGeom(sk);
+        const s = window.scene;
+        s.setBodies([]);
+        s.setWorkPlanes([]);
+        s.setRefGeometry([]);
+        s.setSketches([
+          {
+            id: 'example',
+            plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] },
+            geom: list,
+            regions: [],
+            showRegions: false,
+            selectedRegions: [],
+            ...(selectedCurves.length ? { curvePick: 'curves', selectedCurves } : {}),
+          },
+        ]);
+        s.setView('front', false);
+        s.fitStart();
+        s.zoomBy(1.7);
+        return window.picture();
+      },
+      [sketch, selected],
+    );
 
   await mkdir(out, { recursive: true });
   const written = [];
@@ -174,16 +275,32 @@ try {
   // `make-tips key…` makes only those keys' pictures
   const only = process.argv.slice(2);
   const wanted = ([key]) => only.length === 0 || only.includes(key);
-  for (const [key, { a, b }] of Object.entries(SKETCH_EXAMPLES).filter(wanted)) {
-    if (a) await save(`${key}-a.jpg`, await sketchPicture(a));
-    await save(`${key}-b.jpg`, await sketchPicture(b));
-  }
 
   server = await startServer();
   browser = await launchBrowser();
   const bench = await browser.newPage();
   await bench.goto(server.url);
   await bench.waitForFunction(() => window.__plovex?.hasKernel() === true);
+
+  const sketches = Object.entries(SKETCH_EXAMPLES).filter(wanted);
+  let editor = null;
+  if (sketches.some(([, e]) => e.b.draw)) {
+    const drawing = await browser.newPage({ viewport: { width: 1500, height: 940 } });
+    await drawing.goto(server.url);
+    await drawing.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    editor = await openSketchEditor(drawing);
+  }
+  for (const [key, { a, b }] of sketches) {
+    const after = b.draw
+      ? await editor.run(b, a)
+      : await page.evaluate(([sk, step]) => window.sketchAfter(sk, step), [a, b]);
+    if (!after) throw new Error(`${key}: the tool made nothing`);
+    if (a) await save(`${key}-a.jpg`, await sketchPicture(a));
+    const fresh = b.showNew
+      ? after.entities.filter((e) => !a.entities.some((x) => x.id === e.id)).map((e) => e.id)
+      : [];
+    await save(`${key}-b.jpg`, await sketchPicture(after, fresh));
+  }
 
   /** The features of an example with its sketches finished in the module page. */
   const finished = (features, meshes = []) =>

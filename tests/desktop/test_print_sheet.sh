@@ -74,3 +74,14 @@ check() {
 
 check a4-landscape A4 l 297 210
 check a3-landscape A3 l 420 297
+
+# Without a file from the driver the program's own print dialog opens; Escape cancels it: nothing is
+# printed, no message shows, and the page takes its print elements away.
+shots=${PLOVEX_SHOTS:-$work}
+start dialog "$driver" --eval "$(print_script A4 l 'Bracket dialog')"
+wait_titled "Print" 60
+import -window "$win" "$shots/desktop-print-dialog.png" || true
+keys "$win" Escape
+wait_exit "$pid" 30
+[ "$status" -eq 0 ] || fail "dialog: exit status $status"
+[ "$(result_of dialog)" = '"297mm "' ] || fail "after Cancel the page answered $(result_of dialog)"

@@ -2,8 +2,7 @@
 // with a fan round their centroid. Loops are followed edge by edge, so rims that touch at a vertex
 // stay separate loops, and a boundary chain that does not close is no hole.
 import type { Mesh } from '../types';
-
-const edgeKey = (a: number, b: number): number => (a < b ? a * 4294967296 + b : b * 4294967296 + a);
+import { borderSides } from './edges';
 
 /**
  * The boundary loops, each wound against its rim (the order that fills the hole facing out).
@@ -11,50 +10,47 @@ const edgeKey = (a: number, b: number): number => (a < b ? a * 4294967296 + b : 
  */
 export function boundaryLoops(mesh: Mesh): number[][] {
   const ix = mesh.indices;
-  const uses = new Map<number, number>();
-  for (let t = 0; t + 2 < ix.length; t += 3) {
-    for (let k = 0; k < 3; k++) {
-      const key = edgeKey(ix[t + k], ix[t + ((k + 1) % 3)]);
-      uses.set(key, (uses.get(key) ?? 0) + 1);
-    }
+  const nv = Math.floor(mesh.positions.length / 3);
+  const border = borderSides(ix, nv);
+  // every border side a -> b gives the reversed step b -> a; a vertex may have several, taken
+  // last first; the walks start at the vertices in the order their first step was met
+  const start = new Int32Array(nv + 1);
+  const starts: number[] = [];
+  for (let s = 0; s < border.length; s++) {
+    if (!border[s]) continue;
+    const b = ix[s % 3 === 2 ? s - 2 : s + 1];
+    if (start[b + 1]++ === 0) starts.push(b);
   }
-  // every boundary edge a -> b gives the reversed step b -> a; a vertex may have several
-  const out = new Map<number, number[]>();
-  for (let t = 0; t + 2 < ix.length; t += 3) {
-    for (let k = 0; k < 3; k++) {
-      const a = ix[t + k];
-      const b = ix[t + ((k + 1) % 3)];
-      if (uses.get(edgeKey(a, b)) !== 1) continue;
-      const list = out.get(b);
-      if (list) list.push(a);
-      else out.set(b, [a]);
-    }
+  if (!starts.length) return [];
+  for (let v = 0; v < nv; v++) start[v + 1] += start[v];
+  const steps = new Int32Array(start[nv]);
+  const left = new Int32Array(nv);
+  for (let s = 0; s < border.length; s++) {
+    if (!border[s]) continue;
+    const b = ix[s % 3 === 2 ? s - 2 : s + 1];
+    steps[start[b] + left[b]++] = ix[s];
   }
+  const onPath = new Int32Array(nv).fill(-1);
   const loops: number[][] = [];
-  for (const start of out.keys()) {
+  for (const first of starts) {
     // walk unused steps; whenever the walk comes back to a vertex on its path, that part is a loop
-    const path: number[] = [start];
-    const onPath = new Map<number, number>([[start, 0]]);
-    let at = start;
-    for (;;) {
-      const steps = out.get(at);
-      const next = steps?.pop();
-      if (next === undefined) break;
-      const seenAt = onPath.get(next);
-      if (seenAt !== undefined) {
+    const path: number[] = [first];
+    onPath[first] = 0;
+    let at = first;
+    while (left[at] > 0) {
+      const next = steps[start[at] + --left[at]];
+      const seenAt = onPath[next];
+      if (seenAt >= 0) {
         const loop = path.splice(seenAt);
-        for (const v of loop) onPath.delete(v);
+        for (const v of loop) onPath[v] = -1;
         if (loop.length >= 3) loops.push(loop);
-        path.push(next);
-        onPath.set(next, path.length - 1);
-        at = next;
-        continue;
       }
       path.push(next);
-      onPath.set(next, path.length - 1);
+      onPath[next] = path.length - 1;
       at = next;
     }
     // what remains on the path is an open chain: no hole
+    for (const v of path) onPath[v] = -1;
   }
   return loops;
 }

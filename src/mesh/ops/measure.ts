@@ -5,22 +5,24 @@ import type { Mesh } from '../types';
 export function bbox(mesh: Mesh): [number, number, number, number, number, number] {
   const p = mesh.positions;
   if (p.length < 3) return [0, 0, 0, 0, 0, 0];
-  const b: [number, number, number, number, number, number] = [
-    Infinity,
-    Infinity,
-    Infinity,
-    -Infinity,
-    -Infinity,
-    -Infinity,
-  ];
+  let x0 = Infinity;
+  let y0 = Infinity;
+  let z0 = Infinity;
+  let x1 = -Infinity;
+  let y1 = -Infinity;
+  let z1 = -Infinity;
   for (let i = 0; i + 2 < p.length; i += 3) {
-    for (let k = 0; k < 3; k++) {
-      const v = p[i + k];
-      if (v < b[k]) b[k] = v;
-      if (v > b[k + 3]) b[k + 3] = v;
-    }
+    const x = p[i];
+    const y = p[i + 1];
+    const z = p[i + 2];
+    if (x < x0) x0 = x;
+    if (x > x1) x1 = x;
+    if (y < y0) y0 = y;
+    if (y > y1) y1 = y;
+    if (z < z0) z0 = z;
+    if (z > z1) z1 = z;
   }
-  return b;
+  return [x0, y0, z0, x1, y1, z1];
 }
 
 export function meshStats(mesh: Mesh): { vertices: number; triangles: number } {

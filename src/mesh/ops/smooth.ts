@@ -1,41 +1,57 @@
 // Taubin smoothing: a shrinking step and an inflating step per pass, so the shape smooths without
 // shrinking. Vertices on open borders and unused vertices stay where they are.
 import type { Mesh } from '../types';
+import { borderSides } from './edges';
 
+/**
+ * Per vertex, the vertices sharing a triangle with it, each once, in the order the triangles
+ * name them; as one list with the start of every vertex's run.
+ */
 function neighbourLists(mesh: Mesh): { start: Uint32Array; list: Uint32Array } {
   const nv = mesh.positions.length / 3;
   const ix = mesh.indices;
-  const sets: Set<number>[] = Array.from({ length: nv }, () => new Set<number>());
-  for (let t = 0; t + 2 < ix.length; t += 3) {
+  const corners = Math.floor(ix.length / 3) * 3;
+  // every corner names its two partners: a run of 2 × (uses) per vertex, then repeats are dropped
+  const room = new Uint32Array(nv + 1);
+  for (let i = 0; i < corners; i++) room[ix[i] + 1] += 2;
+  for (let v = 0; v < nv; v++) room[v + 1] += room[v];
+  const all = new Uint32Array(room[nv]);
+  const fill = room.slice(0, nv);
+  for (let t = 0; t < corners; t += 3) {
     const a = ix[t];
     const b = ix[t + 1];
     const c = ix[t + 2];
-    sets[a].add(b).add(c);
-    sets[b].add(a).add(c);
-    sets[c].add(a).add(b);
+    all[fill[a]++] = b;
+    all[fill[a]++] = c;
+    all[fill[b]++] = a;
+    all[fill[b]++] = c;
+    all[fill[c]++] = a;
+    all[fill[c]++] = b;
   }
   const start = new Uint32Array(nv + 1);
-  for (let v = 0; v < nv; v++) start[v + 1] = start[v] + sets[v].size;
-  const list = new Uint32Array(start[nv]);
-  for (let v = 0; v < nv; v++) list.set([...sets[v]], start[v]);
-  return { start, list };
+  const list = new Uint32Array(all.length);
+  const mark = new Int32Array(nv).fill(-1);
+  let n = 0;
+  for (let v = 0; v < nv; v++) {
+    for (let j = room[v]; j < room[v + 1]; j++) {
+      const u = all[j];
+      if (mark[u] === v) continue;
+      mark[u] = v;
+      list[n++] = u;
+    }
+    start[v + 1] = n;
+  }
+  return { start, list: list.subarray(0, n) };
 }
 
 function borderVertices(mesh: Mesh): Uint8Array {
   const ix = mesh.indices;
-  const uses = new Map<number, number>();
-  const key = (a: number, b: number) => (a < b ? a * 4294967296 + b : b * 4294967296 + a);
-  for (let t = 0; t + 2 < ix.length; t += 3) {
-    for (let k = 0; k < 3; k++) {
-      const e = key(ix[t + k], ix[t + ((k + 1) % 3)]);
-      uses.set(e, (uses.get(e) ?? 0) + 1);
-    }
-  }
   const border = new Uint8Array(mesh.positions.length / 3);
-  for (const [e, n] of uses) {
-    if (n !== 1) continue;
-    border[Math.floor(e / 4294967296)] = 1;
-    border[e % 4294967296] = 1;
+  const sides = borderSides(ix, border.length);
+  for (let s = 0; s < sides.length; s++) {
+    if (!sides[s]) continue;
+    border[ix[s]] = 1;
+    border[ix[s % 3 === 2 ? s - 2 : s + 1]] = 1;
   }
   return border;
 }

@@ -14,20 +14,27 @@ export function toStl(mesh: Mesh): Uint8Array {
     const a = ix[t * 3] * 3;
     const b = ix[t * 3 + 1] * 3;
     const c = ix[t * 3 + 2] * 3;
-    const u = [p[b] - p[a], p[b + 1] - p[a + 1], p[b + 2] - p[a + 2]];
-    const v = [p[c] - p[a], p[c + 1] - p[a + 1], p[c + 2] - p[a + 2]];
-    const n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]];
-    const l = Math.hypot(n[0], n[1], n[2]);
+    const ux = p[b] - p[a];
+    const uy = p[b + 1] - p[a + 1];
+    const uz = p[b + 2] - p[a + 2];
+    const vx = p[c] - p[a];
+    const vy = p[c + 1] - p[a + 1];
+    const vz = p[c + 2] - p[a + 2];
+    const nx = uy * vz - uz * vy;
+    const ny = uz * vx - ux * vz;
+    const nz = ux * vy - uy * vx;
+    const l = Math.hypot(nx, ny, nz);
     const s = l > 0 && Number.isFinite(l) ? 1 / l : 0;
-    for (const x of [n[0] * s, n[1] * s, n[2] * s]) {
-      view.setFloat32(at, x, true);
-      at += 4;
-    }
-    for (const corner of [a, b, c]) {
-      for (let k = 0; k < 3; k++) {
-        view.setFloat32(at, p[corner + k], true);
-        at += 4;
-      }
+    view.setFloat32(at, nx * s, true);
+    view.setFloat32(at + 4, ny * s, true);
+    view.setFloat32(at + 8, nz * s, true);
+    at += 12;
+    for (let k = 0; k < 3; k++) {
+      const corner = k === 0 ? a : k === 1 ? b : c;
+      view.setFloat32(at, p[corner], true);
+      view.setFloat32(at + 4, p[corner + 1], true);
+      view.setFloat32(at + 8, p[corner + 2], true);
+      at += 12;
     }
     at += 2;
   }

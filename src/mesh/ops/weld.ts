@@ -1,6 +1,9 @@
 // Welding, compacting and removal of small disconnected parts: the steps of repairing a triangle
-// soup (a scan or an STL whose triangles each carry their own corners).
+// soup (a scan or an STL whose triangles each carry their own corners). Everything runs over
+// typed arrays in a few linear passes, so that a scan of millions of triangles repairs in a
+// fraction of a second.
 import type { Mesh } from '../types';
+import { cornerClasses, type CornerClasses } from './cornerTable';
 import { bbox } from './measure';
 import { TripleTable } from './tripleTable';
 
@@ -32,88 +35,204 @@ export function compact(mesh: Mesh): Mesh {
   return col ? { positions: pos, indices: out, colors: col } : { positions: pos, indices: out };
 }
 
+/** The weld classes through the float table, for coordinates too far out for 32-bit keys. */
+function wideCornerClasses(positions: Float32Array, inverse: number): CornerClasses {
+  const nv = Math.floor(positions.length / 3);
+  const table = new TripleTable(nv);
+  const classOf = new Int32Array(nv);
+  const first: number[] = [];
+  for (let v = 0; v < nv; v++) {
+    const id = table.idOf(
+      Math.round(positions[v * 3] * inverse),
+      Math.round(positions[v * 3 + 1] * inverse),
+      Math.round(positions[v * 3 + 2] * inverse),
+    );
+    if (id < 0) first.push(v);
+    classOf[v] = id < 0 ? ~id : id;
+  }
+  return { classOf, first: Int32Array.from(first), count: first.length };
+}
+
+/**
+ * Marks every triangle whose three corners an earlier triangle has, in any order. Triangles are
+ * bucketed by their smallest corner (a counting sort keeps each bucket in triangle order), and
+ * only the triangles of one bucket are compared.
+ */
+function markRepeats(tri: Int32Array, count: number, vertices: number): Uint8Array {
+  const repeat = new Uint8Array(count);
+  const start = new Int32Array(vertices + 1);
+  for (let t = 0; t < count; t++) {
+    const a = tri[t * 3];
+    const b = tri[t * 3 + 1];
+    const c = tri[t * 3 + 2];
+    start[(a < b ? (a < c ? a : c) : b < c ? b : c) + 1]++;
+  }
+  for (let v = 0; v < vertices; v++) start[v + 1] += start[v];
+  const order = new Int32Array(count);
+  const fill = start.slice(0, vertices);
+  for (let t = 0; t < count; t++) {
+    const a = tri[t * 3];
+    const b = tri[t * 3 + 1];
+    const c = tri[t * 3 + 2];
+    order[fill[a < b ? (a < c ? a : c) : b < c ? b : c]++] = t;
+  }
+  // the other two corners of a triangle, as one number: its larger corner times the vertex count
+  // plus its middle one; exact while the vertex count stays below 2^26
+  const rest = (t: number): number => {
+    const a = tri[t * 3];
+    const b = tri[t * 3 + 1];
+    const c = tri[t * 3 + 2];
+    const lo = a < b ? (a < c ? a : c) : b < c ? b : c;
+    const hi = a > b ? (a > c ? a : c) : b > c ? b : c;
+    return hi * vertices + (a + b + c - lo - hi);
+  };
+  for (let v = 0; v < vertices; v++) {
+    const from = start[v];
+    const to = start[v + 1];
+    if (to - from < 2) continue;
+    if (to - from <= 16) {
+      for (let i = from + 1; i < to; i++) {
+        const key = rest(order[i]);
+        for (let j = from; j < i; j++) {
+          if (!repeat[order[j]] && rest(order[j]) === key) {
+            repeat[order[i]] = 1;
+            break;
+          }
+        }
+      }
+      continue;
+    }
+    // a fan round one vertex: a set of what the bucket had so far
+    const seen = new Set<number>();
+    for (let i = from; i < to; i++) {
+      const key = rest(order[i]);
+      if (seen.has(key)) repeat[order[i]] = 1;
+      else seen.add(key);
+    }
+  }
+  return repeat;
+}
+
 /**
  * Merges vertices whose coordinates round to the same multiples of `tolerance`, keeping the first
- * one's position; drops triangles with two equal corners and repeats of a triangle in any order.
+ * one's position; drops triangles with two equal corners, repeats of a triangle in any order, and
+ * triangles naming a vertex the mesh does not have.
  */
 export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
   const { positions, indices } = mesh;
-  const nv = positions.length / 3;
-  const remap = new Uint32Array(nv);
-  const firstOf: number[] = [];
-  const corners = new TripleTable(nv);
-  const inv = 1 / tolerance;
-  for (let v = 0; v < nv; v++) {
-    const id = corners.idOf(
-      Math.round(positions[v * 3] * inv),
-      Math.round(positions[v * 3 + 1] * inv),
-      Math.round(positions[v * 3 + 2] * inv),
-    );
-    if (id < 0) firstOf.push(v);
-    remap[v] = id < 0 ? v : firstOf[id];
-  }
-  const kept = new Uint32Array(indices.length);
-  let n = 0;
-  const triangles = new TripleTable(indices.length / 3);
-  for (let t = 0; t + 2 < indices.length; t += 3) {
-    const a = remap[indices[t]];
-    const b = remap[indices[t + 1]];
-    const c = remap[indices[t + 2]];
+  const nv = Math.floor(positions.length / 3);
+  const inverse = 1 / tolerance;
+  const classes = cornerClasses(positions, inverse) ?? wideCornerClasses(positions, inverse);
+  const { classOf, first } = classes;
+  // the triangles over classes, without those that collapse
+  const nt = Math.floor(indices.length / 3);
+  const tri = new Int32Array(nt * 3);
+  let m = 0;
+  for (let t = 0; t < nt; t++) {
+    const i = indices[t * 3];
+    const j = indices[t * 3 + 1];
+    const k = indices[t * 3 + 2];
+    if (i >= nv || j >= nv || k >= nv) continue;
+    const a = classOf[i];
+    const b = classOf[j];
+    const c = classOf[k];
     if (a === b || b === c || a === c) continue;
-    const lo = Math.min(a, b, c);
-    const hi = Math.max(a, b, c);
-    if (triangles.idOf(lo, a + b + c - lo - hi, hi) >= 0) continue;
-    kept[n++] = a;
-    kept[n++] = b;
-    kept[n++] = c;
+    tri[m * 3] = a;
+    tri[m * 3 + 1] = b;
+    tri[m * 3 + 2] = c;
+    m++;
   }
-  return compact({ positions, indices: kept.slice(0, n) });
+  const repeat = markRepeats(tri, m, classes.count);
+  // compact: classes numbered in order of first use, at their first vertex's position
+  const number = new Int32Array(classes.count).fill(-1);
+  const out = new Uint32Array((m - countOnes(repeat)) * 3);
+  let used = 0;
+  let n = 0;
+  for (let t = 0; t < m; t++) {
+    if (repeat[t]) continue;
+    for (let k = 0; k < 3; k++) {
+      const c = tri[t * 3 + k];
+      if (number[c] < 0) number[c] = used++;
+      out[n++] = number[c];
+    }
+  }
+  const pos = new Float32Array(used * 3);
+  for (let c = 0; c < classes.count; c++) {
+    const to = number[c];
+    if (to < 0) continue;
+    const from = first[c] * 3;
+    pos[to * 3] = positions[from];
+    pos[to * 3 + 1] = positions[from + 1];
+    pos[to * 3 + 2] = positions[from + 2];
+  }
+  return { positions: pos, indices: out };
 }
 
-function findRoot(parent: Uint32Array, v: number): number {
-  let r = v;
-  while (parent[r] !== r) r = parent[r];
-  // path halving keeps later finds short
-  while (parent[v] !== r) {
-    const next = parent[v];
-    parent[v] = r;
-    v = next;
+function countOnes(flags: Uint8Array): number {
+  let n = 0;
+  for (let i = 0; i < flags.length; i++) n += flags[i];
+  return n;
+}
+
+/** Per vertex, the number of triangles of its connected part (vertices joined by triangles). */
+function partSizes(vertices: number, indices: Uint32Array): Int32Array {
+  const parent = new Int32Array(vertices);
+  for (let v = 0; v < vertices; v++) parent[v] = v;
+  const root = (v: number): number => {
+    // path halving keeps later finds short
+    while (parent[v] !== v) {
+      parent[v] = parent[parent[v]];
+      v = parent[v];
+    }
+    return v;
+  };
+  for (let t = 0; t + 2 < indices.length; t += 3) {
+    const a = root(indices[t]);
+    const b = root(indices[t + 1]);
+    if (a !== b) parent[a < b ? b : a] = a < b ? a : b;
+    const r = root(a);
+    const c = root(indices[t + 2]);
+    if (r !== c) parent[r < c ? c : r] = r < c ? r : c;
   }
-  return r;
+  // roots are the smallest vertex of their part, so one pass in order settles every vertex
+  for (let v = 0; v < vertices; v++) parent[v] = parent[parent[v]];
+  const size = new Int32Array(vertices);
+  for (let t = 0; t + 2 < indices.length; t += 3) size[parent[indices[t]]]++;
+  for (let v = 0; v < vertices; v++) size[v] = size[parent[v]];
+  return size;
 }
 
 /** Keeps the triangles whose connected part holds at least `share` of all triangles. */
 export function removeSmallParts(mesh: Mesh, share = 0.01): Mesh {
+  return compact({ positions: mesh.positions, indices: largePartTriangles(mesh, share) });
+}
+
+/** The triangles of the parts holding at least `share` of all triangles; the same array when that is all. */
+function largePartTriangles(mesh: Mesh, share: number): Uint32Array {
   const { positions, indices } = mesh;
-  const nv = positions.length / 3;
-  const parent = new Uint32Array(nv);
-  for (let v = 0; v < nv; v++) parent[v] = v;
-  const union = (a: number, b: number) => {
-    const ra = findRoot(parent, a);
-    const rb = findRoot(parent, b);
-    if (ra !== rb) parent[ra] = rb;
-  };
-  for (let t = 0; t + 2 < indices.length; t += 3) {
-    union(indices[t], indices[t + 1]);
-    union(indices[t], indices[t + 2]);
+  const nt = Math.floor(indices.length / 3);
+  const size = partSizes(Math.floor(positions.length / 3), indices);
+  const minimum = share * nt;
+  let kept = 0;
+  for (let t = 0; t < nt; t++) if (size[indices[t * 3]] >= minimum) kept++;
+  if (kept === nt && indices.length === nt * 3) return indices;
+  const out = new Uint32Array(kept * 3);
+  let n = 0;
+  for (let t = 0; t < nt; t++) {
+    if (size[indices[t * 3]] < minimum) continue;
+    out[n++] = indices[t * 3];
+    out[n++] = indices[t * 3 + 1];
+    out[n++] = indices[t * 3 + 2];
   }
-  const count = new Map<number, number>();
-  for (let t = 0; t + 2 < indices.length; t += 3) {
-    const r = findRoot(parent, indices[t]);
-    count.set(r, (count.get(r) ?? 0) + 1);
-  }
-  const minimum = share * (indices.length / 3);
-  const kept: number[] = [];
-  for (let t = 0; t + 2 < indices.length; t += 3) {
-    if ((count.get(findRoot(parent, indices[t])) ?? 0) >= minimum)
-      kept.push(indices[t], indices[t + 1], indices[t + 2]);
-  }
-  return compact({ positions, indices: Uint32Array.from(kept) });
+  return out;
 }
 
 /** Welds at a millionth of the bounding-box diagonal, then drops parts under 0.2 % of the triangles. */
 export function repair(mesh: Mesh): Mesh {
   const b = bbox(mesh);
   const diagonal = Math.hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) || 1;
-  return removeSmallParts(weld(mesh, diagonal * 1e-6), 0.002);
+  const welded = weld(mesh, diagonal * 1e-6);
+  const kept = largePartTriangles(welded, 0.002);
+  // a welded mesh is compact already: only a removal needs compacting again
+  return kept === welded.indices ? welded : compact({ positions: welded.positions, indices: kept });
 }

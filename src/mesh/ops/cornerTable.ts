@@ -1,0 +1,101 @@
+// The welding's table of quantised corners: each vertex's coordinates rounded to whole multiples
+// of the tolerance, and the number of the first vertex met at each rounded point. The rounded
+// coordinates are 32-bit integers kept in one typed array in order of first meeting, and the hash
+// slots hold only class numbers, so a scan's millions of corners make no objects. A small table of
+// the classes met last sits in front of the large one: a soup's triangles come in runs over the
+// surface, so a corner met again is mostly found there, without a cache miss in the large table.
+
+/** Whether every quantised coordinate round(v / tolerance) is a 32-bit integer (not NaN either). */
+const fitsInt32 = (q: number): boolean => q >= -2147483648 && q <= 2147483647;
+
+/** The hash of a quantised corner; the table takes its top bits, the benchmarks' floor the same. */
+export function cornerHash(x: number, y: number, z: number): number {
+  let h = Math.imul(x ^ (x >>> 16), 0x85ebca6b) + y;
+  h = Math.imul(h ^ (h >>> 13), 0xc2b2ae35) + z;
+  return Math.imul(h ^ (h >>> 16), 0x9e3779b1);
+}
+
+/** The size of the table of recent classes, as a power of two (64 kB). */
+const RECENT_BITS = 14;
+
+/** The weld classes of a vertex list: every vertex's class, numbered in order of first meeting. */
+export interface CornerClasses {
+  /** per vertex, the number of its class */
+  classOf: Int32Array;
+  /** per class, its first vertex */
+  first: Int32Array;
+  count: number;
+}
+
+/**
+ * Groups the vertices whose coordinates round to the same multiples of 1 / `inverse`; null when a
+ * rounded coordinate is not a 32-bit integer (a far or non-finite point), which the caller then
+ * handles with wider keys.
+ */
+export function cornerClasses(positions: Float32Array, inverse: number): CornerClasses | null {
+  const nv = Math.floor(positions.length / 3);
+  const classOf = new Int32Array(nv);
+  // a triangle soup has about six corners per point, an indexed mesh one: start between the two
+  let bits = 4;
+  while (1 << bits < nv / 2 && bits < 30) bits++;
+  let slots = new Int32Array(1 << bits).fill(-1);
+  let mask = slots.length - 1;
+  let shift = 32 - bits;
+  let keys = new Int32Array(Math.max(48, (slots.length >> 1) * 3));
+  let first = new Int32Array(keys.length / 3);
+  const recent = new Int32Array(1 << RECENT_BITS).fill(-1);
+  let count = 0;
+  for (let v = 0; v < nv; v++) {
+    const x = Math.round(positions[v * 3] * inverse);
+    const y = Math.round(positions[v * 3 + 1] * inverse);
+    const z = Math.round(positions[v * 3 + 2] * inverse);
+    if (!fitsInt32(x) || !fitsInt32(y) || !fitsInt32(z)) return null;
+    const hash = cornerHash(x, y, z);
+    const near = hash >>> (32 - RECENT_BITS);
+    let id = recent[near];
+    if (id >= 0 && keys[id * 3] === x && keys[id * 3 + 1] === y && keys[id * 3 + 2] === z) {
+      classOf[v] = id;
+      continue;
+    }
+    let at = hash >>> shift;
+    id = slots[at];
+    while (id >= 0 && (keys[id * 3] !== x || keys[id * 3 + 1] !== y || keys[id * 3 + 2] !== z)) {
+      at = (at + 1) & mask;
+      id = slots[at];
+    }
+    if (id >= 0) {
+      classOf[v] = id;
+      recent[near] = id;
+      continue;
+    }
+    id = count++;
+    slots[at] = id;
+    classOf[v] = id;
+    recent[near] = id;
+    if (id * 3 + 3 > keys.length) {
+      const wider = new Int32Array(keys.length * 2);
+      wider.set(keys);
+      keys = wider;
+      const longer = new Int32Array(first.length * 2);
+      longer.set(first);
+      first = longer;
+    }
+    keys[id * 3] = x;
+    keys[id * 3 + 1] = y;
+    keys[id * 3 + 2] = z;
+    first[id] = v;
+    if (count * 2 > slots.length) {
+      // half full: twice the slots, every class placed again
+      bits++;
+      slots = new Int32Array(1 << bits).fill(-1);
+      mask = slots.length - 1;
+      shift = 32 - bits;
+      for (let c = 0; c < count; c++) {
+        let s = cornerHash(keys[c * 3], keys[c * 3 + 1], keys[c * 3 + 2]) >>> shift;
+        while (slots[s] >= 0) s = (s + 1) & mask;
+        slots[s] = c;
+      }
+    }
+  }
+  return { classOf, first: first.subarray(0, count), count };
+}

@@ -4,35 +4,14 @@
 // fillet that takes material away. Drives the store through the page's test hook.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startServer } from './harness.mjs';
+import { rectangleSketch } from './fixtures.mjs';
+import { openWorkbench } from './harness.mjs';
 
-const plane = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };
-const corners = [
-  [0, 0],
-  [40, 0],
-  [40, 20],
-  [0, 20],
-];
-const edges = corners.map((a, i) => ({ k: 'line', a, b: corners[(i + 1) % 4] }));
-const SKETCH = {
-  id: 's1',
-  name: 'Sketch1',
-  type: 'sketch',
-  plane,
-  sketch: {
-    points: corners.map(([x, y], i) => ({ id: `p${i}`, x, y })),
-    entities: corners.map((_, i) => ({ id: `l${i}`, kind: 'line', p1: `p${i}`, p2: `p${(i + 1) % 4}` })),
-    constraints: [],
-  },
-  geom: edges.map((e, i) => ({ id: `l${i}`, ...e })),
-  regions: [{ loops: [edges], area: 800 }],
-};
+const SKETCH = rectangleSketch();
 
 describe('commands from the keyboard', () => {
-  let server;
-  let browser;
+  let wb;
   let page;
-  const failures = [];
 
   const state = (pick) => page.evaluate(`(${pick})(window.__plovex.store.getState())`);
   const patch = (p) => page.evaluate((q) => window.__plovex.store.getState().updateDraft(q), p);
@@ -44,12 +23,8 @@ describe('commands from the keyboard', () => {
     });
 
   before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-    page = await (await browser.newContext({ viewport: { width: 1500, height: 940 } })).newPage();
-    page.on('pageerror', (e) => failures.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    wb = await openWorkbench();
+    page = wb.page;
     await page.evaluate(
       (sketch) =>
         window.__plovex.store
@@ -61,9 +36,8 @@ describe('commands from the keyboard', () => {
   });
 
   after(async () => {
-    await browser?.close();
-    server?.stop();
-    assert.deepEqual(failures, []);
+    await wb?.close();
+    assert.deepEqual(wb?.failures, []);
   });
 
   it('E opens an extrusion of the profile and Enter puts it in the part as one step', async () => {

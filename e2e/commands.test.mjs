@@ -7,37 +7,16 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startServer } from './harness.mjs';
+import { rectangleSketch } from './fixtures.mjs';
+import { openWorkbench } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 
-const plane = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };
-const corners = [
-  [0, 0],
-  [40, 0],
-  [40, 20],
-  [0, 20],
-];
-const edges = corners.map((a, i) => ({ k: 'line', a, b: corners[(i + 1) % 4] }));
-const SKETCH = {
-  id: 's1',
-  name: 'Sketch1',
-  type: 'sketch',
-  plane,
-  sketch: {
-    points: [{ id: 'o', x: 0, y: 0, fixed: true }, ...corners.map(([x, y], i) => ({ id: `p${i}`, x, y }))],
-    entities: corners.map((_, i) => ({ id: `l${i}`, kind: 'line', p1: `p${i}`, p2: `p${(i + 1) % 4}` })),
-    constraints: [],
-  },
-  geom: edges.map((e, i) => ({ id: `l${i}`, ...e })),
-  regions: [{ loops: [edges], area: 800 }],
-};
+const SKETCH = rectangleSketch({ fixedOrigin: true });
 
 describe('modelling commands and their dialog', () => {
-  let server;
-  let browser;
+  let wb;
   let page;
-  const failures = [];
   const st = (fn, arg) => page.evaluate(fn, arg);
   const dialog = () => page.locator('.right .command');
   const field = (label) => dialog().locator(`input[aria-label="${label}"]`);
@@ -51,13 +30,8 @@ describe('modelling commands and their dialog', () => {
 
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });
-    server = await startServer();
-    browser = await launchBrowser();
-    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
-    page = await context.newPage();
-    page.on('pageerror', (e) => failures.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    wb = await openWorkbench();
+    page = wb.page;
     await st((sketch) => window.__plovex.store.getState().commit([sketch]), SKETCH);
     await page.waitForFunction(() =>
       window.__plovex.store.getState().result?.features.some((f) => f.id === 's1' && f.ok),
@@ -65,9 +39,8 @@ describe('modelling commands and their dialog', () => {
   });
 
   after(async () => {
-    await browser?.close();
-    server?.stop();
-    assert.deepEqual(failures, []);
+    await wb?.close();
+    assert.deepEqual(wb?.failures, []);
   });
 
   it('E opens Extrusion with the profile picked; 2*5 previews and OK makes Extrusion1 and Body 1', async () => {

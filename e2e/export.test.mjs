@@ -6,35 +6,29 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
+import { loadWorkbenchModule, openWorkbench } from './harness.mjs';
 
 // A 20 × 20 × 10 plate less its Ø8 hole.
 const PLATE_VOLUME = 4000 - Math.PI * 160;
 
 describe('exporting a part through the browser front end', () => {
-  let server;
-  let browser;
+  let wb;
   let page;
   let plate;
   let folder;
-  const failures = [];
 
   before(async () => {
     const warm = await loadWorkbenchModule('/src/boot/warmUp.ts');
     const sketch = warm.warmSketch();
     plate = [sketch, { ...warm.warmExtrude(warm.plateRegion(sketch)), name: 'Extrusion1' }];
     folder = mkdtempSync(join(tmpdir(), 'plovex-export-'));
-    server = await startServer();
-    browser = await launchBrowser();
-    page = await browser.newPage({ viewport: { width: 1500, height: 940 } });
-    page.on('pageerror', (e) => failures.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
+    const viaMenu = join(folder, 'menu.step');
+    wb = await openWorkbench({ env: { PLOVEX_TEST_DIALOGS: JSON.stringify({ save: [viaMenu], open: [viaMenu] }) } });
+    page = wb.page;
   });
 
   after(async () => {
-    await browser?.close();
-    server?.stop();
+    await wb?.close();
     if (folder) rmSync(folder, { recursive: true, force: true });
   });
 
@@ -60,7 +54,7 @@ describe('exporting a part through the browser front end', () => {
     assert.deepEqual({ ok: imported.ok, error: imported.error }, { ok: true, error: null });
     assert.equal(imported.volumes.length, 1);
     assert.ok(Math.abs(imported.volumes[0] - PLATE_VOLUME) < 1e-3, `volume ${imported.volumes[0]}`);
-    assert.deepEqual(failures, []);
+    assert.deepEqual(wb.failures, []);
   });
 
   it('passes the service refusal on unchanged', async () => {
@@ -76,5 +70,29 @@ describe('exporting a part through the browser front end', () => {
       { features: plate, path: join(folder, 'no-such-folder', 'plate.step') },
     );
     assert.equal(message, 'could not write the STEP file');
+  });
+
+  it('File > Export STEP… writes the open part, and File > Import STEP… brings it back as a body', async () => {
+    await page.evaluate(
+      (features) =>
+        window.__plovex.store.getState().loadDocument({ format: 'plovex', version: 1, name: 'Plate', features }, null),
+      plate,
+    );
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 1);
+    await page.locator('.file-btn').click();
+    await page.locator('.file-menu .menu-item', { hasText: 'Export STEP…' }).click();
+    await page.waitForFunction(() => window.__plovex.store.getState().message?.text === 'Exported menu.step');
+    assert.match(readFileSync(join(folder, 'menu.step'), 'latin1'), /PRODUCT\('Plate'/);
+    await page.locator('.file-btn').click();
+    await page.locator('.file-menu .menu-item', { hasText: 'Import STEP…' }).click();
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 2);
+    const s = await page.evaluate(() => {
+      const st = window.__plovex.store.getState();
+      return { last: st.features.at(-1), volumes: st.result.bodies.map((b) => b.volume) };
+    });
+    assert.equal(s.last.type, 'import');
+    assert.equal(s.last.path, join(folder, 'menu.step'));
+    assert.ok(Math.abs(s.volumes[1] - PLATE_VOLUME) < 1e-3, `volume ${s.volumes[1]}`);
+    assert.deepEqual(wb.failures, []);
   });
 });

@@ -79,3 +79,27 @@ export async function loadWorkbenchModule(path) {
     await vite.close();
   }
 }
+
+/**
+ * The program's browser front end in a fresh Chromium page of the given size, once the page's
+ * test hook reaches the service. Page errors are collected in `failures`.
+ */
+export async function openWorkbench({ env = {}, viewport = { width: 1500, height: 940 } } = {}) {
+  const server = await startServer(env);
+  const browser = await launchBrowser();
+  const page = await browser.newPage({ viewport });
+  const failures = [];
+  page.on('pageerror', (e) => failures.push(e.message));
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
+  return {
+    server,
+    browser,
+    page,
+    failures,
+    close: async () => {
+      await browser.close();
+      server.stop();
+    },
+  };
+}

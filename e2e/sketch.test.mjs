@@ -5,72 +5,26 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startServer } from './harness.mjs';
+import { openSketchPage } from './sketch_kit.mjs';
 
 const SHOTS = '/tmp/shots';
 
 describe('the sketch editor', () => {
-  let server;
-  let browser;
+  let kit;
   let page;
-  const failures = [];
-  /** sketch coordinates to client pixels: x = ox + k·u, y = oy − k·v (the view looks square onto XY) */
-  let frame;
-
-  const store = (fn, arg) => page.evaluate(fn, arg);
-  const sketch = () => store(() => window.__plovex.store.getState().sketch);
-  const message = () => store(() => window.__plovex.store.getState().message?.text ?? null);
-  const frames = () =>
-    page.evaluate(
-      () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 30)))),
-    );
-  const coords = async () => {
-    const text = await page.locator('.vp-coords').innerText();
-    const [, x, y] = /X\s*(-?[\d.]+)\s*Y\s*(-?[\d.]+)/.exec(text.replace(/\n/g, ' '));
-    return [Number(x), Number(y)];
-  };
-  const px = ([u, v]) => [frame.ox + frame.k * u, frame.oy - frame.k * v];
-  const moveTo = async (p) => {
-    const [x, y] = px(p);
-    await page.mouse.move(x, y, { steps: 2 });
-    await frames();
-  };
-  const clickAt = async (p) => {
-    await moveTo(p);
-    await page.mouse.down();
-    await page.mouse.up();
-    await frames();
-  };
-  const type = async (...keys) => {
-    for (const k of keys) await page.keyboard.press(k);
-    await frames();
-  };
-  const tool = (t) => store((name) => window.__plovex.store.getState().setSketchTool(name), t);
+  let store, sketch, message, frames, moveTo, clickAt, type, tool;
 
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });
-    server = await startServer();
-    browser = await launchBrowser();
-    page = await browser.newPage({ viewport: { width: 1500, height: 940 } });
-    page.on('pageerror', (e) => failures.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
-    await page.locator('.viewport-canvas').waitFor();
+    kit = await openSketchPage();
+    ({ page, store, sketch, message, frames, moveTo, clickAt, type, tool } = kit);
   });
 
   after(async () => {
-    await browser?.close();
-    server?.stop();
+    await kit?.close();
   });
 
-  it('starts a sketch on XY from "Start 2D Sketch"', async () => {
-    await store(() =>
-      window.__plovex.store.setState({
-        selection: [{ kind: 'plane', label: 'XY', plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] } }],
-      }),
-    );
-    await page.getByRole('button', { name: 'Start 2D Sketch' }).first().click();
-    await page.waitForFunction(() => window.__plovex.store.getState().mode === 'sketch');
+  it('"Start 2D Sketch" opens a sketch on XY with the line tool, as one step, seen square on', async () => {
     const s = await store(() => {
       const st = window.__plovex.store.getState();
       const f = st.features.find((x) => x.id === st.editSketchId);
@@ -79,25 +33,8 @@ describe('the sketch editor', () => {
     assert.deepEqual(s.normal, [0, 0, 1]);
     assert.equal(s.tool, 'line');
     assert.equal(s.past, 1);
-    // the camera flies square onto the plane; then two cursor positions give the frame
-    await page.waitForTimeout(900);
-    await store(() => {
-      const st = window.__plovex.store.getState();
-      st.setOptions({ snap: { ...st.options.snap, grid: false, align: false, ortho: false } });
-    });
-    const box = await page.locator('.viewport-host').boundingBox();
-    const [ax, ay] = [box.x + box.width / 2, box.y + box.height / 2];
-    await page.mouse.move(ax, ay);
-    await frames();
-    const a = await coords();
-    await page.mouse.move(ax + 200, ay - 200);
-    await frames();
-    const b = await coords();
-    const k = 200 / (b[0] - a[0]);
-    assert.ok(Math.abs((b[1] - a[1]) * k - 200) < 2, `square view: ${a} → ${b}`);
-    frame = { k, ox: ax - k * a[0], oy: ay + k * a[1] };
     // the drawing should span a good part of the view
-    assert.ok(k > 2, `pixels per mm ${k}`);
+    assert.ok(kit.frame.k > 2, `pixels per mm ${kit.frame.k}`);
   });
 
   it('closes a triangle on its first point and ends the chain', async () => {
@@ -196,7 +133,7 @@ describe('the sketch editor', () => {
     const regions = await store(() => window.__plovex.store.getState().features.at(-1).regions.length);
     assert.equal(regions, 1);
     // the page's own errors are reported, not hidden (a blocked WebAssembly module may show here)
-    const others = failures.filter((m) => !/WebAssembly/i.test(m));
+    const others = kit.failures.filter((m) => !/WebAssembly/i.test(m));
     assert.deepEqual(others, []);
   });
 });

@@ -1,17 +1,12 @@
 // A page with a 2D sketch open on XY, seen square on, for the sketch editor's browser tests:
 // sketch coordinates map to client pixels by `px`, and the helpers click, drag and type there.
 import assert from 'node:assert/strict';
-import { launchBrowser, startServer } from './harness.mjs';
+import { openWorkbench } from './harness.mjs';
 
 /** Starts the service and Chromium and opens a sketch on XY; gives the helpers. */
 export async function openSketchPage({ width = 1500, height = 940 } = {}) {
-  const server = await startServer();
-  const browser = await launchBrowser();
-  const page = await browser.newPage({ viewport: { width, height } });
-  const failures = [];
-  page.on('pageerror', (e) => failures.push(e.message));
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
+  const wb = await openWorkbench({ viewport: { width, height } });
+  const { page } = wb;
   await page.locator('.viewport-canvas').waitFor();
 
   const store = (fn, arg) => page.evaluate(fn, arg);
@@ -79,10 +74,7 @@ export async function openSketchPage({ width = 1500, height = 940 } = {}) {
   };
 
   return {
-    server,
-    browser,
-    page,
-    failures,
+    ...wb,
     frame,
     px,
     store,
@@ -96,9 +88,5 @@ export async function openSketchPage({ width = 1500, height = 940 } = {}) {
     message: () => store(() => window.__plovex.store.getState().message?.text ?? null),
     prompt: () => store(() => window.__plovex.store.getState().sketchPrompt),
     tool: (t) => store((name) => window.__plovex.store.getState().setSketchTool(name), t),
-    close: async () => {
-      await browser.close();
-      server.stop();
-    },
   };
 }

@@ -18,11 +18,12 @@ import { entityPolys } from './entityPolys';
 import { C } from '../../viewport/scene/palette';
 import { dots } from '../../viewport/scene/dots';
 import { EditorCore, type ContextInfo } from './core';
-import { sceneModel } from './sceneModel';
 import { noteTool } from './menu';
+import { sceneModel } from './sceneModel';
 import { openEnds } from './draw/openEnds';
 import { arrowMesh, disposeOwned, regionMesh } from './draw/meshes';
 import { GlyphLayer } from './draw/glyphLayer';
+import { HANDLE_DIAMOND_PX, HANDLE_FREE, HANDLE_LINE_PX, HANDLE_SET, shownHandles } from './draw/handles';
 import {
   AXIS_HALF,
   AXIS_OPACITY,
@@ -50,7 +51,10 @@ const CLICK_PX = 16;
 const SELECT_CLICK_PX = 5;
 const PICK_PX = 8;
 
-type Mats = Record<EntityLook | 'preview' | 'outline' | 'snap' | 'dim' | 'axisX' | 'axisY', LineMaterial>;
+type Mats = Record<
+  EntityLook | 'preview' | 'outline' | 'snap' | 'dim' | 'axisX' | 'axisY' | 'handleSet' | 'handleFree' | 'track',
+  LineMaterial
+>;
 
 function circlePts(c: V2, r: number, a0 = 0, a1 = Math.PI * 2, n = 72): V2[] {
   const out: V2[] = [];
@@ -153,6 +157,9 @@ export class SketchEditor {
       dim: line(DIM_COLOR, 1),
       axisX: line(AXIS_X, 1, false, AXIS_OPACITY),
       axisY: line(AXIS_Y, 1, false, AXIS_OPACITY),
+      handleSet: line(HANDLE_SET, HANDLE_LINE_PX, true),
+      handleFree: line(HANDLE_FREE, HANDLE_LINE_PX, true),
+      track: line(SNAP, 1.5, true),
     };
     this.regionG.add(scene.fatLines([-AXIS_HALF, 0, 0, AXIS_HALF, 0, 0], this.mats.axisX));
     this.regionG.add(scene.fatLines([0, -AXIS_HALF, 0, 0, AXIS_HALF, 0], this.mats.axisY));
@@ -188,6 +195,7 @@ export class SketchEditor {
       }
     });
     this.stopFrames = scene.addRenderListener(() => this.onFrame());
+    noteTool(st().sketchTool);
     this.redraw();
   }
 
@@ -364,6 +372,7 @@ export class SketchEditor {
     for (const look of ['construction', 'plain', 'fixed', 'hovered', 'selected'] as const) {
       this.add(segs[look], this.mats[look]);
     }
+    if (this.tool === 'select') this.drawHandles(s, selected);
     this.drawMarks(s, picked, lineColor);
     this.drawDims(s);
     this.glyphs.show(st().options.showConstraints ? glyphPlaces(s) : [], selected);
@@ -377,6 +386,8 @@ export class SketchEditor {
     if (st().sketch) {
       this.add(this.previewSegs(), this.mats.preview, this.previewG);
       this.add(this.snapMark(), this.mats.snap, this.previewG);
+      const stage = this.core.stage();
+      if (stage?.kind === 'track') this.add([...stage.ref, 0, ...this.core.where(), 0], this.mats.track, this.previewG);
       this.add(polySegs(this.core.outlinePolys()), this.mats.outline, this.previewG);
     }
     this.publishPrompt();
@@ -405,6 +416,34 @@ export class SketchEditor {
       if (mesh) this.regionG.add(mesh);
     }
     this.regionG.children.slice(2).forEach((o) => (o.visible = true));
+  }
+
+  /** Tangent handles of the selected splines: dashed lines to both ends and a diamond at each. */
+  private drawHandles(s: SketchData, selected: ReadonlySet<string>): void {
+    const segs = { set: [] as number[], free: [] as number[] };
+    const d = HANDLE_DIAMOND_PX * this.core.wpp;
+    for (const h of shownHandles(s, selected)) {
+      const into = h.set ? segs.set : segs.free;
+      for (const e of h.ends) {
+        pushPoly([h.at, e], into);
+        pushPoly(
+          [
+            [e[0] + d, e[1]],
+            [e[0], e[1] + d],
+            [e[0] - d, e[1]],
+            [e[0], e[1] - d],
+            [e[0] + d, e[1]],
+          ],
+          into,
+        );
+      }
+    }
+    for (const m of [this.mats.handleSet, this.mats.handleFree]) {
+      m.dashSize = 4 * this.core.wpp;
+      m.gapSize = 3 * this.core.wpp;
+    }
+    this.add(segs.set, this.mats.handleSet);
+    this.add(segs.free, this.mats.handleFree);
   }
 
   private drawMarks(s: SketchData, picked: Picked, lineColor: number): void {
@@ -497,8 +536,7 @@ export class SketchEditor {
     for (const poly of c.previewPolys()) pushPoly(poly, out);
     const stage = c.stage();
     if (!stage || c.handler()) return out;
-    if (stage.kind === 'polar' || stage.kind === 'track')
-      pushPoly([stage.kind === 'polar' ? stage.from : stage.ref, at], out);
+    if (stage.kind === 'polar') pushPoly([stage.from, at], out);
     else if (stage.kind === 'rect') {
       const a = stage.a;
       pushPoly(

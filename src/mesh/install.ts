@@ -8,7 +8,7 @@ import { installMeshRunner, type MeshActionName } from '../model/actions/mesh';
 import { registerUndoTarget, useStore, type StoreState, type UndoTarget } from '../model/store';
 import type { DocumentData } from '../model/types';
 import { meshActions } from './actions';
-import { loadMeshes, serializeMeshes } from './serialize';
+import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
 import { DEFAULT_MESH_PARAMS, useMesh, type MeshEntry } from './store';
 
 interface MeshShare {
@@ -16,6 +16,16 @@ interface MeshShare {
   selected: string | null;
   past: MeshEntry[][];
   future: MeshEntry[][];
+}
+
+// The last design file's meshes as read: the check before opening and the opening read them once.
+let lastRead: { list: unknown; result: LoadResult } | null = null;
+
+function readFileMeshes(data: DocumentData): LoadResult {
+  if (lastRead && lastRead.list === data.meshes && data.meshes) return lastRead.result;
+  const result = loadMeshes(data.meshes);
+  lastRead = { list: data.meshes, result };
+  return result;
 }
 
 export const meshDocumentPart: DocumentPart = {
@@ -36,14 +46,15 @@ export const meshDocumentPart: DocumentPart = {
       params: { ...DEFAULT_MESH_PARAMS },
     });
   },
+  refuses(data: DocumentData): string | null {
+    const r = readFileMeshes(data);
+    return r.ok ? null : r.error;
+  },
   fromFile(data: DocumentData): MeshShare {
-    const r = loadMeshes(data.meshes);
-    if (!r.ok) {
-      // the part itself opened; its meshes could not be read
-      useStore.getState().toast(r.error, 'error');
-      return { meshes: [], selected: null, past: [], future: [] };
-    }
-    return { meshes: r.meshes, selected: null, past: [], future: [] };
+    // files whose meshes do not read are refused before they get here
+    const r = readFileMeshes(data);
+    lastRead = null;
+    return { meshes: r.ok ? r.meshes : [], selected: null, past: [], future: [] };
   },
   toFile: () => ({ meshes: serializeMeshes(useMesh.getState().meshes) }),
 };

@@ -18,6 +18,11 @@ export interface DocumentPart {
   restore(share: unknown): void;
   /** the share of a design file just read (its drawings, its meshes); absent: an empty share */
   fromFile?(data: DocumentData): unknown;
+  /**
+   * Why a design file cannot be opened for this part's share (the whole message, "Open failed: "
+   * and the reason), or null; the file is refused before any tab takes it.
+   */
+  refuses?(data: DocumentData): string | null;
   /** the fields the part adds to the design file being saved (`drawings`, `meshes`) */
   toFile?(): Partial<DocumentData>;
   /**

@@ -39,8 +39,22 @@ export function startFresh(name: string): void {
   for (const p of documentParts(false)) p.restore(null);
 }
 
-/** Makes a design file just read the active document; false when the store refused it. */
+/** Why a design file just read cannot be opened, as the message to show; null when it can. */
+export function fileRefusal(data: DocumentData): string | null {
+  for (const p of [...documentParts(true), ...documentParts(false)]) {
+    const why = p.refuses?.(data);
+    if (why) return why;
+  }
+  return null;
+}
+
+/** Makes a design file just read the active document; false when the store or a part refused it. */
 export function loadActive(data: DocumentData, path: string): boolean {
+  const refusal = fileRefusal(data);
+  if (refusal) {
+    useStore.getState().toast(refusal, 'error');
+    return false;
+  }
   for (const p of documentParts(true)) p.restore(p.fromFile?.(data) ?? null);
   if (!useStore.getState().loadDocument(data, path)) return false;
   for (const p of documentParts(false)) p.restore(p.fromFile?.(data) ?? null);

@@ -7,7 +7,7 @@ import { open } from '../../kernel/dialogs';
 import { readDesignText } from '../../model/document';
 import { useStore } from '../../model/store';
 import { findTab, newTab, prepareTabForOpen, switchTab, tabWithPath, useDocs } from '../docs/store';
-import { activeUntouched, loadActive, startFresh } from '../docs/snapshot';
+import { activeUntouched, fileRefusal, loadActive, startFresh } from '../docs/snapshot';
 import { OPEN_FILTERS, commandError, desktopCheck, fileName } from './desktop';
 import { convertInventor, isInventorPath } from './inventor';
 
@@ -68,6 +68,12 @@ export async function openPathInTab(path: string): Promise<void> {
   if (read.kind === 'assembly') {
     // assembly documents open once the assembly store exists
     openFailed('Error: assembly documents are not part of this build yet');
+    return;
+  }
+  const refusal = fileRefusal(read.data);
+  if (refusal) {
+    // a share of the file that does not read (broken mesh data) refuses the whole file
+    useStore.getState().toast(refusal, 'error');
     return;
   }
   if (!landIn(bound, path) || !loadActive(read.data, path)) return;

@@ -2,13 +2,13 @@
 // and the solid tools' example documents; and the picture keys it cannot make in this build, with
 // the reason. Together they name every key of the tooltip picture table once.
 import { BODY_EXAMPLES } from './bodyExamples.mjs';
+import { EDITOR_EXAMPLES } from './editorExamples.mjs';
 import { SKETCH_EXAMPLES } from './sketchExamples.mjs';
 
-export const EXAMPLES = { ...SKETCH_EXAMPLES, ...BODY_EXAMPLES };
-export { BODY_EXAMPLES, SKETCH_EXAMPLES };
+export const EXAMPLES = { ...SKETCH_EXAMPLES, ...EDITOR_EXAMPLES, ...BODY_EXAMPLES };
+export { BODY_EXAMPLES, EDITOR_EXAMPLES, SKETCH_EXAMPLES };
 
 const SHEET_METAL = 'the modelling service does not rebuild sheet-metal features yet';
-const OVERLAY = 'the picture needs the sketch editor’s dimension and constraint labels, which the maker does not draw';
 
 export const NOT_MADE = {
   smFace: SHEET_METAL,
@@ -16,7 +16,4 @@ export const NOT_MADE = {
   smContour: SHEET_METAL,
   smLoft: SHEET_METAL,
   smCut: SHEET_METAL,
-  'sk-driven': OVERLAY,
-  'sk-fix': OVERLAY,
-  'sk-measure': OVERLAY,
 };

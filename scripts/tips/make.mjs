@@ -5,12 +5,12 @@
 // how); solid tools show the bodies the modelling service rebuilds from the example's features,
 // with the sketches, work geometry and 3D sketches the view draws beside them for that feature
 // list, from the home view, with one camera framing both pictures.
-/* global document, window, createImageBitmap, fetch, Buffer, console, process */
+/* global document, window, createImageBitmap, fetch, Buffer, console, process, requestAnimationFrame, setTimeout */
 import { mkdir, writeFile } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { launchBrowser, startServer } from '../../e2e/harness.mjs';
 import { openModulePage } from '../../e2e/modulePage.mjs';
-import { BODY_EXAMPLES, SKETCH_EXAMPLES } from './examples.mjs';
+import { BODY_EXAMPLES, EDITOR_EXAMPLES, SKETCH_EXAMPLES } from './examples.mjs';
 import { openSketchEditor } from './sketchEditor.mjs';
 
 const out = resolve(import.meta.dirname, '../../public/tips');
@@ -35,8 +35,19 @@ try {
       const { circularAngles, gridShifts, reflection } = await import('/src/sketch/editor/tools/patterns.ts');
       await loadFont();
       window.sketchGeom = sketchGeom;
+      const { useStore } = await import('/src/model/store/index.ts');
+      const { startSketch } = await import('/src/sketch/editor/session.ts');
+      const { SketchEditor } = await import('/src/sketch/editor/SketchEditor.ts');
+      // the editor's labels and glyphs in the workbench's own styles
+      await import('/src/styles/app.css');
+      await import('/src/styles/viewport.css');
       const host = document.createElement('div');
-      host.style.cssText = `position:relative;width:${w}px;height:${h}px`;
+      host.id = 'tip-view';
+      // the view's dark background, as `picture` lays it under the frame
+      const r = Math.hypot(w, h) / 2;
+      host.style.cssText =
+        `position:relative;width:${w}px;height:${h}px;overflow:hidden;` +
+        `background:radial-gradient(${r}px circle at ${w / 2}px ${h * 0.35}px,#1c1c21 0%,#121215 60%,#0d0d0f 100%)`;
       document.body.appendChild(host);
       const scene = new Scene(host);
       // the pictures show the part alone, without the view's corner overlays
@@ -217,6 +228,58 @@ try {
         return solved.ok ? solved.sketch : null;
       };
 
+      const frames = () =>
+        new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 30))));
+      /**
+       * Opens `before` in the sketch editor on XY, seen from the front as the other sketch pictures,
+       * for the tools whose result only the editor shows (dimension labels, constraint glyphs,
+       * read-outs); `editorTool` then runs one tool there with clicks in sketch coordinates.
+       */
+      window.openEditor = async (before) => {
+        window.editor?.dispose();
+        useStore.setState({ mode: 'model', sketch: null });
+        startSketch({ origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] });
+        const st = useStore.getState();
+        const solved = solve(before);
+        st.storeSketch(solved.sketch, solved.dof, solved.ok);
+        st.setSketchTool('select');
+        scene.setBodies([]);
+        scene.setSketches([]);
+        scene.setWorkPlanes([]);
+        scene.setRefGeometry([]);
+        const feature = st.features.find((f) => f.id === useStore.getState().editSketchId);
+        window.editor = new SketchEditor(scene, host, feature, () => {});
+        scene.setSketchGrid(null);
+        scene.setView('front', false);
+        scene.fitStart();
+        scene.zoomBy(1.7);
+        scene.request();
+        await frames();
+      };
+      window.editorTool = async (tool, clicks, keepTool) => {
+        useStore.getState().setSketchTool(tool);
+        await frames();
+        for (const p of clicks) {
+          window.editor.core.click(p);
+          await frames();
+        }
+        // the pointer leaves the sketch, so nothing shows hovered
+        window.editor.core.move([1e4, 1e4]);
+        // back in Select nothing shows hovered; a read-out lasts only while its tool stays on
+        if (!keepTool) useStore.getState().setSketchTool('select');
+        scene.request();
+        await frames();
+        const message = useStore.getState().message;
+        return message?.level === 'error' ? message.text : null;
+      };
+      window.closeEditor = () => {
+        window.editor?.dispose();
+        window.editor = null;
+        useStore.setState({ mode: 'model', sketch: null });
+        // the editor hid the ground while it was open
+        scene.setGroundVisible(true);
+      };
+
       /** The scene's frame over the view's dark background, as JPEG bytes. */
       window.picture = async () => {
         const frame = await createImageBitmap(await (await fetch(scene.capture())).blob());
@@ -290,6 +353,19 @@ try {
     await drawing.waitForFunction(() => window.__plovex?.hasKernel() === true);
     editor = await openSketchEditor(drawing);
   }
+  /** The view as the sketch editor shows it, labels included, through the browser's JPEG encoder. */
+  const editorPicture = () => page.locator('#tip-view').screenshot({ type: 'jpeg', quality: 90 });
+  for (const [key, { a, b }] of Object.entries(EDITOR_EXAMPLES).filter(wanted)) {
+    await page.evaluate((sk) => window.openEditor(sk), a);
+    await save(`${key}-a.jpg`, await editorPicture());
+    const failed = await page.evaluate(
+      ([tool, clicks, keep]) => window.editorTool(tool, clicks, keep),
+      [b.tool, b.clicks, b.keepTool === true],
+    );
+    if (failed) throw new Error(`${key}: ${failed}`);
+    await save(`${key}-b.jpg`, await editorPicture());
+  }
+  await page.evaluate(() => window.closeEditor());
   for (const [key, { a, b }] of sketches) {
     const after = b.draw
       ? await editor.run(b, a)

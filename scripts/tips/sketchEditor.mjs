@@ -89,5 +89,5 @@ export async function openSketchEditor(page) {
     return after.sketch;
   };
 
-  return { run };
+  return { run, px, k };
 }

@@ -61,6 +61,9 @@ describe('FileMenu', () => {
       save: async (saveAs) => {
         order.push(`save ${saveAs} with the menu ${host.querySelector('.file-menu') ? 'open' : 'closed'}`);
       },
+      exportAs: async (format) => {
+        order.push(`export ${format} with the menu ${host.querySelector('.file-menu') ? 'open' : 'closed'}`);
+      },
     });
     click(fileButton());
     click(entry('Save As…'));
@@ -69,8 +72,11 @@ describe('FileMenu', () => {
     click(entry('Options…'));
     expect(useStore.getState().dialog).toBe('options');
     click(fileButton());
-    click(entry('Export STEP…'));
-    expect(useStore.getState().message?.text).toBe('Export STEP… is not part of this build yet');
+    click(entry('Export IGES…'));
+    expect(order).toEqual(['save true with the menu closed', 'export iges with the menu closed']);
+    click(fileButton());
+    click(entry('Check for Updates…'));
+    expect(useStore.getState().message?.text).toBe('Check for Updates… is not part of this build yet');
   });
 
   it('New Drawing enters the drawing environment and keeps it when already there', () => {

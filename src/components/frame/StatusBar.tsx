@@ -73,18 +73,18 @@ export function StatusBar() {
       )}
       <span className="spacer" />
       {mode === 'sketch' && <SnapStrip />}
-      <span className="stat">
+      <span className="sb-item">
         Features <b>{featureCount}</b>
       </span>
-      <span className={`stat health ${failed === 0 ? 'ok' : 'bad'}`}>{healthText(failed)}</span>
+      <span className={`sb-item health ${failed === 0 ? 'ok' : 'bad'}`}>{healthText(failed)}</span>
       {renderer && (
-        <span className="stat" title="Graphics backend">
+        <span className="sb-item" title="Graphics backend">
           Graphics <b>{renderer.split(' · ')[0]}</b>
         </span>
       )}
       <button
         type="button"
-        className="stat units"
+        className="sb-item units"
         title="Document Settings - click to change"
         onClick={() => runAction('tools.documentSettings', { via: 'click' })}
       >

@@ -15,7 +15,7 @@ import type { RegionOut } from '../../model/types';
 import { computeRegions } from '../profiles/regions';
 import { SketchIndex } from '../snap/geom';
 import { entityPolys } from './entityPolys';
-import { C } from '../../viewport/scene/palette';
+import { C, paletteRevision } from '../../viewport/scene/palette';
 import { dots } from '../../viewport/scene/dots';
 import { EditorCore, type ContextInfo } from './core';
 import { noteTool } from './menu';
@@ -114,6 +114,8 @@ export class SketchEditor {
   private regions: RegionOut[] = [];
   /** the world size of a pixel the dimensions were last drawn for */
   private drawnWpp = 0;
+  /** the palette the sketch was last drawn in */
+  private drawnPalette = paletteRevision();
   private readonly glyphs: GlyphLayer;
   private readonly mats: Mats;
   private readonly layer: HTMLDivElement;
@@ -376,6 +378,8 @@ export class SketchEditor {
     this.drawMarks(s, picked, lineColor);
     this.drawDims(s);
     this.glyphs.show(st().options.showConstraints ? glyphPlaces(s) : [], selected);
+    // while drawing, clicks on labels go through to the geometry
+    this.layer.dataset.drawing = String(this.tool !== 'select' && this.tool !== 'driven');
     this.redrawPreview();
   }
 
@@ -485,6 +489,11 @@ export class SketchEditor {
   /** Every rendered frame: labels follow the view; a new zoom redraws the screen-sized parts. */
   private onFrame(): void {
     if (this.disposed) return;
+    if (paletteRevision() !== this.drawnPalette) {
+      this.drawnPalette = paletteRevision();
+      this.refresh();
+      return;
+    }
     const wpp = this.scene.worldPerPixel();
     if (this.drawnWpp > 0 && Math.abs(wpp - this.drawnWpp) > 1e-6 * this.drawnWpp) {
       this.measureView();

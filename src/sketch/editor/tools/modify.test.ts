@@ -91,12 +91,14 @@ describe('the selection step', () => {
     expect(d.core.prompt()?.step).toBe('Step 2: click the centre of rotation');
   });
 
-  it('starts confirmed when the tool is chosen with an entity selected', () => {
+  it('starts confirmed when Move / Copy is chosen with an entity selected', () => {
     const d = driver();
     const line = d.line([10, 10], [30, 14]);
     d.use('select');
     st().setSketchSel([line]);
-    d.use('move');
+    d.core.op('moveCopy');
+    d.core.reset();
+    expect(st().sketchTool).toBe('move');
     expect(st().sketchSel).toEqual([line]);
     expect(d.core.prompt()?.step).toBe('Step 2: click the base point  ·  or drag the geometry to its new place');
   });

@@ -220,6 +220,13 @@ const holePoints = sketchOn('hp', XY(6), {
   marks: ['a', 'b', 'c', 'd', 'e'].map((p) => [`m${p}`, p]),
 });
 
+/** The block with a Ø12 hole through its middle. */
+const bored = [
+  plate,
+  { ...block, distance: 6 },
+  { ...drilled, id: 'h2', name: 'h2', positions: [[20, 12.5, 6]], diameter: 12 },
+];
+
 export const BODY_EXAMPLES = {
   extrude: { a: [plate], b: [plate, block] },
   revolve: {
@@ -452,12 +459,8 @@ export const BODY_EXAMPLES = {
     ],
   },
   workAxis: {
-    a: [rodSketch, rod],
-    b: [rodSketch, rod, feature('wa', 'workAxis', { origin: [0, 0, 0], dir: [0, 0, 1] })],
-    extent: [
-      [0, 0, -12],
-      [0, 0, 42],
-    ],
+    a: bored,
+    b: [...bored, feature('wa', 'workAxis', { origin: [20, 12.5, 0], dir: [0, 0, 1] })],
   },
   workPoint: {
     a: [plate, block],

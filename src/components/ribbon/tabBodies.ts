@@ -2,6 +2,7 @@
 // feature command's button carries its kind as the tooltip key.
 import { actionBtn, type Col } from './Panel';
 import type { TabId } from './tabs';
+import { SKETCH } from './sketchTab';
 
 export interface PanelSpec {
   title: string;
@@ -167,7 +168,7 @@ const MESH: PanelSpec[] = [
   { title: 'Exit', cols: [act('mesh.finish')] },
 ];
 
-/** The tab bodies the ribbon draws itself; the sketch, form and assembly tabs bring their own. */
+/** The tab bodies the ribbon draws itself; the form and assembly tabs bring their own. */
 export const TAB_BODIES: Partial<Record<TabId, PanelSpec[]>> = {
   model: MODEL,
   surface: SURFACE,
@@ -179,4 +180,5 @@ export const TAB_BODIES: Partial<Record<TabId, PanelSpec[]>> = {
   studio: STUDIO,
   drawing: DRAWING,
   mesh: MESH,
+  sketch: SKETCH,
 };

@@ -11,7 +11,7 @@ import { setSketch } from '../session';
 export const NO_DRIVING_DIM = 'Select a driving dimension to drive (an angle or length)';
 export const DRIVE_STOPPED = 'Drive stopped: the mechanism cannot move further';
 
-/** One frame step lasts this long; a late frame takes as many steps as intervals have passed. */
+/** One step lasts this long (about 60 steps a second); a late frame takes as many steps as intervals have passed. */
 const STEP_MS = 16.7;
 
 /** The fields of a run: values in mm or degrees. */
@@ -187,7 +187,12 @@ function loop(): void {
   last = performance.now();
   const tick = (now: number): void => {
     frame = null;
-    const steps = Math.max(1, Math.floor((now - last) / STEP_MS));
+    // a display faster than 60 Hz waits for the next step's time
+    const steps = Math.floor((now - last) / STEP_MS);
+    if (steps < 1) {
+      frame = raf(tick);
+      return;
+    }
     last = now;
     if (stepDrive(steps)) frame = raf(tick);
   };

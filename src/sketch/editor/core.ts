@@ -28,6 +28,7 @@ import {
 import { hitAt, inferHV, pointAt, snapAt, type SketchHit, type SnapResult } from '../snap';
 import { SketchIndex } from '../snap/geom';
 import { setSketch } from './session';
+import { solve } from '../solver';
 import { promptFor } from './prompts';
 import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, deleteSelection } from './pickTools';
 import { ToolForm, type FormSpec } from './form';
@@ -402,13 +403,28 @@ export class EditorCore implements ToolHost {
       Math.abs(dx) >= Math.abs(dy) ? [moved(dx, 0), free] : [moved(0, dy), free],
       Math.abs(dx) >= Math.abs(dy) ? [moved(0, dy), free] : [moved(dx, 0), free],
     ];
-    for (const [s, lock] of tries) {
+    for (const [i, [s, lock]] of tries.entries()) {
+      // unheld, the move counts only when the solver lets a dragged point go somewhere
+      if (i === 1 && !this.slides(s, free)) continue;
       if (this.commit(s, lock, record)) {
         this.dragRecorded = true;
         d.moved = true;
         return;
       }
     }
+  }
+
+  /** Whether solving `s` without holding anything leaves some of `ids` more than 1e-9 from where they are now. */
+  private slides(s: SketchData, ids: readonly string[]): boolean {
+    const r = solve(s);
+    if (!r.ok) return !st().solveOk;
+    const now = new SketchIndex(this.sketch);
+    const after = new SketchIndex(r.sketch);
+    return ids.some((id) => {
+      const a = now.pos(id);
+      const b = after.pos(id);
+      return !!a && !!b && Math.hypot(a[0] - b[0], a[1] - b[1]) > 1e-9;
+    });
   }
 
   /** The circle's radius becomes the cursor's distance from its centre, the centre held if it can be. */

@@ -3,7 +3,7 @@ import { useStore } from '../../model/store';
 import { resetStore } from '../../model/store/fixtures';
 import { ORIGIN_PLANES, type SketchData, type V2 } from '../../model/types';
 import { EditorCore } from './core';
-import { startSketch, stepOpenSketch } from './session';
+import { setSketch, startSketch, stepOpenSketch } from './session';
 import { TRACK_TIP } from './track';
 
 const st = () => useStore.getState();
@@ -66,12 +66,35 @@ describe('the sketch editor frame', () => {
     const e = editor();
     // with Select: a press-drag-release with the line tool draws a line
     st().setSketchTool('select');
+    st().setSketchTool('select');
     const before = st().sketch;
-    e.core.down([0, 0], false);
+    expect(e.core.down([0, 0], false)).toBe(true);
     e.core.move([5, 5]);
     e.core.up([5, 5], false);
     expect(st().sketch!.points.find((p) => p.id === 'o')).toMatchObject({ x: 0, y: 0 });
     expect(st().sketch!.points).toEqual(before!.points);
+  });
+
+  it('a point on a circle dragged off it runs around the circle', () => {
+    const e = editor();
+    setSketch({
+      points: [
+        { id: 'o', x: 0, y: 0, fixed: true },
+        { id: 'q', x: 10, y: 0 },
+      ],
+      entities: [{ id: 'ci', kind: 'circle', c: 'o', r: 10 }],
+      constraints: [
+        { id: 'k', kind: 'pointOnCircle', refs: ['q', 'ci'] },
+        { id: 'r', kind: 'radius', refs: ['ci'], value: 10 },
+      ],
+    });
+    st().setSketchTool('select');
+    expect(e.core.down([10, 0], false)).toBe(true);
+    e.core.move([10, 10]);
+    e.core.up([10, 10], false);
+    const q = st().sketch!.points.find((p) => p.id === 'q')!;
+    expect(Math.hypot(q.x, q.y)).toBeCloseTo(10, 6);
+    expect(q.y).toBeGreaterThan(1);
   });
 
   it('typing a number while a point is awaited opens X and Y; Enter clicks exactly there', () => {

@@ -206,6 +206,27 @@ describe('Rotate and Scale', () => {
   });
 
   it.each([
+    ['90', [-5, 10], ['vertical', 'horizontal', 'vertical', 'horizontal']],
+    [
+      '30',
+      [10 * Math.cos(Math.PI / 6) - 5 * Math.sin(Math.PI / 6), 10 * Math.sin(Math.PI / 6) + 5 * Math.cos(Math.PI / 6)],
+      [],
+    ],
+  ])('turns a rectangle by %s° about a corner, its horizontal and vertical ties following', (angle, far, ties) => {
+    const d = driver();
+    const sides = d.rect([5, 5], [15, 10]);
+    d.use('rotate');
+    d.drag([-2, -2], [20, 20]);
+    d.keys('Enter');
+    d.click([5, 5]);
+    d.keys(...angle, 'Enter');
+    const at = (p: V2): V2 => [p[0] - 5, p[1] - 5];
+    expect(near(at(ends(sides[1])[1]), far as V2)).toBe(true);
+    const kinds = sides.map((id) => sketch().constraints.find((k) => k.refs[0] === id)?.kind).filter(Boolean);
+    expect(kinds).toEqual(ties);
+  });
+
+  it.each([
     ['0', MSG.positive],
     ['-2', MSG.positive],
     ['x', MSG.positive],

@@ -38,20 +38,51 @@ export function rotation(c: V2, deg: number): (p: V2) => V2 {
   };
 }
 
+/**
+ * The sketch with the orientation ties of the turned entities following the turn: "horizontal" and
+ * "vertical" swap for a quarter turn, stay for a half turn and go for any other angle.
+ */
+export function turnTies(sketch: SketchData, ids: readonly string[], deg: number): SketchData {
+  const rot = (deg * Math.PI) / 180;
+  const ix = new SketchIndex(sketch);
+  const inside = new Set(ids);
+  for (const id of ids) {
+    const e = ix.entities.get(id);
+    if (e) for (const p of pointsOf(e)) inside.add(p);
+  }
+  const square = Math.abs(Math.sin(2 * rot)) < 1e-9;
+  const swap = Math.abs(Math.sin(rot)) > 0.5;
+  const constraints = sketch.constraints.flatMap((c) => {
+    if ((c.kind !== 'horizontal' && c.kind !== 'vertical') || !c.refs.every((r) => inside.has(r))) return [c];
+    if (!square) return [];
+    return [swap ? { ...c, kind: c.kind === 'horizontal' ? ('vertical' as const) : ('horizontal' as const) } : c];
+  });
+  return { ...sketch, constraints };
+}
+
 /** The entities mapped through `f` in place (or copied), as a cleaned sketch; null when none. */
 export function transformed(
   host: ToolHost,
   ids: readonly string[],
   f: (p: V2) => V2,
   options: TransformOptions = {},
+  from: SketchData = host.sketch,
 ): SketchData | null {
-  const ops = new SketchOps(host.sketch, (prefix) => host.newId(prefix));
+  const ops = new SketchOps(from, (prefix) => host.newId(prefix));
   return ops.transform([...ids], f, options) ? ops.clean() : null;
 }
 
-/** Commits a changed sketch holding the moved points where they were put. */
+/**
+ * Commits a changed sketch with the moved points held where they were put; when their constraints
+ * do not allow that (a horizontal line turned), the solver brings them back as far as needed.
+ */
 function commitMoved(host: ToolHost, next: SketchData, held: readonly string[]): boolean {
-  if (host.commit(next, held)) return true;
+  return host.commit(next, held) || host.commit(next);
+}
+
+/** As `commitMoved`, saying so when the sketch cannot be solved at all. */
+function commitOrSay(host: ToolHost, next: SketchData, held: readonly string[]): boolean {
+  if (commitMoved(host, next, held)) return true;
   host.toast(MSG.cannotSolve, 'error');
   return false;
 }
@@ -122,7 +153,7 @@ export class TransformTools extends SelectFirst {
     const copy = host.tool === 'copy';
     if (Math.hypot(d[0], d[1]) > 1e-9) {
       const next = transformed(host, ids, shift(d), { copy });
-      if (next && !commitMoved(host, next, copy ? [] : movablePoints(host.sketch, ids))) return;
+      if (next && !commitOrSay(host, next, copy ? [] : movablePoints(host.sketch, ids))) return;
     }
     host.clearBoxes();
     this.base = null;
@@ -192,7 +223,10 @@ export class TransformTools extends SelectFirst {
         ...s,
         points: s.points.map((q) => (free.has(q.id) ? { ...q, x: q.x + d[0], y: q.y + d[1] } : q)),
       };
-      if (!commitMoved(host, next, [...free])) return;
+      if (!host.commit(next, [...free])) {
+        host.toast(MSG.cannotSolve, 'error');
+        return;
+      }
     }
     this.base = null;
     host.setTool('select');
@@ -211,9 +245,9 @@ export class TransformTools extends SelectFirst {
         if (!rotate && (v === null || !(v > 0))) return MSG.positive;
         const ids = selectedEntities(host);
         const next = rotate
-          ? transformed(host, ids, rotation(at, v!), { rot: (v! * Math.PI) / 180 })
+          ? transformed(host, ids, rotation(at, v!), { rot: (v! * Math.PI) / 180 }, turnTies(host.sketch, ids, v!))
           : transformed(host, ids, (p) => [at[0] + v! * (p[0] - at[0]), at[1] + v! * (p[1] - at[1])], { scale: v! });
-        if (next && !host.commit(next, movablePoints(host.sketch, ids))) return MSG.cannotSolve;
+        if (next && !commitMoved(host, next, movablePoints(host.sketch, ids))) return MSG.cannotSolve;
         return null;
       },
     });

@@ -4,7 +4,8 @@
 // its message and Ctrl+Z brings it back. Both views are photographed in the dark and light theme.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openPlate, plane, plateExtrusion, plateSketch, SHOTS } from './plate_kit.mjs';
+import { XY as plane } from './fixtures.mjs';
+import { openPlate, plateExtrusion, plateSketch, SHOTS } from './plate_kit.mjs';
 
 /** A 40 × 20 plate, 10 mm up and 5 mm down, a work plane above it, and a chamfer on no edge. */
 const FEATURES = [

@@ -204,6 +204,13 @@ describe('Drive', () => {
     expect(seen[29]).toBeCloseTo(15, 6);
     expect(seen[59]).toBeCloseTo(20, 6);
     expect(st().skPast.length).toBe(steps);
+    // reverse runs back to the start
+    playDrive(-1);
+    while (stepDrive(30));
+    expect(length()).toBeCloseTo(10, 6);
+    playDrive(1);
+    stepDrive(30);
+    expect(length()).toBeCloseTo(15, 6);
     closeDrive();
     expect(useSketchDrive.getState().drive).toBeNull();
     expect(length()).toBeCloseTo(10, 6);
@@ -233,6 +240,12 @@ describe('Drive', () => {
     for (let i = 0; i < 60 && stepDrive(1); i++);
     expect(useSketchDrive.getState().drive!.dir).toBe(0);
     expect(st().message).toMatchObject({ text: 'Drive stopped: the mechanism cannot move further', level: 'error' });
+    closeDrive();
+  });
+
+  it("the marking menu's Drive Dimension drives the selected dimension", () => {
+    editor(tenMm(), ['len']).op('driveDimension');
+    expect(useSketchDrive.getState().drive?.dimId).toBe('len');
     closeDrive();
   });
 

@@ -318,6 +318,23 @@ describe('patterns and mirror', () => {
     }
   });
 
+  it('offers the spacing and the offset distance in round inches in an inch document', () => {
+    useStore.setState({ units: 'in' });
+    const d = driver();
+    d.circle([5, 5], 1);
+    d.use('skPatternRect');
+    d.click([6, 5]);
+    d.keys('Enter');
+    expect(d.core.form.texts).toEqual(['3', '0.8125', '1', '0.8125']);
+    d.keys('Tab', 'Tab', '2', 'Enter');
+    const centres = circles().map((e) => pos((e as { c: string }).c));
+    expect(centres.some((p) => near(p, [5, 5 + 0.8125 * 25.4]))).toBe(true);
+    d.use('offset');
+    d.click([6, 5]);
+    d.keys('Enter');
+    expect(d.core.form.texts).toEqual(['0.0625']);
+  });
+
   it('mirrors the selection about the clicked line, leaving the line itself', () => {
     const d = driver();
     const axis = d.line([0, -20], [0, 20]);

@@ -182,6 +182,9 @@ function projectEdge(ops: SketchOps, plane: PlaneDef, pts: readonly V3[], body: 
     if (e.kind === 'point' && e.center) return { ...e, srcM: { ...src, at: 'center' } };
     return e;
   });
+  // a projected circle keeps its size as its centre keeps its place
+  for (const e of ops.sk.entities.slice(count))
+    if (e.kind === 'circle') ops.addConstraint({ kind: 'fix', refs: [e.id] });
   return true;
 }
 

@@ -6,6 +6,7 @@ import { resetStore } from '../../../model/store/fixtures';
 import { ORIGIN_PLANES, type SketchData, type V2, type V3 } from '../../../model/types';
 import { dimDrawing } from '../../dims';
 import { arc, circle, con, line, sk } from '../../fixtures';
+import { solve } from '../../solver';
 import { EditorCore } from '../core';
 import { constraintPick } from '../pickTools';
 import { setSketch, startSketch } from '../session';
@@ -236,6 +237,9 @@ describe('Project Geometry', () => {
     if (!('sketch' in flat)) throw new Error(flat.error);
     expect(flat.sketch.entities.map((e) => [e.kind, 'srcM' in e && e.srcM?.el])).toEqual([['circle', 'edge']]);
     expect(flat.sketch.entities[0]).toMatchObject({ r: expect.closeTo(5, 6) });
+    expect(flat.sketch.constraints).toEqual([
+      expect.objectContaining({ kind: 'fix', refs: [flat.sketch.entities[0].id] }),
+    ]);
     const side = project(edge(ring([20, 3, 5], 5, 48, true)));
     if (!('sketch' in side)) throw new Error(side.error);
     expect(side.sketch.entities.map((e) => [e.kind, 'srcM' in e && e.srcM?.at])).toEqual([

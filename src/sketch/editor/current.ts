@@ -1,12 +1,23 @@
-// The open sketch editor, for the store's hooks and the page's test hook.
-import type { SketchEditor } from './SketchEditor';
+// The open sketch editor, for the store's hooks, the marking menu, Zoom All and the page's test
+// hook: what those callers use of it, without reaching for the editor's module.
+import type { Box3 } from 'three';
+import type { ContextInfo } from './core';
 
-let current: SketchEditor | null = null;
+export interface OpenSketchEditor {
+  /** runs a named editor operation */
+  op(name: string): void;
+  /** what a right click at the client point finds */
+  contextAt(clientX: number, clientY: number): ContextInfo;
+  /** the sketch's extent in world coordinates; empty without entities */
+  worldBounds(): Box3;
+}
 
-export function openEditor(): SketchEditor | null {
+let current: OpenSketchEditor | null = null;
+
+export function openEditor(): OpenSketchEditor | null {
   return current;
 }
 
-export function setOpenEditor(editor: SketchEditor | null): void {
+export function setOpenEditor(editor: OpenSketchEditor | null): void {
   current = editor;
 }

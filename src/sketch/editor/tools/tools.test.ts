@@ -240,6 +240,7 @@ describe('Project Geometry', () => {
     expect(flat.sketch.constraints).toEqual([
       expect.objectContaining({ kind: 'fix', refs: [flat.sketch.entities[0].id] }),
     ]);
+    expect(solve(flat.sketch)).toMatchObject({ ok: true, dof: 0 });
     const side = project(edge(ring([20, 3, 5], 5, 48, true)));
     if (!('sketch' in side)) throw new Error(side.error);
     expect(side.sketch.entities.map((e) => [e.kind, 'srcM' in e && e.srcM?.at])).toEqual([

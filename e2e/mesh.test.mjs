@@ -1,7 +1,8 @@
 // The mesh environment in the browser front end: an STL cube imported through the preset open
 // dialog shows its counts and its row in the browser's Mesh Bodies folder, its eye button hides
-// it, a plane cut opens it and Ctrl+Z brings the whole cube back, and Export STL writes the cube's
-// 684 bytes. The environment is photographed in the dark and light theme.
+// it, a plane cut opens it and Ctrl+Z brings the whole cube back, Export STL writes the cube's
+// 684 bytes, and the design saved with its mesh reopens with it. The environment is photographed
+// in the dark and light theme.
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -46,6 +47,7 @@ describe('mesh environment', () => {
   const dir = mkdtempSync(join(tmpdir(), 'plovex-mesh-'));
   const stl = join(dir, 'cube.stl');
   const out = join(dir, 'out.stl');
+  const design = join(dir, 'Scan.plovex');
   const message = () => page.evaluate(() => window.__plovex.store.getState().message?.text ?? '');
   const stats = () => page.locator('[data-testid="mesh-stats"]').textContent();
   const tool = (name) => page.locator('[aria-label="Mesh tools"]').getByRole('button', { name, exact: true });
@@ -53,7 +55,7 @@ describe('mesh environment', () => {
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });
     writeFileSync(stl, cubeStl());
-    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [stl], save: [out] }) });
+    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [stl, design], save: [out, design] }) });
     browser = await launchBrowser();
     const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
     page = await context.newPage();
@@ -148,5 +150,36 @@ describe('mesh environment', () => {
     assert.deepEqual(names, ['meshSolid cube.stl solid']);
     assert.ok(status.ok, `the service answered ${status.error}`);
     assert.ok(Math.abs(volume - 1000) < 1e-6, `volume ${volume}`);
+  });
+
+  it('saves the design with its mesh and reopens it with the mesh, its counts and its solid', async () => {
+    await page.keyboard.press('Control+s');
+    await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === 'Saved');
+    const saved = JSON.parse(readFileSync(design, 'utf8'));
+    assert.deepEqual(
+      saved.meshes.map((m) => [m.name, Buffer.from(m.indices, 'base64').length / 12]),
+      [['cube.stl', 12]],
+    );
+
+    // a saved tab closes without a question, leaving a fresh part that takes the reopened file
+    await page.click('.doc-tab.active .doc-tab-close');
+    await page.waitForFunction(() => window.__plovex.store.getState().features.length === 0);
+    assert.equal(await page.locator('.browser-scroll > .tree-row[data-mesh]').count(), 0);
+    await page.keyboard.press('Control+o');
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.features.length === 1);
+    const reopened = await page.evaluate(() => {
+      const s = window.__plovex.store.getState();
+      const f = s.result.features[0];
+      return { docName: s.docName, ok: f.ok, error: f.error, volume: s.result.bodies[0]?.volume ?? null };
+    });
+    assert.equal(reopened.docName, 'Scan');
+    assert.ok(reopened.ok, `the reopened Mesh to Solid feature failed: ${reopened.error}`);
+    assert.ok(Math.abs(reopened.volume - 1000) < 1e-6, `volume ${reopened.volume}`);
+
+    await page.evaluate(() => window.__plovex.store.getState().setEnv('mesh'));
+    await page.locator('.browser-scroll > .tree-row[data-mesh]', { hasText: 'cube.stl' }).click();
+    await page.waitForFunction(() => document.querySelector('[data-testid="mesh-stats"]'));
+    assert.equal(await stats(), '12 triangles · 8 vertices · 0 hole(s)');
+    await page.screenshot({ path: `${SHOTS}/mesh-env-reopened.png` });
   });
 });

@@ -134,12 +134,14 @@ describe('the mesh share of the document', () => {
     expect(entry.mesh).toEqual(box);
   });
 
-  it('opens the part without meshes that do not read, saying why', () => {
+  it('refuses a file whose meshes do not read, saying why, and keeps what was open', () => {
     addMesh('Box 1', gridPatch(1));
+    const open = useMesh.getState().meshes;
     const data = JSON.parse(JSON.stringify(activeFileData()));
     data.meshes[0].indices = 'AAAA';
-    expect(loadActive(data, '/tmp/part.plovex')).toBe(true);
-    expect(useMesh.getState().meshes).toEqual([]);
+    expect(loadActive(data, '/tmp/part.plovex')).toBe(false);
+    expect(useMesh.getState().meshes).toBe(open);
+    expect(useStore.getState().path).not.toBe('/tmp/part.plovex');
     expect(message()).toMatchObject({ level: 'error' });
     expect(message()?.text).toMatch(/^Open failed: /);
   });

@@ -30,6 +30,8 @@ function readFileMeshes(data: DocumentData): LoadResult {
 
 export const meshDocumentPart: DocumentPart = {
   name: 'mesh',
+  // in place before the design store takes a document, whose first rebuild asks for its meshes
+  first: true,
   park(): MeshShare {
     const { meshes, selected, past, future } = useMesh.getState();
     return { meshes, selected, past, future };

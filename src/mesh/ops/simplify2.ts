@@ -2,14 +2,6 @@
 // polyline of any length is simplified without deep recursion.
 export type P2 = [number, number];
 
-function distanceToChord(p: P2, a: P2, b: P2): number {
-  const dx = b[0] - a[0];
-  const dy = b[1] - a[1];
-  const length = Math.hypot(dx, dy);
-  if (length < 1e-12) return Math.hypot(p[0] - a[0], p[1] - a[1]);
-  return Math.abs(dx * (p[1] - a[1]) - dy * (p[0] - a[0])) / length;
-}
-
 export function simplify2(points: readonly P2[], tolerance: number): P2[] {
   if (points.length < 3) return points.map((p) => [p[0], p[1]]);
   const keep = new Uint8Array(points.length);
@@ -20,8 +12,14 @@ export function simplify2(points: readonly P2[], tolerance: number): P2[] {
     const [first, last] = spans.pop()!;
     let farthest = -1;
     let distance = -1;
+    const [ax, ay] = points[first];
+    const dx = points[last][0] - ax;
+    const dy = points[last][1] - ay;
+    // the chord's length once per span: the distances are the same numbers, found faster
+    const length = Math.hypot(dx, dy);
     for (let i = first + 1; i < last; i++) {
-      const d = distanceToChord(points[i], points[first], points[last]);
+      const [px, py] = points[i];
+      const d = length < 1e-12 ? Math.hypot(px - ax, py - ay) : Math.abs(dx * (py - ay) - dy * (px - ax)) / length;
       if (d > distance) {
         distance = d;
         farthest = i;

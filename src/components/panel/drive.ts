@@ -3,7 +3,7 @@
 // matrices that carry each linked body with its line or point. A link whose body or sketch entity
 // no longer exists is skipped and its body stays at rest.
 import * as THREE from 'three';
-import type { Feature, MotionLink, SketchData, SketchFeature, SkConstraint } from '../../model/types';
+import type { Feature, MotionLink, SketchData, SketchFeature, SkConstraint, SkPoint } from '../../model/types';
 import { DIMENSION_KINDS } from '../../model/types';
 import { solve } from '../../sketch/solver';
 import { planeMatrix } from '../../viewport/scene/sketches';
@@ -60,8 +60,6 @@ export class Poser {
   }
 }
 
-type P2 = [number, number];
-
 /** What every frame reads of the sketch at rest: its plane's matrices, and where its points and lines are. */
 interface Rest {
   m: THREE.Matrix4;
@@ -87,11 +85,10 @@ function restOf(sketch: SketchFeature): Rest {
 }
 
 /** A point of a pose by id, found at its place at rest (or searched for, should the order differ). */
-function pointIn(sk: SketchData, rest: Rest, id: string): P2 | null {
+function pointIn(sk: SketchData, rest: Rest, id: string): SkPoint | null {
   const i = rest.index.get(id);
   if (i === undefined) return null;
-  const p = sk.points[i]?.id === id ? sk.points[i] : sk.points.find((q) => q.id === id);
-  return p ? [p.x, p.y] : null;
+  return (sk.points[i]?.id === id ? sk.points[i] : sk.points.find((q) => q.id === id)) ?? null;
 }
 
 /**
@@ -111,12 +108,12 @@ function linkMotion(rest: Rest, at: SketchData, now: SketchData, link: MotionLin
     const r1 = pointIn(at, rest, ends[1]);
     const n1 = pointIn(now, rest, ends[1]);
     if (!r1 || !n1) return null;
-    const turn = Math.atan2(n1[1] - n0[1], n1[0] - n0[0]) - Math.atan2(r1[1] - r0[1], r1[0] - r0[0]);
+    const turn = Math.atan2(n1.y - n0.y, n1.x - n0.x) - Math.atan2(r1.y - r0.y, r1.x - r0.x);
     c = Math.cos(turn);
     s = Math.sin(turn);
   }
-  const tx = n0[0] - (c * r0[0] - s * r0[1]);
-  const ty = n0[1] - (s * r0[0] + c * r0[1]);
+  const tx = n0.x - (c * r0.x - s * r0.y);
+  const ty = n0.y - (s * r0.x + c * r0.y);
   return new THREE.Matrix4().set(c, -s, 0, tx, s, c, 0, ty, 0, 0, 1, 0, 0, 0, 0, 1);
 }
 

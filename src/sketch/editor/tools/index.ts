@@ -14,7 +14,20 @@ import { offsetTool } from './offset';
 import { patternTools } from './patterns';
 import { transformTools } from './transform';
 
-export const TOOL_FACTORIES: readonly ToolFactory[] = [cornerTools, transformTools, patternTools, offsetTool, measureTool, drivenTool, projectTool, rectTools, arcTools, curveTools, slotTool, textTool];
+export const TOOL_FACTORIES: readonly ToolFactory[] = [
+  cornerTools,
+  transformTools,
+  patternTools,
+  offsetTool,
+  measureTool,
+  drivenTool,
+  projectTool,
+  rectTools,
+  arcTools,
+  curveTools,
+  slotTool,
+  textTool,
+];
 
 export type {
   Click,

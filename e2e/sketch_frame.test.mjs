@@ -162,26 +162,39 @@ describe('the sketch editor frame', () => {
     assert.equal(await page.locator('.sk-box.precise').count(), 0);
   });
 
-  it('looks right in both themes with dimensions and glyphs', async () => {
-    await tool('rect');
-    await clickAt([-80, -60]);
-    await moveTo([-40, -30]);
-    await type('5', '0', 'Tab', '3', '0', 'Enter');
-    await tool('dimension');
-    const c = (await sketch()).entities.find((e) => e.kind === 'circle');
-    assert.ok(c);
-    await clickAt([70, 25]);
-    await clickAt([95, 35]);
-    await type('3', '0', 'Enter');
+  it('looks right in both themes: a fully constrained rectangle with dimensions and glyphs', async () => {
     await tool('select');
-    await moveTo([-60, -60]);
+    const ids = (await sketch()).entities.map((e) => e.id);
+    await store((sel) => window.__plovex.store.getState().setSketchSel(sel), ids);
+    await type('Delete');
+    assert.equal((await sketch()).entities.length, 0);
+    await tool('rect');
+    await clickAt([0, 0]);
+    await moveTo([40, 25]);
+    await type('5', '0', 'Tab', '3', '0', 'Enter');
+    await tool('circle');
+    await clickAt([-40, 20]);
+    await moveTo([-30, 20]);
+    await type('1', '6', 'Enter');
+    await tool('select');
+    await moveTo([100, -60]);
+    const dof = await store(() => window.__plovex.store.getState().dof);
+    const clip = (() => {
+      const [x0, y0] = px([-70, 55]);
+      const [x1, y1] = px([75, -25]);
+      return { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
+    })();
     await page.screenshot({ path: '/tmp/s4-dark.png' });
+    await page.screenshot({ path: '/tmp/s4-dark-zoom.png', clip });
     await store(() => window.__plovex.store.getState().setOptions({ theme: 'light' }));
     await frames();
     await page.waitForTimeout(200);
     await page.screenshot({ path: '/tmp/s4-light.png' });
+    await page.screenshot({ path: '/tmp/s4-light-zoom.png', clip });
     await store(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
-    const dims = await page.locator('.sk-dim').allTextContents();
-    assert.ok(dims.includes('Ø30') || dims.includes('Ø30.00') || dims.some((d) => d.startsWith('Ø30')), dims.join());
+    const dims = await page.locator('.sk-dim:visible').allTextContents();
+    assert.deepEqual(dims.map((d) => d.replace(/\.0+$/, '')).sort(), ['30', '50', 'Ø16'].sort(), dims.join());
+    // the circle's centre is free, the rectangle is held by its dimensions and the origin
+    assert.equal(dof, 2);
   });
 });

@@ -402,7 +402,7 @@ export const BODY_EXAMPLES = {
       plate,
       block,
       label,
-      feature('em', 'emboss', { sketch: 'tx', regions: [], depth: 2, engrave: false, reverse: false, body: 0 }),
+      feature('em', 'emboss', { sketch: 'tx', regions: [], depth: 4, engrave: false, reverse: false, body: 0 }),
     ],
   },
   patternSketch: {

@@ -171,6 +171,69 @@ describe('the sketch modify tools', () => {
     assert.equal((await added(before)).length, 1);
   });
 
+  it('Rectangular: confirmed with Enter, counts and spacings typed into their boxes; then Select', async () => {
+    await tool('circle');
+    const before = await sketch();
+    await clickAt([80, 30]);
+    await clickAt([82, 30]);
+    const [dot] = await added(before);
+    await toSelect();
+    await pick('Rectangular', 'skPatternRect');
+    await clickAt([82, 30]);
+    await type('Enter');
+    assert.equal((await prompt()).step, 'Type the count x, spacing x, count y and spacing y  ·  Enter applies');
+    assert.deepEqual(await page.locator('.sk-box.form').allTextContents(), [
+      'Count X: 3',
+      'Spacing X: 20',
+      'Count Y: 1',
+      'Spacing Y: 20',
+    ]);
+    await type('1', 'Enter');
+    assert.equal(await message(), 'Count X × Count Y must be at least 2');
+    await type('Tab', '-', '6', 'Tab', '3', 'Enter');
+    const made = (await added(before)).filter((e) => e.id !== dot.id);
+    assert.equal(made.length, 2, await message());
+    const s = await sketch();
+    const [x, y] = pos(s, dot.c);
+    const ys = made.map((c) => pos(s, c.c)[1] - y).sort((a, b) => a - b);
+    assert.ok(Math.abs(ys[0] - 20) < 1e-9 && Math.abs(ys[1] - 40) < 1e-9, ys.join());
+    assert.ok(made.every((c) => Math.abs(pos(s, c.c)[0] - x) < 1e-9));
+    assert.equal((await state()).tool, 'select');
+    await undo();
+    assert.equal((await added(before)).length, 1);
+  });
+
+  it('Stretch moves the picked end only; Rotate turns the line a quarter about its start', async () => {
+    const line = await drawLine([-90, 10], [-70, 20]);
+    await toSelect();
+    await pick('Stretch', 'stretch');
+    await clickAt([-80, 15]);
+    assert.deepEqual((await state()).sel, [line.id]);
+    await dragFrom([-95, 5], [-75, 25]);
+    assert.deepEqual((await state()).sel, []);
+    await clickAt([-70, 20]);
+    assert.deepEqual((await state()).sel, [line.p2]);
+    await type('Enter');
+    assert.equal((await prompt()).step, 'Step 2: click the base point');
+    await clickAt([-70, 20]);
+    await clickAt([-60, 25]);
+    let s = await sketch();
+    assert.ok(near(pos(s, line.p2), [-60, 25]), JSON.stringify(pos(s, line.p2)));
+    assert.ok(near(pos(s, line.p1), [-90, 10]));
+    assert.equal((await state()).tool, 'select');
+
+    await pick('Rotate', 'rotate');
+    await clickAt([-75, 17.5]);
+    await type('Enter');
+    await clickAt([-90, 10]);
+    assert.equal((await prompt()).step, 'Type the angle  ·  Enter applies');
+    await type('Enter');
+    s = await sketch();
+    const [ax, ay] = pos(s, line.p1);
+    const [bx, by] = pos(s, line.p2);
+    assert.ok(near([bx - ax, by - ay], [-15, 30], 0.4), JSON.stringify([ax, ay, bx, by]));
+  });
+
   it('Offset (O): one click takes the whole rectangle, the distance box gives 2 outwards', async () => {
     await tool('rect');
     await clickAt([-80, -40]);

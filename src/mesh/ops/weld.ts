@@ -58,24 +58,14 @@ function wideCornerClasses(positions: Float32Array, inverse: number): CornerClas
  * bucketed by their smallest corner (a counting sort keeps each bucket in triangle order), and
  * only the triangles of one bucket are compared.
  */
-function markRepeats(tri: Int32Array, count: number, vertices: number): Uint8Array {
+function markRepeats(tri: Int32Array, low: Int32Array, count: number, vertices: number): Uint8Array {
   const repeat = new Uint8Array(count);
   const start = new Int32Array(vertices + 1);
-  for (let t = 0; t < count; t++) {
-    const a = tri[t * 3];
-    const b = tri[t * 3 + 1];
-    const c = tri[t * 3 + 2];
-    start[(a < b ? (a < c ? a : c) : b < c ? b : c) + 1]++;
-  }
+  for (let t = 0; t < count; t++) start[low[t] + 1]++;
   for (let v = 0; v < vertices; v++) start[v + 1] += start[v];
   const order = new Int32Array(count);
   const fill = start.slice(0, vertices);
-  for (let t = 0; t < count; t++) {
-    const a = tri[t * 3];
-    const b = tri[t * 3 + 1];
-    const c = tri[t * 3 + 2];
-    order[fill[a < b ? (a < c ? a : c) : b < c ? b : c]++] = t;
-  }
+  for (let t = 0; t < count; t++) order[fill[low[t]]++] = t;
   // the other two corners of a triangle, as one number: its larger corner times the vertex count
   // plus its middle one; exact while the vertex count stays below 2^26
   const rest = (t: number): number => {
@@ -127,6 +117,8 @@ export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
   // the triangles over classes, without those that collapse
   const nt = Math.floor(indices.length / 3);
   const tri = new Int32Array(nt * 3);
+  // each triangle's smallest corner, the key its repeats are sought by
+  const low = new Int32Array(nt);
   let m = 0;
   for (let t = 0; t < nt; t++) {
     const i = indices[t * 3];
@@ -140,9 +132,9 @@ export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
     tri[m * 3] = a;
     tri[m * 3 + 1] = b;
     tri[m * 3 + 2] = c;
-    m++;
+    low[m++] = a < b ? (a < c ? a : c) : b < c ? b : c;
   }
-  const repeat = markRepeats(tri, m, classes.count);
+  const repeat = markRepeats(tri, low, m, classes.count);
   // compact: classes numbered in order of first use, at their first vertex's position
   const number = new Int32Array(classes.count).fill(-1);
   const out = new Uint32Array((m - countOnes(repeat)) * 3);

@@ -138,6 +138,7 @@ export const BUILT_OPS: readonly string[] = [
   'toggleCenterPoint',
   'drive',
   'driveDimension',
+  'editDimension',
 ];
 
 /** An operation of the open sketch editor, run through the store by name. */

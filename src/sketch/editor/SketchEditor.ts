@@ -474,7 +474,7 @@ export class SketchEditor {
     const segs: number[] = [];
     const arrows: Arrow[] = [];
     const list = s.constraints.filter(isDimension);
-    if (this.core.value) list.push(this.core.value.c);
+    if (this.core.value && !this.core.value.edit) list.push(this.core.value.c);
     for (const k of list) {
       const d = dimDrawing(s, k, wpp);
       if (!d) continue;

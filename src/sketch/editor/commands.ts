@@ -13,6 +13,8 @@ import {
 
 export type EditorCommand = (core: CommandHost) => void;
 
+const SELECT_A_DIMENSION = 'Select one driving dimension first';
+
 /** Commits a command's sketch and says what it did. */
 function apply(core: CommandHost, r: CommandResult): void {
   if (r.sketch && !core.commit(r.sketch)) return;
@@ -34,6 +36,9 @@ export const EDITOR_COMMANDS: Readonly<Record<string, EditorCommand>> = {
   // the marking menu's Move / Copy: the Move tool, on the selection
   moveCopy: (core) => core.setTool('move'),
   cancel: (core) => core.cancel(),
+  editDimension: (core) => {
+    if (!core.editSelectedDimension()) core.toast(SELECT_A_DIMENSION, 'error');
+  },
   autoConstrain: (core) => apply(core, autoConstrain(core.sketch, core.selection, core.tol)),
   deleteConstraints: (core) => apply(core, deleteConstraints(core.sketch, core.selection)),
   toggleConstruction: (core) => apply(core, toggleConstruction(core.sketch, core.selection)),

@@ -3,6 +3,7 @@
 // the Escape order and the prompts. The view hands it pointer positions already taken into the
 // sketch plane and pixel sizes in sketch units; every change of the sketch goes through `commit`.
 import { newId } from '../../model/ids';
+import { fmtLenEdit } from '../../model/units';
 import { useStore, type StoreState } from '../../model/store';
 import type { SketchTool } from '../../model/session';
 import type { SketchData, SkConstraint, SkEntity, V2 } from '../../model/types';
@@ -18,6 +19,7 @@ import {
   prepareDims,
   secondDimPick,
   droppedExprMessage,
+  editDimensionValue,
   isDimension,
   PreciseInput,
   PRECISE_TOOLS,
@@ -56,6 +58,8 @@ export interface ValueBox {
   c: SkConstraint;
   text: string;
   error: string | null;
+  /** an existing dimension being edited, rather than a new one being placed */
+  edit?: boolean;
 }
 
 interface Drag {
@@ -695,7 +699,9 @@ export class EditorCore implements ToolHost {
   applyValue(): boolean {
     const v = this.value;
     if (!v) return true;
-    const r = placeDimension(this.sketch, v.c, v.text, st().units);
+    const r = v.edit
+      ? editDimensionValue(this.sketch, v.c.id, v.text, st().units)
+      : placeDimension(this.sketch, v.c, v.text, st().units);
     if (!r.ok) {
       v.error = r.error;
       st().toast(r.error, 'error');
@@ -818,6 +824,18 @@ export class EditorCore implements ToolHost {
     if (this.enter()) return;
     if (this.busy) this.reset();
     else if (this.tool !== 'select') st().setSketchTool('select');
+  }
+
+  /** Opens the value box on the only selected driving dimension, holding its expression or value; false without one. */
+  editSelectedDimension(): boolean {
+    const sel = st().sketchSel;
+    const c = sel.length === 1 ? this.sketch.constraints.find((k) => k.id === sel[0]) : undefined;
+    if (!c || !isDimension(c) || c.driven) return false;
+    const value = c.value ?? 0;
+    const text =
+      c.expr ?? (c.kind === 'angle' ? String(Math.round(value * 1000) / 1000) : fmtLenEdit(value, st().units));
+    this.value = { c, text, error: null, edit: true };
+    return true;
   }
 
   /** Cancel: the value box closes, the tool state goes and Select is back. */

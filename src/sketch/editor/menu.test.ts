@@ -145,6 +145,23 @@ describe('a right click in the sketch', () => {
     expect(core.contextAt([15, 50]).dim).toBe(dim.id);
   });
 
+  it('Edit Dimension opens the selected dimension with its value and applies a new one', () => {
+    const { core } = twoLines();
+    st().setSketchTool('dimension');
+    core.click([15, 10]);
+    core.click([15, 4]);
+    ['2', '0', 'Enter'].forEach((k) => core.key(k, false));
+    st().setSketchTool('select');
+    const dim = st().sketch!.constraints.find((c) => c.kind === 'distance')!;
+    st().setSketchSel([dim.id]);
+    core.op('editDimension');
+    expect(core.value).toMatchObject({ text: '20', edit: true });
+    ['Backspace', 'Backspace', '3', '5', 'Enter'].forEach((k) => core.key(k, false));
+    expect(core.value).toBeNull();
+    const after = st().sketch!.constraints.filter((c) => c.kind === 'distance');
+    expect(after.map((c) => [c.id, c.value])).toEqual([[dim.id, 35]]);
+  });
+
   it('without a selection, Construction only says to select geometry first', () => {
     const m = sketchMenuItems(sketchMenu(state(), { busy: false, hasSel: false, dim: null }, null), false);
     const before = st().sketch;

@@ -73,7 +73,7 @@ export function sketchMenu(s: MenuState, at: ContextInfo, lastTool: SketchTool |
   if (lastTool) radial.n = { label: `Repeat ${toolLabel(lastTool)}`, action: `sketch.${lastTool}`, icon: 'refresh' };
   if (at.hasSel) {
     radial.nw = { label: 'Delete', action: 'sketch.delete', icon: 'trash' };
-    radial.sw = { label: 'Move / Copy', action: 'sketch.move', icon: 'move' };
+    radial.sw = { label: 'Move / Copy', action: 'sketch.moveCopy', icon: 'move' };
   } else {
     radial.nw = { label: 'Line', action: 'sketch.line', icon: 'line' };
     radial.sw = { label: 'Circle', action: 'sketch.circle', icon: 'circle' };

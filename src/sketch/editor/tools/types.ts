@@ -83,6 +83,8 @@ export interface CommandHost extends ToolHost {
   escape(): void;
   /** closes the value box, forgets the tool state and returns to Select */
   cancel(): void;
+  /** opens the value box on the only selected driving dimension; false without one */
+  editSelectedDimension(): boolean;
   /** forgets the tool state */
   reset(): void;
 }

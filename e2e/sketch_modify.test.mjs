@@ -1,6 +1,6 @@
 // The sketch editor's modify, pattern and corner tools in Chromium against the real service:
-// geometry drawn with the drawing tools, the tools chosen from the ribbon by their labels (or
-// their keys), selections made by clicks and boxes, Enter to confirm, values typed into the
+// geometry drawn with the drawing tools, the tools chosen from the ribbon by their labels or by
+// their keys, selections made by clicks and boxes, Enter to confirm, values typed into the
 // boxes, and one undo step per operation. Screenshots of a move's ghost and of a circular
 // pattern go to /tmp/s2-*.png.
 import assert from 'node:assert/strict';
@@ -42,14 +42,15 @@ describe('the sketch modify tools', () => {
     await frames();
   };
 
-  /**
-   * Chooses a tool by its ribbon label. While the ribbon has no sketch tab to show it, the
-   * button's own call (the store's `setSketchTool`) stands in for the click.
-   */
-  const pick = async (label, name) => {
-    const button = page.locator('.ribbon').getByRole('button', { name: label, exact: true });
-    if (await button.count()) await button.first().click();
-    else await tool(name);
+  /** Chooses a tool by its label on the ribbon's Sketch tab; a split button's variant from its drop-down. */
+  const pick = async (label, name, splitOf = null) => {
+    const ribbon = page.locator('.ribbon');
+    if (splitOf) {
+      await ribbon.locator(`.rb-arrow[title="${splitOf} options"]`).first().click();
+      await page.getByRole('menuitem', { name: label, exact: true }).click();
+    } else {
+      await ribbon.getByRole('button', { name: label, exact: true }).first().click();
+    }
     await frames();
     assert.equal((await state()).tool, name);
   };
@@ -271,7 +272,7 @@ describe('the sketch modify tools', () => {
     assert.ok(arc, await message());
     const s = await sketch();
     assert.equal(s.constraints.find((c) => c.kind === 'radius' && c.refs[0] === arc.id)?.value, 5);
-    await pick('Chamfer', 'sketchChamfer');
+    await pick('Chamfer', 'sketchChamfer', 'Fillet');
     await clickAt([15, 35]);
     assert.equal(await message(), 'Click the corner point where two lines meet');
     await clickAt([30, 0]);

@@ -37,6 +37,19 @@ describe('the sketch editor frame', () => {
 
   const lineIds = async () => (await sketch()).entities.filter((e) => e.kind === 'line').map((e) => e.id);
 
+  it('Zoom All from the marking menu leaves the view of an empty new sketch as it is', async () => {
+    await moveTo([20, 20]);
+    const before = await kit.coords();
+    await page.mouse.click(...px([20, 20]), { button: 'right' });
+    await frames();
+    await page.locator('.mm-more').click();
+    await page.getByRole('menuitem', { name: 'Zoom All' }).click();
+    await page.waitForTimeout(400);
+    await moveTo([20, 20.5]);
+    await moveTo([20, 20]);
+    assert.deepEqual(await kit.coords(), before);
+  });
+
   it('marks the open ends of two separate lines, and none once only one is left', async () => {
     await tool('line');
     await clickAt([10, 20]);

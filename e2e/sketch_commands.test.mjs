@@ -161,7 +161,9 @@ describe('the sketch editor commands', () => {
       null,
       { timeout: 60000 },
     );
-    assert.equal(await panel.locator('[role=progressbar]').getAttribute('aria-valuenow'), '100');
+    const progress = panel.locator('[role=progressbar][aria-valuenow="100"]');
+    await progress.waitFor({ timeout: 5000 });
+    assert.equal(await panel.getByTestId('drive-value').innerText(), '20 mm');
     await page.screenshot({ path: `${SHOTS}/s3-drive-view.png` });
     assert.equal(await store(() => window.__plovex.store.getState().skPast.length), steps);
     await panel.getByRole('button', { name: 'Close', exact: true }).click();
@@ -181,7 +183,7 @@ describe('the sketch editor commands', () => {
     assert.equal((await sketch()).entities.find((e) => e.id === 'l2').construction, true);
   });
 
-  it('Project Geometry brings a box top edge into a sketch on its top face, linked to the edge', async () => {
+  it('Project Geometry brings a box top edge, then its top face, into a sketch on that face, linked to the edges', async () => {
     const rect = [
       [0, 0],
       [40, 0],
@@ -271,6 +273,15 @@ describe('the sketch editor commands', () => {
     const [fx, fy] = px([46, 26]);
     await page.mouse.click(fx, fy);
     assert.equal(await message(), 'Click a model edge or face to project');
+    // inside the top face: its four edges, the one already there not made twice
+    const [gx, gy] = px([20, 10]);
+    await page.mouse.move(gx, gy, { steps: 3 });
+    await frames();
+    await page.screenshot({ path: `${SHOTS}/s3-project-face.png` });
+    await page.mouse.click(gx, gy);
+    await frames();
+    const after = await sketch();
+    assert.equal(after.entities.filter((e) => e.kind === 'line' && e.srcM?.el === 'edge').length, 4);
     await page.screenshot({ path: `${SHOTS}/s3-project-done.png` });
   });
 });

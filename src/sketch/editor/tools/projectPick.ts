@@ -162,6 +162,16 @@ type Result = { sketch: SketchData } | { error: string };
 const collapsed = (pts: readonly V2[]): boolean =>
   pts.every((p) => Math.hypot(p[0] - pts[0][0], p[1] - pts[0][1]) < 1e-6);
 
+/** Whether two entities are the same curve or point mark on the same points. */
+function sameShape(a: SkEntity, b: SkEntity): boolean {
+  if (a.kind === 'line' && b.kind === 'line')
+    return (a.p1 === b.p1 && a.p2 === b.p2) || (a.p1 === b.p2 && a.p2 === b.p1);
+  if (a.kind === 'circle' && b.kind === 'circle') return a.c === b.c && Math.abs(a.r - b.r) <= 1e-4;
+  if (a.kind === 'arc' && b.kind === 'arc') return a.c === b.c && a.p1 === b.p1 && a.p2 === b.p2;
+  if (a.kind === 'point' && b.kind === 'point') return a.p === b.p;
+  return false;
+}
+
 /** Marks the entities added since `count` with their source. */
 function tagNew(entities: SkEntity[], count: number, tag: (e: SkEntity) => SkEntity): SkEntity[] {
   return entities.map((e, i) => (i >= count ? tag(e) : e));
@@ -176,6 +186,10 @@ function projectEdge(ops: SketchOps, plane: PlaneDef, pts: readonly V3[], body: 
     ? ops.project(flat, flatten(plane, circle.c), circle.closed ? circle.r : undefined)
     : ops.project(flat);
   if (!made) return false;
+  // an edge projected before is not made twice (its fixed points were reused)
+  const before = ops.sk.entities.slice(0, count);
+  ops.sk.entities = [...before, ...ops.sk.entities.slice(count).filter((e) => !before.some((b) => sameShape(b, e)))];
+  if (ops.sk.entities.length === count) return true;
   const src = edgeSource(pts, body);
   ops.sk.entities = tagNew(ops.sk.entities, count, (e) => {
     if (e.kind === 'line' || e.kind === 'circle' || e.kind === 'arc') return { ...e, srcM: { ...src } };

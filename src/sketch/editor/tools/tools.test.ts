@@ -285,18 +285,18 @@ describe('Project Geometry', () => {
     const tris = box.indices.filter((_, i) => box.triFace[Math.floor(i / 3)] === top);
     const ids = faceEdges(box, tris, 25);
     expect(ids).toEqual([2, 3, 6, 7]);
-    const r = projectPick(
-      sk({}, []),
-      { origin: [0, 0, 5], xDir: [1, 0, 0], normal: [0, 0, 1] },
-      {
-        kind: 'face',
-        body: 0,
-        index: top,
-        edges: ids.map((i) => Array.from({ length: 3 }, (_, k) => [...box.edges[i].slice(3 * k, 3 * k + 3)] as V3)),
-      },
-      mk,
-    );
+    const topPlane = { origin: [0, 0, 5] as V3, xDir: [1, 0, 0] as V3, normal: [0, 0, 1] as V3 };
+    const pick: ModelPick = {
+      kind: 'face',
+      body: 0,
+      index: top,
+      edges: ids.map((i) => Array.from({ length: 3 }, (_, k) => [...box.edges[i].slice(3 * k, 3 * k + 3)] as V3)),
+    };
+    const r = projectPick(sk({}, []), topPlane, pick, mk);
     expect('sketch' in r && r.sketch.entities.map((e) => e.kind)).toEqual(['line', 'line', 'line', 'line']);
+    // the face again brings nothing new
+    const again = 'sketch' in r && projectPick(r.sketch, topPlane, pick, mk);
+    expect(again && 'sketch' in again && again.sketch.entities).toHaveLength(4);
     // the four lines share their corners, the one at (0, 0) being the origin
     expect('sketch' in r && r.sketch.points).toHaveLength(4);
   });

@@ -103,6 +103,24 @@ describe('the selection step', () => {
     expect(d.core.prompt()?.step).toBe('Step 2: click the base point  ·  or drag the geometry to its new place');
   });
 
+  it('Escape drops the base point first, then leaves for Select; an unconfirmed selection keeps the tool busy', () => {
+    const d = driver();
+    const c = d.circle([10, 10], 2);
+    d.use('copy');
+    expect(d.core.busy).toBe(false);
+    d.click([12, 10]);
+    expect(d.core.busy).toBe(true);
+    d.keys('Enter');
+    expect(d.core.busy).toBe(false);
+    d.click([40, 40]);
+    expect(d.core.busy).toBe(true);
+    d.keys('Escape');
+    expect(d.core.prompt()?.step).toBe('Step 2: click the base point  ·  or drag the geometry to its new place');
+    expect(st().sketchSel).toEqual([c]);
+    d.keys('Escape');
+    expect(st().sketchTool).toBe('select');
+  });
+
   it('a drag on empty space selects with a box; Shift adds', () => {
     const d = driver();
     const a = d.circle([0, 0], 3);

@@ -36,6 +36,8 @@ import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, delet
 import { ToolForm, type FormSpec } from './form';
 import { EDITOR_COMMANDS } from './commands';
 import { LineTangents } from './tools/lineTangents';
+import { ShapeDrag } from './tools/shapeDrag';
+import { HandleDrag } from './handleDrag';
 import { BoxSelect } from './boxSelect';
 import {
   TOOL_FACTORIES,
@@ -116,6 +118,10 @@ export class EditorCore implements ToolHost {
   private readonly handlers = new Map<SketchTool, ToolHandler>();
   /** the line tool's tangent lines and dragged lines */
   private readonly lineTan = new LineTangents();
+  /** the rectangle and circle drawn by press-drag-release */
+  private readonly shapeDrag = new ShapeDrag();
+  /** a spline's tangent handle held with Select */
+  private readonly handleDrag = new HandleDrag();
   /** the model in the 3D view (set by the view) */
   model: ModelView | null = null;
 
@@ -204,6 +210,8 @@ export class EditorCore implements ToolHost {
     this.drag = null;
     this.toolDrag = false;
     this.lineTan.reset();
+    this.shapeDrag.reset();
+    this.handleDrag.reset();
     this.precise.close();
     this.tracking.abandon();
     for (const h of new Set(this.handlers.values())) h.reset();
@@ -275,6 +283,10 @@ export class EditorCore implements ToolHost {
   /** The cursor moved to `p` (sketch coordinates). */
   move(p: V2): void {
     this.cursor = p;
+    if (this.handleDrag.active) {
+      this.handleDrag.to(this, p);
+      return;
+    }
     if (this.drag) {
       this.dragTo(p);
       return;
@@ -310,7 +322,9 @@ export class EditorCore implements ToolHost {
       return this.toolDrag;
     }
     if (this.tool === 'line' || this.tool === 'centerline') this.lineTan.down(this, p);
+    this.shapeDrag.down(this, p);
     if (this.tool !== 'select') return false;
+    if (this.handleDrag.start(this, p)) return true;
     const hit = this.hit(p);
     if (!hit) {
       this.selBox.start(p, shift);
@@ -337,6 +351,7 @@ export class EditorCore implements ToolHost {
 
   /** The release; `click` when it stayed close to the press. */
   up(p: V2, click: boolean, mods: Mods = NO_MODS): void {
+    if (this.handleDrag.end()) return;
     if (this.drag) {
       this.drag = null;
       return;
@@ -352,6 +367,7 @@ export class EditorCore implements ToolHost {
       return;
     }
     if (this.lineTan.up(this, p, click)) return;
+    if (this.shapeDrag.up(this, p, click)) return;
     if (click) this.click(p, mods);
   }
 
@@ -361,6 +377,7 @@ export class EditorCore implements ToolHost {
 
   /** A double click: ends a line chain, or whatever the tool family ends with it. */
   doubleClick(p: V2): void {
+    if (this.tool === 'select' && this.handleDrag.free(this, p)) return;
     const h = this.handler();
     if (h?.doubleClick) h.doubleClick(this, p);
     else if (this.chainLast) this.reset();
@@ -865,7 +882,11 @@ export class EditorCore implements ToolHost {
   previewPolys(): V2[][] {
     return this.form.open
       ? []
-      : [...(this.handler()?.preview?.(this) ?? this.selBox.preview(this)), ...this.lineTan.preview(this)];
+      : [
+          ...(this.handler()?.preview?.(this) ?? this.selBox.preview(this)),
+          ...this.lineTan.preview(this),
+          ...this.shapeDrag.preview(this),
+        ];
   }
 
   /** Dashed yellow polylines of what a pick would bring in. */

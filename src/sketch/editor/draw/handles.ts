@@ -10,6 +10,9 @@ export const HANDLE_LINE_PX = 1.4;
 export const HANDLE_DIAMOND_PX = 4.5;
 
 export interface Handle {
+  /** the spline and the index of the fit point in its `pts` */
+  spline: string;
+  index: number;
   at: V2;
   /** the handle end and its mirror */
   ends: [V2, V2];
@@ -28,7 +31,13 @@ export function shownHandles(s: SketchData, selected: ReadonlySet<string>): Hand
     const ders = splineDerivatives(fit, e.tangents ?? []);
     fit.forEach((p, i) => {
       const end = handleEnd(fit, ders, i);
-      out.push({ at: p, ends: [end, [2 * p[0] - end[0], 2 * p[1] - end[1]]], set: !!e.tangents?.[i] });
+      out.push({
+        spline: e.id,
+        index: i,
+        at: p,
+        ends: [end, [2 * p[0] - end[0], 2 * p[1] - end[1]]],
+        set: !!e.tangents?.[i],
+      });
     });
   }
   return out;

@@ -1,12 +1,16 @@
 // The model behind the open sketch as the 3D view shows it: what lies under a point of the sketch
 // plane (a 3D sketch's point or segment first, then a part edge, then a face with its bounding
 // edges) and the hover highlight of a picked edge or face.
+import type { BodyMesh } from '../../model/report';
 import { useStore } from '../../model/store';
 import type { PlaneDef, V2, V3 } from '../../model/types';
 import type { Scene } from '../../viewport/Scene';
 import { faceTriangles } from '../../viewport/pick/highlight';
 import { bodiesDiagonal, edgePoints, faceEdges } from './tools/projectPick';
 import type { ModelPick, ModelView } from './tools';
+
+/** The bounding edges of faces found so far, by display mesh and face (a pick runs on every move). */
+const boundaries = new WeakMap<BodyMesh, Map<number, V3[][]>>();
 
 export function sceneModel(scene: Scene, host: HTMLElement, plane: PlaneDef): ModelView {
   const n = plane.normal;
@@ -46,8 +50,14 @@ export function sceneModel(scene: Scene, host: HTMLElement, plane: PlaneDef): Mo
         return flat ? { kind: 'edge', body: hit.body, index: hit.index, edges: [edgePoints(flat)] } : null;
       }
       if (hit.kind !== 'face') return null;
-      const diagonal = bodiesDiagonal(bodies.map((b) => b.data));
-      const edges = faceEdges(mesh, faceTriangles(mesh, hit.index), diagonal).map((i) => edgePoints(mesh.edges[i]));
+      let byFace = boundaries.get(mesh);
+      if (!byFace) boundaries.set(mesh, (byFace = new Map()));
+      let edges = byFace.get(hit.index);
+      if (!edges) {
+        const diagonal = bodiesDiagonal(bodies.map((b) => b.data));
+        edges = faceEdges(mesh, faceTriangles(mesh, hit.index), diagonal).map((i) => edgePoints(mesh.edges[i]));
+        byFace.set(hit.index, edges);
+      }
       return { kind: 'face', body: hit.body, index: hit.index, edges };
     },
     hover(pick: ModelPick | null): void {

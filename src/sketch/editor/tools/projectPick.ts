@@ -96,10 +96,20 @@ export function faceEdges(mesh: BodyMesh, triangles: ArrayLike<number>, diagonal
   for (let t = 0; t + 2 < triangles.length; t += 3)
     tris.push([at(triangles[t]), at(triangles[t + 1]), at(triangles[t + 2])]);
   const onFace = (p: V3) => tris.some(([a, b, c]) => pointTriangle(p, a, b, c) <= tol);
+  // the face's box, grown by the tolerance, rules out most edges at once
+  const lo = [Infinity, Infinity, Infinity];
+  const hi = [-Infinity, -Infinity, -Infinity];
+  for (const t of tris)
+    for (const q of t)
+      for (let k = 0; k < 3; k++) {
+        lo[k] = Math.min(lo[k], q[k] - tol);
+        hi[k] = Math.max(hi[k], q[k] + tol);
+      }
+  const inBox = (q: V3) => q.every((v, k) => v >= lo[k] && v <= hi[k]);
   const out: number[] = [];
   mesh.edges.forEach((flat, i) => {
     const pts = edgePoints(flat);
-    if (pts.length < 2) return;
+    if (pts.length < 2 || !inBox(pts[0]) || !inBox(pts[pts.length - 1])) return;
     if ([pts[0], pts[Math.floor(pts.length / 2)], pts[pts.length - 1]].every(onFace)) out.push(i);
   });
   return out;

@@ -149,3 +149,47 @@ describe('tangent lines of the line tool', () => {
     }
   });
 });
+
+describe('tracking after a tangent line made by dragging', () => {
+  /** The line tool's drag, with a circle of radius 5 about the origin drawn first. */
+  function dragged(from: V2, to: V2) {
+    const d = drive('line');
+    circles(d, [
+      [0, 0],
+      [5, 0],
+    ]);
+    d.drag(from, to);
+    return { d, line: lastLine(d) };
+  }
+
+  it.each([
+    ['from a circle to empty space', [0, -5] as V2, [20, -10] as V2],
+    ['towards a circle, ending on it', [0, 12] as V2, [-4, 3] as V2],
+  ])('a tangent dragged %s leaves the reference at its end, where the chain goes on', (_, from, to) => {
+    const { d, line } = dragged(from, to);
+    expect(d.core.tracking.ref).toBe(line.l.p2);
+    expect(d.core.chainLast).toBe(line.l.p2);
+  });
+
+  it('a tangent between two circles leaves the reference at its touch point on the pressed one', () => {
+    const d = drive('line');
+    circles(
+      d,
+      [
+        [0, 0],
+        [5, 0],
+      ],
+      [
+        [20, 0],
+        [23, 0],
+      ],
+    );
+    d.drag([0, 5], [20, 3]);
+    const { l, a } = lastLine(d);
+    expect(d.core.chainLast).toBeNull();
+    expect(dist(a, [0, 5])).toBeLessThan(1);
+    expect(d.core.tracking.ref).toBe(l.p1);
+    // the next line, waiting for its start, measures from there
+    expect(d.core.stage()).toEqual({ kind: 'track', ref: a });
+  });
+});

@@ -6,6 +6,7 @@
 import type { V2 } from '../../../model/types';
 import { lineTangent } from '../../snap/inference';
 import { add2, dist, mul2, onRoundSweep, SketchIndex, sub2 } from '../../snap/geom';
+import type { Tracking } from '../track';
 import { draftOf } from './shapeKit';
 import type { Click, Mods, ToolHost } from './types';
 
@@ -18,6 +19,8 @@ export interface LineChain extends ToolHost {
   chainLast: string | null;
   click(p: V2, mods?: Mods): void;
   move(p: V2): void;
+  readonly busy: boolean;
+  readonly tracking: Tracking;
 }
 
 interface Round {
@@ -69,6 +72,18 @@ export function commonTangents(c1: V2, r1: number, c2: V2, r2: number): [V2, V2]
   return out;
 }
 
+/**
+ * Runs `make`, a line drawn outside the editor's click path, so that tracking takes it like a
+ * clicked line: its reference moves to the chain's end or the new point nearest `first`.
+ */
+function tracked<T>(host: LineChain, first: V2, make: () => T): T {
+  host.tracking.beforeClick(host.sketch, host.tool, !host.busy, first, undefined);
+  const made = make();
+  const dimmed = host.tracking.afterClick(host.sketch, host.tool, host.busy, host.chainLast, (k) => host.newId(k));
+  if (dimmed) host.commit(dimmed, [], false);
+  return made;
+}
+
 const nearest = (pts: V2[], to: V2): V2 | null =>
   pts.reduce<V2 | null>((b, q) => (!b || dist(q, to) < dist(b, to) ? q : b), null);
 
@@ -99,16 +114,17 @@ export class LineTangents {
     const press = this.press;
     this.press = null;
     if (!press) return false;
-    if (press.round && dist(p, press.p) > host.tol) {
+    const round = press.round;
+    if (round && dist(p, press.p) > host.tol) {
       host.move(p);
-      this.fromCurve(host, press.round, press.p);
+      tracked(host, press.p, () => this.fromCurve(host, round, press.p));
       return true;
     }
     if (click) return false;
     if (!host.chainLast) host.click(press.p);
     if (!host.chainLast) return true;
     host.move(p);
-    if (!this.endOnCurve(host)) host.click(p);
+    if (!tracked(host, press.p, () => this.endOnCurve(host))) host.click(p);
     return true;
   }
 

@@ -132,8 +132,17 @@ describe('the sketch editor commands', () => {
     assert.equal(await message(), 'Select a driving dimension to drive (an angle or length)');
     await store(() => window.__plovex.store.getState().setSketchSel(['dim']));
     const steps = await store(() => window.__plovex.store.getState().skPast.length);
-    await button('Drive').click();
     const panel = page.getByRole('region', { name: 'Drive d0' });
+    // the marking menu of the selected dimension offers Drive Dimension
+    await page.mouse.click(...kit.px([-60, 60]), { button: 'right' });
+    await frames();
+    const sw = page.locator('.mm-item[data-slot="sw"]');
+    assert.equal((await sw.textContent()).trim(), 'Drive Dimension');
+    await sw.click();
+    await panel.waitFor();
+    await panel.getByRole('button', { name: 'Close', exact: true }).click();
+    await panel.waitFor({ state: 'detached' });
+    await button('Drive').click();
     await panel.waitFor();
     assert.equal(await panel.getByRole('textbox', { name: 'Start' }).inputValue(), '10');
     assert.equal(await panel.getByRole('textbox', { name: 'End' }).inputValue(), '20');

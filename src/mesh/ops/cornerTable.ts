@@ -4,6 +4,9 @@
 // slots hold only class numbers, so a scan's millions of corners make no objects. A small table of
 // the classes met last sits in front of the large one: a soup's triangles come in runs over the
 // surface, so a corner met again is mostly found there, without a cache miss in the large table.
+// Behind it a bit per hash value says whether a point may have been met at all: a point whose bit
+// is clear is new and only appended; the large table takes the appended classes in one go when a
+// point whose bit is set has to be looked up.
 
 /** Whether every quantised coordinate round(v / tolerance) is a 32-bit integer (not NaN either). */
 const fitsInt32 = (q: number): boolean => q >= -2147483648 && q <= 2147483647;
@@ -43,8 +46,13 @@ export function cornerClasses(positions: Float32Array, inverse: number): CornerC
   let shift = 32 - bits;
   let keys = new Int32Array(Math.max(48, (slots.length >> 1) * 3));
   let first = new Int32Array(keys.length / 3);
+  let seenBits = 10;
+  while (1 << seenBits < nv * 4 && seenBits < 30) seenBits++;
+  const seen = new Int32Array(1 << (seenBits - 5));
   const recent = new Int32Array(1 << RECENT_BITS).fill(-1);
   let count = 0;
+  // the classes below this number are in the large table
+  let tabled = 0;
   for (let v = 0; v < nv; v++) {
     const x = Math.round(positions[v * 3] * inverse);
     const y = Math.round(positions[v * 3 + 1] * inverse);
@@ -57,45 +65,46 @@ export function cornerClasses(positions: Float32Array, inverse: number): CornerC
       classOf[v] = id;
       continue;
     }
-    let at = hash >>> shift;
-    id = slots[at];
-    while (id >= 0 && (keys[id * 3] !== x || keys[id * 3 + 1] !== y || keys[id * 3 + 2] !== z)) {
-      at = (at + 1) & mask;
+    const bit = hash >>> (32 - seenBits);
+    id = -1;
+    if (seen[bit >>> 5] & (1 << (bit & 31))) {
+      if (count * 2 > slots.length) {
+        // more than half full: twice the slots, every class placed again
+        while (count * 2 > 1 << bits) bits++;
+        slots = new Int32Array(1 << bits).fill(-1);
+        mask = slots.length - 1;
+        shift = 32 - bits;
+        tabled = 0;
+      }
+      for (; tabled < count; tabled++) {
+        let at = cornerHash(keys[tabled * 3], keys[tabled * 3 + 1], keys[tabled * 3 + 2]) >>> shift;
+        while (slots[at] >= 0) at = (at + 1) & mask;
+        slots[at] = tabled;
+      }
+      let at = hash >>> shift;
       id = slots[at];
+      while (id >= 0 && (keys[id * 3] !== x || keys[id * 3 + 1] !== y || keys[id * 3 + 2] !== z)) {
+        at = (at + 1) & mask;
+        id = slots[at];
+      }
+    } else seen[bit >>> 5] |= 1 << (bit & 31);
+    if (id < 0) {
+      id = count++;
+      if (id * 3 + 3 > keys.length) {
+        const wider = new Int32Array(keys.length * 2);
+        wider.set(keys);
+        keys = wider;
+        const longer = new Int32Array(first.length * 2);
+        longer.set(first);
+        first = longer;
+      }
+      keys[id * 3] = x;
+      keys[id * 3 + 1] = y;
+      keys[id * 3 + 2] = z;
+      first[id] = v;
     }
-    if (id >= 0) {
-      classOf[v] = id;
-      recent[near] = id;
-      continue;
-    }
-    id = count++;
-    slots[at] = id;
     classOf[v] = id;
     recent[near] = id;
-    if (id * 3 + 3 > keys.length) {
-      const wider = new Int32Array(keys.length * 2);
-      wider.set(keys);
-      keys = wider;
-      const longer = new Int32Array(first.length * 2);
-      longer.set(first);
-      first = longer;
-    }
-    keys[id * 3] = x;
-    keys[id * 3 + 1] = y;
-    keys[id * 3 + 2] = z;
-    first[id] = v;
-    if (count * 2 > slots.length) {
-      // half full: twice the slots, every class placed again
-      bits++;
-      slots = new Int32Array(1 << bits).fill(-1);
-      mask = slots.length - 1;
-      shift = 32 - bits;
-      for (let c = 0; c < count; c++) {
-        let s = cornerHash(keys[c * 3], keys[c * 3 + 1], keys[c * 3 + 2]) >>> shift;
-        while (slots[s] >= 0) s = (s + 1) & mask;
-        slots[s] = c;
-      }
-    }
   }
   return { classOf, first: first.subarray(0, count), count };
 }

@@ -24,6 +24,7 @@ import { openEnds } from './draw/openEnds';
 import { arrowMesh, disposeOwned, regionMesh } from './draw/meshes';
 import { GlyphLayer } from './draw/glyphLayer';
 import { HANDLE_DIAMOND_PX, HANDLE_FREE, HANDLE_LINE_PX, HANDLE_SET, shownHandles } from './draw/handles';
+import { handleDiamonds } from './draw/handleMarks';
 import {
   AXIS_HALF,
   AXIS_OPACITY,
@@ -114,6 +115,12 @@ export class SketchEditor {
   private regions: RegionOut[] = [];
   /** the world size of a pixel the dimensions were last drawn for */
   private drawnWpp = 0;
+  /** the dimension labels of the last sketch drawn */
+  private dimLabelsOf: {
+    sketch: SketchData;
+    units: string;
+    list: { at: V2; text: string; className: string }[];
+  } | null = null;
   /** the palette the sketch was last drawn in */
   private drawnPalette = paletteRevision();
   private readonly glyphs: GlyphLayer;
@@ -395,7 +402,7 @@ export class SketchEditor {
       this.add(polySegs(this.core.outlinePolys()), this.mats.outline, this.previewG);
     }
     this.publishPrompt();
-    this.placeLabels();
+    // the labels follow in the frame this asks for, placed with the camera it renders with
     this.scene.request();
   }
 
@@ -425,29 +432,15 @@ export class SketchEditor {
   /** Tangent handles of the selected splines: dashed lines to both ends and a diamond at each. */
   private drawHandles(s: SketchData, selected: ReadonlySet<string>): void {
     const segs = { set: [] as number[], free: [] as number[] };
-    const d = HANDLE_DIAMOND_PX * this.core.wpp;
-    for (const h of shownHandles(s, selected)) {
-      const into = h.set ? segs.set : segs.free;
-      for (const e of h.ends) {
-        pushPoly([h.at, e], into);
-        pushPoly(
-          [
-            [e[0] + d, e[1]],
-            [e[0], e[1] + d],
-            [e[0] - d, e[1]],
-            [e[0], e[1] - d],
-            [e[0] + d, e[1]],
-          ],
-          into,
-        );
-      }
-    }
+    const handles = shownHandles(s, selected);
+    for (const h of handles) for (const e of h.ends) pushPoly([h.at, e], h.set ? segs.set : segs.free);
     for (const m of [this.mats.handleSet, this.mats.handleFree]) {
       m.dashSize = 4 * this.core.wpp;
       m.gapSize = 3 * this.core.wpp;
     }
     this.add(segs.set, this.mats.handleSet);
     this.add(segs.free, this.mats.handleFree);
+    for (const m of handleDiamonds(handles, (HANDLE_DIAMOND_PX / 2) * this.core.wpp)) this.group.add(m);
   }
 
   private drawMarks(s: SketchData, picked: Picked, lineColor: number): void {
@@ -602,12 +595,7 @@ export class SketchEditor {
         ...(active && c.boxes.error ? { title: c.boxes.error } : {}),
       });
     });
-    for (const k of s.constraints) {
-      if (!isDimension(k)) continue;
-      const anchor = this.dimAnchor(s, k);
-      if (!anchor) continue;
-      out.push({ at: anchor, text: dimLabelText(s, k, st().units), className: k.driven ? 'sk-dim driven' : 'sk-dim' });
-    }
+    out.push(...this.dimLabels(s));
     out.push(...c.toolLabels());
     if (c.precise.open) {
       (['x', 'y'] as const).forEach((k, i) => {
@@ -630,6 +618,21 @@ export class SketchEditor {
       });
     }
     return out;
+  }
+
+  /** Every dimension's value label; worked out once per sketch and unit, as labels move every frame. */
+  private dimLabels(s: SketchData): { at: V2; text: string; className: string }[] {
+    const units = st().units;
+    if (this.dimLabelsOf?.sketch === s && this.dimLabelsOf.units === units) return this.dimLabelsOf.list;
+    const list: { at: V2; text: string; className: string }[] = [];
+    for (const k of s.constraints) {
+      if (!isDimension(k)) continue;
+      const anchor = this.dimAnchor(s, k);
+      if (!anchor) continue;
+      list.push({ at: anchor, text: dimLabelText(s, k, units), className: k.driven ? 'sk-dim driven' : 'sk-dim' });
+    }
+    this.dimLabelsOf = { sketch: s, units, list };
+    return list;
   }
 
   private dimAnchor(s: SketchData, k: SketchData['constraints'][number]): V2 | null {

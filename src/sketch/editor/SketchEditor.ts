@@ -440,7 +440,7 @@ export class SketchEditor {
     }
     this.add(segs.set, this.mats.handleSet);
     this.add(segs.free, this.mats.handleFree);
-    for (const m of handleDiamonds(handles, (HANDLE_DIAMOND_PX / 2) * this.core.wpp)) this.group.add(m);
+    for (const m of handleDiamonds(handles, HANDLE_DIAMOND_PX * this.core.wpp)) this.group.add(m);
   }
 
   private drawMarks(s: SketchData, picked: Picked, lineColor: number): void {

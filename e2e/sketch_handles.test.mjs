@@ -61,7 +61,10 @@ describe('drags of the sketch editor', () => {
     corners.forEach((c, i) => assert.ok(dist(c, expected[i]) < 2 * pxMm, `corner ${i}: ${c} vs ${expected[i]}`));
     const hv = s.constraints.filter((c) => lines.some((l) => c.refs[0] === l.id)).map((c) => c.kind);
     assert.deepEqual(hv, ['horizontal', 'vertical', 'horizontal', 'vertical']);
-    assert.equal(await store(() => window.__plovex.store.getState().sketchPrompt?.step), 'Click the first corner (or press and drag)');
+    assert.equal(
+      await store(() => window.__plovex.store.getState().sketchPrompt?.step),
+      'Click the first corner (or press and drag)',
+    );
   });
 
   it('draws a circle by dragging from its centre, reusing the rectangle corner it starts on', async () => {

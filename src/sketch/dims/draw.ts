@@ -3,7 +3,7 @@
 // (`wpp`) so dimensions keep their look at any zoom. Also the label's text and tooltip.
 import type { LenUnit, SketchData, SkConstraint, V2 } from '../../model/types';
 import { fmtLen, fmtLenU } from '../../model/units';
-import { add2, dist, dot2, footOnLine, mid2, mul2, SketchIndex, sub2 } from '../snap/geom';
+import { add2, dist, dot2, footOnLine, mid2, mul2, sketchIndex, sub2 } from '../snap/geom';
 import { centreOf, measure } from './measure';
 
 export const DIM_COLOR = 0x9a9aa2;
@@ -21,7 +21,7 @@ export interface LinFrame {
 
 /** The frame of a linear ("distance", "hDistance", "vDistance") dimension, or null. */
 export function linFrame(sketch: SketchData, c: SkConstraint): LinFrame | null {
-  const ix = new SketchIndex(sketch);
+  const ix = sketchIndex(sketch);
   const [A = '', B = ''] = c.refs;
   let a: V2 | null;
   let b: V2 | null;
@@ -62,7 +62,7 @@ function arrow(tip: V2, dir: V2, wpp: number): Arrow {
 
 /** The lines, arrowheads and label position of a dimension; `wpp` is sketch units per pixel. */
 export function dimDrawing(sketch: SketchData, c: SkConstraint, wpp: number): DimDrawing | null {
-  const ix = new SketchIndex(sketch);
+  const ix = sketchIndex(sketch);
   if (c.kind === 'radius' || c.kind === 'diameter') {
     const rd = ix.round(c.refs[0]);
     if (!rd) return null;

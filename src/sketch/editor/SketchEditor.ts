@@ -13,7 +13,7 @@ import { dimDrawing, dimLabelText, DIM_COLOR, glyphPlaces, isDimension, linFrame
 import type { Arrow } from '../dims';
 import type { RegionOut } from '../../model/types';
 import { computeRegions } from '../profiles/regions';
-import { SketchIndex } from '../snap/geom';
+import { SketchIndex, sketchIndex } from '../snap/geom';
 import { entityPolys } from './entityPolys';
 import { C, paletteRevision } from '../../viewport/scene/palette';
 import { dots } from '../../viewport/scene/dots';
@@ -638,7 +638,7 @@ export class SketchEditor {
   private dimAnchor(s: SketchData, k: SketchData['constraints'][number]): V2 | null {
     const off = k.off ?? [0, 0];
     if (k.kind === 'radius' || k.kind === 'diameter') {
-      const rd = new SketchIndex(s).round(k.refs[0]);
+      const rd = sketchIndex(s).round(k.refs[0]);
       return rd ? [rd.c[0] + off[0], rd.c[1] + off[1]] : null;
     }
     if (k.kind === 'distance' || k.kind === 'hDistance' || k.kind === 'vDistance') {
@@ -648,7 +648,7 @@ export class SketchEditor {
       return [m[0] + f.n[0] * off[0], m[1] + f.n[1] * off[0]];
     }
     if (k.kind === 'angle') {
-      const l = new SketchIndex(s).line(k.refs[0]);
+      const l = sketchIndex(s).line(k.refs[0]);
       return l ? [(l[0][0] + l[1][0]) / 2 + off[0], (l[0][1] + l[1][1]) / 2 + off[1]] : null;
     }
     return null;

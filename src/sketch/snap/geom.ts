@@ -123,6 +123,18 @@ export class SketchIndex {
   }
 }
 
+const indexes = new WeakMap<SketchData, SketchIndex>();
+
+/** The index of a sketch, kept while the sketch object lives (a sketch is never changed in place). */
+export function sketchIndex(sketch: SketchData): SketchIndex {
+  let ix = indexes.get(sketch);
+  if (!ix) {
+    ix = new SketchIndex(sketch);
+    indexes.set(sketch, ix);
+  }
+  return ix;
+}
+
 /** True when p lies on the arc's sweep (or the curve is a full circle). */
 export function onRoundSweep(p: V2, rd: { c: V2; arc?: [V2, V2] }): boolean {
   if (!rd.arc) return true;

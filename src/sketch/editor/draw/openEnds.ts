@@ -14,16 +14,31 @@ interface Curve {
   id: string;
   /** the ends of an open curve; none for closed ones */
   ends: V2[];
-  /** distance from p to the curve */
+  /** whether p lies on the curve */
   onIt: (p: V2) => boolean;
+  /** its bounding box grown by the tolerance: x0, y0, x1, y1 */
+  box: [number, number, number, number];
 }
+
+function boxOf(pts: readonly V2[], grow: number): Curve['box'] {
+  const xs = pts.map((p) => p[0]);
+  const ys = pts.map((p) => p[1]);
+  return [Math.min(...xs) - grow, Math.min(...ys) - grow, Math.max(...xs) + grow, Math.max(...ys) + grow];
+}
+
+const inBox = (p: V2, b: Curve['box']): boolean => p[0] >= b[0] && p[0] <= b[2] && p[1] >= b[1] && p[1] <= b[3];
 
 function curveOf(ix: SketchIndex, e: SkEntity): Curve | null {
   if (e.construction) return null;
   if (e.kind === 'line') {
     const l = ix.line(e.id);
     if (!l) return null;
-    return { id: e.id, ends: [l[0], l[1]], onIt: (p) => dist(p, footOnSegment(p, l[0], l[1]).q) <= ON };
+    return {
+      id: e.id,
+      ends: [l[0], l[1]],
+      onIt: (p) => dist(p, footOnSegment(p, l[0], l[1]).q) <= ON,
+      box: boxOf(l, ON),
+    };
   }
   if (e.kind === 'circle' || e.kind === 'arc') {
     const rd = ix.round(e.id);
@@ -32,6 +47,7 @@ function curveOf(ix: SketchIndex, e: SkEntity): Curve | null {
       id: e.id,
       ends: rd.arc ? [rd.arc[0], rd.arc[1]] : [],
       onIt: (p) => Math.abs(dist(p, rd.c) - rd.r) <= ON,
+      box: boxOf([rd.c], rd.r + ON),
     };
   }
   if (e.kind === 'spline') {
@@ -42,6 +58,7 @@ function curveOf(ix: SketchIndex, e: SkEntity): Curve | null {
       id: e.id,
       ends: closed ? [] : [pts[0], pts[pts.length - 1]],
       onIt: (p) => pts.some((q) => dist(p, q) <= ON),
+      box: boxOf(pts, ON),
     };
   }
   return null;
@@ -58,7 +75,7 @@ export function openEnds(sketch: SketchData): V2[] {
     for (const end of c.ends) {
       let joined = false;
       curves.forEach((o, j) => {
-        if (j === i || !o.onIt(end)) return;
+        if (j === i || !inBox(end, o.box) || !o.onIt(end)) return;
         joined = true;
         parent[root(i)] = root(j);
       });

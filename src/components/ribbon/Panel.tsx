@@ -2,7 +2,8 @@
 // (icon above a label that may wrap), small ones stack up to three (or four) in a column (icon left
 // of a one-line label). A button made from a registry action takes its label, icon, shortcut,
 // enabled and active state from the action; other environments' tabs may pass them directly.
-// A button with a `menu` is a split button: its arrow opens a drop-down of variants.
+// A button with a `menu` is a split button: its arrow opens a drop-down of variants, and it shows
+// the variant used last.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { actionById, keyLabel, runAction, type IconName } from '../../model/actions';
@@ -10,6 +11,7 @@ import { useStore } from '../../model/store';
 import { Icon } from '../frame/Icon';
 import { systemPrefersLight } from '../frame/theme';
 import { useToolTip } from '../ToolTip';
+import { rememberVariant, useShownVariant } from './splitMemory';
 
 export interface Btn {
   icon: IconName;
@@ -27,6 +29,8 @@ export interface Btn {
   action?: string;
   /** never drawn active, whatever its action's state */
   stateless?: boolean;
+  /** a small button drawn as its icon alone; the label is its tooltip and its accessible name */
+  compact?: boolean;
 }
 
 /** A column: one large button, or a stack of small ones. */
@@ -99,7 +103,7 @@ function MenuEntry({ btn, onChosen }: { btn: Btn; onChosen: () => void }) {
 }
 
 export function RibbonButton({ btn, large }: { btn: Btn; large: boolean }) {
-  const live = useLive(btn);
+  const live = useLive(useShownVariant(btn));
   const [dropAt, setDropAt] = useState<{ x: number; y: number } | null>(null);
   const wrap = useRef<HTMLSpanElement>(null);
   const drop = useRef<HTMLDivElement>(null);
@@ -124,12 +128,15 @@ export function RibbonButton({ btn, large }: { btn: Btn; large: boolean }) {
   const main = (
     <button
       type="button"
-      className={`rb-btn ${large ? 'rb-large' : 'rb-small'}${live.active ? ' active' : ''}`}
+      className={`rb-btn ${large ? 'rb-large' : 'rb-small'}${live.compact && !large ? ' rb-icon' : ''}${live.active ? ' active' : ''}`}
       disabled={live.disabled}
       onPointerEnter={tip.enter}
       onPointerLeave={tip.leave}
       onPointerDown={tip.leave}
-      onClick={() => live.run?.()}
+      onClick={() => {
+        if (live.menu) rememberVariant(live.menu, live);
+        live.run?.();
+      }}
     >
       <Icon name={live.icon} size={large ? 26 : 16} />
       <span className="rb-label">{live.label}</span>
@@ -156,7 +163,14 @@ export function RibbonButton({ btn, large }: { btn: Btn; large: boolean }) {
         createPortal(
           <div className="menu rb-drop" role="menu" ref={drop} style={{ left: dropAt.x, top: dropAt.y }}>
             {live.menu.map((b) => (
-              <MenuEntry key={b.action ?? b.label} btn={b} onChosen={() => setDropAt(null)} />
+              <MenuEntry
+                key={b.action ?? b.label}
+                btn={b}
+                onChosen={() => {
+                  setDropAt(null);
+                  rememberVariant(live.menu!, b);
+                }}
+              />
             ))}
           </div>,
           document.body,

@@ -2,8 +2,9 @@
 // of the tolerance, and the number of the first vertex met at each rounded point. The rounded
 // coordinates are 32-bit integers kept in one typed array in order of first meeting, and the hash
 // slots hold only class numbers, so a scan's millions of corners make no objects. A small table of
-// the classes met last sits in front of the large one: a soup's triangles come in runs over the
-// surface, so a corner met again is mostly found there, without a cache miss in the large table.
+// the classes met last sits in front of the large one, each entry holding its point beside its
+// class: a soup's triangles come in runs over the surface, so a corner met again is mostly found
+// there with one memory access, without a cache miss in the large table.
 // Behind it a bit per hash value says whether a point may have been met at all: a point whose bit
 // is clear is new and only appended; the large table takes the appended classes in one go when a
 // point whose bit is set has to be looked up.
@@ -18,7 +19,12 @@ export function cornerHash(x: number, y: number, z: number): number {
   return Math.imul(h ^ (h >>> 16), 0x9e3779b1);
 }
 
-/** The size of the table of recent classes, as a power of two (64 kB). */
+/** A hash of a corner's coordinate bits, for the table of recent corners taken as they are. */
+function bitsHash(x: number, y: number, z: number): number {
+  return Math.imul(Math.imul(x, 0x9e3779b1) ^ Math.imul(y, 0x85ebca6b) ^ z, 0xc2b2ae35);
+}
+
+/** The number of entries of the table of recent classes, as a power of two (256 kB). */
 const RECENT_BITS = 14;
 
 /** The weld classes of a vertex list: every vertex's class, numbered in order of first meeting. */
@@ -49,20 +55,40 @@ export function cornerClasses(positions: Float32Array, inverse: number): CornerC
   let seenBits = 10;
   while (1 << seenBits < nv * 4 && seenBits < 30) seenBits++;
   const seen = new Int32Array(1 << (seenBits - 5));
-  const recent = new Int32Array(1 << RECENT_BITS).fill(-1);
+  // per entry: the rounded x, y and z and the class number, -1 while empty
+  const recent = new Int32Array(4 << RECENT_BITS);
+  for (let e = 3; e < recent.length; e += 4) recent[e] = -1;
+  // the same for the coordinates' bits as they are: a corner equal to a recent one to the bit is
+  // of its class without being rounded
+  const bitsOf = new Int32Array(positions.buffer, positions.byteOffset, nv * 3);
+  const same = new Int32Array(4 << RECENT_BITS);
+  for (let e = 3; e < same.length; e += 4) same[e] = -1;
   let count = 0;
   // the classes below this number are in the large table
   let tabled = 0;
   for (let v = 0; v < nv; v++) {
+    const bx = bitsOf[v * 3];
+    const by = bitsOf[v * 3 + 1];
+    const bz = bitsOf[v * 3 + 2];
+    const twin = (bitsHash(bx, by, bz) >>> (32 - RECENT_BITS)) << 2;
+    let id = same[twin + 3];
+    if (id >= 0 && same[twin] === bx && same[twin + 1] === by && same[twin + 2] === bz) {
+      classOf[v] = id;
+      continue;
+    }
+    same[twin] = bx;
+    same[twin + 1] = by;
+    same[twin + 2] = bz;
     const x = Math.round(positions[v * 3] * inverse);
     const y = Math.round(positions[v * 3 + 1] * inverse);
     const z = Math.round(positions[v * 3 + 2] * inverse);
     if (!fitsInt32(x) || !fitsInt32(y) || !fitsInt32(z)) return null;
     const hash = cornerHash(x, y, z);
-    const near = hash >>> (32 - RECENT_BITS);
-    let id = recent[near];
-    if (id >= 0 && keys[id * 3] === x && keys[id * 3 + 1] === y && keys[id * 3 + 2] === z) {
+    const near = (hash >>> (32 - RECENT_BITS)) << 2;
+    id = recent[near + 3];
+    if (id >= 0 && recent[near] === x && recent[near + 1] === y && recent[near + 2] === z) {
       classOf[v] = id;
+      same[twin + 3] = id;
       continue;
     }
     const bit = hash >>> (32 - seenBits);
@@ -104,7 +130,11 @@ export function cornerClasses(positions: Float32Array, inverse: number): CornerC
       first[id] = v;
     }
     classOf[v] = id;
-    recent[near] = id;
+    same[twin + 3] = id;
+    recent[near] = x;
+    recent[near + 1] = y;
+    recent[near + 2] = z;
+    recent[near + 3] = id;
   }
   return { classOf, first: first.subarray(0, count), count };
 }

@@ -103,12 +103,21 @@ function markRepeats(tri: Int32Array, low: Int32Array, count: number, vertices: 
   return repeat;
 }
 
+/** A welded triangle list: indices over new vertices, each new vertex naming the vertex it sits at. */
+interface WeldedIndices {
+  indices: Uint32Array;
+  /** per new vertex, the input vertex whose position it takes */
+  source: Int32Array;
+  /** per new vertex, a vertex of its connected part, when parts were asked for */
+  part: Int32Array | null;
+}
+
 /**
- * Merges vertices whose coordinates round to the same multiples of `tolerance`, keeping the first
- * one's position; drops triangles with two equal corners, repeats of a triangle in any order, and
- * triangles naming a vertex the mesh does not have.
+ * The welding without its positions: triangles over classes, collapsed and repeated ones dropped,
+ * classes numbered in order of first use. With `parts`, the connected parts are joined
+ * (union-find) in the same pass that numbers the classes.
  */
-export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
+function weldIndices(mesh: Mesh, tolerance: number, parts: boolean): WeldedIndices {
   const { positions, indices } = mesh;
   const nv = Math.floor(positions.length / 3);
   const inverse = 1 / tolerance;
@@ -135,8 +144,10 @@ export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
     low[m++] = a < b ? (a < c ? a : c) : b < c ? b : c;
   }
   const repeat = markRepeats(tri, low, m, classes.count);
-  // compact: classes numbered in order of first use, at their first vertex's position
+  // classes numbered in order of first use, each at its first vertex's position
   const number = new Int32Array(classes.count).fill(-1);
+  const source = new Int32Array(classes.count);
+  const part = parts ? new Int32Array(classes.count) : null;
   const out = new Uint32Array((m - countOnes(repeat)) * 3);
   let used = 0;
   let n = 0;
@@ -144,20 +155,57 @@ export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
     if (repeat[t]) continue;
     for (let k = 0; k < 3; k++) {
       const c = tri[t * 3 + k];
-      if (number[c] < 0) number[c] = used++;
+      if (number[c] < 0) {
+        if (part) part[used] = used;
+        source[used] = first[c];
+        number[c] = used++;
+      }
       out[n++] = number[c];
     }
+    if (part) joinTriangle(part, out[n - 3], out[n - 2], out[n - 1]);
   }
-  const pos = new Float32Array(used * 3);
-  for (let c = 0; c < classes.count; c++) {
-    const to = number[c];
-    if (to < 0) continue;
-    const from = first[c] * 3;
-    pos[to * 3] = positions[from];
-    pos[to * 3 + 1] = positions[from + 1];
-    pos[to * 3 + 2] = positions[from + 2];
+  return { indices: out, source: source.subarray(0, used), part: part ? part.subarray(0, used) : null };
+}
+
+/** The root of a vertex's tree in a union-find forest; path halving keeps later finds short. */
+function rootOf(parent: Int32Array, v: number): number {
+  while (parent[v] !== v) {
+    parent[v] = parent[parent[v]];
+    v = parent[v];
   }
-  return { positions: pos, indices: out };
+  return v;
+}
+
+/** Joins a triangle's three vertices into one part; the smallest vertex of a part is its root. */
+function joinTriangle(parent: Int32Array, i: number, j: number, k: number): void {
+  const a = rootOf(parent, i);
+  const b = rootOf(parent, j);
+  if (a !== b) parent[a < b ? b : a] = a < b ? a : b;
+  const r = rootOf(parent, a);
+  const c = rootOf(parent, k);
+  if (r !== c) parent[r < c ? c : r] = r < c ? r : c;
+}
+
+/** The positions of the new vertices, each copied from its source vertex. */
+function gather(positions: Float32Array, source: Int32Array): Float32Array {
+  const pos = new Float32Array(source.length * 3);
+  for (let v = 0; v < source.length; v++) {
+    const from = source[v] * 3;
+    pos[v * 3] = positions[from];
+    pos[v * 3 + 1] = positions[from + 1];
+    pos[v * 3 + 2] = positions[from + 2];
+  }
+  return pos;
+}
+
+/**
+ * Merges vertices whose coordinates round to the same multiples of `tolerance`, keeping the first
+ * one's position; drops triangles with two equal corners, repeats of a triangle in any order, and
+ * triangles naming a vertex the mesh does not have.
+ */
+export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
+  const { indices, source } = weldIndices(mesh, tolerance, false);
+  return { positions: gather(mesh.positions, source), indices };
 }
 
 function countOnes(flags: Uint8Array): number {
@@ -170,22 +218,13 @@ function countOnes(flags: Uint8Array): number {
 function partSizes(vertices: number, indices: Uint32Array): Int32Array {
   const parent = new Int32Array(vertices);
   for (let v = 0; v < vertices; v++) parent[v] = v;
-  const root = (v: number): number => {
-    // path halving keeps later finds short
-    while (parent[v] !== v) {
-      parent[v] = parent[parent[v]];
-      v = parent[v];
-    }
-    return v;
-  };
-  for (let t = 0; t + 2 < indices.length; t += 3) {
-    const a = root(indices[t]);
-    const b = root(indices[t + 1]);
-    if (a !== b) parent[a < b ? b : a] = a < b ? a : b;
-    const r = root(a);
-    const c = root(indices[t + 2]);
-    if (r !== c) parent[r < c ? c : r] = r < c ? r : c;
-  }
+  for (let t = 0; t + 2 < indices.length; t += 3) joinTriangle(parent, indices[t], indices[t + 1], indices[t + 2]);
+  return sizesOfParts(parent, indices);
+}
+
+/** Per vertex, its part's triangle count, from a union-find forest whose roots are smallest. */
+function sizesOfParts(parent: Int32Array, indices: Uint32Array): Int32Array {
+  const vertices = parent.length;
   // roots are the smallest vertex of their part, so one pass in order settles every vertex
   for (let v = 0; v < vertices; v++) parent[v] = parent[parent[v]];
   const size = new Int32Array(vertices);
@@ -223,8 +262,30 @@ function largePartTriangles(mesh: Mesh, share: number): Uint32Array {
 export function repair(mesh: Mesh): Mesh {
   const b = bbox(mesh);
   const diagonal = Math.hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) || 1;
-  const welded = weld(mesh, diagonal * 1e-6);
-  const kept = largePartTriangles(welded, 0.002);
-  // a welded mesh is compact already: only a removal needs compacting again
-  return kept === welded.indices ? welded : compact({ positions: welded.positions, indices: kept });
+  const { indices, source, part } = weldIndices(mesh, diagonal * 1e-6, true);
+  const size = sizesOfParts(part as Int32Array, indices);
+  const minimum = 0.002 * (indices.length / 3);
+  // a dropped part shares no vertex with a kept one, so the kept vertices keep their order of
+  // first use: each moves down by the dropped vertices numbered before it
+  const renumber = new Int32Array(source.length);
+  let kept = 0;
+  for (let v = 0; v < source.length; v++) {
+    if (size[v] < minimum) renumber[v] = -1;
+    else {
+      source[kept] = source[v];
+      renumber[v] = kept++;
+    }
+  }
+  if (kept === source.length) return { positions: gather(mesh.positions, source), indices };
+  let keptCorners = 0;
+  for (let t = 0; t < indices.length; t += 3) if (renumber[indices[t]] >= 0) keptCorners += 3;
+  const out = new Uint32Array(keptCorners);
+  let n = 0;
+  for (let t = 0; t < indices.length; t += 3) {
+    if (renumber[indices[t]] < 0) continue;
+    out[n++] = renumber[indices[t]];
+    out[n++] = renumber[indices[t + 1]];
+    out[n++] = renumber[indices[t + 2]];
+  }
+  return { positions: gather(mesh.positions, source.subarray(0, kept)), indices: out };
 }

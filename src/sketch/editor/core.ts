@@ -62,6 +62,8 @@ export interface ValueBox {
   error: string | null;
   /** an existing dimension being edited, rather than a new one being placed */
   edit?: boolean;
+  /** the first key typed replaces the offered text */
+  fresh?: boolean;
 }
 
 interface Drag {
@@ -741,8 +743,9 @@ export class EditorCore implements ToolHost {
     if (this.value) {
       if (key === 'Enter') this.applyValue();
       else if (key === 'Escape') this.escape();
-      else if (key === 'Backspace') this.value.text = this.value.text.slice(0, -1);
-      else if (key.length === 1) this.value.text += key;
+      else if (key === 'Backspace') this.value = { ...this.value, text: this.value.text.slice(0, -1), fresh: false };
+      else if (key.length === 1)
+        this.value = { ...this.value, text: this.value.fresh ? key : this.value.text + key, fresh: false };
       else return false;
       return true;
     }
@@ -851,7 +854,7 @@ export class EditorCore implements ToolHost {
     const value = c.value ?? 0;
     const text =
       c.expr ?? (c.kind === 'angle' ? String(Math.round(value * 1000) / 1000) : fmtLenEdit(value, st().units));
-    this.value = { c, text, error: null, edit: true };
+    this.value = { c, text, error: null, edit: true, fresh: true };
     return true;
   }
 

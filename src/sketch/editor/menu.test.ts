@@ -160,6 +160,10 @@ describe('a right click in the sketch', () => {
     expect(core.value).toBeNull();
     const after = st().sketch!.constraints.filter((c) => c.kind === 'distance');
     expect(after.map((c) => [c.id, c.value])).toEqual([[dim.id, 35]]);
+    // typing straight away replaces the offered value rather than adding to it
+    core.op('editDimension');
+    ['4', '2', 'Enter'].forEach((k) => core.key(k, false));
+    expect(st().sketch!.constraints.find((c) => c.id === dim.id)?.value).toBe(42);
   });
 
   it('without a selection, Construction only says to select geometry first', () => {

@@ -3,7 +3,9 @@
 // floating specks for repair to drop. Welding and repair are measured against a floor pass that
 // only quantises and hashes each corner once, with the welding's own hash; reduction against
 // meshoptimizer's simplifier alone. A soup in random triangle order shows the welding without the
-// runs of neighbouring triangles that real files have.
+// runs of neighbouring triangles that real files have. Before the timings, the typed-array bytes
+// that welding and repair allocate are printed against the input's bytes: with the input itself,
+// a bound on their peak memory.
 // Run: npx vitest bench --run bench/mesh.bench.ts
 import { MeshoptSimplifier } from 'meshoptimizer/simplifier';
 import { bench, describe } from 'vitest';
@@ -64,6 +66,10 @@ function shuffled(mesh: Mesh): Mesh {
   return { positions, indices: mesh.indices };
 }
 
+// the hash held in a local: the test runner reaches an imported function through a getter on
+// every call, which in this loop would cost as much as the hashing itself
+const hash = cornerHash;
+
 /** One pass that quantises every corner as the welding does and hashes it; nothing is stored. */
 function floorPass(positions: Float32Array, tolerance: number): number {
   const inverse = 1 / tolerance;
@@ -72,9 +78,46 @@ function floorPass(positions: Float32Array, tolerance: number): number {
     const x = Math.round(positions[v] * inverse);
     const y = Math.round(positions[v + 1] * inverse);
     const z = Math.round(positions[v + 2] * inverse);
-    sum = (sum + cornerHash(x, y, z)) | 0;
+    sum = (sum + hash(x, y, z)) | 0;
   }
   return sum;
+}
+
+const typedArrays = ['Int32Array', 'Uint32Array', 'Float32Array', 'Float64Array', 'Uint8Array'] as const;
+
+/**
+ * The bytes of the typed arrays that `op` allocates, views on existing buffers not counted: with
+ * the input's bytes, a bound on the peak memory of an operation over typed arrays (freed arrays
+ * are counted too).
+ */
+function typedBytesAllocated(op: () => unknown): number {
+  const global = globalThis as unknown as Record<string, new (...args: unknown[]) => { byteLength: number }>;
+  const saved = typedArrays.map((name) => global[name]);
+  let total = 0;
+  typedArrays.forEach((name, i) => {
+    global[name] = class extends saved[i] {
+      constructor(...args: unknown[]) {
+        super(...args);
+        if (!(args[0] instanceof ArrayBuffer)) total += this.byteLength;
+      }
+    };
+  });
+  try {
+    op();
+  } finally {
+    typedArrays.forEach((name, i) => (global[name] = saved[i]));
+  }
+  return total;
+}
+
+function reportMemory(name: string, mesh: Mesh, op: () => unknown): void {
+  const input = mesh.positions.byteLength + mesh.indices.byteLength;
+  const allocated = typedBytesAllocated(op);
+  const mb = (bytes: number) => `${(bytes / 1e6).toFixed(1)} MB`;
+  console.log(
+    `${name}: input ${mb(input)}, typed arrays allocated ${mb(allocated)}; ` +
+      `peak at most ${((input + allocated) / input).toFixed(2)}× the input`,
+  );
 }
 
 const soup = torusSoup(1000, 500, 20);
@@ -82,6 +125,10 @@ const randomSoup = shuffled(soup);
 const welded = weld(soup);
 const tolerance = 1e-5;
 const slow = { iterations: 5, time: 0 };
+
+reportMemory('weld', soup, () => weld(soup, tolerance));
+reportMemory('repair', soup, () => repair(soup));
+reportMemory('weld, random order', randomSoup, () => weld(randomSoup, tolerance));
 
 describe('1 M-triangle soup, 3 M corners', () => {
   bench('floor: quantise and hash each corner once', () => {

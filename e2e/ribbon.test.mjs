@@ -1,7 +1,8 @@
 // The ribbon in the browser front end: the tabs of each environment with the contextual one
 // selected, the workspace switch in capitals, the refusals of commands started with nothing to
-// work on, the File menu in its order with Linux shortcuts, and the tooltip cards. The ribbon is
-// photographed in the dark and light theme.
+// work on, the File menu in its order with Linux shortcuts, the tooltip cards, and the Sketch tab
+// of an open sketch fitting a 1500 px window with split buttons that remember their variant. The
+// ribbon is photographed in the dark and light theme.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -180,5 +181,65 @@ describe('ribbon', () => {
     }
     await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
     assert.ok((await page.locator('.rb-body .rb-panel').count()) > 0);
+  });
+
+  it('the Sketch tab fits a 1500 px window, names its icons, and its split buttons remember', async () => {
+    const tool = () => store((s) => s.sketchTool);
+    const named = (label) => page.locator('.rb-body').getByRole('button', { name: label, exact: true });
+    const arrow = (label) => page.locator(`.rb-body .rb-arrow[title="${label} options"]`);
+    await page.evaluate(() =>
+      window.__plovex.store.setState({
+        selection: [{ kind: 'plane', label: 'XY', plane: { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] } }],
+      }),
+    );
+    await tab('3D Model').click();
+    const height = () => page.locator('.rb-body').evaluate((b) => b.offsetHeight);
+    const modelHeight = await height();
+    await button('Start 2D Sketch').click();
+    await page.waitForFunction(() => window.__plovex.store.getState().mode === 'sketch');
+    assert.equal(await selectedTab(), 'Sketch');
+    const body = await page.locator('.rb-body').evaluate((b) => ({ scroll: b.scrollWidth, client: b.clientWidth }));
+    assert.ok(body.scroll <= body.client, `the tab is ${body.scroll} px wide in ${body.client} px`);
+    // the same height as the model tab: the work area does not move when a sketch opens
+    assert.equal(await height(), modelHeight);
+
+    // an icon button is found by its label and shows it in its tooltip card
+    assert.ok(await named('Smooth (G2)').isVisible());
+    await page.mouse.move(750, 900);
+    await named('Perpendicular').hover();
+    const card = page.locator('.tool-tip');
+    await card.waitFor();
+    assert.equal(await card.locator('.tip-label').textContent(), 'Perpendicular');
+    await page.mouse.move(750, 900);
+    await card.waitFor({ state: 'detached' });
+
+    await arrow('Center Point Circle').click();
+    await page.getByRole('menuitem', { name: 'Ellipse', exact: true }).click();
+    assert.equal(await tool(), 'ellipse');
+    assert.equal(await arrow('Center Point Circle').count(), 0);
+    assert.equal(await arrow('Ellipse').count(), 1);
+    await arrow('Two Point Rectangle').click();
+    await page.getByRole('menuitem', { name: 'Three Point Rectangle', exact: true }).click();
+    assert.equal(await arrow('Three Point Rectangle').count(), 1);
+    // the key of another variant is a use of it too
+    await page.keyboard.press('Escape');
+    await page.locator('.viewport-host').hover();
+    await page.keyboard.press('r');
+    assert.equal(await tool(), 'rect');
+    assert.equal(await arrow('Two Point Rectangle').count(), 1);
+    await tab('View').click();
+    await tab('Sketch').click();
+    await page.evaluate(() => window.__plovex.store.getState().setSketchTool('line'));
+    await named('Ellipse').click();
+    assert.equal(await tool(), 'ellipse');
+
+    await page.mouse.move(750, 900);
+    for (const theme of ['dark', 'light']) {
+      await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
+      await page.locator('.ribbon').screenshot({ path: `${SHOTS}/ribbon-Sketch-${theme}.png` });
+    }
+    await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
+    await named('Finish Sketch').click();
+    await page.waitForFunction(() => window.__plovex.store.getState().mode !== 'sketch');
   });
 });

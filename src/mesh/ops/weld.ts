@@ -103,11 +103,15 @@ function markRepeats(tri: Int32Array, low: Int32Array, count: number, vertices: 
   return repeat;
 }
 
-/** A welded triangle list: indices over new vertices, each new vertex naming the vertex it sits at. */
+/** A welded triangle list: indices over new vertices, and where each new vertex sits. */
 interface WeldedIndices {
   indices: Uint32Array;
-  /** per new vertex, the input vertex whose position it takes */
-  source: Int32Array;
+  /** the number of new vertices */
+  vertices: number;
+  /** per weld class, its new vertex (-1 when no triangle uses it) */
+  number: Int32Array;
+  /** per weld class, the input vertex whose position it takes */
+  first: Int32Array;
   /** per new vertex, a vertex of its connected part, when parts were asked for */
   part: Int32Array | null;
 }
@@ -146,7 +150,6 @@ function weldIndices(mesh: Mesh, tolerance: number, parts: boolean): WeldedIndic
   const repeat = markRepeats(tri, low, m, classes.count);
   // classes numbered in order of first use, each at its first vertex's position
   const number = new Int32Array(classes.count).fill(-1);
-  const source = new Int32Array(classes.count);
   const part = parts ? new Int32Array(classes.count) : null;
   const out = new Uint32Array((m - countOnes(repeat)) * 3);
   let used = 0;
@@ -157,14 +160,13 @@ function weldIndices(mesh: Mesh, tolerance: number, parts: boolean): WeldedIndic
       const c = tri[t * 3 + k];
       if (number[c] < 0) {
         if (part) part[used] = used;
-        source[used] = first[c];
         number[c] = used++;
       }
       out[n++] = number[c];
     }
     if (part) joinTriangle(part, out[n - 3], out[n - 2], out[n - 1]);
   }
-  return { indices: out, source: source.subarray(0, used), part: part ? part.subarray(0, used) : null };
+  return { indices: out, vertices: used, number, first, part: part ? part.subarray(0, used) : null };
 }
 
 /** The root of a vertex's tree in a union-find forest; path halving keeps later finds short. */
@@ -186,14 +188,23 @@ function joinTriangle(parent: Int32Array, i: number, j: number, k: number): void
   if (r !== c) parent[r < c ? c : r] = r < c ? r : c;
 }
 
-/** The positions of the new vertices, each copied from its source vertex. */
-function gather(positions: Float32Array, source: Int32Array): Float32Array {
-  const pos = new Float32Array(source.length * 3);
-  for (let v = 0; v < source.length; v++) {
-    const from = source[v] * 3;
-    pos[v * 3] = positions[from];
-    pos[v * 3 + 1] = positions[from + 1];
-    pos[v * 3 + 2] = positions[from + 2];
+/**
+ * The positions of the new vertices, each at its class's first vertex; `renumber`, when given,
+ * moves the new vertices again (-1: left out). Classes are taken in order, so the input is read
+ * forwards even when the triangles come in no order.
+ */
+function gather(positions: Float32Array, welded: WeldedIndices, renumber?: Int32Array, kept?: number): Float32Array {
+  const { number, first } = welded;
+  const pos = new Float32Array((kept ?? welded.vertices) * 3);
+  for (let c = 0; c < number.length; c++) {
+    let to = number[c];
+    if (to < 0) continue;
+    if (renumber) to = renumber[to];
+    if (to < 0) continue;
+    const from = first[c] * 3;
+    pos[to * 3] = positions[from];
+    pos[to * 3 + 1] = positions[from + 1];
+    pos[to * 3 + 2] = positions[from + 2];
   }
   return pos;
 }
@@ -204,8 +215,8 @@ function gather(positions: Float32Array, source: Int32Array): Float32Array {
  * triangles naming a vertex the mesh does not have.
  */
 export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
-  const { indices, source } = weldIndices(mesh, tolerance, false);
-  return { positions: gather(mesh.positions, source), indices };
+  const welded = weldIndices(mesh, tolerance, false);
+  return { positions: gather(mesh.positions, welded), indices: welded.indices };
 }
 
 function countOnes(flags: Uint8Array): number {
@@ -262,21 +273,16 @@ function largePartTriangles(mesh: Mesh, share: number): Uint32Array {
 export function repair(mesh: Mesh): Mesh {
   const b = bbox(mesh);
   const diagonal = Math.hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) || 1;
-  const { indices, source, part } = weldIndices(mesh, diagonal * 1e-6, true);
-  const size = sizesOfParts(part as Int32Array, indices);
+  const welded = weldIndices(mesh, diagonal * 1e-6, true);
+  const { indices, vertices } = welded;
+  const size = sizesOfParts(welded.part as Int32Array, indices);
   const minimum = 0.002 * (indices.length / 3);
   // a dropped part shares no vertex with a kept one, so the kept vertices keep their order of
   // first use: each moves down by the dropped vertices numbered before it
-  const renumber = new Int32Array(source.length);
+  const renumber = new Int32Array(vertices);
   let kept = 0;
-  for (let v = 0; v < source.length; v++) {
-    if (size[v] < minimum) renumber[v] = -1;
-    else {
-      source[kept] = source[v];
-      renumber[v] = kept++;
-    }
-  }
-  if (kept === source.length) return { positions: gather(mesh.positions, source), indices };
+  for (let v = 0; v < vertices; v++) renumber[v] = size[v] < minimum ? -1 : kept++;
+  if (kept === vertices) return { positions: gather(mesh.positions, welded), indices };
   let keptCorners = 0;
   for (let t = 0; t < indices.length; t += 3) if (renumber[indices[t]] >= 0) keptCorners += 3;
   const out = new Uint32Array(keptCorners);
@@ -287,5 +293,5 @@ export function repair(mesh: Mesh): Mesh {
     out[n++] = renumber[indices[t + 1]];
     out[n++] = renumber[indices[t + 2]];
   }
-  return { positions: gather(mesh.positions, source.subarray(0, kept)), indices: out };
+  return { positions: gather(mesh.positions, welded, renumber, kept), indices: out };
 }

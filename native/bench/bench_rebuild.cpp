@@ -7,208 +7,28 @@
 // instances of a hole pattern (10, 100 and 1,000).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <BRepAdaptor_Curve.hxx>
-#include <BRepAlgoAPI_Cut.hxx>
-#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
-#include <BRepGProp_Face.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Tool.hxx>
-#include <GCPnts_TangentialDeflection.hxx>
-#include <Poly_Triangulation.hxx>
-#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <Bnd_Box.hxx>
 #include <TopExp.hxx>
-#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
-#include <gp_Circ.hxx>
-#include <gp_Pln.hxx>
 
 #include "kernel_docs.h"
 #include "lib/rebuild_reply.h"
+#include "recipes.h"
 
 namespace {
 
-// ---- One recipe, written both as a kernel document and as direct library calls ----
-
-struct Loop {
-    bool circle;
-    double a, b, c, d;  // rectangle x0, y0, x1, y1, or circle cx, cy, r
-};
-struct Frame {
-    double o[3], x[3], n[3];
-};
-struct Step {
-    Frame plane;
-    std::vector<std::vector<Loop>> regions;  // each region: outline, then holes
-    double distance;
-    const char* op;
-};
-
-constexpr Frame kXY{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-Frame lifted(double z) { return {{0, 0, z}, {1, 0, 0}, {0, 0, 1}}; }
-constexpr Frame kXZ{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};  // sketch y runs along -z
-
-Loop rect(double x0, double y0, double x1, double y1) { return {false, x0, y0, x1, y1}; }
-Loop circle(double cx, double cy, double r) { return {true, cx, cy, r, 0}; }
-
-// The loop entries of a rectangle or circle, and its curves named g<id>, g<id + 1> ...
-std::vector<std::string> loop_entries(const Loop& l) {
-    if (l.circle) return {kdoc::seg_circle({l.a, l.b}, l.c)};
-    return kdoc::rect_loop(l.a, l.b, l.c, l.d);
-}
-
-void add_curves(const Loop& l, int& id, std::vector<std::string>& geom) {
-    if (l.circle) {
-        geom.push_back(kdoc::circle("g" + std::to_string(id++), {l.a, l.b}, l.c));
-        return;
-    }
-    const double x[4] = {l.a, l.c, l.c, l.a}, y[4] = {l.b, l.b, l.d, l.d};
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) % 4;
-        geom.push_back(kdoc::line("g" + std::to_string(id++), {x[i], y[i]}, {x[j], y[j]}));
-    }
-}
-
-std::string document(const std::vector<Step>& steps) {
-    std::vector<std::string> features;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const Step& s = steps[i];
-        const std::string k = std::to_string(i);
-        std::vector<std::string> geom, regions;
-        int id = 0;
-        for (const auto& region : s.regions) {
-            std::vector<std::vector<std::string>> loops;
-            for (const auto& l : region) {
-                add_curves(l, id, geom);
-                loops.push_back(loop_entries(l));
-            }
-            regions.push_back(kdoc::region(loops));
-        }
-        const kdoc::Plane plane{{s.plane.o[0], s.plane.o[1], s.plane.o[2]},
-                                {s.plane.x[0], s.plane.x[1], s.plane.x[2]},
-                                {s.plane.n[0], s.plane.n[1], s.plane.n[2]}};
-        features.push_back(kdoc::sketch("s" + k, plane, geom, regions));
-        features.push_back(
-            kdoc::extrude("e" + k, "s" + k, s.distance,
-                          R"("distance2":0,"direction":"one","through":false,"reverse":false,"operation":)" +
-                              kdoc::quoted(s.op) + R"(,"taper":0,"surface":false,"curves":[])"));
-    }
-    return kdoc::doc(features);
-}
-
-gp_Pnt at(const Frame& f, double u, double v) {
-    const gp_Vec x(f.x[0], f.x[1], f.x[2]), z(f.n[0], f.n[1], f.n[2]);
-    const gp_Vec y = z.Crossed(x);
-    return gp_Pnt(f.o[0], f.o[1], f.o[2]).Translated(x * u + y * v);
-}
-
-TopoDS_Wire wire(const Frame& f, const Loop& l) {
-    if (l.circle) {
-        const gp_Ax2 axis(at(f, l.a, l.b), gp_Dir(f.n[0], f.n[1], f.n[2]), gp_Dir(f.x[0], f.x[1], f.x[2]));
-        return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(axis, l.c)).Edge()).Wire();
-    }
-    BRepBuilderAPI_MakePolygon poly(at(f, l.a, l.b), at(f, l.c, l.b), at(f, l.c, l.d), at(f, l.a, l.d), Standard_True);
-    return poly.Wire();
-}
-
-TopoDS_Shape unify(const TopoDS_Shape& s) {
-    ShapeUpgrade_UnifySameDomain u(s, Standard_True, Standard_True, Standard_False);
-    u.SetLinearTolerance(1e-5);
-    u.SetAngularTolerance(1e-6);
-    u.Build();
-    return u.Shape();
-}
-
-template <class Op>
-TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools) {
-    Op op;
-    TopTools_ListOfShape args;
-    args.Append(body);
-    op.SetArguments(args);
-    op.SetTools(tools);
-    op.SetFuzzyValue(1e-5);
-    op.SetRunParallel(Standard_True);
-    op.Build();
-    return unify(op.Shape());
-}
-
-// The direct program: faces with their holes, prisms, one boolean per step, merged faces.
-TopoDS_Shape direct(const std::vector<Step>& steps) {
-    TopoDS_Shape body;
-    for (const Step& s : steps) {
-        const gp_Pln plane(gp_Ax3(at(s.plane, 0, 0), gp_Dir(s.plane.n[0], s.plane.n[1], s.plane.n[2]),
-                                  gp_Dir(s.plane.x[0], s.plane.x[1], s.plane.x[2])));
-        const gp_Vec v = gp_Vec(s.plane.n[0], s.plane.n[1], s.plane.n[2]) * s.distance;
-        TopTools_ListOfShape prisms;
-        for (const auto& region : s.regions) {
-            BRepBuilderAPI_MakeFace face(plane, wire(s.plane, region[0]));
-            for (std::size_t h = 1; h < region.size(); ++h) face.Add(TopoDS::Wire(wire(s.plane, region[h]).Reversed()));
-            prisms.Append(unify(BRepPrimAPI_MakePrism(face.Face(), v).Shape()));
-        }
-        if (body.IsNull()) {
-            body = prisms.First();
-        } else if (std::string(s.op) == "cut") {
-            body = boolean<BRepAlgoAPI_Cut>(body, prisms);
-        } else {
-            body = boolean<BRepAlgoAPI_Fuse>(body, prisms);
-        }
-    }
-    return body;
-}
-
-// Triangles, normals and edge polylines of a meshed shape, as the display needs them.
-std::size_t display_data(const TopoDS_Shape& shape, double lin, double ang) {
-    BRepMesh_IncrementalMesh(shape, lin, Standard_False, ang, Standard_True);
-    std::vector<float> data;
-    TopTools_IndexedMapOfShape faces;
-    TopExp::MapShapes(shape, TopAbs_FACE, faces);
-    for (int i = 1; i <= faces.Extent(); ++i) {
-        const TopoDS_Face& face = TopoDS::Face(faces(i));
-        TopLoc_Location loc;
-        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-        if (tri.IsNull()) continue;
-        BRepGProp_Face props(face);
-        for (int k = 1; k <= tri->NbNodes(); ++k) {
-            const gp_Pnt p = tri->Node(k).Transformed(loc.Transformation());
-            gp_Pnt on;
-            gp_Vec nrm;
-            const gp_Pnt2d uv = tri->UVNode(k);
-            props.Normal(uv.X(), uv.Y(), on, nrm);
-            data.insert(data.end(),
-                        {float(p.X()), float(p.Y()), float(p.Z()), float(nrm.X()), float(nrm.Y()), float(nrm.Z())});
-        }
-        for (int t = 1; t <= tri->NbTriangles(); ++t) {
-            int a, b, c;
-            tri->Triangle(t).Get(a, b, c);
-            data.insert(data.end(), {float(a), float(b), float(c)});
-        }
-    }
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-    for (int i = 1; i <= edges.Extent(); ++i) {
-        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
-        if (BRep_Tool::Degenerated(e)) continue;
-        BRepAdaptor_Curve curve(e);
-        GCPnts_TangentialDeflection sampler(curve, ang, lin, 2, 1e-9, 1e-7);
-        for (int k = 1; k <= sampler.NbPoints(); ++k) data.push_back(float(sampler.Value(k).X()));
-    }
-    return data.size();
-}
+using namespace recipe;
 
 // ---- The benchmark parts ----
 
@@ -312,7 +132,7 @@ TopoDS_Shape direct_tray() {
     }
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j) drills.Append(cylinder_at(30 + 15 * i, 30 + 15 * j, -1, 2, 6));
-    return boolean<BRepAlgoAPI_Cut>(shell.Shape(), drills);
+    return boolean(shell.Shape(), drills, true);
 }
 
 // A 400 × 400 × 5 plate with a Ø4 hole repeated by a rectangular pattern to n instances.
@@ -361,27 +181,12 @@ void run_job(benchmark::State& state, const std::vector<Step>& steps) {
 }
 
 void run_direct(benchmark::State& state, const std::vector<Step>& steps) {
-    for (auto _ : state) {
-        const TopoDS_Shape body = direct(steps);
-        // The same tolerance rule as the reply: 0.0006 × the diagonal, within 0.002 .. 0.5 mm.
-        Bnd_Box box;
-        BRepBndLib::Add(body, box);
-        const double size = std::sqrt(box.SquareExtent());
-        benchmark::DoNotOptimize(display_data(body, std::clamp(size * 0.0006, 0.002, 0.5), 0.35));
-    }
-}
-
-void mesh_direct(const TopoDS_Shape& body) {
-    // The same tolerance rule as the reply: 0.0006 × the diagonal, within 0.002 .. 0.5 mm.
-    Bnd_Box box;
-    BRepBndLib::Add(body, box);
-    const double size = std::sqrt(box.SquareExtent());
-    benchmark::DoNotOptimize(display_data(body, std::clamp(size * 0.0006, 0.002, 0.5), 0.35));
+    for (auto _ : state) benchmark::DoNotOptimize(mesh_direct(direct(steps)));
 }
 
 void BM_Job_Tray(benchmark::State& s) { run_job_text(s, tray_document()); }
 void BM_Direct_Tray(benchmark::State& s) {
-    for (auto _ : s) mesh_direct(direct_tray());
+    for (auto _ : s) benchmark::DoNotOptimize(mesh_direct(direct_tray()));
 }
 void BM_Job_HolePattern(benchmark::State& s) { run_job_text(s, hole_pattern_document(int(s.range(0)))); }
 

@@ -3,9 +3,10 @@
 // instrumented, so without this the detector could not see two threads meshing one face.
 #include "mesh.h"
 
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <TopExp_Explorer.hxx>
+
+#include "topology_copy.h"
 
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_write8(void* address);
@@ -33,8 +34,7 @@ void mesh_in_place(const TopoDS_Shape& shape, double lin, double ang, bool paral
 }
 
 TopoDS_Shape mesh_copy(const TopoDS_Shape& shape, double lin, double ang, bool parallel) {
-    BRepBuilderAPI_Copy copier(shape, Standard_False, Standard_False);
-    TopoDS_Shape copy = copier.Shape();
+    TopoDS_Shape copy = TopologyCopy(Vertices::shared)(shape);
     mesh_in_place(copy, lin, ang, parallel);
     return copy;
 }

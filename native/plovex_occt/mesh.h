@@ -11,7 +11,8 @@
 
 namespace kernel {
 
-// A copy of the shape's topology (geometry shared, read-only; no triangulation copied), meshed with
+// A copy of the shape's topology (geometry and vertices shared, read-only; no triangulation copied;
+// an element placed at several locations copied once, so that it is meshed once), meshed with
 // BRepMesh_IncrementalMesh at the absolute linear deflection `lin` and the angular deflection `ang`.
 TopoDS_Shape mesh_copy(const TopoDS_Shape& shape, double lin, double ang, bool parallel = true);
 

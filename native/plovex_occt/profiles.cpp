@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -32,6 +33,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Ax3.hxx>
@@ -149,11 +151,27 @@ bool addSeg(BRepBuilderAPI_MakeWire& wire, const gp_Ax3& frame, const double*& p
     return true;
 }
 
+// Whether the loop is one whole circle or ellipse. Such a loop runs counter-clockwise about the
+// sketch normal, so it bounds its inside as made, and its face is already what the repair would
+// answer: the repair would find nothing to do and answer the face itself, at a cost that a hundred
+// holes in one sketch feel, and so would the face builder's check that the wire bounds its inside.
+bool whole_conic(const TopoDS_Wire& wire) {
+    TopoDS_Iterator edges(wire);
+    if (!edges.More()) return false;
+    const TopoDS_Edge& edge = TopoDS::Edge(edges.Value());
+    edges.Next();
+    if (edges.More() || !BRep_Tool::IsClosed(edge)) return false;
+    const GeomAbs_CurveType type = BRepAdaptor_Curve(edge).GetType();
+    return type == GeomAbs_Circle || type == GeomAbs_Ellipse;
+}
+
 // The face bounded by a closed loop on the sketch plane, repaired; nothing when the face builder
 // gives up.
 std::optional<TopoDS_Face> loop_face(const gp_Ax3& frame, const TopoDS_Wire& wire) {
-    BRepBuilderAPI_MakeFace maker(gp_Pln(frame), wire, Standard_True);
+    const bool conic = whole_conic(wire);
+    BRepBuilderAPI_MakeFace maker(gp_Pln(frame), wire, conic ? Standard_False : Standard_True);
     if (!maker.IsDone()) return std::nullopt;
+    if (conic) return maker.Face();
     ShapeFix_Face fix(maker.Face());
     fix.Perform();
     return fix.Face();

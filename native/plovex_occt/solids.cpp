@@ -36,6 +36,7 @@
 
 #include "kernel.h"
 #include "plovex_occt.h"
+#include "topology_copy.h"
 
 namespace kernel {
 
@@ -177,16 +178,18 @@ int boolean(int a, int b, int op) {
     BRepAlgoAPI_BooleanOperation& builder = op == 0   ? static_cast<BRepAlgoAPI_BooleanOperation&>(fuse)
                                             : op == 1 ? static_cast<BRepAlgoAPI_BooleanOperation&>(cut)
                                                       : static_cast<BRepAlgoAPI_BooleanOperation&>(common);
+    // Registered shapes share topology with other entries and other threads, and the builder
+    // widens tolerances and adds parameter curves in place: it works on private copies of both.
+    // (Its non-destructive mode protects them too, but costs a quarter more on a Boolean with a
+    // large body.) One copy for both keeps what they share shared.
+    TopologyCopy copy(Vertices::copied);
     TopTools_ListOfShape arguments, tools;
-    arguments.Append(sa);
-    tools.Append(sb);
+    arguments.Append(copy(sa));
+    tools.Append(copy(sb));
     builder.SetArguments(arguments);
     builder.SetTools(tools);
     builder.SetFuzzyValue(1e-5);
     builder.SetRunParallel(Standard_True);
-    // Registered shapes share topology with other entries and other threads; the builder must not
-    // widen their tolerances in place.
-    builder.SetNonDestructive(Standard_True);
     builder.Build();
     if (builder.HasErrors()) {
         fail(op == 0 ? "join failed" : op == 1 ? "cut failed" : "intersect failed");
@@ -207,7 +210,12 @@ int px_prism(int id, double dx, double dy, double dz) {
     return guarded(0, [&] {
         TopoDS_Shape shape;
         if (!get(id, shape)) return 0;
-        BRepPrimAPI_MakePrism prism(shape, gp_Vec(dx, dy, dz), Standard_True, Standard_True);
+        // The sweep starts from a copy of the shape, never the registered shape itself (it adds
+        // parameter curves and vertex parameters to its base), and places the copy again at the far
+        // end: its end faces are then one face at two places, which a mesher meshes once. (The
+        // sweep's own copying makes two faces of it.)
+        const TopoDS_Shape base = TopologyCopy(Vertices::copied)(shape);
+        BRepPrimAPI_MakePrism prism(base, gp_Vec(dx, dy, dz), Standard_False, Standard_True);
         return put(unify(prism.Shape()));
     });
 }

@@ -1,0 +1,49 @@
+// One recipe of sketched extrusions, written both as a kernel document and as direct OpenCASCADE
+// calls, and the display data (triangles, normals, edge polylines) a direct program meshes its
+// shape into: what the rebuild benchmarks compare the rebuild job with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Shape.hxx>
+
+namespace recipe {
+
+struct Loop {
+    bool circle;
+    double a, b, c, d;  // rectangle x0, y0, x1, y1, or circle cx, cy, r
+};
+struct Frame {
+    double o[3], x[3], n[3];
+};
+struct Step {
+    Frame plane;
+    std::vector<std::vector<Loop>> regions;  // each region: outline, then holes
+    double distance;
+    const char* op;
+};
+
+inline constexpr Frame kXY{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+inline constexpr Frame kXZ{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};  // sketch y runs along -z
+inline Frame lifted(double z) { return {{0, 0, z}, {1, 0, 0}, {0, 0, 1}}; }
+
+inline Loop rect(double x0, double y0, double x1, double y1) { return {false, x0, y0, x1, y1}; }
+inline Loop circle(double cx, double cy, double r) { return {true, cx, cy, r, 0}; }
+
+// The steps as a kernel document: a sketch and an extrusion of all its regions per step.
+std::string document(const std::vector<Step>& steps);
+
+// Same-domain faces and edges merged, as the kernel does after every modelling step.
+TopoDS_Shape unify(const TopoDS_Shape& s);
+// The body cut by (cut) or fused with (any other op) all the tools in one Boolean, then merged.
+TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool cut);
+// The direct program: faces with their holes, prisms, one Boolean per step, merged faces.
+TopoDS_Shape direct(const std::vector<Step>& steps);
+
+// The shape meshed and read into display data at the reply's tolerances (0.0006 × the diagonal
+// within 0.002 .. 0.5 mm, 0.35 rad); answers the number of floats, so the work cannot be skipped.
+std::size_t mesh_direct(const TopoDS_Shape& body);
+
+}  // namespace recipe

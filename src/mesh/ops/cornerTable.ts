@@ -24,8 +24,8 @@ function bitsHash(x: number, y: number, z: number): number {
   return Math.imul(Math.imul(x, 0x9e3779b1) ^ Math.imul(y, 0x85ebca6b) ^ z, 0xc2b2ae35);
 }
 
-/** The corners after which the table of recent bits is kept only if a quarter were found there. */
-const TWIN_TRIAL = 1 << 16;
+/** The corners after which a table of recent corners is kept only if a quarter were found there. */
+const TRIAL = 1 << 16;
 
 /** The number of entries of the table of recent classes, as a power of two (256 kB). */
 const RECENT_BITS = 14;
@@ -63,17 +63,23 @@ export function cornerClasses(positions: Float32Array, inverse: number): CornerC
   for (let e = 3; e < recent.length; e += 4) recent[e] = -1;
   // the same for the coordinates' bits as they are: a corner equal to a recent one to the bit is
   // of its class without being rounded. Triangles in no order over the surface seldom meet a
-  // recent corner: when few of the first corners do, the table is left out for the rest.
+  // recent corner: when few of the first corners are found in one of the two tables, that table
+  // is left out for the rest.
   const bitsOf = new Int32Array(positions.buffer, positions.byteOffset, nv * 3);
   const same = new Int32Array(4 << RECENT_BITS);
   for (let e = 3; e < same.length; e += 4) same[e] = -1;
   let twins = true;
   let twinsMet = 0;
+  let nearby = true;
+  let nearbyMet = 0;
   let count = 0;
   // the classes below this number are in the large table
   let tabled = 0;
   for (let v = 0; v < nv; v++) {
-    if (v === TWIN_TRIAL && twinsMet * 4 < v) twins = false;
+    if (v === TRIAL) {
+      twins = twinsMet * 4 >= v;
+      nearby = nearbyMet * 4 >= v - twinsMet;
+    }
     // where this corner's bits go in the table of recent bits; entry 0 while it is left out
     let twin = 0;
     if (twins) {
@@ -96,15 +102,20 @@ export function cornerClasses(positions: Float32Array, inverse: number): CornerC
     const z = Math.round(positions[v * 3 + 2] * inverse);
     if (!fitsInt32(x) || !fitsInt32(y) || !fitsInt32(z)) return null;
     const hash = cornerHash(x, y, z);
-    const near = (hash >>> (32 - RECENT_BITS)) << 2;
-    let id = recent[near + 3];
-    if (id >= 0 && recent[near] === x && recent[near + 1] === y && recent[near + 2] === z) {
-      classOf[v] = id;
-      same[twin + 3] = id;
-      continue;
+    // where this point goes in the table of recent points; entry 0 while it is left out
+    let near = 0;
+    if (nearby) {
+      near = (hash >>> (32 - RECENT_BITS)) << 2;
+      const met = recent[near + 3];
+      if (met >= 0 && recent[near] === x && recent[near + 1] === y && recent[near + 2] === z) {
+        classOf[v] = met;
+        same[twin + 3] = met;
+        nearbyMet++;
+        continue;
+      }
     }
     const bit = hash >>> (32 - seenBits);
-    id = -1;
+    let id = -1;
     if (seen[bit >>> 5] & (1 << (bit & 31))) {
       if (count * 2 > slots.length) {
         // more than half full: twice the slots, every class placed again

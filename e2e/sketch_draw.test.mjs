@@ -64,8 +64,7 @@ describe('the sketch drawing tools', () => {
     if ((await tab.count()) && (await tab.first().getAttribute('class'))?.includes('selected') === false) {
       await tab.first().click();
     }
-    await page.locator('.ribbon').getByRole('button', { name: label, exact: true }).first().click();
-    await frames();
+    await kit.pickTool(label);
     assert.equal(await tool(), name);
   };
 

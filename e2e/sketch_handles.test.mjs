@@ -40,8 +40,7 @@ describe('drags of the sketch editor', () => {
     return now.entities.filter((e) => !known.has(e.id));
   };
   const pick = async (label, name) => {
-    await page.locator('.ribbon').getByRole('button', { name: label, exact: true }).first().click();
-    await frames();
+    await kit.pickTool(label);
     assert.equal(await store(() => window.__plovex.store.getState().sketchTool), name);
   };
 

@@ -73,8 +73,33 @@ export async function openSketchPage({ width = 1500, height = 940 } = {}) {
     await frames();
   };
 
+  /**
+   * Chooses a tool on the ribbon's Sketch tab by its label: a shown button, or the variant in the
+   * drop-down of the split button that holds it.
+   */
+  const pickTool = async (label) => {
+    const ribbon = page.locator('.ribbon');
+    const shown = ribbon.getByRole('button', { name: label, exact: true }).first();
+    if (await shown.isVisible()) {
+      await shown.click();
+    } else {
+      const arrows = ribbon.locator('.rb-arrow');
+      let found = false;
+      for (let i = 0, n = await arrows.count(); i < n && !found; i++) {
+        await arrows.nth(i).click();
+        const item = page.getByRole('menuitem', { name: label, exact: true });
+        found = (await item.count()) > 0;
+        // a drop-down without the tool closes on its arrow again
+        await (found ? item.first() : arrows.nth(i)).click();
+      }
+      assert.ok(found, `no ribbon button or variant "${label}"`);
+    }
+    await frames();
+  };
+
   return {
     ...wb,
+    pickTool,
     frame,
     px,
     store,

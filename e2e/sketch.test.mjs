@@ -1,7 +1,9 @@
 // The sketch editor in Chromium against the real service: a sketch started with "Start 2D Sketch"
 // on the XY plane, a triangle drawn with the line tool and closed on its first point, a line typed
-// as 40, Tab, 90, a dimension typed as 40, refused values that keep their box open, the Escape
-// steps, and Finish naming the closed profile. Screenshots of both themes go to /tmp/shots.
+// as 40, Tab, 90, lines 2° and 4° off horizontal, both measurement boxes, end point and crossing
+// snaps, a dimension typed as 40 and an over-constraining one placed as driven, refused values that
+// keep their box open, the Escape steps, and Finish naming the closed profile. Screenshots of both
+// themes go to /tmp/shots.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -70,6 +72,72 @@ describe('the sketch editor', () => {
     await type('Escape');
   });
 
+  /** Draws one line from `a` to `b` with the line tool and ends the chain; gives it with its ends. */
+  const line = async (a, b) => {
+    await tool('line');
+    const before = new Set((await sketch()).entities.map((e) => e.id));
+    await clickAt(a);
+    await clickAt(b);
+    await type('Escape');
+    const s = await sketch();
+    const made = s.entities.find((e) => !before.has(e.id));
+    const p = (id) => s.points.find((q) => q.id === id);
+    return { made, a: p(made.p1), b: p(made.p2), on: s.constraints.filter((c) => c.refs.includes(made.id)) };
+  };
+
+  it('makes a line drawn 2° off horizontal exactly horizontal, and leaves one at 4° as drawn', async () => {
+    const rad = (d) => (d * Math.PI) / 180;
+    const two = await line([0, -20], [30, -20 + 30 * Math.tan(rad(2))]);
+    assert.ok(Math.abs(two.a.y - two.b.y) < 1e-9, `2°: ${two.a.y} → ${two.b.y}`);
+    assert.deepEqual(
+      two.on.map((c) => c.kind),
+      ['horizontal'],
+    );
+    const four = await line([0, -35], [30, -35 + 30 * Math.tan(rad(4))]);
+    const angle = Math.atan2(four.b.y - four.a.y, four.b.x - four.a.x) * (180 / Math.PI);
+    assert.ok(Math.abs(angle - 4) < 0.5, `4° drawn at ${angle}`);
+    assert.deepEqual(four.on, []);
+  });
+
+  it('shows both measurement boxes while a line is drawn', async () => {
+    await tool('line');
+    await clickAt([40, -20]);
+    await moveTo([55, -25]);
+    assert.equal(await page.locator('.sk-box').count(), 2);
+    await type('Escape');
+    await type('Escape');
+  });
+
+  it('snaps to an end point before a nearer midpoint, and to the crossing of two lines', async () => {
+    // a line a little longer than the pick tolerance, and a click nearer its midpoint than its end
+    const tol = 8 / kit.frame.k;
+    const short = await line([40, -45], [40 + 1.2 * tol, -45]);
+    await tool('line');
+    await clickAt([40 + 0.75 * tol, -45]);
+    await clickAt([40 + 0.75 * tol, -60]);
+    await type('Escape');
+    let s = await sketch();
+    const fromEnd = s.entities.at(-1);
+    assert.equal(fromEnd.p1, short.made.p2);
+    const a = await line([50, -50], [70, -70]);
+    const b = await line([50, -70], [70, -50]);
+    await tool('line');
+    await clickAt([60.4, -60.3]);
+    await clickAt([60, -80]);
+    await type('Escape');
+    s = await sketch();
+    const start = s.points.find((q) => q.id === s.entities.at(-1).p1);
+    // the lines' ends lie where the clicks landed, so their crossing is worked out from them
+    const [p, r] = [a.a, { x: a.b.x - a.a.x, y: a.b.y - a.a.y }];
+    const [q, u] = [b.a, { x: b.b.x - b.a.x, y: b.b.y - b.a.y }];
+    const t = ((q.x - p.x) * u.y - (q.y - p.y) * u.x) / (r.x * u.y - r.y * u.x);
+    const crossing = { x: p.x + t * r.x, y: p.y + t * r.y };
+    assert.ok(
+      Math.hypot(start.x - crossing.x, start.y - crossing.y) < 1e-6,
+      `start ${start.x}, ${start.y}; crossing ${crossing.x}, ${crossing.y}`,
+    );
+  });
+
   it('refuses values and keeps the box open with the message', async () => {
     await tool('line');
     await clickAt([80, 0]);
@@ -109,6 +177,21 @@ describe('the sketch editor', () => {
     const [a, b] = [s.points.find((q) => q.id === line.p1), s.points.find((q) => q.id === line.p2)];
     assert.ok(Math.abs(Math.hypot(a.x - b.x, a.y - b.y) - 40) < 1e-6);
     await page.locator('.sk-dim').first().waitFor();
+  });
+
+  it('places a dimension that would over-constrain the line as driven, and says so', async () => {
+    // the 40 placed on the triangle's base by the test before (the vertical line's 40 came first)
+    const held = (await sketch()).constraints.filter((c) => c.kind === 'distance' && c.value === 40).at(-1);
+    await tool('dimension');
+    await clickAt([15, 0]);
+    await clickAt([15, -8]);
+    await type('3', '3', 'Enter');
+    const s = await sketch();
+    const added = s.constraints.filter((c) => c.kind === 'distance' && c.refs.join() === held.refs.join());
+    assert.equal(added.length, 2);
+    assert.equal(added.find((c) => c.id !== held.id).driven, true);
+    assert.equal(await message(), 'Dimension would over-constrain the sketch - placed as driven (reference)');
+    await type('Escape');
   });
 
   it('looks right in both themes', async () => {

@@ -243,8 +243,9 @@ export const SKETCH_ACTIONS: readonly UserAction[] = [
   },
   editorOp('delete', 'Delete', 'trash', { keys: ['Delete', 'Backspace'], scope: 'sketch' }),
   editorOp('ok', 'OK', 'check'),
-  // with no tool at work there is nothing to cancel
-  editorOp('cancel', 'Cancel', 'x', { enabled: (s) => inSketch(s) && s.sketchTool !== 'select' }),
+  // the editor knows whether a shape, picks or a value box are under way; the marking menu shows
+  // Cancel disabled when nothing is and the tool is Select
+  editorOp('cancel', 'Cancel', 'x'),
   editorOp('moveCopy', 'Move / Copy', 'move'),
   editorOp('editDimension', 'Edit Dimension', 'dimension'),
   editorOp('driveDimension', 'Drive Dimension', 'drive'),

@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { useStore } from '../../model/store';
+import { installSketchHooks, useStore } from '../../model/store';
+import { runAction } from '../../model/actions';
 import { resetStore } from '../../model/store/fixtures';
 import { DEFAULT_OPTIONS } from '../../model/options';
 import { ORIGIN_PLANES } from '../../model/types';
@@ -164,6 +165,22 @@ describe('a right click in the sketch', () => {
     core.op('editDimension');
     ['4', '2', 'Enter'].forEach((k) => core.key(k, false));
     expect(st().sketch!.constraints.find((c) => c.id === dim.id)?.value).toBe(42);
+  });
+
+  it("the menu's Cancel closes a dimension's value box opened with Select", () => {
+    const { core } = twoLines();
+    installSketchHooks({ op: (name) => core.op(name) });
+    st().setSketchTool('dimension');
+    core.click([15, 10]);
+    core.click([15, 4]);
+    ['2', '0', 'Enter'].forEach((k) => core.key(k, false));
+    st().setSketchTool('select');
+    st().setSketchSel([st().sketch!.constraints.find((c) => c.kind === 'distance')!.id]);
+    core.op('editDimension');
+    expect(core.contextAt([200, 200]).busy).toBe(true);
+    expect(runAction('sketch.cancel')).toMatchObject({ ran: true });
+    expect(core.value).toBeNull();
+    installSketchHooks({});
   });
 
   it('without a selection, Construction only says to select geometry first', () => {

@@ -1,7 +1,7 @@
 // The kernel status pill, row by row: the first condition that holds names the dot and the text.
 import { describe, expect, it } from 'vitest';
 import { kernelPill } from './kernelPill';
-import { toolLabel } from './toolLabel';
+import { toolLabel } from '../../sketch/editor/toolLabel';
 
 describe('the kernel pill', () => {
   it.each([

@@ -9,40 +9,11 @@ import type { SketchTool } from '../../model/session';
 import { useStore, type StoreState } from '../../model/store';
 import type { ContextInfo } from './core';
 import { openEditor } from './current';
+import { toolLabel } from './toolLabel';
+
+export { toolLabel };
 
 export const NEED_SELECTION = 'Select sketch geometry first';
-
-/** Labels of the tools whose names say more than their code name. */
-const TOOL_LABELS: Partial<Record<SketchTool, string>> = {
-  line: 'Line',
-  circle: 'Center Point Circle',
-  arc: 'Three Point Arc',
-  arcCenter: 'Center Point Arc',
-  rect: 'Two Point Rectangle',
-  rectCenter: 'Center Rectangle',
-  rect3: 'Three Point Rectangle',
-  slot: 'Slot',
-  spline: 'Spline',
-  ellipse: 'Ellipse',
-  point: 'Point',
-  centerPoint: 'Center Point',
-  dimension: 'Dimension',
-  sketchFillet: 'Fillet',
-  sketchChamfer: 'Chamfer',
-  text: 'Text',
-  move: 'Move',
-  copy: 'Copy',
-  rotate: 'Rotate',
-  trim: 'Trim',
-  extend: 'Extend',
-  offset: 'Offset',
-  centerline: 'Centerline',
-};
-
-/** A tool's name in the menu: its label, else its name with a capital first letter. */
-export function toolLabel(tool: SketchTool): string {
-  return TOOL_LABELS[tool] ?? `${tool.charAt(0).toUpperCase()}${tool.slice(1)}`;
-}
 
 /** One entry as data. */
 export interface SketchMenuEntry {

@@ -3,7 +3,7 @@
 // ends it. Its kind colours the frame drawn round the view.
 import type { StoreState } from '../../model/store/state';
 import { FEATURE_LABEL, type FeatureType } from '../../model/types';
-import { toolLabel } from '../../components/frame/toolLabel';
+import { toolLabel } from '../../sketch/editor/toolLabel';
 
 export type BannerKind = 'sk2' | 'sk3' | 'work' | 'cmd';
 

@@ -1,11 +1,11 @@
 // Actions of the open 2D sketch: its tools (with their letters, which mean something else in the
 // model), the sketch editor's operations on the selection, the snap switches, the sketch's
-// marking menu and finishing the sketch. The tools and operations come with the sketch editor;
-// the snaps, the constraint glyphs and the view work on the store's settings today.
+// marking menu and finishing the sketch. Tools and operations reach the open sketch editor
+// through the store (`setSketchTool`, `sketchOp`); the snaps and the view work on its settings.
 import type { StoreState } from '../store';
 import type { SketchTool } from '../session';
 import type { IconName } from './icons';
-import { always, call, info, pending, pendingMessage, type UserAction } from './types';
+import { always, call, info, type UserAction } from './types';
 
 const inSketch = (s: StoreState) => s.mode === 'sketch';
 
@@ -57,89 +57,19 @@ const TOOLS: readonly (readonly [SketchTool, string, IconName, string?])[] = [
   ['midpoint', 'Midpoint', 'midpoint'],
 ];
 
-/** The tools the sketch editor runs today; the others say that they are not there yet. */
-export const BUILT_TOOLS: readonly SketchTool[] = [
-  'select',
-  'line',
-  'centerline',
-  'rectCenter',
-  'rect3',
-  'circleTangent',
-  'ellipse',
-  'arc',
-  'arcTangent',
-  'arcCenter',
-  'slot',
-  'spline',
-  'text',
-  'rect',
-  'circle',
-  'point',
-  'centerPoint',
-  'dimension',
-  'trim',
-  'extend',
-  'split',
-  'horizontal',
-  'vertical',
-  'fix',
-  'coincident',
-  'midpoint',
-  'parallel',
-  'perpendicular',
-  'collinear',
-  'concentric',
-  'equal',
-  'tangent',
-  'sketchFillet',
-  'sketchChamfer',
-  'move',
-  'copy',
-  'rotate',
-  'scale',
-  'stretch',
-  'offset',
-  'skPatternRect',
-  'skPatternCirc',
-  'skMirror',
-  'smooth',
-  'symmetric',
-  'measure',
-  'driven',
-  'project',
-];
-
 function toolAction([tool, label, icon, letter]: (typeof TOOLS)[number]): UserAction {
   const active = (s: StoreState) => inSketch(s) && s.sketchTool === tool;
-  const action: UserAction = BUILT_TOOLS.includes(tool)
-    ? {
-        id: `sketch.${tool}`,
-        label,
-        icon,
-        undo: 'none',
-        enabled: always,
-        active,
-        perform: () => ({ calls: [call('setSketchTool', tool)] }),
-      }
-    : pending({ id: `sketch.${tool}`, label, icon, undo: 'editor', active });
+  const action: UserAction = {
+    id: `sketch.${tool}`,
+    label,
+    icon,
+    undo: 'none',
+    enabled: always,
+    active,
+    perform: () => ({ calls: [call('setSketchTool', tool)] }),
+  };
   return letter ? { ...action, keys: [letter], scope: 'sketch' } : action;
 }
-
-/** The sketch editor's operations that run today, by the names of its command table. */
-export const BUILT_OPS: readonly string[] = [
-  'ok',
-  'cancel',
-  'delete',
-  'moveCopy',
-  'autoConstrain',
-  'deleteConstraints',
-  'toggleConstruction',
-  'toggleCenterline',
-  'toggleCenterPoint',
-  'drive',
-  'driveDimension',
-  'editDimension',
-];
 
 /** An operation of the open sketch editor, run through the store by name. */
 function editorOp(
@@ -148,10 +78,6 @@ function editorOp(
   icon: IconName,
   extra: Partial<Pick<UserAction, 'enabled' | 'keys' | 'scope'>> = {},
 ): UserAction {
-  if (!BUILT_OPS.includes(id))
-    return pending({ id: `sketch.${id}`, label, icon, undo: 'editor', enabled: inSketch, ...extra } as Parameters<
-      typeof pending
-    >[0]);
   return {
     id: `sketch.${id}`,
     label,
@@ -172,20 +98,6 @@ function finishAction(id: string, label: string): UserAction {
     undo: 'commit',
     enabled: inSketch,
     perform: () => ({ calls: [call('finishSketch')] }),
-  };
-}
-
-/** An operation on the selected sketch geometry, which says so when nothing is selected. */
-function selectionOp(id: string, label: string, icon: IconName): UserAction {
-  if (BUILT_OPS.includes(id)) return editorOp(id, label, icon);
-  return {
-    id: `sketch.${id}`,
-    label,
-    icon,
-    undo: 'editor',
-    enabled: inSketch,
-    perform: (s) => info(s.sketchSel.length ? pendingMessage(label) : 'Select sketch geometry first'),
-    pending: true,
   };
 }
 
@@ -228,10 +140,10 @@ export const SKETCH_ACTIONS: readonly UserAction[] = [
   ...TOOLS.map(toolAction),
   editorOp('autoConstrain', 'Auto Constrain', 'autoConstrain'),
   editorOp('drive', 'Drive', 'drive'),
-  selectionOp('toggleConstruction', 'Construction', 'construction'),
-  selectionOp('toggleCenterline', 'Centerline', 'centerline'),
+  editorOp('toggleConstruction', 'Construction', 'construction'),
+  editorOp('toggleCenterline', 'Centerline', 'centerline'),
   editorOp('toggleCenterPoint', 'Center Point', 'centerPoint'),
-  selectionOp('deleteConstraints', 'Delete Constraints', 'trash'),
+  editorOp('deleteConstraints', 'Delete Constraints', 'trash'),
   {
     id: 'sketch.showConstraints',
     label: 'Show Constraints',

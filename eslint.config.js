@@ -7,7 +7,8 @@ import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
 export default defineConfig(
-  globalIgnores(['build/', 'dist/', 'native/', 'node_modules/', '.tools/', 'tests/']),
+  // second build trees (build-*, dist-*) are where browser tests of a branch run from
+  globalIgnores(['build/', 'build-*/', 'dist/', 'dist-*/', 'native/', 'node_modules/', '.tools/', 'tests/']),
   js.configs.recommended,
   tseslint.configs.recommended,
   reactHooks.configs.flat.recommended,

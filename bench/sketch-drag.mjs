@@ -3,7 +3,9 @@
 // redraws the sketch (lines, marks, profiles, dimensions, glyphs) and the 3D view renders a
 // frame. Sketches of 200 and 300 entities (a strip of dimensioned cells with circles); each run
 // drags the free corner back and forth. Prints the fastest run and the median per step;
-// target: under 16 ms at 300 entities.
+// target: under 16 ms at 300 entities. The step is timed on the page's thread, where the editor
+// runs; the frame's pixels are drawn in the GPU process meanwhile. Without a GPU (as here) that
+// is the software rasterizer, so the step is also timed waiting until its pixels are done.
 /* global document */ // the page's, in the functions evaluated there
 import { openModulePage } from '../e2e/modulePage.mjs';
 
@@ -44,14 +46,21 @@ try {
           core.move([p.x + 3 * Math.sin(k / 4), p.y]);
           scene['draw']();
         };
-        const timed = () => {
+        const gl = scene.renderer.getContext();
+        const pixel = new Uint8Array(4);
+        const timed = (finish) => {
           const t = performance.now();
-          for (let i = 0; i < steps; i++) step();
+          for (let i = 0; i < steps; i++) {
+            step();
+            if (finish) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+          }
           return (performance.now() - t) / steps;
         };
-        for (let i = 0; i < 3; i++) timed();
+        for (let i = 0; i < 3; i++) timed(false);
         const runs = [];
-        for (let i = 0; i < rounds; i++) runs.push(timed());
+        for (let i = 0; i < rounds; i++) runs.push(timed(false));
+        const finished = [];
+        for (let i = 0; i < 3; i++) finished.push(timed(true));
         const moved = useStore.getState().sketch.points.find((q) => q.id === dragPoint);
         if (Math.abs(moved.x - p.x) < 1e-6) throw new Error('the corner did not move');
         core.up([p.x, p.y], false);
@@ -60,7 +69,12 @@ try {
         scene.dispose();
         host.remove();
         runs.sort((a, b) => a - b);
-        return { entities: sketch.entities.length, fastest: runs[0], median: runs[Math.floor(runs.length / 2)] };
+        return {
+          entities: sketch.entities.length,
+          fastest: runs[0],
+          median: runs[Math.floor(runs.length / 2)],
+          finished: Math.min(...finished),
+        };
       },
       { n, rounds: ROUNDS, steps: STEPS },
     );
@@ -69,6 +83,7 @@ try {
         `fastest run ${r.fastest.toFixed(2)} ms, median ${r.median.toFixed(2)} ms per step` +
         (n === 300 ? `; target < 16 ms: ${r.fastest < 16 ? 'met' : 'NOT MET'}` : ''),
     );
+    console.log(`  the same step waiting until the frame's pixels are drawn: ${r.finished.toFixed(2)} ms`);
   }
   if (session.errors.length) throw new Error(session.errors.join('\n'));
 } finally {

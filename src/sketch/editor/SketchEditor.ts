@@ -16,15 +16,17 @@ import { computeRegions } from '../profiles/regions';
 import { SketchIndex, sketchIndex } from '../snap/geom';
 import { entityPolys } from './entityPolys';
 import { C, paletteRevision } from '../../viewport/scene/palette';
-import { dots } from '../../viewport/scene/dots';
+import { dotMaterial, dots } from '../../viewport/scene/dots';
+import { MaterialCache } from '../../viewport/scene/materialCache';
 import { EditorCore, type ContextInfo } from './core';
 import { noteTool } from './menu';
 import { sceneModel } from './sceneModel';
 import { openEnds } from './draw/openEnds';
-import { arrowMesh, disposeOwned, regionMesh } from './draw/meshes';
+import { arrowMesh, disposeOwned, flatMaterial, regionMesh } from './draw/meshes';
 import { GlyphLayer } from './draw/glyphLayer';
 import { HANDLE_DIAMOND_PX, HANDLE_FREE, HANDLE_LINE_PX, HANDLE_SET, shownHandles } from './draw/handles';
-import { handleDiamonds } from './draw/handleMarks';
+import { handleColor, handleDiamonds } from './draw/handleMarks';
+import { circleChords } from './draw/chords';
 import {
   AXIS_HALF,
   AXIS_OPACITY,
@@ -36,6 +38,7 @@ import {
   LINE_PX,
   MARK_LOOK,
   pointMarks,
+  REGION_OPACITY,
   SELECTED,
   type EntityLook,
   type Picked,
@@ -78,8 +81,8 @@ function pushPoly(pts: readonly V2[], out: number[]): void {
   for (let i = 1; i < pts.length; i++) out.push(pts[i - 1][0], pts[i - 1][1], 0, pts[i][0], pts[i][1], 0);
 }
 
-/** Line segments of the sketch's entities, by how they are drawn. */
-function sketchSegments(s: SketchData, picked: Picked): Record<EntityLook, number[]> {
+/** Line segments of the sketch's entities, by how they are drawn, seen at `wpp` world units per pixel. */
+function sketchSegments(s: SketchData, picked: Picked, wpp: number): Record<EntityLook, number[]> {
   const ix = new SketchIndex(s);
   const out: Record<EntityLook, number[]> = { selected: [], hovered: [], construction: [], fixed: [], plain: [] };
   const fixed = new Set(s.points.filter((q) => q.fixed).map((q) => q.id));
@@ -95,8 +98,8 @@ function sketchSegments(s: SketchData, picked: Picked): Record<EntityLook, numbe
         const a0 = Math.atan2(rd.arc[0][1] - rd.c[1], rd.arc[0][0] - rd.c[0]);
         let a1 = Math.atan2(rd.arc[1][1] - rd.c[1], rd.arc[1][0] - rd.c[0]);
         if (a1 <= a0) a1 += Math.PI * 2;
-        pushPoly(circlePts(rd.c, rd.r, a0, a1), into);
-      } else pushPoly(circlePts(rd.c, rd.r), into);
+        pushPoly(circlePts(rd.c, rd.r, a0, a1, circleChords(rd.r, wpp)), into);
+      } else pushPoly(circlePts(rd.c, rd.r, 0, Math.PI * 2, circleChords(rd.r, wpp)), into);
     } else {
       for (const poly of entityPolys(e, ix) ?? []) pushPoly(poly, into);
     }
@@ -125,6 +128,8 @@ export class SketchEditor {
   private drawnPalette = paletteRevision();
   private readonly glyphs: GlyphLayer;
   private readonly mats: Mats;
+  /** Fills and dots of the drawing, kept across redraws so their shader programs stay linked. */
+  private readonly fills = new MaterialCache();
   private readonly layer: HTMLDivElement;
   private readonly labels: HTMLDivElement[] = [];
   private readonly plane: PlaneDef;
@@ -342,11 +347,18 @@ export class SketchEditor {
   // ---- drawing ----
 
   private clearGroup(g: THREE.Group = this.group): void {
-    const shared = new Set<THREE.Material>(Object.values(this.mats));
     for (const o of [...g.children]) {
       g.remove(o);
-      disposeOwned(o, shared);
+      disposeOwned(o, this.isShared);
     }
+  }
+
+  private readonly isShared = (m: THREE.Material): boolean =>
+    this.fills.has(m) || Object.values(this.mats).includes(m as LineMaterial);
+
+  /** A depth-free flat fill of `color`, kept across redraws. */
+  private fill(color: number, opacity = 1): THREE.Material {
+    return this.fills.get(`fill ${color} ${opacity}`, () => flatMaterial(color, opacity));
   }
 
   private add(segs: number[], mat: LineMaterial, g: THREE.Group = this.group): void {
@@ -377,7 +389,7 @@ export class SketchEditor {
     this.drawRegions(s);
     const selected = new Set(st().sketchSel);
     const picked: Picked = { selected, hovered: this.core.hovered };
-    const segs = sketchSegments(s, picked);
+    const segs = sketchSegments(s, picked, this.core.wpp);
     for (const look of ['construction', 'plain', 'fixed', 'hovered', 'selected'] as const) {
       this.add(segs[look], this.mats[look]);
     }
@@ -421,9 +433,9 @@ export class SketchEditor {
       }
       for (const o of this.regionG.children.slice(2)) {
         this.regionG.remove(o);
-        disposeOwned(o, new Set());
+        disposeOwned(o, this.isShared);
       }
-      const mesh = regionMesh(this.regions, C.region);
+      const mesh = regionMesh(this.regions, this.fill(C.region, REGION_OPACITY));
       if (mesh) this.regionG.add(mesh);
     }
     this.regionG.children.slice(2).forEach((o) => (o.visible = true));
@@ -440,7 +452,8 @@ export class SketchEditor {
     }
     this.add(segs.set, this.mats.handleSet);
     this.add(segs.free, this.mats.handleFree);
-    for (const m of handleDiamonds(handles, HANDLE_DIAMOND_PX * this.core.wpp)) this.group.add(m);
+    for (const m of handleDiamonds(handles, HANDLE_DIAMOND_PX * this.core.wpp, (set) => this.fill(handleColor(set))))
+      this.group.add(m);
   }
 
   private drawMarks(s: SketchData, picked: Picked, lineColor: number): void {
@@ -456,7 +469,9 @@ export class SketchEditor {
     const order = [...byKind.keys()].sort((a, b) => MARK_LOOK[b].px - MARK_LOOK[a].px);
     for (const kind of order) {
       const look = MARK_LOOK[kind];
-      this.group.add(dots(byKind.get(kind)!, { color: look.color ?? lineColor, size: look.px, depthTest: false }));
+      const style = { color: look.color ?? lineColor, size: look.px, depthTest: false };
+      const material = this.fills.get(`dot ${style.color} ${style.size}`, () => dotMaterial(style));
+      this.group.add(dots(byKind.get(kind)!, style, material));
     }
   }
 
@@ -475,7 +490,7 @@ export class SketchEditor {
       arrows.push(...d.arrows);
     }
     this.add(segs, this.mats.dim);
-    const mesh = arrowMesh(arrows, DIM_COLOR);
+    const mesh = arrowMesh(arrows, this.fill(DIM_COLOR));
     if (mesh) this.group.add(mesh);
   }
 
@@ -702,6 +717,7 @@ export class SketchEditor {
       this.scene.editG.remove(g);
     }
     for (const m of Object.values(this.mats)) m.dispose();
+    this.fills.dispose();
     this.layer.remove();
     this.scene.setSketchGrid(null);
     this.scene.setGroundVisible(true);

@@ -47,11 +47,11 @@ export function dotMaterial(style: DotStyle): THREE.ShaderMaterial {
   });
 }
 
-/** Dots at the given points (x, y, z each). */
-export function dots(points: ArrayLike<number>, style: DotStyle): THREE.Points {
+/** Dots at the given points (x, y, z each), of `material` when the caller keeps one of `style`. */
+export function dots(points: ArrayLike<number>, style: DotStyle, material = dotMaterial(style)): THREE.Points {
   const g = new THREE.BufferGeometry();
   g.setAttribute('position', new THREE.Float32BufferAttribute(Array.from(points), 3));
-  const p = new THREE.Points(g, dotMaterial(style));
+  const p = new THREE.Points(g, material);
   if (style.depthTest === false) p.renderOrder = 10;
   return p;
 }

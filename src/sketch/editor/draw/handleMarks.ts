@@ -19,23 +19,22 @@ function diamonds(ends: readonly V2[], half: number): number[] {
   return out;
 }
 
-/** One mesh per colour of diamonds at both ends of every handle. */
-export function handleDiamonds(handles: readonly Handle[], half: number): THREE.Mesh[] {
+/** The fill of the diamonds of set (green) or free (grey) handles. */
+export const handleColor = (set: boolean): number => (set ? HANDLE_SET : HANDLE_FREE);
+
+/** One mesh per colour of diamonds at both ends of every handle, filled with `fill(set)`. */
+export function handleDiamonds(
+  handles: readonly Handle[],
+  half: number,
+  fill: (set: boolean) => THREE.Material,
+): THREE.Mesh[] {
   const out: THREE.Mesh[] = [];
   for (const set of [true, false]) {
     const ends = handles.filter((h) => h.set === set).flatMap((h) => h.ends);
     if (!ends.length) continue;
     const g = new THREE.BufferGeometry();
     g.setAttribute('position', new THREE.Float32BufferAttribute(diamonds(ends, half), 3));
-    const mat = new THREE.MeshBasicMaterial({
-      color: set ? HANDLE_SET : HANDLE_FREE,
-      depthTest: false,
-      depthWrite: false,
-      transparent: true,
-      side: THREE.DoubleSide,
-      toneMapped: false,
-    });
-    const mesh = new THREE.Mesh(g, mat);
+    const mesh = new THREE.Mesh(g, fill(set));
     mesh.renderOrder = 6;
     out.push(mesh);
   }

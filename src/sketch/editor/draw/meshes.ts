@@ -4,9 +4,9 @@
 import * as THREE from 'three';
 import type { RegionOut } from '../../../model/types';
 import type { Arrow } from '../../dims';
-import { REGION_OPACITY } from './style';
 
-const flat = (color: number, opacity = 1): THREE.MeshBasicMaterial =>
+/** The unlit, depth-free fill of profiles and arrowheads. */
+export const flatMaterial = (color: number, opacity = 1): THREE.MeshBasicMaterial =>
   new THREE.MeshBasicMaterial({
     color,
     opacity,
@@ -18,7 +18,7 @@ const flat = (color: number, opacity = 1): THREE.MeshBasicMaterial =>
   });
 
 /** One mesh of every region that has an outline of at least three points. */
-export function regionMesh(regions: readonly RegionOut[], color: number): THREE.Mesh | null {
+export function regionMesh(regions: readonly RegionOut[], material: THREE.Material): THREE.Mesh | null {
   const shapes: THREE.Shape[] = [];
   for (const r of regions) {
     const poly = r.poly ?? [];
@@ -30,27 +30,27 @@ export function regionMesh(regions: readonly RegionOut[], color: number): THREE.
     shapes.push(shape);
   }
   if (!shapes.length) return null;
-  const mesh = new THREE.Mesh(new THREE.ShapeGeometry(shapes), flat(color, REGION_OPACITY));
+  const mesh = new THREE.Mesh(new THREE.ShapeGeometry(shapes), material);
   mesh.renderOrder = 4;
   return mesh;
 }
 
 /** The filled triangles of arrowheads. */
-export function arrowMesh(arrows: readonly Arrow[], color: number): THREE.Mesh | null {
+export function arrowMesh(arrows: readonly Arrow[], material: THREE.Material): THREE.Mesh | null {
   if (!arrows.length) return null;
   const pos: number[] = [];
   for (const a of arrows) for (const p of a) pos.push(p[0], p[1], 0);
   const g = new THREE.BufferGeometry();
   g.setAttribute('position', new THREE.Float32BufferAttribute(pos, 3));
-  const mesh = new THREE.Mesh(g, flat(color));
+  const mesh = new THREE.Mesh(g, material);
   mesh.renderOrder = 6;
   return mesh;
 }
 
-/** Frees the geometry and any material an object owns (shared line materials are kept). */
-export function disposeOwned(o: THREE.Object3D, shared: ReadonlySet<THREE.Material>): void {
+/** Frees the geometry and any material an object owns (`shared` ones are kept). */
+export function disposeOwned(o: THREE.Object3D, shared: (m: THREE.Material) => boolean): void {
   const m = o as THREE.Mesh;
   m.geometry?.dispose();
   const mats = Array.isArray(m.material) ? m.material : m.material ? [m.material] : [];
-  for (const mat of mats) if (!shared.has(mat)) mat.dispose();
+  for (const mat of mats) if (!shared(mat)) mat.dispose();
 }

@@ -3,6 +3,7 @@ import { spawn } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { createServer } from 'vite';
+import { privateViteCache } from './viteCache.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 
@@ -65,8 +66,10 @@ export async function launchBrowser() {
 
 /** Loads a workbench module from its TypeScript source through Vite, as the page would get it. */
 export async function loadWorkbenchModule(path) {
+  const cache = await privateViteCache();
   const vite = await createServer({
     root,
+    cacheDir: cache.dir,
     logLevel: 'warn',
     appType: 'custom',
     server: { middlewareMode: true, hmr: false, ws: false },
@@ -77,6 +80,7 @@ export async function loadWorkbenchModule(path) {
     return await vite.ssrLoadModule(path);
   } finally {
     await vite.close();
+    await cache.drop();
   }
 }
 

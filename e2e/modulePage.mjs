@@ -1,21 +1,18 @@
 // A blank page in Chromium that can import workbench modules straight from their sources, served by
 // Vite: for tests and benchmarks of the 3D view's parts without the program around them.
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { createServer } from 'vite';
 import { launchBrowser } from './harness.mjs';
+import { privateViteCache } from './viteCache.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 
 /** Starts Vite on a free port and a browser page at a blank document of that origin. */
 export async function openModulePage({ width = 800, height = 600 } = {}) {
-  // Each server bundles the dependencies into its own directory: servers of tests running side by
-  // side would otherwise rewrite one shared cache under each other, and a page's import then fails.
-  const cacheDir = await mkdtemp(join(tmpdir(), 'plovex-vite-'));
+  const cache = await privateViteCache();
   const vite = await createServer({
     root,
-    cacheDir,
+    cacheDir: cache.dir,
     logLevel: 'warn',
     appType: 'custom',
     server: { host: '127.0.0.1', port: 0, hmr: false, ws: false },
@@ -44,7 +41,7 @@ export async function openModulePage({ width = 800, height = 600 } = {}) {
     async close() {
       await browser.close();
       await vite.close();
-      await rm(cacheDir, { recursive: true, force: true });
+      await cache.drop();
     },
   };
 }

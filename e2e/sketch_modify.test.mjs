@@ -235,6 +235,31 @@ describe('the sketch modify tools', () => {
     assert.ok(near([bx - ax, by - ay], [-15, 30], 0.4), JSON.stringify([ax, ay, bx, by]));
   });
 
+  it('Scale: a circle about a clicked base point; 0 is refused with the box kept, 3 triples it', async () => {
+    await tool('circle');
+    const before = await sketch();
+    await clickAt([40, 60]);
+    await clickAt([42, 60]);
+    const [ring] = await added(before);
+    await toSelect();
+    await pick('Scale', 'scale');
+    await clickAt([42, 60]);
+    assert.deepEqual((await state()).sel, [ring.id]);
+    await type('Enter');
+    await clickAt([30, 50]);
+    assert.equal((await prompt()).step, 'Type the scale factor  ·  Enter applies');
+    await type('Backspace', '0', 'Enter');
+    assert.equal(await message(), 'Enter a positive value');
+    assert.equal((await prompt()).step, 'Type the scale factor  ·  Enter applies');
+    let s = await sketch();
+    assert.ok(Math.abs(s.entities.find((e) => e.id === ring.id).r - 2) < 0.2);
+    await type('Backspace', '3', 'Enter');
+    s = await sketch();
+    const scaled = s.entities.find((e) => e.id === ring.id);
+    assert.ok(Math.abs(scaled.r - 3 * 2) < 0.6, JSON.stringify(scaled));
+    assert.ok(near(pos(s, scaled.c), [30 + 3 * 10, 50 + 3 * 10], 0.6), JSON.stringify(pos(s, scaled.c)));
+  });
+
   it('Offset (O): one click takes the whole rectangle, the distance box gives 2 outwards', async () => {
     await tool('rect');
     await clickAt([-80, -40]);

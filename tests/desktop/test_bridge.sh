@@ -10,6 +10,9 @@ script=$(cat <<JS
 const call = (name, args, method = 'POST') =>
   fetch('plovex://app/ipc/' + name, method === 'POST' ? {method, body: JSON.stringify(args)} : {method});
 const out = {};
+// listening from the start: the event is sent 300 ms in, perhaps before the calls below are done
+const event = new Promise((resolve) =>
+  window.addEventListener('update-progress', (e) => resolve(e.detail), {once: true}));
 let r = await call('load_text', {path: '$work/note.txt'});
 out.text = [r.status, r.headers.get('Content-Type'), await r.json()];
 r = await call('load_bytes', {path: '$work/bytes.bin'});
@@ -33,8 +36,7 @@ r = await fetch('plovex://app/no-such-file.js');
 out.absent = [r.status];
 try { out.evalRuns = new Function('return 1')() === 1; } catch (e) { out.evalRuns = false; }
 out.secure = window.isSecureContext;
-out.event = await new Promise((resolve) =>
-  window.addEventListener('update-progress', (e) => resolve(e.detail), {once: true}));
+out.event = await event;
 return out;
 JS
 )

@@ -80,6 +80,88 @@ describe('welding and repair', () => {
   });
 });
 
+describe('welding a soup in one pass', () => {
+  /** The same mesh ending in a collapsed triangle that names vertex 0 again: welded vertex by vertex. */
+  const indexed = (m: Mesh): Mesh => ({ positions: m.positions, indices: Uint32Array.from([...m.indices, 0, 0, 0]) });
+  const soup = (points: number[][], indices?: number[]): Mesh => ({
+    positions: Float32Array.from(points.flat()),
+    indices: Uint32Array.from(indices ?? points.map((_, i) => i)),
+  });
+
+  it.each<[string, Mesh, number[], number[]]>([
+    [
+      'a vertex no triangle names gives its position to the later vertices at its point',
+      soup(
+        [
+          [0.4, 0, 0],
+          [0.1, 0, 0],
+          [5, 0, 0],
+          [0, 5, 0],
+        ],
+        [1, 2, 3],
+      ),
+      [0.4, 0, 0, 5, 0, 0, 0, 5, 0],
+      [0, 1, 2],
+    ],
+    [
+      'points that only a collapsed triangle met are left out and the others numbered by first use',
+      soup([
+        [0, 0, 0],
+        [0.2, 0, 0],
+        [9, 9, 9],
+        [5, 0, 0],
+        [0, 5, 0],
+        [9, 9, 9],
+      ]),
+      [5, 0, 0, 0, 5, 0, 9, 9, 9],
+      [0, 1, 2],
+    ],
+    [
+      'a repeat in another order and a triangle naming a missing vertex are dropped',
+      soup(
+        [
+          [0, 0, 0],
+          [5, 0, 0],
+          [0, 5, 0],
+          [0, 5, 0],
+          [0, 0, 0],
+          [5, 0, 0],
+        ],
+        [0, 1, 2, 3, 4, 5, 6, 7, 8],
+      ),
+      [0, 0, 0, 5, 0, 0, 0, 5, 0],
+      [0, 1, 2],
+    ],
+  ])('%s', (_, mesh, positions, indices) => {
+    for (const m of [mesh, indexed(mesh)]) {
+      const w = weld(m, 1);
+      expect(Array.from(w.positions)).toEqual(Array.from(Float32Array.from(positions)));
+      expect(Array.from(w.indices)).toEqual(indices);
+    }
+  });
+
+  it('welds and repairs seeded random soups as the vertex-by-vertex welding does', () => {
+    let seed = 7;
+    const random = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+    for (let n = 0; n < 200; n++) {
+      // corners on a coarse grid, some nudged within the tolerance, so that triangles collapse,
+      // repeat and share points; some vertices named by no triangle
+      const points: number[][] = [];
+      const indices: number[] = [];
+      for (let t = 0, count = 1 + Math.floor(random() * 60); t < count; t++) {
+        for (let k = 0; k < 3; k++) {
+          if (random() < 0.1) points.push([random() * 3, 0, 0]);
+          indices.push(points.length);
+          points.push([Math.floor(random() * 3), Math.floor(random() * 3) + random() * 0.2, random() < 0.5 ? 0 : 1]);
+        }
+      }
+      const m = soup(points, indices);
+      for (const tolerance of [0.5, 1]) expect(weld(m, tolerance)).toEqual(weld(indexed(m), tolerance));
+      expect(repair(m)).toEqual(repair(indexed(m)));
+    }
+  });
+});
+
 describe('holes', () => {
   it('finds one hole in a grid patch and fills it closed and facing out', () => {
     const g = gridPatch(5);

@@ -5,6 +5,8 @@
 import type { Mesh } from '../types';
 import { cornerClasses, type CornerClasses } from './cornerTable';
 import { bbox } from './measure';
+import { joinTriangle, partForest, sizesOfParts } from './partForest';
+import { weldSoup, type SoupWeld } from './soupWeld';
 import { TripleTable } from './tripleTable';
 
 /** Keeps only the vertices that a triangle uses, numbered in the order of first use. */
@@ -103,28 +105,20 @@ function markRepeats(tri: Int32Array, low: Int32Array, count: number, vertices: 
   return repeat;
 }
 
-/** A welded triangle list: indices over new vertices, and where each new vertex sits. */
-interface WeldedIndices {
-  indices: Uint32Array;
-  /** the number of new vertices */
-  vertices: number;
-  /** per weld class, its new vertex (-1 when no triangle uses it) */
-  number: Int32Array;
-  /** per weld class, the input vertex whose position it takes */
-  first: Int32Array;
-  /** per new vertex, a vertex of its connected part, when parts were asked for */
-  part: Int32Array | null;
+/**
+ * The welding without its positions: triangles over new vertices, collapsed and repeated ones
+ * dropped, the vertices' classes numbered in order of first use. With `parts`, the connected parts
+ * are joined (union-find) in the same pass that numbers the classes.
+ */
+function weldIndices(mesh: Mesh, tolerance: number, parts: boolean): SoupWeld {
+  const inverse = 1 / tolerance;
+  return weldSoup(mesh.positions, mesh.indices, inverse, parts) ?? weldIndexed(mesh, inverse, parts);
 }
 
-/**
- * The welding without its positions: triangles over classes, collapsed and repeated ones dropped,
- * classes numbered in order of first use. With `parts`, the connected parts are joined
- * (union-find) in the same pass that numbers the classes.
- */
-function weldIndices(mesh: Mesh, tolerance: number, parts: boolean): WeldedIndices {
+/** The welding of any index list: every vertex classified first, then the triangles read. */
+function weldIndexed(mesh: Mesh, inverse: number, parts: boolean): SoupWeld {
   const { positions, indices } = mesh;
   const nv = Math.floor(positions.length / 3);
-  const inverse = 1 / tolerance;
   const classes = cornerClasses(positions, inverse) ?? wideCornerClasses(positions, inverse);
   const { classOf, first } = classes;
   // the triangles over classes, without those that collapse
@@ -166,42 +160,21 @@ function weldIndices(mesh: Mesh, tolerance: number, parts: boolean): WeldedIndic
     }
     if (part) joinTriangle(part, out[n - 3], out[n - 2], out[n - 1]);
   }
-  return { indices: out, vertices: used, number, first, part: part ? part.subarray(0, used) : null };
-}
-
-/** The root of a vertex's tree in a union-find forest; path halving keeps later finds short. */
-function rootOf(parent: Int32Array, v: number): number {
-  while (parent[v] !== v) {
-    parent[v] = parent[parent[v]];
-    v = parent[v];
-  }
-  return v;
-}
-
-/** Joins a triangle's three vertices into one part; the smallest vertex of a part is its root. */
-function joinTriangle(parent: Int32Array, i: number, j: number, k: number): void {
-  const a = rootOf(parent, i);
-  const b = rootOf(parent, j);
-  if (a !== b) parent[a < b ? b : a] = a < b ? a : b;
-  const r = rootOf(parent, a);
-  const c = rootOf(parent, k);
-  if (r !== c) parent[r < c ? c : r] = r < c ? r : c;
+  const source = new Int32Array(used);
+  for (let c = 0; c < number.length; c++) if (number[c] >= 0) source[number[c]] = first[c];
+  return { indices: out, source, part: part ? part.subarray(0, used) : null };
 }
 
 /**
- * The positions of the new vertices, each at its class's first vertex; `renumber`, when given,
- * moves the new vertices again (-1: left out). Classes are taken in order, so the input is read
- * forwards even when the triangles come in no order.
+ * The positions of the new vertices, each at its source vertex; `renumber`, when given, moves the
+ * new vertices again (-1: left out) and `kept` is how many stay.
  */
-function gather(positions: Float32Array, welded: WeldedIndices, renumber?: Int32Array, kept?: number): Float32Array {
-  const { number, first } = welded;
-  const pos = new Float32Array((kept ?? welded.vertices) * 3);
-  for (let c = 0; c < number.length; c++) {
-    let to = number[c];
+function gather(positions: Float32Array, source: Int32Array, renumber?: Int32Array, kept?: number): Float32Array {
+  const pos = new Float32Array((kept ?? source.length) * 3);
+  for (let v = 0; v < source.length; v++) {
+    const to = renumber ? renumber[v] : v;
     if (to < 0) continue;
-    if (renumber) to = renumber[to];
-    if (to < 0) continue;
-    const from = first[c] * 3;
+    const from = source[v] * 3;
     pos[to * 3] = positions[from];
     pos[to * 3 + 1] = positions[from + 1];
     pos[to * 3 + 2] = positions[from + 2];
@@ -216,7 +189,7 @@ function gather(positions: Float32Array, welded: WeldedIndices, renumber?: Int32
  */
 export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
   const welded = weldIndices(mesh, tolerance, false);
-  return { positions: gather(mesh.positions, welded), indices: welded.indices };
+  return { positions: gather(mesh.positions, welded.source), indices: welded.indices };
 }
 
 function countOnes(flags: Uint8Array): number {
@@ -227,21 +200,7 @@ function countOnes(flags: Uint8Array): number {
 
 /** Per vertex, the number of triangles of its connected part (vertices joined by triangles). */
 function partSizes(vertices: number, indices: Uint32Array): Int32Array {
-  const parent = new Int32Array(vertices);
-  for (let v = 0; v < vertices; v++) parent[v] = v;
-  for (let t = 0; t + 2 < indices.length; t += 3) joinTriangle(parent, indices[t], indices[t + 1], indices[t + 2]);
-  return sizesOfParts(parent, indices);
-}
-
-/** Per vertex, its part's triangle count, from a union-find forest whose roots are smallest. */
-function sizesOfParts(parent: Int32Array, indices: Uint32Array): Int32Array {
-  const vertices = parent.length;
-  // roots are the smallest vertex of their part, so one pass in order settles every vertex
-  for (let v = 0; v < vertices; v++) parent[v] = parent[parent[v]];
-  const size = new Int32Array(vertices);
-  for (let t = 0; t + 2 < indices.length; t += 3) size[parent[indices[t]]]++;
-  for (let v = 0; v < vertices; v++) size[v] = size[parent[v]];
-  return size;
+  return sizesOfParts(partForest(vertices, indices), indices);
 }
 
 /** Keeps the triangles whose connected part holds at least `share` of all triangles. */
@@ -274,7 +233,8 @@ export function repair(mesh: Mesh): Mesh {
   const b = bbox(mesh);
   const diagonal = Math.hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) || 1;
   const welded = weldIndices(mesh, diagonal * 1e-6, true);
-  const { indices, vertices } = welded;
+  const { indices } = welded;
+  const vertices = welded.source.length;
   const size = sizesOfParts(welded.part as Int32Array, indices);
   const minimum = 0.002 * (indices.length / 3);
   // a dropped part shares no vertex with a kept one, so the kept vertices keep their order of
@@ -282,7 +242,7 @@ export function repair(mesh: Mesh): Mesh {
   const renumber = new Int32Array(vertices);
   let kept = 0;
   for (let v = 0; v < vertices; v++) renumber[v] = size[v] < minimum ? -1 : kept++;
-  if (kept === vertices) return { positions: gather(mesh.positions, welded), indices };
+  if (kept === vertices) return { positions: gather(mesh.positions, welded.source), indices };
   let keptCorners = 0;
   for (let t = 0; t < indices.length; t += 3) if (renumber[indices[t]] >= 0) keptCorners += 3;
   const out = new Uint32Array(keptCorners);
@@ -293,5 +253,5 @@ export function repair(mesh: Mesh): Mesh {
     out[n++] = renumber[indices[t + 1]];
     out[n++] = renumber[indices[t + 2]];
   }
-  return { positions: gather(mesh.positions, welded, renumber, kept), indices: out };
+  return { positions: gather(mesh.positions, welded.source, renumber, kept), indices: out };
 }

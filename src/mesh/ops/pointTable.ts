@@ -1,0 +1,113 @@
+// The welding's table of rounded points: open addressing over typed arrays, each point's rounded
+// x, y and z and its first vertex kept in one array in order of first meeting, the slots holding
+// only point numbers. A point's search starts in a window of slots that its cell (a cube about
+// the size of a triangle) owns, so points near each other share a few cache lines: a soup's
+// corners come in runs over the surface, and the table is then read and written mostly in cache.
+// A bit per slot, in a map eight times smaller than the slots, says whether the slot is taken: a
+// new point whose first slot is free is added without reading the slots at all.
+import { cornerHash } from './cornerTable';
+
+/** The number of slots a cell's points start in. */
+const WINDOW = 32;
+
+export class PointTable {
+  /** per point: its rounded x, y and z and its first vertex */
+  keys: Int32Array;
+  count = 0;
+  private slots: Int32Array;
+  private taken: Int32Array;
+  private shift: number;
+  private readonly cell: number;
+
+  /** `cell`: the side of the cells as a power of two of rounded units; negative: no windows. */
+  constructor(expected: number, cell: number) {
+    this.cell = cell;
+    this.keys = new Int32Array(Math.max(16, expected) * 4);
+    const bits = PointTable.bitsFor(expected);
+    this.slots = new Int32Array(1 << bits);
+    this.taken = new Int32Array(1 << Math.max(0, bits - 5));
+    this.shift = 32 - bits;
+  }
+
+  /** The slot count for `points`, as a power of two: at most half full. */
+  private static bitsFor(points: number): number {
+    let bits = 5;
+    while (1 << bits < points * 2 && bits < 30) bits++;
+    return bits;
+  }
+
+  /** The slot where a point's search starts. */
+  private startOf(x: number, y: number, z: number, hash: number): number {
+    const cell = this.cell;
+    if (cell < 0) return hash >>> this.shift;
+    const base = cornerHash(x >> cell, y >> cell, z >> cell) >>> this.shift;
+    return (base + (hash & (WINDOW - 1))) & (this.slots.length - 1);
+  }
+
+  /** The number of the point, -1 when the table does not have it; `hash` is its corner hash. */
+  find(x: number, y: number, z: number, hash: number): number {
+    const slots = this.slots;
+    const keys = this.keys;
+    const mask = slots.length - 1;
+    let at = this.startOf(x, y, z, hash);
+    let s = slots[at];
+    while (s !== 0 && (keys[s * 4 - 4] !== x || keys[s * 4 - 3] !== y || keys[s * 4 - 2] !== z)) {
+      at = (at + 1) & mask;
+      s = slots[at];
+    }
+    return s - 1;
+  }
+
+  /**
+   * The number of the point; a point not met before is added with `first` as its first vertex.
+   * `hash` is its corner hash.
+   */
+  idOf(x: number, y: number, z: number, hash: number, first: number): number {
+    let at = this.startOf(x, y, z, hash);
+    const taken = this.taken;
+    if (taken[at >>> 5] & (1 << (at & 31))) {
+      const slots = this.slots;
+      const keys = this.keys;
+      const mask = slots.length - 1;
+      let s = slots[at];
+      while (s !== 0) {
+        if (keys[s * 4 - 4] === x && keys[s * 4 - 3] === y && keys[s * 4 - 2] === z) return s - 1;
+        at = (at + 1) & mask;
+        s = slots[at];
+      }
+    }
+    const p = this.count++;
+    if (p * 4 === this.keys.length) {
+      const keys = new Int32Array(this.keys.length * 2);
+      keys.set(this.keys);
+      this.keys = keys;
+    }
+    const keys = this.keys;
+    keys[p * 4] = x;
+    keys[p * 4 + 1] = y;
+    keys[p * 4 + 2] = z;
+    keys[p * 4 + 3] = first;
+    this.slots[at] = p + 1;
+    taken[at >>> 5] |= 1 << (at & 31);
+    if (this.count * 2 > this.slots.length) this.rebuild(PointTable.bitsFor(this.count));
+    return p;
+  }
+
+  /** Places every point again in a table of 2^bits slots. */
+  private rebuild(bits: number): void {
+    this.slots = new Int32Array(1 << bits);
+    this.taken = new Int32Array(1 << Math.max(0, bits - 5));
+    this.shift = 32 - bits;
+    const { slots, taken, keys } = this;
+    const mask = slots.length - 1;
+    for (let p = 0; p < this.count; p++) {
+      const x = keys[p * 4];
+      const y = keys[p * 4 + 1];
+      const z = keys[p * 4 + 2];
+      let at = this.startOf(x, y, z, cornerHash(x, y, z));
+      while (slots[at] !== 0) at = (at + 1) & mask;
+      slots[at] = p + 1;
+      taken[at >>> 5] |= 1 << (at & 31);
+    }
+  }
+}

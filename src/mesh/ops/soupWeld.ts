@@ -1,0 +1,252 @@
+// Welding a triangle soup in one pass over its triangles: each corner is quantised, found or
+// added in the table of rounded points, and its triangle checked for collapse and repeats and
+// written out, all before the next corner is read. This holds while every vertex is named once,
+// in increasing order (what an STL or a non-indexed OBJ gives); the vertices then meet their
+// classes in input order, so the table's numbering is already the order of first use and the
+// first vertex met of a class is its first vertex. Any other index list is left to the general
+// welding, which classifies the vertices before it reads the triangles.
+// Two small tables of recent corners sit in front of the large one: one keyed by a corner's
+// coordinate bits as they are (a corner equal to a recent one to the bit needs no rounding), one
+// by its rounded point. A soup's triangles come in runs over the surface, so a corner met again
+// is mostly found there with one memory access.
+import { cornerHash } from './cornerTable';
+import { partForest, rootOf } from './partForest';
+import { PointTable } from './pointTable';
+
+/** The welding of a soup: triangles over new vertices and where each new vertex comes from. */
+export interface SoupWeld {
+  indices: Uint32Array;
+  /** per new vertex, the input vertex whose position it takes */
+  source: Int32Array;
+  /** per new vertex, its parent in a union-find forest of connected parts (roots smallest) */
+  part: Int32Array | null;
+}
+
+/** A hash of a corner's coordinate bits, for the table of recent corners taken as they are. */
+function bitsHash(x: number, y: number, z: number): number {
+  return Math.imul(Math.imul(x, 0x9e3779b1) ^ Math.imul(y, 0x85ebca6b) ^ z, 0xc2b2ae35);
+}
+
+/** Whether a rounded coordinate is a 32-bit integer (not NaN either). */
+const fitsInt32 = (q: number): boolean => q >= -2147483648 && q <= 2147483647;
+
+/** The corners after which a table of recent corners is kept only if a quarter were found there. */
+const TRIAL = 1 << 16;
+
+/** The number of entries of a table of recent corners, as a power of two (256 kB). */
+const RECENT_BITS = 14;
+
+/** `array` copied into a longer one. */
+function longer(array: Int32Array, length: number): Int32Array<ArrayBuffer> {
+  const out = new Int32Array(length);
+  out.set(array);
+  return out;
+}
+
+/**
+ * The cell of the point table's windows, as a power of two of rounded units: about the size of
+ * the first triangles, so that a cell holds a few points of the surface.
+ */
+function cellSize(positions: Float32Array, indices: Uint32Array, inverse: number): number {
+  const nv = Math.floor(positions.length / 3);
+  const sizes: number[] = [];
+  for (let t = 0; t + 2 < indices.length && sizes.length < 64; t += 3) {
+    let size = 0;
+    for (let k = 0; k < 3; k++) {
+      const a = indices[t + k] * 3;
+      const b = indices[t + ((k + 1) % 3)] * 3;
+      if (a >= nv * 3 || b >= nv * 3) continue;
+      for (let d = 0; d < 3; d++) size = Math.max(size, Math.abs(positions[a + d] - positions[b + d]) * inverse);
+    }
+    sizes.push(size);
+  }
+  sizes.sort((a, b) => a - b);
+  const size = sizes.length ? sizes[sizes.length >> 1] : 0;
+  let cell = 0;
+  while (cell < 30 && 2 ** cell < size) cell++;
+  return cell;
+}
+
+/**
+ * Welds a soup whose triangles name their vertices in increasing order; null when they do not, or
+ * when a rounded coordinate of a used vertex is not a 32-bit integer (a far or non-finite point).
+ */
+export function weldSoup(
+  positions: Float32Array,
+  indices: Uint32Array,
+  inverse: number,
+  parts: boolean,
+): SoupWeld | null {
+  const nv = Math.floor(positions.length / 3);
+  const nt = Math.floor(indices.length / 3);
+  const bitsOf = new Int32Array(positions.buffer, positions.byteOffset, nv * 3);
+  const out = new Uint32Array(nt * 3);
+  // per kept triangle, the kept triangle before it with the same smallest point (+1, 0: none)
+  const next = new Int32Array(nt);
+  // a closed surface has about half as many points as triangles; a little room above that
+  let room = Math.max(64, Math.ceil((nt * 3) / 5));
+  const table = new PointTable(room, cellSize(positions, indices, inverse));
+  // per point, the last kept triangle whose smallest point it is (+1, 0: none)
+  let fan = new Int32Array(room);
+  let parent = new Int32Array(parts ? room : 0);
+  // recent points by their bits as they are and by their rounded coordinates: three keys and the
+  // point + 1 per entry
+  const same = new Int32Array(4 << RECENT_BITS);
+  const recent = new Int32Array(4 << RECENT_BITS);
+  let twins = true;
+  let twinsMet = 0;
+  let nearby = true;
+  let nearbyMet = 0;
+  let corners = 0;
+  // whether a collapsed triangle added a point, which then has no place in the order of first use
+  let stray = false;
+  let last = -1;
+  let m = 0;
+  for (let t = 0; t < nt; t++) {
+    const i0 = indices[t * 3];
+    const i1 = indices[t * 3 + 1];
+    const i2 = indices[t * 3 + 2];
+    if (i0 <= last || i1 <= i0 || i2 <= i1) return null;
+    last = i2;
+    if (i2 >= nv) continue;
+    if (corners >= TRIAL && corners < TRIAL + 3) {
+      twins = twinsMet * 4 >= corners;
+      nearby = nearbyMet * 4 >= corners - twinsMet;
+    }
+    const before = table.count;
+    for (let k = 0; k < 3; k++) {
+      const v = k === 0 ? i0 : k === 1 ? i1 : i2;
+      corners++;
+      const bx = bitsOf[v * 3];
+      const by = bitsOf[v * 3 + 1];
+      const bz = bitsOf[v * 3 + 2];
+      let twin = 0;
+      if (twins) {
+        twin = (bitsHash(bx, by, bz) >>> (32 - RECENT_BITS)) << 2;
+        const met = same[twin + 3];
+        if (met !== 0 && same[twin] === bx && same[twin + 1] === by && same[twin + 2] === bz) {
+          out[m * 3 + k] = met - 1;
+          twinsMet++;
+          continue;
+        }
+      }
+      const x = Math.round(positions[v * 3] * inverse);
+      const y = Math.round(positions[v * 3 + 1] * inverse);
+      const z = Math.round(positions[v * 3 + 2] * inverse);
+      if (!fitsInt32(x) || !fitsInt32(y) || !fitsInt32(z)) return null;
+      const hash = cornerHash(x, y, z);
+      let p = -1;
+      let near = 0;
+      if (nearby) {
+        near = (hash >>> (32 - RECENT_BITS)) << 2;
+        const met = recent[near + 3];
+        if (met !== 0 && recent[near] === x && recent[near + 1] === y && recent[near + 2] === z) {
+          p = met - 1;
+          nearbyMet++;
+        }
+      }
+      if (p < 0) {
+        const known = table.count;
+        p = table.idOf(x, y, z, hash, v);
+        if (p === known) {
+          if (p === room) {
+            room *= 2;
+            fan = longer(fan, room);
+            if (parts) parent = longer(parent, room);
+          }
+          if (parts) parent[p] = p;
+        }
+        if (nearby) {
+          recent[near] = x;
+          recent[near + 1] = y;
+          recent[near + 2] = z;
+          recent[near + 3] = p + 1;
+        }
+      }
+      if (twins) {
+        same[twin] = bx;
+        same[twin + 1] = by;
+        same[twin + 2] = bz;
+        same[twin + 3] = p + 1;
+      }
+      out[m * 3 + k] = p;
+    }
+    const a = out[m * 3];
+    const b = out[m * 3 + 1];
+    const c = out[m * 3 + 2];
+    if (a === b || b === c || a === c) {
+      if (table.count > before) stray = true;
+      continue;
+    }
+    // a repeat has the same smallest point: only the kept triangles of that point's fan are compared
+    const lo = a < b ? (a < c ? a : c) : b < c ? b : c;
+    const hi = a > b ? (a > c ? a : c) : b > c ? b : c;
+    const mid = a + b + c - lo - hi;
+    let s = fan[lo];
+    while (s !== 0) {
+      const f = s * 3 - 3;
+      const p = out[f];
+      const q = out[f + 1];
+      const r = out[f + 2];
+      if ((p === mid || q === mid || r === mid) && (p === hi || q === hi || r === hi)) break;
+      s = next[s - 1];
+    }
+    if (s !== 0) continue;
+    next[m] = fan[lo];
+    fan[lo] = m + 1;
+    if (parts) {
+      const ra = rootOf(parent, a);
+      const rb = rootOf(parent, b);
+      if (ra !== rb) parent[ra < rb ? rb : ra] = ra < rb ? ra : rb;
+      const r = rootOf(parent, ra < rb ? ra : rb);
+      const rc = rootOf(parent, c);
+      if (r !== rc) parent[r < rc ? rc : r] = r < rc ? r : rc;
+    }
+    m++;
+  }
+  // vertices no triangle names were not met: one of them may come first in its point
+  if (corners < nv) settleUnused(positions, indices, inverse, table);
+  const { keys, count } = table;
+  const welded = m * 3 === out.length ? out : out.slice(0, m * 3);
+  if (stray) return inFirstUse(welded, keys, count, parts);
+  const source = new Int32Array(count);
+  for (let p = 0; p < count; p++) source[p] = keys[p * 4 + 3];
+  return { indices: welded, source, part: parts ? parent.subarray(0, count) : null };
+}
+
+/** Gives each point the first of all its vertices, those that no triangle names included. */
+function settleUnused(positions: Float32Array, indices: Uint32Array, inverse: number, table: PointTable): void {
+  const nv = Math.floor(positions.length / 3);
+  const named = new Uint8Array(nv);
+  for (let t = 0; t + 2 < indices.length; t += 3) {
+    if (indices[t + 2] >= nv) continue;
+    named[indices[t]] = named[indices[t + 1]] = named[indices[t + 2]] = 1;
+  }
+  const keys = table.keys;
+  for (let v = 0; v < nv; v++) {
+    if (named[v]) continue;
+    const x = Math.round(positions[v * 3] * inverse);
+    const y = Math.round(positions[v * 3 + 1] * inverse);
+    const z = Math.round(positions[v * 3 + 2] * inverse);
+    if (!fitsInt32(x) || !fitsInt32(y) || !fitsInt32(z)) continue;
+    const p = table.find(x, y, z, cornerHash(x, y, z));
+    if (p >= 0 && v < keys[p * 4 + 3]) keys[p * 4 + 3] = v;
+  }
+}
+
+/**
+ * The welding renumbered in order of first use, for when a collapsed triangle added points: those
+ * it alone used are left out, and the parts are joined again over the new numbers.
+ */
+function inFirstUse(indices: Uint32Array, keys: Int32Array, count: number, parts: boolean): SoupWeld {
+  const number = new Int32Array(count).fill(-1);
+  let used = 0;
+  for (let i = 0; i < indices.length; i++) {
+    const p = indices[i];
+    if (number[p] < 0) number[p] = used++;
+    indices[i] = number[p];
+  }
+  const source = new Int32Array(used);
+  for (let p = 0; p < count; p++) if (number[p] >= 0) source[number[p]] = keys[p * 4 + 3];
+  return { indices, source, part: parts ? partForest(used, indices) : null };
+}

@@ -6,6 +6,9 @@
 // A bit per slot, in a map eight times smaller than the slots, says whether the slot is taken: a
 // new point whose first slot is free is added without reading the slots at all.
 import { cornerHash } from './cornerTable';
+// imported functions held in module constants: a module loader may reach an import through a
+// getter on every call, which in the hot loops would cost as much as the work itself
+const hashOf = cornerHash;
 
 /** The number of slots a cell's points start in. */
 const WINDOW = 32;
@@ -29,10 +32,10 @@ export class PointTable {
     this.shift = 32 - bits;
   }
 
-  /** The slot count for `points`, as a power of two: at most half full. */
+  /** The slot count for `points`, as a power of two: at most 0.6 full. */
   private static bitsFor(points: number): number {
     let bits = 5;
-    while (1 << bits < points * 2 && bits < 30) bits++;
+    while (1 << bits < points * 1.25 && bits < 30) bits++;
     return bits;
   }
 
@@ -40,7 +43,7 @@ export class PointTable {
   private startOf(x: number, y: number, z: number, hash: number): number {
     const cell = this.cell;
     if (cell < 0) return hash >>> this.shift;
-    const base = cornerHash(x >> cell, y >> cell, z >> cell) >>> this.shift;
+    const base = hashOf(x >> cell, y >> cell, z >> cell) >>> this.shift;
     return (base + (hash & (WINDOW - 1))) & (this.slots.length - 1);
   }
 
@@ -89,7 +92,7 @@ export class PointTable {
     keys[p * 4 + 3] = first;
     this.slots[at] = p + 1;
     taken[at >>> 5] |= 1 << (at & 31);
-    if (this.count * 2 > this.slots.length) this.rebuild(PointTable.bitsFor(this.count));
+    if (this.count * 1.6 > this.slots.length) this.rebuild(PointTable.bitsFor(this.count * 2));
     return p;
   }
 
@@ -104,7 +107,7 @@ export class PointTable {
       const x = keys[p * 4];
       const y = keys[p * 4 + 1];
       const z = keys[p * 4 + 2];
-      let at = this.startOf(x, y, z, cornerHash(x, y, z));
+      let at = this.startOf(x, y, z, hashOf(x, y, z));
       while (slots[at] !== 0) at = (at + 1) & mask;
       slots[at] = p + 1;
       taken[at >>> 5] |= 1 << (at & 31);

@@ -12,12 +12,21 @@
 import { cornerHash } from './cornerTable';
 import { partForest, rootOf } from './partForest';
 import { PointTable } from './pointTable';
+// imported functions held in module constants: a module loader may reach an import through a
+// getter on every call, which in the hot loops would cost as much as the work itself
+const hashOf = cornerHash;
+const rootIn = rootOf;
 
 /** The welding of a soup: triangles over new vertices and where each new vertex comes from. */
 export interface SoupWeld {
   indices: Uint32Array;
-  /** per new vertex, the input vertex whose position it takes */
+  vertices: number;
+  /**
+   * per new vertex, the input vertex whose position it takes: for vertex v, the last of the
+   * `stride` entries from v * stride
+   */
   source: Int32Array;
+  stride: number;
   /** per new vertex, its parent in a union-find forest of connected parts (roots smallest) */
   part: Int32Array | null;
 }
@@ -134,7 +143,7 @@ export function weldSoup(
       const y = Math.round(positions[v * 3 + 1] * inverse);
       const z = Math.round(positions[v * 3 + 2] * inverse);
       if (!fitsInt32(x) || !fitsInt32(y) || !fitsInt32(z)) return null;
-      const hash = cornerHash(x, y, z);
+      const hash = hashOf(x, y, z);
       let p = -1;
       let near = 0;
       if (nearby) {
@@ -194,12 +203,13 @@ export function weldSoup(
     if (s !== 0) continue;
     next[m] = fan[lo];
     fan[lo] = m + 1;
-    if (parts) {
-      const ra = rootOf(parent, a);
-      const rb = rootOf(parent, b);
+    // corners with one parent are joined already, as most are once their part has grown
+    if (parts && (parent[a] !== parent[b] || parent[b] !== parent[c])) {
+      const ra = rootIn(parent, a);
+      const rb = rootIn(parent, b);
       if (ra !== rb) parent[ra < rb ? rb : ra] = ra < rb ? ra : rb;
-      const r = rootOf(parent, ra < rb ? ra : rb);
-      const rc = rootOf(parent, c);
+      const r = rootIn(parent, ra < rb ? ra : rb);
+      const rc = rootIn(parent, c);
       if (r !== rc) parent[r < rc ? rc : r] = r < rc ? r : rc;
     }
     m++;
@@ -209,9 +219,7 @@ export function weldSoup(
   const { keys, count } = table;
   const welded = m * 3 === out.length ? out : out.slice(0, m * 3);
   if (stray) return inFirstUse(welded, keys, count, parts);
-  const source = new Int32Array(count);
-  for (let p = 0; p < count; p++) source[p] = keys[p * 4 + 3];
-  return { indices: welded, source, part: parts ? parent.subarray(0, count) : null };
+  return { indices: welded, vertices: count, source: keys, stride: 4, part: parts ? parent.subarray(0, count) : null };
 }
 
 /** Gives each point the first of all its vertices, those that no triangle names included. */
@@ -229,7 +237,7 @@ function settleUnused(positions: Float32Array, indices: Uint32Array, inverse: nu
     const y = Math.round(positions[v * 3 + 1] * inverse);
     const z = Math.round(positions[v * 3 + 2] * inverse);
     if (!fitsInt32(x) || !fitsInt32(y) || !fitsInt32(z)) continue;
-    const p = table.find(x, y, z, cornerHash(x, y, z));
+    const p = table.find(x, y, z, hashOf(x, y, z));
     if (p >= 0 && v < keys[p * 4 + 3]) keys[p * 4 + 3] = v;
   }
 }
@@ -248,5 +256,5 @@ function inFirstUse(indices: Uint32Array, keys: Int32Array, count: number, parts
   }
   const source = new Int32Array(used);
   for (let p = 0; p < count; p++) if (number[p] >= 0) source[number[p]] = keys[p * 4 + 3];
-  return { indices, source, part: parts ? partForest(used, indices) : null };
+  return { indices, vertices: used, source, stride: 1, part: parts ? partForest(used, indices) : null };
 }

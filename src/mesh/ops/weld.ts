@@ -8,6 +8,9 @@ import { bbox } from './measure';
 import { joinTriangle, partForest, sizesOfParts } from './partForest';
 import { weldSoup, type SoupWeld } from './soupWeld';
 import { TripleTable } from './tripleTable';
+// imported functions held in module constants: a module loader may reach an import through a
+// getter on every call, which in the hot loops would cost as much as the work itself
+const join = joinTriangle;
 
 /** Keeps only the vertices that a triangle uses, numbered in the order of first use. */
 export function compact(mesh: Mesh): Mesh {
@@ -158,23 +161,24 @@ function weldIndexed(mesh: Mesh, inverse: number, parts: boolean): SoupWeld {
       }
       out[n++] = number[c];
     }
-    if (part) joinTriangle(part, out[n - 3], out[n - 2], out[n - 1]);
+    if (part) join(part, out[n - 3], out[n - 2], out[n - 1]);
   }
   const source = new Int32Array(used);
   for (let c = 0; c < number.length; c++) if (number[c] >= 0) source[number[c]] = first[c];
-  return { indices: out, source, part: part ? part.subarray(0, used) : null };
+  return { indices: out, vertices: used, source, stride: 1, part: part ? part.subarray(0, used) : null };
 }
 
 /**
  * The positions of the new vertices, each at its source vertex; `renumber`, when given, moves the
  * new vertices again (-1: left out) and `kept` is how many stay.
  */
-function gather(positions: Float32Array, source: Int32Array, renumber?: Int32Array, kept?: number): Float32Array {
-  const pos = new Float32Array((kept ?? source.length) * 3);
-  for (let v = 0; v < source.length; v++) {
+function gather(positions: Float32Array, welded: SoupWeld, renumber?: Int32Array, kept?: number): Float32Array {
+  const { source, stride, vertices } = welded;
+  const pos = new Float32Array((kept ?? vertices) * 3);
+  for (let v = 0; v < vertices; v++) {
     const to = renumber ? renumber[v] : v;
     if (to < 0) continue;
-    const from = source[v] * 3;
+    const from = source[v * stride + stride - 1] * 3;
     pos[to * 3] = positions[from];
     pos[to * 3 + 1] = positions[from + 1];
     pos[to * 3 + 2] = positions[from + 2];
@@ -189,7 +193,7 @@ function gather(positions: Float32Array, source: Int32Array, renumber?: Int32Arr
  */
 export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
   const welded = weldIndices(mesh, tolerance, false);
-  return { positions: gather(mesh.positions, welded.source), indices: welded.indices };
+  return { positions: gather(mesh.positions, welded), indices: welded.indices };
 }
 
 function countOnes(flags: Uint8Array): number {
@@ -228,30 +232,61 @@ function largePartTriangles(mesh: Mesh, share: number): Uint32Array {
   return out;
 }
 
+/** The diagonal of the vertices' bounding box, vertices with a coordinate that is NaN left out. */
+function diagonalOf(mesh: Mesh): number {
+  const p = mesh.positions;
+  let x0 = Infinity;
+  let y0 = Infinity;
+  let z0 = Infinity;
+  let x1 = -Infinity;
+  let y1 = -Infinity;
+  let z1 = -Infinity;
+  // min and max without branches; a NaN spreads through them, and the box is then taken again
+  for (let i = 0; i + 2 < p.length; i += 3) {
+    x0 = Math.min(x0, p[i]);
+    x1 = Math.max(x1, p[i]);
+    y0 = Math.min(y0, p[i + 1]);
+    y1 = Math.max(y1, p[i + 1]);
+    z0 = Math.min(z0, p[i + 2]);
+    z1 = Math.max(z1, p[i + 2]);
+  }
+  if (Number.isNaN(x0 + x1 + y0 + y1 + z0 + z1)) [x0, y0, z0, x1, y1, z1] = bbox(mesh);
+  return Math.hypot(x1 - x0, y1 - y0, z1 - z0);
+}
+
 /** Welds at a millionth of the bounding-box diagonal, then drops parts under 0.2 % of the triangles. */
 export function repair(mesh: Mesh): Mesh {
-  const b = bbox(mesh);
-  const diagonal = Math.hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) || 1;
-  const welded = weldIndices(mesh, diagonal * 1e-6, true);
-  const { indices } = welded;
-  const vertices = welded.source.length;
-  const size = sizesOfParts(welded.part as Int32Array, indices);
+  const welded = weldIndices(mesh, (diagonalOf(mesh) || 1) * 1e-6, true);
+  const { indices, vertices } = welded;
+  const parent = welded.part as Int32Array;
+  // roots are the smallest vertex of their part, so one pass in order settles every vertex
+  for (let v = 0; v < vertices; v++) parent[v] = parent[parent[v]];
+  const size = new Int32Array(vertices);
+  for (let t = 0; t + 2 < indices.length; t += 3) size[parent[indices[t]]]++;
   const minimum = 0.002 * (indices.length / 3);
   // a dropped part shares no vertex with a kept one, so the kept vertices keep their order of
-  // first use: each moves down by the dropped vertices numbered before it
-  const renumber = new Int32Array(vertices);
+  // first use: each moves down by the dropped vertices numbered before it. The new numbers take
+  // the place of the roots, each written after its own root was read.
+  const renumber = parent;
   let kept = 0;
-  for (let v = 0; v < vertices; v++) renumber[v] = size[v] < minimum ? -1 : kept++;
-  if (kept === vertices) return { positions: gather(mesh.positions, welded.source), indices };
-  let keptCorners = 0;
-  for (let t = 0; t < indices.length; t += 3) if (renumber[indices[t]] >= 0) keptCorners += 3;
-  const out = new Uint32Array(keptCorners);
+  let dropped = 0;
+  for (let v = 0; v < vertices; v++) {
+    const root = parent[v];
+    if (size[root] >= minimum) renumber[v] = kept++;
+    else {
+      if (root === v) dropped += size[v];
+      renumber[v] = -1;
+    }
+  }
+  if (kept === vertices) return { positions: gather(mesh.positions, welded), indices };
+  const out = new Uint32Array(indices.length - dropped * 3);
   let n = 0;
-  for (let t = 0; t < indices.length; t += 3) {
-    if (renumber[indices[t]] < 0) continue;
-    out[n++] = renumber[indices[t]];
+  for (let t = 0; t + 2 < indices.length; t += 3) {
+    const a = renumber[indices[t]];
+    if (a < 0) continue;
+    out[n++] = a;
     out[n++] = renumber[indices[t + 1]];
     out[n++] = renumber[indices[t + 2]];
   }
-  return { positions: gather(mesh.positions, welded.source, renumber, kept), indices: out };
+  return { positions: gather(mesh.positions, welded, renumber, kept), indices: out };
 }

@@ -12,6 +12,7 @@
 import { cornerHash } from './cornerTable';
 import { partForest, rootOf } from './partForest';
 import { PointTable } from './pointTable';
+import { trimmed } from './trimmed';
 // imported functions held in module constants: a module loader may reach an import through a
 // getter on every call, which in the hot loops would cost as much as the work itself
 const hashOf = cornerHash;
@@ -217,7 +218,7 @@ export function weldSoup(
   // vertices no triangle names were not met: one of them may come first in its point
   if (corners < nv) settleUnused(positions, indices, inverse, table);
   const { keys, count } = table;
-  const welded = m * 3 === out.length ? out : out.slice(0, m * 3);
+  const welded = trimmed(out, m * 3);
   if (stray) return inFirstUse(welded, keys, count, parts);
   return { indices: welded, vertices: count, source: keys, stride: 4, part: parts ? parent.subarray(0, count) : null };
 }

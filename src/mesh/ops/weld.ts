@@ -8,6 +8,7 @@ import { bbox } from './measure';
 import { joinTriangle, partForest, sizesOfParts } from './partForest';
 import { weldSoup, type SoupWeld } from './soupWeld';
 import { TripleTable } from './tripleTable';
+import { trimmed } from './trimmed';
 // imported functions held in module constants: a module loader may reach an import through a
 // getter on every call, which in the hot loops would cost as much as the work itself
 const join = joinTriangle;
@@ -269,24 +270,16 @@ export function repair(mesh: Mesh): Mesh {
   // the place of the roots, each written after its own root was read.
   const renumber = parent;
   let kept = 0;
-  let dropped = 0;
-  for (let v = 0; v < vertices; v++) {
-    const root = parent[v];
-    if (size[root] >= minimum) renumber[v] = kept++;
-    else {
-      if (root === v) dropped += size[v];
-      renumber[v] = -1;
-    }
-  }
+  for (let v = 0; v < vertices; v++) renumber[v] = size[parent[v]] >= minimum ? kept++ : -1;
   if (kept === vertices) return { positions: gather(mesh.positions, welded), indices };
-  const out = new Uint32Array(indices.length - dropped * 3);
+  // the welded triangles are this function's own: the kept ones move down in place
   let n = 0;
   for (let t = 0; t + 2 < indices.length; t += 3) {
     const a = renumber[indices[t]];
     if (a < 0) continue;
-    out[n++] = a;
-    out[n++] = renumber[indices[t + 1]];
-    out[n++] = renumber[indices[t + 2]];
+    indices[n++] = a;
+    indices[n++] = renumber[indices[t + 1]];
+    indices[n++] = renumber[indices[t + 2]];
   }
-  return { positions: gather(mesh.positions, welded, renumber, kept), indices: out };
+  return { positions: gather(mesh.positions, welded, renumber, kept), indices: trimmed(indices, n) };
 }

@@ -3,12 +3,16 @@
 // only point numbers. A point's search starts in a window of slots that its cell (a cube about
 // the size of a triangle) owns, so points near each other share a few cache lines: a soup's
 // corners come in runs over the surface, and the table is then read and written mostly in cache.
-// A bit per slot, in a map eight times smaller than the slots, says whether the slot is taken: a
-// new point whose first slot is free is added without reading the slots at all.
+// Beside the slots, a byte per slot holds a few bits of its point's hash (0 while free): a search
+// runs along these bytes, 64 to a cache line, and reads a slot and its point's coordinates only
+// where the bits agree, so a new point is mostly added without reading the points it passes.
 import { cornerHash } from './cornerTable';
 // imported functions held in module constants: a module loader may reach an import through a
 // getter on every call, which in the hot loops would cost as much as the work itself
 const hashOf = cornerHash;
+
+/** Seven bits of a point's hash with the eighth set: never 0, the mark of a free slot. */
+const tagOf = (hash: number): number => ((hash >>> 5) & 0x7f) | 0x80;
 
 /** The number of slots a cell's points start in. */
 const WINDOW = 32;
@@ -18,7 +22,7 @@ export class PointTable {
   keys: Int32Array;
   count = 0;
   private slots: Int32Array;
-  private taken: Int32Array;
+  private tags: Uint8Array;
   private shift: number;
   private readonly cell: number;
 
@@ -28,7 +32,7 @@ export class PointTable {
     this.keys = new Int32Array(Math.max(16, expected) * 4);
     const bits = PointTable.bitsFor(expected);
     this.slots = new Int32Array(1 << bits);
-    this.taken = new Int32Array(1 << Math.max(0, bits - 5));
+    this.tags = new Uint8Array(1 << bits);
     this.shift = 32 - bits;
   }
 
@@ -49,16 +53,15 @@ export class PointTable {
 
   /** The number of the point, -1 when the table does not have it; `hash` is its corner hash. */
   find(x: number, y: number, z: number, hash: number): number {
-    const slots = this.slots;
-    const keys = this.keys;
+    const { slots, tags, keys } = this;
     const mask = slots.length - 1;
-    let at = this.startOf(x, y, z, hash);
-    let s = slots[at];
-    while (s !== 0 && (keys[s * 4 - 4] !== x || keys[s * 4 - 3] !== y || keys[s * 4 - 2] !== z)) {
-      at = (at + 1) & mask;
-      s = slots[at];
+    const tag = tagOf(hash);
+    for (let at = this.startOf(x, y, z, hash); tags[at] !== 0; at = (at + 1) & mask) {
+      if (tags[at] !== tag) continue;
+      const s = slots[at] * 4;
+      if (keys[s] === x && keys[s + 1] === y && keys[s + 2] === z) return slots[at];
     }
-    return s - 1;
+    return -1;
   }
 
   /**
@@ -66,18 +69,15 @@ export class PointTable {
    * `hash` is its corner hash.
    */
   idOf(x: number, y: number, z: number, hash: number, first: number): number {
+    const tags = this.tags;
+    const mask = tags.length - 1;
+    const tag = tagOf(hash);
     let at = this.startOf(x, y, z, hash);
-    const taken = this.taken;
-    if (taken[at >>> 5] & (1 << (at & 31))) {
-      const slots = this.slots;
+    for (; tags[at] !== 0; at = (at + 1) & mask) {
+      if (tags[at] !== tag) continue;
+      const s = this.slots[at] * 4;
       const keys = this.keys;
-      const mask = slots.length - 1;
-      let s = slots[at];
-      while (s !== 0) {
-        if (keys[s * 4 - 4] === x && keys[s * 4 - 3] === y && keys[s * 4 - 2] === z) return s - 1;
-        at = (at + 1) & mask;
-        s = slots[at];
-      }
+      if (keys[s] === x && keys[s + 1] === y && keys[s + 2] === z) return this.slots[at];
     }
     const p = this.count++;
     if (p * 4 === this.keys.length) {
@@ -90,27 +90,28 @@ export class PointTable {
     keys[p * 4 + 1] = y;
     keys[p * 4 + 2] = z;
     keys[p * 4 + 3] = first;
-    this.slots[at] = p + 1;
-    taken[at >>> 5] |= 1 << (at & 31);
-    if (this.count * 1.6 > this.slots.length) this.rebuild(PointTable.bitsFor(this.count * 2));
+    this.slots[at] = p;
+    tags[at] = tag;
+    if (this.count * 1.6 > tags.length) this.rebuild(PointTable.bitsFor(this.count * 2));
     return p;
   }
 
   /** Places every point again in a table of 2^bits slots. */
   private rebuild(bits: number): void {
     this.slots = new Int32Array(1 << bits);
-    this.taken = new Int32Array(1 << Math.max(0, bits - 5));
+    this.tags = new Uint8Array(1 << bits);
     this.shift = 32 - bits;
-    const { slots, taken, keys } = this;
+    const { slots, tags, keys } = this;
     const mask = slots.length - 1;
     for (let p = 0; p < this.count; p++) {
       const x = keys[p * 4];
       const y = keys[p * 4 + 1];
       const z = keys[p * 4 + 2];
-      let at = this.startOf(x, y, z, hashOf(x, y, z));
-      while (slots[at] !== 0) at = (at + 1) & mask;
-      slots[at] = p + 1;
-      taken[at >>> 5] |= 1 << (at & 31);
+      const hash = hashOf(x, y, z);
+      let at = this.startOf(x, y, z, hash);
+      while (tags[at] !== 0) at = (at + 1) & mask;
+      slots[at] = p;
+      tags[at] = tagOf(hash);
     }
   }
 }

@@ -78,8 +78,9 @@ function cellSize(positions: Float32Array, indices: Uint32Array, inverse: number
 }
 
 /**
- * Welds a soup whose triangles name their vertices in increasing order; null when they do not, or
- * when a rounded coordinate of a used vertex is not a 32-bit integer (a far or non-finite point).
+ * Welds a soup whose triangles name their vertices in increasing order; null when they do not,
+ * when a rounded coordinate of a used vertex is not a 32-bit integer (a far or non-finite point),
+ * or when the first corners show no runs over the surface.
  */
 export function weldSoup(
   positions: Float32Array,
@@ -122,6 +123,9 @@ export function weldSoup(
     if (corners >= TRIAL && corners < TRIAL + 3) {
       twins = twinsMet * 4 >= corners;
       nearby = nearbyMet * 4 >= corners - twinsMet;
+      // triangles in no order over the surface: every corner would be sought in the large table,
+      // which the vertex-by-vertex welding does with less work per corner
+      if (!twins && !nearby) return null;
     }
     const before = table.count;
     for (let k = 0; k < 3; k++) {

@@ -1,8 +1,6 @@
-// The welding's table of rounded points: open addressing over typed arrays, each point's rounded
-// x, y and z and its first vertex kept in one array in order of first meeting, the slots holding
-// only point numbers. A point's search starts in a window of slots that its cell (a cube about
-// the size of a triangle) owns, so points near each other share a few cache lines: a soup's
-// corners come in runs over the surface, and the table is then read and written mostly in cache.
+// The welding's table of rounded points: open addressing with linear probing over typed arrays,
+// each point's rounded x, y and z and its first vertex kept in one array in order of first
+// meeting, the slots holding only point numbers.
 // Beside the slots, a byte per slot holds a few bits of its point's hash (0 while free): a search
 // runs along these bytes, 64 to a cache line, and reads a slot and its point's coordinates only
 // where the bits agree, so a new point is mostly added without reading the points it passes.
@@ -11,11 +9,8 @@ import { cornerHash } from './cornerTable';
 // getter on every call, which in the hot loops would cost as much as the work itself
 const hashOf = cornerHash;
 
-/** Seven bits of a point's hash with the eighth set: never 0, the mark of a free slot. */
-const tagOf = (hash: number): number => ((hash >>> 5) & 0x7f) | 0x80;
-
-/** The number of slots a cell's points start in. */
-const WINDOW = 32;
+/** The low seven bits of a point's hash (the slots go by its high bits) with the eighth set: never 0. */
+const tagOf = (hash: number): number => (hash & 0x7f) | 0x80;
 
 export class PointTable {
   /** per point: its rounded x, y and z and its first vertex */
@@ -24,11 +19,8 @@ export class PointTable {
   private slots: Int32Array;
   private tags: Uint8Array;
   private shift: number;
-  private readonly cell: number;
 
-  /** `cell`: the side of the cells as a power of two of rounded units; negative: no windows. */
-  constructor(expected: number, cell: number) {
-    this.cell = cell;
+  constructor(expected: number) {
     this.keys = new Int32Array(Math.max(16, expected) * 4);
     const bits = PointTable.bitsFor(expected);
     this.slots = new Int32Array(1 << bits);
@@ -43,20 +35,12 @@ export class PointTable {
     return bits;
   }
 
-  /** The slot where a point's search starts. */
-  private startOf(x: number, y: number, z: number, hash: number): number {
-    const cell = this.cell;
-    if (cell < 0) return hash >>> this.shift;
-    const base = hashOf(x >> cell, y >> cell, z >> cell) >>> this.shift;
-    return (base + (hash & (WINDOW - 1))) & (this.slots.length - 1);
-  }
-
   /** The number of the point, -1 when the table does not have it; `hash` is its corner hash. */
   find(x: number, y: number, z: number, hash: number): number {
     const { slots, tags, keys } = this;
     const mask = slots.length - 1;
     const tag = tagOf(hash);
-    for (let at = this.startOf(x, y, z, hash); tags[at] !== 0; at = (at + 1) & mask) {
+    for (let at = hash >>> this.shift; tags[at] !== 0; at = (at + 1) & mask) {
       if (tags[at] !== tag) continue;
       const s = slots[at] * 4;
       if (keys[s] === x && keys[s + 1] === y && keys[s + 2] === z) return slots[at];
@@ -72,7 +56,7 @@ export class PointTable {
     const tags = this.tags;
     const mask = tags.length - 1;
     const tag = tagOf(hash);
-    let at = this.startOf(x, y, z, hash);
+    let at = hash >>> this.shift;
     for (; tags[at] !== 0; at = (at + 1) & mask) {
       if (tags[at] !== tag) continue;
       const s = this.slots[at] * 4;
@@ -108,7 +92,7 @@ export class PointTable {
       const y = keys[p * 4 + 1];
       const z = keys[p * 4 + 2];
       const hash = hashOf(x, y, z);
-      let at = this.startOf(x, y, z, hash);
+      let at = hash >>> this.shift;
       while (tags[at] !== 0) at = (at + 1) & mask;
       slots[at] = p;
       tags[at] = tagOf(hash);

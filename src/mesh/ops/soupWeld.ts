@@ -54,30 +54,6 @@ function longer(array: Int32Array, length: number): Int32Array<ArrayBuffer> {
 }
 
 /**
- * The cell of the point table's windows, as a power of two of rounded units: about the size of
- * the first triangles, so that a cell holds a few points of the surface.
- */
-function cellSize(positions: Float32Array, indices: Uint32Array, inverse: number): number {
-  const nv = Math.floor(positions.length / 3);
-  const sizes: number[] = [];
-  for (let t = 0; t + 2 < indices.length && sizes.length < 64; t += 3) {
-    let size = 0;
-    for (let k = 0; k < 3; k++) {
-      const a = indices[t + k] * 3;
-      const b = indices[t + ((k + 1) % 3)] * 3;
-      if (a >= nv * 3 || b >= nv * 3) continue;
-      for (let d = 0; d < 3; d++) size = Math.max(size, Math.abs(positions[a + d] - positions[b + d]) * inverse);
-    }
-    sizes.push(size);
-  }
-  sizes.sort((a, b) => a - b);
-  const size = sizes.length ? sizes[sizes.length >> 1] : 0;
-  let cell = 0;
-  while (cell < 30 && 2 ** cell < size) cell++;
-  return cell;
-}
-
-/**
  * Welds a soup whose triangles name their vertices in increasing order; null when they do not,
  * when a rounded coordinate of a used vertex is not a 32-bit integer (a far or non-finite point),
  * or when the first corners show no runs over the surface.
@@ -96,7 +72,7 @@ export function weldSoup(
   const next = new Int32Array(nt);
   // a closed surface has about half as many points as triangles; a little room above that
   let room = Math.max(64, Math.ceil((nt * 3) / 5));
-  const table = new PointTable(room, cellSize(positions, indices, inverse));
+  const table = new PointTable(room);
   // per point, the last kept triangle whose smallest point it is (+1, 0: none)
   let fan = new Int32Array(room);
   let parent = new Int32Array(parts ? room : 0);

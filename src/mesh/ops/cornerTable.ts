@@ -19,8 +19,8 @@ export function cornerHash(x: number, y: number, z: number): number {
   return Math.imul(h ^ (h >>> 16), 0x9e3779b1);
 }
 
-/** A hash of a corner's coordinate bits, for the table of recent corners taken as they are. */
-function bitsHash(x: number, y: number, z: number): number {
+/** A hash of a corner's coordinate bits, for the tables of recent corners taken as they are. */
+export function bitsHash(x: number, y: number, z: number): number {
   return Math.imul(Math.imul(x, 0x9e3779b1) ^ Math.imul(y, 0x85ebca6b) ^ z, 0xc2b2ae35);
 }
 

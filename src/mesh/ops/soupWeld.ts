@@ -3,19 +3,23 @@
 // written out, all before the next corner is read. This holds while every vertex is named once,
 // in increasing order (what an STL or a non-indexed OBJ gives); the vertices then meet their
 // classes in input order, so the table's numbering is already the order of first use and the
-// first vertex met of a class is its first vertex. Any other index list is left to the general
-// welding, which classifies the vertices before it reads the triangles.
+// first vertex met of a class is its first vertex (vertices no triangle names are settled after).
+// Any other index list is left to the general welding, which classifies the vertices before it
+// reads the triangles. A repeated triangle has the same smallest point as the one it repeats, so
+// each point keeps a chain of the kept triangles it is the smallest point of, and only that chain
+// is compared.
 // Two small tables of recent corners sit in front of the large one: one keyed by a corner's
 // coordinate bits as they are (a corner equal to a recent one to the bit needs no rounding), one
 // by its rounded point. A soup's triangles come in runs over the surface, so a corner met again
 // is mostly found there with one memory access.
-import { cornerHash } from './cornerTable';
+import { bitsHash, cornerHash } from './cornerTable';
 import { partForest, rootOf } from './partForest';
 import { PointTable } from './pointTable';
 import { trimmed } from './trimmed';
 // imported functions held in module constants: a module loader may reach an import through a
 // getter on every call, which in the hot loops would cost as much as the work itself
 const hashOf = cornerHash;
+const bitsHashOf = bitsHash;
 const rootIn = rootOf;
 
 /** The welding of a soup: triangles over new vertices and where each new vertex comes from. */
@@ -30,11 +34,6 @@ export interface SoupWeld {
   stride: number;
   /** per new vertex, its parent in a union-find forest of connected parts (roots smallest) */
   part: Int32Array | null;
-}
-
-/** A hash of a corner's coordinate bits, for the table of recent corners taken as they are. */
-function bitsHash(x: number, y: number, z: number): number {
-  return Math.imul(Math.imul(x, 0x9e3779b1) ^ Math.imul(y, 0x85ebca6b) ^ z, 0xc2b2ae35);
 }
 
 /** Whether a rounded coordinate is a 32-bit integer (not NaN either). */
@@ -112,7 +111,7 @@ export function weldSoup(
       const bz = bitsOf[v * 3 + 2];
       let twin = 0;
       if (twins) {
-        twin = (bitsHash(bx, by, bz) >>> (32 - RECENT_BITS)) << 2;
+        twin = (bitsHashOf(bx, by, bz) >>> (32 - RECENT_BITS)) << 2;
         const met = same[twin + 3];
         if (met !== 0 && same[twin] === bx && same[twin + 1] === by && same[twin + 2] === bz) {
           out[m * 3 + k] = met - 1;

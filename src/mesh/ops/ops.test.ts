@@ -42,6 +42,13 @@ function join(a: Mesh, b: Mesh): Mesh {
   return { positions, indices: Uint32Array.from([...a.indices, ...Array.from(b.indices, (i) => i + offset)]) };
 }
 
+/** The mesh as a triangle soup: every triangle with three corners of its own. */
+function asSoup(m: Mesh): Mesh {
+  const positions = new Float32Array(m.indices.length * 3);
+  m.indices.forEach((v, i) => positions.set(m.positions.subarray(v * 3, v * 3 + 3), i * 3));
+  return { positions, indices: Uint32Array.from({ length: m.indices.length }, (_, i) => i) };
+}
+
 describe('welding and repair', () => {
   it('welds the 36 corners of a cube soup to 8 vertices and 12 triangles without holes', () => {
     const w = weld(cubeSoup());
@@ -71,6 +78,19 @@ describe('welding and repair', () => {
         : disc(speckTriangles, 1, [0, 50, 0]);
     const fixed = repair(join(main, speck));
     expect(meshStats(fixed).triangles).toBe(count + kept);
+  });
+
+  it.each([
+    ['an indexed mesh', gridPatch(22)],
+    ['a soup', asSoup(gridPatch(22))],
+  ])('repair of %s drops a speck that comes first as it drops one that comes last', (_, main) => {
+    const speck: Mesh = {
+      positions: Float32Array.from([0, 50, 0, 1, 50, 0, 0, 50, -1]),
+      indices: Uint32Array.from([0, 1, 2]),
+    };
+    const fixed = repair(join(speck, main));
+    expect(meshStats(fixed).triangles).toBe(main.indices.length / 3);
+    expect(fixed).toEqual(repair(join(main, speck)));
   });
 
   it('keeps parts at the given share', () => {

@@ -270,16 +270,32 @@ export function repair(mesh: Mesh): Mesh {
   // the place of the roots, each written after its own root was read.
   const renumber = parent;
   let kept = 0;
-  for (let v = 0; v < vertices; v++) renumber[v] = size[parent[v]] >= minimum ? kept++ : -1;
+  let firstDropped = vertices;
+  for (let v = 0; v < vertices; v++) {
+    if (size[parent[v]] >= minimum) renumber[v] = kept++;
+    else {
+      renumber[v] = -1;
+      if (v < firstDropped) firstDropped = v;
+    }
+  }
   if (kept === vertices) return { positions: gather(mesh.positions, welded), indices };
-  // the welded triangles are this function's own: the kept ones move down in place
+  // the welded triangles are this function's own: the kept ones move down in place, renumbered
+  // only when a dropped vertex came before a kept one
+  const moved = firstDropped < kept;
   let n = 0;
   for (let t = 0; t + 2 < indices.length; t += 3) {
     const a = renumber[indices[t]];
     if (a < 0) continue;
-    indices[n++] = a;
-    indices[n++] = renumber[indices[t + 1]];
-    indices[n++] = renumber[indices[t + 2]];
+    if (moved) {
+      indices[n] = a;
+      indices[n + 1] = renumber[indices[t + 1]];
+      indices[n + 2] = renumber[indices[t + 2]];
+    } else if (n !== t) {
+      indices[n] = indices[t];
+      indices[n + 1] = indices[t + 1];
+      indices[n + 2] = indices[t + 2];
+    }
+    n += 3;
   }
   return { positions: gather(mesh.positions, welded, renumber, kept), indices: trimmed(indices, n) };
 }

@@ -160,6 +160,23 @@ describe('welding a soup in one pass', () => {
     }
   });
 
+  it.each([
+    ['in the order of a mesher', (t: number) => t],
+    ['in no order', (t: number, n: number) => (t * 7919) % n],
+  ])('welds a soup of 72,600 corners %s as the vertex-by-vertex welding does', (_, order) => {
+    const grid = gridPatch(110);
+    const n = grid.indices.length / 3;
+    const shuffled = Uint32Array.from(
+      { length: n * 3 },
+      (_, i) => grid.indices[order(Math.floor(i / 3), n) * 3 + (i % 3)],
+    );
+    const m = asSoup({ positions: grid.positions, indices: shuffled });
+    const w = weld(m, 1e-4);
+    expect(meshStats(w)).toEqual({ vertices: 111 * 111, triangles: n });
+    expect(w).toEqual(weld(indexed(m), 1e-4));
+    expect(repair(m)).toEqual(repair(indexed(m)));
+  });
+
   it('welds and repairs seeded random soups as the vertex-by-vertex welding does', () => {
     let seed = 7;
     const random = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;

@@ -80,6 +80,17 @@ export class PointTable {
     return p;
   }
 
+  /** Makes room for `points` points without growing again on the way. */
+  reserve(points: number): void {
+    if (points * 4 > this.keys.length) {
+      const keys = new Int32Array(points * 4);
+      keys.set(this.keys);
+      this.keys = keys;
+    }
+    const bits = PointTable.bitsFor(points);
+    if (1 << bits > this.slots.length) this.rebuild(bits);
+  }
+
   /** Places every point again in a table of 2^bits slots. */
   private rebuild(bits: number): void {
     this.slots = new Int32Array(1 << bits);

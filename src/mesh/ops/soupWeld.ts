@@ -46,8 +46,8 @@ const TRIAL = 1 << 16;
 const RECENT_BITS = 14;
 
 /** `array` copied into a longer one. */
-function longer(array: Int32Array, length: number): Int32Array<ArrayBuffer> {
-  const out = new Int32Array(length);
+function grown<T extends Int32Array | Uint32Array>(array: T, length: number): T {
+  const out = new (array.constructor as new (length: number) => T)(length);
   out.set(array);
   return out;
 }
@@ -66,11 +66,15 @@ export function weldSoup(
   const nv = Math.floor(positions.length / 3);
   const nt = Math.floor(indices.length / 3);
   const bitsOf = new Int32Array(positions.buffer, positions.byteOffset, nv * 3);
-  const out = new Uint32Array(nt * 3);
-  // per kept triangle, the kept triangle before it with the same smallest point (+1, 0: none)
-  const next = new Int32Array(nt);
   // a closed surface has about half as many points as triangles; a little room above that
-  let room = Math.max(64, Math.ceil((nt * 3) / 5));
+  const full = Math.max(64, Math.ceil((nt * 3) / 5));
+  // until the first corners have shown runs over the surface, only room for them: a soup that
+  // goes to the vertex-by-vertex welding then leaves little behind
+  const trial = nt * 3 > TRIAL + 3;
+  let out = new Uint32Array(trial ? TRIAL + 3 : nt * 3);
+  // per kept triangle, the kept triangle before it with the same smallest point (+1, 0: none)
+  let next = new Int32Array(trial ? TRIAL / 3 + 1 : nt);
+  let room = trial ? Math.min(full, TRIAL + 3) : full;
   const table = new PointTable(room);
   // per point, the last kept triangle whose smallest point it is (+1, 0: none)
   let fan = new Int32Array(room);
@@ -101,6 +105,14 @@ export function weldSoup(
       // triangles in no order over the surface: every corner would be sought in the large table,
       // which the vertex-by-vertex welding does with less work per corner
       if (!twins && !nearby) return null;
+      out = grown(out, nt * 3);
+      next = grown(next, nt);
+      if (full > room) {
+        room = full;
+        table.reserve(room);
+        fan = grown(fan, room);
+        if (parts) parent = grown(parent, room);
+      }
     }
     const before = table.count;
     for (let k = 0; k < 3; k++) {
@@ -140,8 +152,8 @@ export function weldSoup(
         if (p === known) {
           if (p === room) {
             room *= 2;
-            fan = longer(fan, room);
-            if (parts) parent = longer(parent, room);
+            fan = grown(fan, room);
+            if (parts) parent = grown(parent, room);
           }
           if (parts) parent[p] = p;
         }

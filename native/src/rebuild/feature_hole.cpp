@@ -1,11 +1,12 @@
 // Holes drilled from clicked face points or from a sketch's points: a cylinder with an optional
-// drill point, counterbore or countersink, cut from the target body position by position, and an
+// drill point, counterbore or countersink, cut from the target body at all positions at once, and an
 // optional modelled tap thread. A sketch hole drills into whichever side of its sketch removes
 // more. The combined drilling tool (and the tap threads) is recorded for patterns and mirrors.
 #include <cmath>
 #include <numbers>
 
 #include "rebuild/apply.h"
+#include "rebuild/body_ops.h"
 #include "rebuild/checks.h"
 #include "rebuild/feature_helpers.h"
 #include "rebuild/messages.h"
@@ -78,26 +79,21 @@ occt::Result hole_tool(const model::kinds::Hole& f, const occt::Vec3& p, const o
     return tool;
 }
 
-// Every position drilled along -d into a copy of the body.
+// Every position drilled along -d into a copy of the body, in one cut with all the tools.
 Expected<Drilled> drill(const model::kinds::Hole& f, const occt::Shape& body, std::span<const occt::Vec3> positions,
                         const occt::Vec3& d, double depth) {
-    occt::Shape drilled = body;
-    std::optional<occt::Shape> combined;
+    std::vector<occt::Shape> tools;
+    tools.reserve(positions.size());
     for (const occt::Vec3& p : positions) {
         auto tool = hole_tool(f, p, d, depth);
         if (!tool) return failure(std::move(tool.error()));
-        auto cut = drilled.boolean(*tool, occt::kCut);
-        if (!cut) return failure(std::move(cut.error()));
-        drilled = std::move(*cut);
-        if (!combined) {
-            combined = std::move(*tool);
-        } else {
-            auto fused = combined->fuse(*tool);
-            if (!fused) return failure(std::move(fused.error()));
-            combined = std::move(*fused);
-        }
+        tools.push_back(std::move(*tool));
     }
-    return Drilled{std::move(drilled), std::move(*combined)};
+    auto drilled = body.boolean_all(tools, occt::kCut);
+    if (!drilled) return failure(std::move(drilled.error()));
+    auto combined = fuse_all(std::move(tools));
+    if (!combined) return failure(std::move(combined.error()));
+    return Drilled{std::move(*drilled), std::move(**combined)};
 }
 
 double volume_of(Measures& measures, const occt::Shape& shape) {

@@ -144,7 +144,7 @@ Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op o
     occt::Shape copy = tool;
     auto done = combine(ctx.bodies, ctx.measures, std::move(tool), op, target);
     if (!done) return done;
-    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(copy), op, target, {}});
+    ctx.tools.insert_or_assign(std::string(id), ToolRecord{{std::move(copy)}, op, target, {}});
     return {};
 }
 
@@ -167,7 +167,7 @@ Outcome finish_cut(Ctx& ctx, std::string_view id, occt::Shape tool, std::optiona
         if (!cuts.results[i]) return failure(std::move(cuts.results[i].error()));
         ctx.bodies.replace(i, std::move(*cuts.results[i]));
     }
-    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(tool), model::Op::Cut, target, {}});
+    ctx.tools.insert_or_assign(std::string(id), ToolRecord{{std::move(tool)}, model::Op::Cut, target, {}});
     return {};
 }
 

@@ -51,11 +51,13 @@ Outcome replay(Bodies& bodies, Measures& measures, const ToolMap& tools, std::sp
         if (it == tools.end()) return failure(msg::kPatternedFeatureMissing);
         const ToolRecord& record = it->second;
         std::vector<occt::Shape> copies;
-        copies.reserve(matrices.size());
+        copies.reserve(matrices.size() * record.pieces.size());
         for (const Matrix& m : matrices) {
-            auto copy = record.shape.transform(m);
-            if (!copy) return failure(std::move(copy.error()));
-            copies.push_back(std::move(*copy));
+            for (const occt::Shape& piece : record.pieces) {
+                auto copy = piece.transform(m);
+                if (!copy) return failure(std::move(copy.error()));
+                copies.push_back(std::move(*copy));
+            }
         }
         if (copies.empty()) continue;
         const model::Op op = record.op == model::Op::New ? model::Op::Join : record.op;

@@ -1,12 +1,11 @@
 // Holes drilled from clicked face points or from a sketch's points: a cylinder with an optional
 // drill point, counterbore or countersink, cut from the target body at all positions at once, and an
 // optional modelled tap thread. A sketch hole drills into whichever side of its sketch removes
-// more. The combined drilling tool (and the tap threads) is recorded for patterns and mirrors.
+// more. The drilling tools (and the tap threads) are recorded for patterns and mirrors.
 #include <cmath>
 #include <numbers>
 
 #include "rebuild/apply.h"
-#include "rebuild/body_ops.h"
 #include "rebuild/checks.h"
 #include "rebuild/feature_helpers.h"
 #include "rebuild/messages.h"
@@ -25,7 +24,7 @@ constexpr double kLeadIn = 0.01;
 
 struct Drilled {
     occt::Shape body;
-    occt::Shape tool;
+    std::vector<occt::Shape> tools;  // every drill, counterbore and countersink
 };
 
 Outcome check_hole(const model::kinds::Hole& f) {
@@ -51,49 +50,42 @@ Outcome check_hole(const model::kinds::Hole& f) {
     return {};
 }
 
-// The drilling tool at p along -d: the cylinder, then the drill point, counterbore or countersink.
-occt::Result hole_tool(const model::kinds::Hole& f, const occt::Vec3& p, const occt::Vec3& d, double depth) {
+// The drilling tool at p along -d, appended to `tools` as its pieces: the cylinder, then the drill
+// point, counterbore or countersink. The cut takes them as separate tools, so they are never fused.
+Outcome hole_tool(const model::kinds::Hole& f, const occt::Vec3& p, const occt::Vec3& d, double depth,
+                  std::vector<occt::Shape>& tools) {
     const double r = f.diameter / 2;
     const occt::Vec3 s = p + d * kLeadIn;
-    auto tool = occt::cylinder(s, -d, r, depth + kLeadIn);
-    if (!tool) return tool;
-    auto add = [&](occt::Result part) -> Outcome {
-        if (!part) return failure(std::move(part.error()));
-        auto fused = tool->fuse(*part);
-        if (!fused) return failure(std::move(fused.error()));
-        tool = std::move(fused);
+    auto add = [&](occt::Result piece) -> Outcome {
+        if (!piece) return failure(std::move(piece.error()));
+        tools.push_back(std::move(*piece));
         return {};
     };
+    if (auto ok = add(occt::cylinder(s, -d, r, depth + kLeadIn)); !ok) return ok;
     if (f.drillPoint && !f.through) {
-        if (auto ok = add(occt::cone(p - d * depth, -d, r, 0, r / kTan59)); !ok) return std::unexpected(ok.error());
+        if (auto ok = add(occt::cone(p - d * depth, -d, r, 0, r / kTan59)); !ok) return ok;
     }
     if (f.holeType == "counterbore" && f.cbDiameter > f.diameter) {
-        if (auto ok = add(occt::cylinder(s, -d, f.cbDiameter / 2, f.cbDepth + kLeadIn)); !ok)
-            return std::unexpected(ok.error());
+        if (auto ok = add(occt::cylinder(s, -d, f.cbDiameter / 2, f.cbDepth + kLeadIn)); !ok) return ok;
     }
     if (f.holeType == "countersink" && f.csDiameter > f.diameter) {
         const double t = std::tan(f.csAngle / 2 * std::numbers::pi / 180);
         const double big = f.csDiameter / 2 + kLeadIn * t;
-        if (auto ok = add(occt::cone(s, -d, big, r, (big - r) / t)); !ok) return std::unexpected(ok.error());
+        if (auto ok = add(occt::cone(s, -d, big, r, (big - r) / t)); !ok) return ok;
     }
-    return tool;
+    return {};
 }
 
 // Every position drilled along -d into a copy of the body, in one cut with all the tools.
 Expected<Drilled> drill(const model::kinds::Hole& f, const occt::Shape& body, std::span<const occt::Vec3> positions,
                         const occt::Vec3& d, double depth) {
     std::vector<occt::Shape> tools;
-    tools.reserve(positions.size());
     for (const occt::Vec3& p : positions) {
-        auto tool = hole_tool(f, p, d, depth);
-        if (!tool) return failure(std::move(tool.error()));
-        tools.push_back(std::move(*tool));
+        if (auto ok = hole_tool(f, p, d, depth, tools); !ok) return failure(std::move(ok.error()));
     }
     auto drilled = body.boolean_all(tools, occt::kCut);
     if (!drilled) return failure(std::move(drilled.error()));
-    auto combined = fuse_all(std::move(tools));
-    if (!combined) return failure(std::move(combined.error()));
-    return Drilled{std::move(*drilled), std::move(**combined)};
+    return Drilled{std::move(*drilled), std::move(tools)};
 }
 
 double volume_of(Measures& measures, const occt::Shape& shape) {
@@ -194,7 +186,7 @@ Outcome apply_hole(std::string_view id, const model::kinds::Hole& f, Ctx& ctx) {
     }
     ctx.bodies.replace(f.body, std::move(body));
     ctx.tools.insert_or_assign(std::string(id),
-                               ToolRecord{std::move(drilled->tool), model::Op::Cut, f.body, std::move(*threads)});
+                               ToolRecord{std::move(drilled->tools), model::Op::Cut, f.body, std::move(*threads)});
     return {};
 }
 

@@ -46,7 +46,7 @@ struct TapThread {
 };
 
 // The shape a feature put into the body list, kept for patterns and mirrors of that feature as
-// the pieces whose union it is (a hole keeps its drills, counterbores and countersinks unfused); a
+// the pieces whose union it is (a hole keeps its tool at each position, never fused together); a
 // tapped hole also keeps its threads, so that its copies are threaded too.
 struct ToolRecord {
     std::vector<occt::Shape> pieces;

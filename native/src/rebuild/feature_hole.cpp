@@ -1,7 +1,8 @@
 // Holes drilled from clicked face points or from a sketch's points: a cylinder with an optional
 // drill point, counterbore or countersink, cut from the target body at all positions at once, and an
 // optional modelled tap thread. A sketch hole drills into whichever side of its sketch removes
-// more. The drilling tools (and the tap threads) are recorded for patterns and mirrors.
+// more. The drilling tools, one per position (and the tap threads), are recorded for patterns and
+// mirrors.
 #include <cmath>
 #include <numbers>
 
@@ -24,7 +25,7 @@ constexpr double kLeadIn = 0.01;
 
 struct Drilled {
     occt::Shape body;
-    std::vector<occt::Shape> tools;  // every drill, counterbore and countersink
+    std::vector<occt::Shape> tools;  // one per position
 };
 
 Outcome check_hole(const model::kinds::Hole& f) {
@@ -50,39 +51,48 @@ Outcome check_hole(const model::kinds::Hole& f) {
     return {};
 }
 
-// The drilling tool at p along -d, appended to `tools` as its pieces: the cylinder, then the drill
-// point, counterbore or countersink. The cut takes them as separate tools, so they are never fused.
-Outcome hole_tool(const model::kinds::Hole& f, const occt::Vec3& p, const occt::Vec3& d, double depth,
-                  std::vector<occt::Shape>& tools) {
+// The drilling tool at p along -d: the cylinder, then the drill point, counterbore or countersink.
+occt::Result hole_tool(const model::kinds::Hole& f, const occt::Vec3& p, const occt::Vec3& d, double depth) {
     const double r = f.diameter / 2;
     const occt::Vec3 s = p + d * kLeadIn;
-    auto add = [&](occt::Result piece) -> Outcome {
-        if (!piece) return failure(std::move(piece.error()));
-        tools.push_back(std::move(*piece));
+    auto tool = occt::cylinder(s, -d, r, depth + kLeadIn);
+    if (!tool) return tool;
+    auto add = [&](occt::Result part) -> Outcome {
+        if (!part) return failure(std::move(part.error()));
+        auto fused = tool->fuse(*part);
+        if (!fused) return failure(std::move(fused.error()));
+        tool = std::move(fused);
         return {};
     };
-    if (auto ok = add(occt::cylinder(s, -d, r, depth + kLeadIn)); !ok) return ok;
     if (f.drillPoint && !f.through) {
-        if (auto ok = add(occt::cone(p - d * depth, -d, r, 0, r / kTan59)); !ok) return ok;
+        if (auto ok = add(occt::cone(p - d * depth, -d, r, 0, r / kTan59)); !ok) return std::unexpected(ok.error());
     }
     if (f.holeType == "counterbore" && f.cbDiameter > f.diameter) {
-        if (auto ok = add(occt::cylinder(s, -d, f.cbDiameter / 2, f.cbDepth + kLeadIn)); !ok) return ok;
+        if (auto ok = add(occt::cylinder(s, -d, f.cbDiameter / 2, f.cbDepth + kLeadIn)); !ok)
+            return std::unexpected(ok.error());
     }
     if (f.holeType == "countersink" && f.csDiameter > f.diameter) {
         const double t = std::tan(f.csAngle / 2 * std::numbers::pi / 180);
         const double big = f.csDiameter / 2 + kLeadIn * t;
-        if (auto ok = add(occt::cone(s, -d, big, r, (big - r) / t)); !ok) return ok;
+        if (auto ok = add(occt::cone(s, -d, big, r, (big - r) / t)); !ok) return std::unexpected(ok.error());
     }
-    return {};
+    return tool;
 }
 
-// Every position drilled along -d into a copy of the body, in one cut with all the tools.
+// Every position drilled along -d into a copy of the body, in one cut with all the tools. The
+// tools differ only by where they stand: the first is made, the others are its copies moved.
 Expected<Drilled> drill(const model::kinds::Hole& f, const occt::Shape& body, std::span<const occt::Vec3> positions,
                         const occt::Vec3& d, double depth) {
+    auto first = hole_tool(f, positions.front(), d, depth);
+    if (!first) return failure(std::move(first.error()));
     std::vector<occt::Shape> tools;
-    for (const occt::Vec3& p : positions) {
-        if (auto ok = hole_tool(f, p, d, depth, tools); !ok) return failure(std::move(ok.error()));
+    tools.reserve(positions.size());
+    for (const occt::Vec3& p : positions.subspan(1)) {
+        auto moved = first->translate(p - positions.front());
+        if (!moved) return failure(std::move(moved.error()));
+        tools.push_back(std::move(*moved));
     }
+    tools.insert(tools.begin(), std::move(*first));
     auto drilled = body.boolean_all(tools, occt::kCut);
     if (!drilled) return failure(std::move(drilled.error()));
     return Drilled{std::move(*drilled), std::move(tools)};

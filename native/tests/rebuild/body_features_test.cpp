@@ -166,7 +166,7 @@ TEST(TappedHole, ACopyWhoseBodyIsGoneFailsInsteadOfStayingPlain) {
 
 TEST(Hole, EveryKindAtSeveralPositionsAndItsCopiesRemoveTheSameMaterial) {
     // Each kind drilled at x 10 and 30 at once, against one drilled at x 10 and copied by a pattern
-    // and by a mirror, against what the kind removes by itself (its pieces overlap, never fused).
+    // and by a mirror, against what the kind removes by itself.
     const double pi = std::acos(-1.0), bore = pi * 3.3 * 3.3;
     const double point = pi * 3.3 * 3.3 * (3.3 / 1.6642794823505183) / 3;  // the 118° drill point's cone
     const double sink = pi * 2.2 / 3 * (5.5 * 5.5 + 5.5 * 3.3 + 3.3 * 3.3) - bore * 2.2;  // 90°: 2.2 mm deep

@@ -1,12 +1,16 @@
 // Dressing a body on edges or faces named by reference points: fillets, chamfers, drafts about a
 // neutral plane, and removing faces so that the body closes over the gap.
 #include <string_view>
+#include <unordered_set>
 
 #include <BOPAlgo_Alerts.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
@@ -24,11 +28,23 @@ constexpr std::string_view kFaceNotDrafted = "face cannot be drafted (must be pl
 constexpr std::string_view kDraftFailed = "draft failed";
 constexpr std::string_view kNotHealed = "faces cannot be removed and healed (try fillets, chamfers or holes)";
 
-// The body and the sub-shapes its reference points name, or false with the text set.
+// One face at two places (an extrusion's end faces, as the kernel makes them) slows the fillet and
+// chamfer builders threefold, so such a body is dressed as a copy whose faces are all its own.
+TopoDS_Shape unshared(const TopoDS_Shape& body) {
+    TopTools_IndexedMapOfShape placed;
+    TopExp::MapShapes(body, TopAbs_FACE, placed);
+    std::unordered_set<const TopoDS_TShape*> faces;
+    for (int i = 1; i <= placed.Extent(); ++i) faces.insert(placed(i).TShape().get());
+    if (faces.size() == static_cast<std::size_t>(placed.Extent())) return body;
+    return BRepBuilderAPI_Copy(body, Standard_False, Standard_False).Shape();
+}
+
+// The body (unshared) and the sub-shapes its reference points name, or false with the text set.
 bool body_and_picks(int id, int n, const double* points, TopAbs_ShapeEnum kind, TopoDS_Shape& body,
                     TopTools_ListOfShape& picked) {
     if (!finite(points, 3 * n)) return false;
     if (!get(id, body)) return false;
+    body = unshared(body);
     return pick(body, kind, n, points, picked);
 }
 

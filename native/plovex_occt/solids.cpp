@@ -1,6 +1,7 @@
 // Bodies from profiles and bodies from bodies: prism, tapered prism, revolve, loft and the three
 // booleans, with the same-domain merge (unify) that their results pass through.
 #include <cmath>
+#include <vector>
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -198,6 +199,41 @@ int boolean(int a, int b, int op) {
     return put(unify(builder.Shape()));
 }
 
+// The body fused with or cut by n tools in one Boolean. Each tool is an argument of its own, so
+// tools that overlap one another are intersected with each other as well (the sub-shapes of one
+// argument never are): the result is the body combined with the tools' union, without making that
+// union first.
+int boolean_all(int a, int n, const int* ids, int op) {
+    if (n < 1) {
+        fail("invalid argument");
+        return 0;
+    }
+    TopoDS_Shape body;
+    if (!get(a, body)) return 0;
+    std::vector<TopoDS_Shape> shapes(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (!get(ids[i], shapes[static_cast<std::size_t>(i)])) return 0;
+    BRepAlgoAPI_Fuse fuse;
+    BRepAlgoAPI_Cut cut;
+    BRepAlgoAPI_BooleanOperation& builder = op == 0 ? static_cast<BRepAlgoAPI_BooleanOperation&>(fuse)
+                                                    : static_cast<BRepAlgoAPI_BooleanOperation&>(cut);
+    // Private copies, as in boolean().
+    TopologyCopy copy(Vertices::copied);
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(copy(body));
+    for (const TopoDS_Shape& s : shapes) tools.Append(copy(s));
+    builder.SetArguments(arguments);
+    builder.SetTools(tools);
+    builder.SetFuzzyValue(1e-5);
+    builder.SetRunParallel(Standard_True);
+    builder.Build();
+    if (builder.HasErrors()) {
+        fail(op == 0 ? "join failed" : "cut failed");
+        return 0;
+    }
+    return put(unify(builder.Shape()));
+}
+
 }  // namespace
 
 }  // namespace kernel
@@ -244,6 +280,13 @@ int px_loft(int n, const int* ids, int solid, int ruled) {
 
 int px_boolean(int a, int b, int op) {
     return guarded(0, [&] { return boolean(a, b, op); });
+}
+
+int px_boolean_all(int a, int n, const int* ids, int op) {
+    return guarded(0, [&] {
+        if (n > 0 && !present(ids)) return 0;
+        return boolean_all(a, n, ids, op);
+    });
 }
 
 }  // extern "C"

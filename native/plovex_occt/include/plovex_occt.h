@@ -50,6 +50,9 @@ int px_revolve(int id, const double* origin, const double* direction, double ang
 int px_loft(int n, const int* ids, int solid, int ruled);
 /* op: 0 union, 1 cut (a minus b), anything else intersection. */
 int px_boolean(int a, int b, int op);
+/* a combined with all n tools in one Boolean: op 0 union, anything else cut (a minus every tool).
+ * The tools may overlap one another. n < 1 is refused with "invalid argument". */
+int px_boolean_all(int a, int n, const int* ids, int op);
 
 /* ---- Primitives and measuring (primitives.cpp, measure.cpp) ---- */
 

@@ -98,6 +98,9 @@ public:
     // kUnion, kCut (this minus other) or kIntersect; the kernel takes any other code as intersect.
     Result boolean(const Shape& other, std::uint8_t op) const;
     Result fuse(const Shape& other) const;
+    // This shape fused with (kUnion) or cut by (kCut) all the tools in one Boolean, as with their
+    // union, which is never made; the tools may overlap one another. An empty list fails.
+    Result boolean_all(std::span<const Shape> tools, std::uint8_t op) const;
 
     // ---- Dressing, shell, thicken and offset, split, transform, sweeps, coils, ribs
     // (dressup.cpp, modify.cpp, sweep.cpp) ----

@@ -22,6 +22,13 @@ Result Shape::boolean(const Shape& other, std::uint8_t op) const { return wrap(p
 
 Result Shape::fuse(const Shape& other) const { return boolean(other, kUnion); }
 
+Result Shape::boolean_all(std::span<const Shape> tools, std::uint8_t op) const {
+    std::vector<int> ids;
+    ids.reserve(tools.size());
+    for (const Shape& s : tools) ids.push_back(s.id());
+    return wrap(px_boolean_all(id_, static_cast<int>(ids.size()), ids.data(), op == kUnion ? 0 : 1));
+}
+
 Result loft(std::span<const Shape> sections, bool solid, bool ruled) {
     std::vector<int> ids;
     ids.reserve(sections.size());

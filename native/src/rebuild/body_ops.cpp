@@ -116,11 +116,35 @@ Outcome combine(Bodies& bodies, Measures& measures, occt::Shape tool, model::Op 
     }
 }
 
+Outcome combine_many(Bodies& bodies, Measures& measures, std::vector<occt::Shape> tools, model::Op op,
+                     std::optional<std::size_t> target) {
+    if (tools.empty()) return {};
+    const std::size_t n = bodies.size();
+    if (op == model::Op::Cut && n > 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            auto cut = bodies[i].boolean_all(tools, occt::kCut);
+            if (!cut) return failure(std::move(cut.error()));
+            bodies.replace(i, std::move(*cut));
+        }
+        return {};
+    }
+    if (op == model::Op::Join && target && n > 0) {
+        const std::size_t t = *target < n - 1 ? *target : n - 1;
+        auto fused = bodies[t].boolean_all(tools, occt::kUnion);
+        if (!fused) return failure(std::move(fused.error()));
+        bodies.replace(t, std::move(*fused));
+        return {};
+    }
+    auto all = fuse_all(std::move(tools));
+    if (!all) return failure(std::move(all.error()));
+    return combine(bodies, measures, std::move(**all), op, target);
+}
+
 Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op op, std::optional<std::size_t> target) {
     occt::Shape copy = tool;
     auto done = combine(ctx.bodies, ctx.measures, std::move(tool), op, target);
     if (!done) return done;
-    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(copy), op, target, {}});
+    ctx.tools.insert_or_assign(std::string(id), ToolRecord{{std::move(copy)}, op, target, {}});
     return {};
 }
 
@@ -143,7 +167,7 @@ Outcome finish_cut(Ctx& ctx, std::string_view id, occt::Shape tool, std::optiona
         if (!cuts.results[i]) return failure(std::move(cuts.results[i].error()));
         ctx.bodies.replace(i, std::move(*cuts.results[i]));
     }
-    ctx.tools.insert_or_assign(std::string(id), ToolRecord{std::move(tool), model::Op::Cut, target, {}});
+    ctx.tools.insert_or_assign(std::string(id), ToolRecord{{std::move(tool)}, model::Op::Cut, target, {}});
     return {};
 }
 

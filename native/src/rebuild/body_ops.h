@@ -24,6 +24,10 @@ using ToolMap = std::map<std::string, ToolRecord, std::less<>>;
 // Puts the tool into the body list by the operation; a target at or past the last body means the
 // last body. The boxes that tell which bodies a join can touch come from `measures`.
 Outcome combine(Bodies& bodies, Measures& measures, occt::Shape tool, model::Op op, std::optional<std::size_t> target);
+// The combine of the union of the tools, without making that union when one Boolean can take them all
+// (a cut, a join into a named body); nothing for an empty list.
+Outcome combine_many(Bodies& bodies, Measures& measures, std::vector<occt::Shape> tools, model::Op op,
+                     std::optional<std::size_t> target);
 // Combines the tool and, when that succeeded, records a copy of it under the feature id. A feature
 // whose combine failed records nothing, so patterns and mirrors of it fail instead of replaying it.
 Outcome finish_tool(Ctx& ctx, std::string_view id, occt::Shape tool, model::Op op, std::optional<std::size_t> target);

@@ -51,17 +51,17 @@ Outcome replay(Bodies& bodies, Measures& measures, const ToolMap& tools, std::sp
         if (it == tools.end()) return failure(msg::kPatternedFeatureMissing);
         const ToolRecord& record = it->second;
         std::vector<occt::Shape> copies;
-        copies.reserve(matrices.size());
+        copies.reserve(matrices.size() * record.pieces.size());
         for (const Matrix& m : matrices) {
-            auto copy = record.shape.transform(m);
-            if (!copy) return failure(std::move(copy.error()));
-            copies.push_back(std::move(*copy));
+            for (const occt::Shape& piece : record.pieces) {
+                auto copy = piece.transform(m);
+                if (!copy) return failure(std::move(copy.error()));
+                copies.push_back(std::move(*copy));
+            }
         }
-        auto fused = fuse_all(std::move(copies));
-        if (!fused) return failure(std::move(fused.error()));
-        if (!*fused) continue;
+        if (copies.empty()) continue;
         const model::Op op = record.op == model::Op::New ? model::Op::Join : record.op;
-        if (auto done = combine(bodies, measures, std::move(**fused), op, record.target); !done) return done;
+        if (auto done = combine_many(bodies, measures, std::move(copies), op, record.target); !done) return done;
         if (auto done = thread_copies(bodies, record, matrices); !done) return done;
     }
     return {};

@@ -45,10 +45,11 @@ struct TapThread {
     double radius = 0, pitch = 0, length = 0;
 };
 
-// The shape a feature put into the body list, kept for patterns and mirrors of that feature; a
+// The shape a feature put into the body list, kept for patterns and mirrors of that feature as
+// the pieces whose union it is (a hole keeps its tool at each position, never fused together); a
 // tapped hole also keeps its threads, so that its copies are threaded too.
 struct ToolRecord {
-    occt::Shape shape;
+    std::vector<occt::Shape> pieces;
     model::Op op = model::Op::New;
     std::optional<std::size_t> target;
     std::vector<TapThread> threads;

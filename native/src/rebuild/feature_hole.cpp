@@ -1,7 +1,8 @@
 // Holes drilled from clicked face points or from a sketch's points: a cylinder with an optional
-// drill point, counterbore or countersink, cut from the target body position by position, and an
+// drill point, counterbore or countersink, cut from the target body at all positions at once, and an
 // optional modelled tap thread. A sketch hole drills into whichever side of its sketch removes
-// more. The combined drilling tool (and the tap threads) is recorded for patterns and mirrors.
+// more. The drilling tools, one per position (and the tap threads), are recorded for patterns and
+// mirrors.
 #include <cmath>
 #include <numbers>
 
@@ -24,7 +25,7 @@ constexpr double kLeadIn = 0.01;
 
 struct Drilled {
     occt::Shape body;
-    occt::Shape tool;
+    std::vector<occt::Shape> tools;  // one per position
 };
 
 Outcome check_hole(const model::kinds::Hole& f) {
@@ -78,26 +79,23 @@ occt::Result hole_tool(const model::kinds::Hole& f, const occt::Vec3& p, const o
     return tool;
 }
 
-// Every position drilled along -d into a copy of the body.
+// Every position drilled along -d into a copy of the body, in one cut with all the tools. The
+// tools differ only by where they stand: the first is made, the others are its copies moved.
 Expected<Drilled> drill(const model::kinds::Hole& f, const occt::Shape& body, std::span<const occt::Vec3> positions,
                         const occt::Vec3& d, double depth) {
-    occt::Shape drilled = body;
-    std::optional<occt::Shape> combined;
-    for (const occt::Vec3& p : positions) {
-        auto tool = hole_tool(f, p, d, depth);
-        if (!tool) return failure(std::move(tool.error()));
-        auto cut = drilled.boolean(*tool, occt::kCut);
-        if (!cut) return failure(std::move(cut.error()));
-        drilled = std::move(*cut);
-        if (!combined) {
-            combined = std::move(*tool);
-        } else {
-            auto fused = combined->fuse(*tool);
-            if (!fused) return failure(std::move(fused.error()));
-            combined = std::move(*fused);
-        }
+    auto first = hole_tool(f, positions.front(), d, depth);
+    if (!first) return failure(std::move(first.error()));
+    std::vector<occt::Shape> tools;
+    tools.reserve(positions.size());
+    for (const occt::Vec3& p : positions.subspan(1)) {
+        auto moved = first->translate(p - positions.front());
+        if (!moved) return failure(std::move(moved.error()));
+        tools.push_back(std::move(*moved));
     }
-    return Drilled{std::move(drilled), std::move(*combined)};
+    tools.insert(tools.begin(), std::move(*first));
+    auto drilled = body.boolean_all(tools, occt::kCut);
+    if (!drilled) return failure(std::move(drilled.error()));
+    return Drilled{std::move(*drilled), std::move(tools)};
 }
 
 double volume_of(Measures& measures, const occt::Shape& shape) {
@@ -198,7 +196,7 @@ Outcome apply_hole(std::string_view id, const model::kinds::Hole& f, Ctx& ctx) {
     }
     ctx.bodies.replace(f.body, std::move(body));
     ctx.tools.insert_or_assign(std::string(id),
-                               ToolRecord{std::move(drilled->tool), model::Op::Cut, f.body, std::move(*threads)});
+                               ToolRecord{std::move(drilled->tools), model::Op::Cut, f.body, std::move(*threads)});
     return {};
 }
 

@@ -50,6 +50,7 @@ TEST(occtNoThrow, EveryFunctionAnswersFailureWithAMessage) {
         {"loft: no sections", [&] { return px_loft(0, single, 1, 0) == 0; }},
         {"loft: null ids", [&] { return px_loft(2, none, 1, 0) == 0; }},
         {"boolean: null ids", [&] { return px_boolean(0, 0, 1) == 0; }},
+        {"boolean of many: no tools", [&] { return px_boolean_all(box, 0, single, 1) == 0; }},
         {"cylinder: zero axis", [&] { return px_cylinder(o, zero, 1, 1) == 0; }},
         {"cylinder: negative radius", [&] { return px_cylinder(o, z, -1, 1) == 0; }},
         {"cone: equal radii", [&] { return px_cone(o, z, 1, 1, 1) == 0; }},

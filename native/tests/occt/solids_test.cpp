@@ -288,6 +288,31 @@ TEST(occtSolids, BooleanCodes) {
     EXPECT_EQ(err(), "invalid shape handle");
 }
 
+TEST(occtSolids, BooleanWithManyToolsActsAsWithTheirUnion) {
+    Id body = kt::box(0, 0, 0, 10, 10, 2);
+    // Three drills; the first two overlap each other, the third stands alone.
+    const Id drills[3] = {kt::box(1, 1, -1, 2, 2, 4), kt::box(2, 2, -1, 2, 2, 4), kt::box(6, 6, -1, 2, 2, 4)};
+    const int ids[3] = {drills[0], drills[1], drills[2]};
+    Id cut = px_boolean_all(body, 3, ids, 1);
+    ASSERT_NE(cut, 0) << err();
+    EXPECT_NEAR(kt::mass(cut).volume, 200 - 2 * (7 + 4), 1e-6);
+    EXPECT_EQ(px_solid_count(cut), 1);
+    EXPECT_EQ(count_faces(cut), 6 + 8 + 4);  // the merged pocket's eight walls, the lone one's four
+    Id fused = px_boolean_all(body, 3, ids, 0);
+    ASSERT_NE(fused, 0) << err();
+    EXPECT_NEAR(kt::mass(fused).volume, 200 + 2 * (7 + 4), 1e-6);
+    EXPECT_EQ(px_solid_count(fused), 1);
+    EXPECT_NEAR(kt::mass(body).volume, 200, 1e-9);  // the inputs are unchanged
+
+    EXPECT_EQ(px_boolean_all(body, 0, ids, 1), 0);
+    EXPECT_EQ(err(), "invalid argument");
+    EXPECT_EQ(px_boolean_all(body, 1, nullptr, 1), 0);
+    EXPECT_EQ(err(), "invalid argument");
+    const int with_unknown[2] = {drills[0], 0};
+    EXPECT_EQ(px_boolean_all(body, 2, with_unknown, 1), 0);
+    EXPECT_EQ(err(), "invalid shape handle");
+}
+
 TEST(occtSolids, IntersectionOfDisjointBodiesIsAnEmptyShapeWithAnId) {
     Id a = kt::box(0, 0, 0, 1, 1, 1);
     Id b = kt::box(5, 5, 5, 1, 1, 1);

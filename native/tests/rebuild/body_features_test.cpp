@@ -164,6 +164,52 @@ TEST(TappedHole, ACopyWhoseBodyIsGoneFailsInsteadOfStayingPlain) {
     EXPECT_EQ(statuses(m).back(), "p:a copy of a tapped hole could not be threaded: body missing");
 }
 
+TEST(Hole, EveryKindAtSeveralPositionsAndItsCopiesRemoveTheSameMaterial) {
+    // Each kind drilled at x 10 and 30 at once, against one drilled at x 10 and copied by a pattern
+    // and by a mirror, against what the kind removes by itself.
+    const double pi = std::acos(-1.0), bore = pi * 3.3 * 3.3;
+    const double point = pi * 3.3 * 3.3 * (3.3 / 1.6642794823505183) / 3;  // the 118° drill point's cone
+    const double sink = pi * 2.2 / 3 * (5.5 * 5.5 + 5.5 * 3.3 + 3.3 * 3.3) - bore * 2.2;  // 90°: 2.2 mm deep
+    struct Case {
+        const char* name;
+        std::string more;
+        double removed;  // by one hole
+    };
+    const std::vector<Case> cases = {
+        {"blind with a drill point", R"(,"depth":5,"drillPoint":true)", bore * 5 + point},
+        {"counterbore", R"(,"depth":0,"through":true,"holeType":"counterbore","cbDiameter":11,"cbDepth":2)",
+         bore * 8 + pi * (5.5 * 5.5 - 3.3 * 3.3) * 2},
+        {"countersink", R"(,"depth":0,"through":true,"holeType":"countersink","csDiameter":11,"csAngle":90)",
+         bore * 8 + sink},
+    };
+    const auto any_hole = [](const std::string& id, const std::vector<P3>& positions, const std::string& more) {
+        std::vector<std::string> ps;
+        for (const auto& p : positions) ps.push_back(p3(p));
+        return feature(id, "hole",
+                       R"("body":0,"positions":)" + list(ps) + R"(,"normal":[0,0,1],"diameter":6.6)" + more);
+    };
+    for (const auto& c : cases) {
+        const auto both = with(plate(), {any_hole("h", {{10, 10, 8}, {30, 10, 8}}, c.more)});
+        const auto patterned = with(
+            plate(), {any_hole("h", {{10, 10, 8}}, c.more),
+                      feature("p", "patternRect",
+                              R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":2,"spacing1":20,"count2":1)")});
+        const auto mirrored = with(
+            plate(), {any_hole("h", {{10, 10, 8}}, c.more),
+                      feature("m", "mirror", R"("body":0,"origin":[20,0,0],"normal":[1,0,0],"features":["h"])")});
+        EXPECT_EQ(statuses(both).back(), "h:ok") << c.name;
+        EXPECT_NEAR(vol(both, 0), 40 * 20 * 8 - 2 * c.removed, 1e-6 * 6400) << c.name;
+        EXPECT_NEAR(vol(patterned, 0), vol(both, 0), 1e-9 * 6400) << c.name;
+        EXPECT_NEAR(vol(mirrored, 0), vol(both, 0), 1e-9 * 6400) << c.name;
+    }
+    // Counterbores 8 mm apart overlap: the overlap is removed once.
+    const std::string cb = R"(,"depth":0,"through":true,"holeType":"counterbore","cbDiameter":11,"cbDepth":2)";
+    const auto close = with(plate(), {any_hole("h", {{10, 10, 8}, {18, 10, 8}}, cb)});
+    const auto apart = with(plate(), {any_hole("h", {{10, 10, 8}, {30, 10, 8}}, cb)});
+    const double lens = 2 * 5.5 * 5.5 * std::acos(4 / 5.5) - 8 * std::sqrt(5.5 * 5.5 - 16);
+    EXPECT_NEAR(vol(close, 0) - vol(apart, 0), lens * 2, 1e-6 * 6400);
+}
+
 TEST(Hole, ThroughFromAFarSketchReachesThePlate) {
     // The sketch lies 3 m below a 2 mm plate, its normal pointing away: the hole drills up into it.
     const auto m = replay(doc({rect_sketch("s", 0, 0, 10, 10), extrude("pl", "s", 2),

@@ -129,6 +129,37 @@ TEST(Combine, TableOfOperations) {
     }
 }
 
+TEST(Combine, ManyToolsActAsTheirUnion) {
+    struct Case {
+        const char* name;
+        model::Op op;
+        std::optional<std::size_t> target;
+        std::vector<double> want;  // volumes after
+    };
+    // Two 13 mm bars across both 2 mm cubes' upper halves, overlapping one another by half their width
+    // (their union is 19.5 mm³, 3 mm³ of it in each cube).
+    const std::vector<Case> cases = {
+        {"cut cuts every body by both", model::Op::Cut, std::nullopt, {8 - 3, 8 - 3}},
+        {"join into target 5 of 2 grows body 1", model::Op::Join, 5, {8, 8 + 19.5 - 3}},
+        {"intersect keeps the overlap with either", model::Op::Intersect, 0, {3, 8}},
+    };
+    for (const auto& c : cases) {
+        rebuild::Bodies b;
+        b.append(box(0, 0, 0, 2, 2, 2));
+        b.append(box(10, 0, 0, 2, 2, 2));
+        std::vector<occt::Shape> tools;
+        tools.push_back(box(-0.5, 0, 1, 13, 1, 1));
+        tools.push_back(box(-0.5, 0.5, 1, 13, 1, 1));
+        rebuild::Measures measures;
+        auto done = rebuild::combine_many(b, measures, std::move(tools), c.op, c.target);
+        ASSERT_TRUE(done) << c.name << ": " << done.error();
+        EXPECT_EQ(volumes(b), c.want) << c.name;
+    }
+    rebuild::Bodies none;
+    rebuild::Measures measures;
+    EXPECT_TRUE(rebuild::combine_many(none, measures, {}, model::Op::Cut, std::nullopt));
+}
+
 TEST(Keys, CarriedByDescent) {
     // Fillet: body 0 replaced in place keeps its key.
     auto b = four();

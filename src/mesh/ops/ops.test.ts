@@ -197,6 +197,37 @@ describe('welding a soup in one pass', () => {
       expect(repair(m)).toEqual(repair(indexed(m)));
     }
   });
+
+  it('repairs seeded soups of a surface with small parts among its triangles as the vertex-by-vertex welding does', () => {
+    let seed = 11;
+    const random = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+    const surface = asSoup(gridPatch(24, 24));
+    const surfaceTriangles = surface.indices.length / 3;
+    let dropped = 0;
+    for (let n = 0; n < 60; n++) {
+      // specks of one to four triangles on a coarse grid above the surface, so that some share
+      // points, repeat or collapse; now and then one touching the surface; placed anywhere in
+      // the surface's triangle order, the first ones too
+      const triangles: number[][][] = [];
+      for (let t = 0; t < surfaceTriangles; t++) {
+        triangles.push([0, 1, 2].map((k) => Array.from(surface.positions.subarray(t * 9 + k * 3, t * 9 + k * 3 + 3))));
+      }
+      for (let s = 0, specks = 1 + Math.floor(random() * 12); s < specks; s++) {
+        const at = random() < 0.2 ? 0 : Math.floor(random() * triangles.length);
+        const height = random() < 0.1 ? 0 : 30;
+        const speck: number[][][] = [];
+        for (let t = 0, count = 1 + Math.floor(random() * 6); t < count; t++) {
+          speck.push([0, 1, 2].map(() => [Math.floor(random() * 6), height, Math.floor(random() * 6)]));
+        }
+        triangles.splice(at, 0, ...speck);
+      }
+      const m = soup(triangles.flat());
+      const repaired = repair(m);
+      expect(repaired).toEqual(repair(indexed(m)));
+      dropped += meshStats(weld(m, 1e-4)).triangles - meshStats(repaired).triangles;
+    }
+    expect(dropped).toBeGreaterThan(0);
+  });
 });
 
 describe('holes', () => {

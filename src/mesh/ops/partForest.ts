@@ -11,6 +11,14 @@ export function rootOf(parent: Int32Array, v: number): number {
   return v;
 }
 
+/** Joins the part of `v` with the part whose root is `root`; answers the root of both, the smaller. */
+export function joinedRoot(parent: Int32Array, v: number, root: number): number {
+  const r = rootOf(parent, v);
+  if (r < root) parent[root] = r;
+  else if (r > root) parent[r] = root;
+  return r < root ? r : root;
+}
+
 /** Joins a triangle's three vertices into one part; the smallest vertex of a part is its root. */
 export function joinTriangle(parent: Int32Array, i: number, j: number, k: number): void {
   const a = rootOf(parent, i);
@@ -38,4 +46,11 @@ export function sizesOfParts(parent: Int32Array, indices: Uint32Array): Int32Arr
   for (let t = 0; t + 2 < indices.length; t += 3) size[parent[indices[t]]]++;
   for (let v = 0; v < vertices; v++) size[v] = size[parent[v]];
   return size;
+}
+
+/** Per vertex, the number of triangles whose first corner it is. */
+export function cornerTally(vertices: number, indices: Uint32Array): Int32Array {
+  const tally = new Int32Array(vertices);
+  for (let t = 0; t + 2 < indices.length; t += 3) tally[indices[t]]++;
+  return tally;
 }

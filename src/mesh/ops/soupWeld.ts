@@ -13,7 +13,7 @@
 // by its rounded point. A soup's triangles come in runs over the surface, so a corner met again
 // is mostly found there with one memory access.
 import { bitsHash, cornerHash } from './cornerTable';
-import { partForest, rootOf } from './partForest';
+import { cornerTally, joinedRoot, partForest, rootOf } from './partForest';
 import { PointTable } from './pointTable';
 import { trimmed } from './trimmed';
 // imported functions held in module constants: a module loader may reach an import through a
@@ -21,6 +21,7 @@ import { trimmed } from './trimmed';
 const hashOf = cornerHash;
 const bitsHashOf = bitsHash;
 const rootIn = rootOf;
+const joined = joinedRoot;
 
 /** The welding of a soup: triangles over new vertices and where each new vertex comes from. */
 export interface SoupWeld {
@@ -34,6 +35,8 @@ export interface SoupWeld {
   stride: number;
   /** per new vertex, its parent in a union-find forest of connected parts (roots smallest) */
   part: Int32Array | null;
+  /** per new vertex, the triangles counted at it: a part's triangles are the sum over its vertices */
+  tally: Int32Array | null;
 }
 
 /** Whether a rounded coordinate is a 32-bit integer (not NaN either). */
@@ -78,7 +81,10 @@ export function weldSoup(
   const table = new PointTable(room);
   // per point, the last kept triangle whose smallest point it is (+1, 0: none)
   let fan = new Int32Array(room);
+  // per point, its parent in the forest of parts, set once a kept triangle joins it (points only a
+  // collapsed triangle met are their own roots), and the kept triangles counted at it
   let parent = new Int32Array(parts ? room : 0);
+  let tally = new Int32Array(parts ? room : 0);
   // recent points by their bits as they are and by their rounded coordinates: three keys and the
   // point + 1 per entry
   const same = new Int32Array(4 << RECENT_BITS);
@@ -111,7 +117,10 @@ export function weldSoup(
         room = full;
         table.reserve(room);
         fan = grown(fan, room);
-        if (parts) parent = grown(parent, room);
+        if (parts) {
+          parent = grown(parent, room);
+          tally = grown(tally, room);
+        }
       }
     }
     const before = table.count;
@@ -153,9 +162,11 @@ export function weldSoup(
           if (p === room) {
             room *= 2;
             fan = grown(fan, room);
-            if (parts) parent = grown(parent, room);
+            if (parts) {
+              parent = grown(parent, room);
+              tally = grown(tally, room);
+            }
           }
-          if (parts) parent[p] = p;
         }
         if (nearby) {
           recent[near] = x;
@@ -176,7 +187,10 @@ export function weldSoup(
     const b = out[m * 3 + 1];
     const c = out[m * 3 + 2];
     if (a === b || b === c || a === c) {
-      if (table.count > before) stray = true;
+      if (table.count > before) {
+        stray = true;
+        if (parts) for (let q = before; q < table.count; q++) parent[q] = q;
+      }
       continue;
     }
     // a repeat has the same smallest point: only the kept triangles of that point's fan are compared
@@ -195,14 +209,24 @@ export function weldSoup(
     if (s !== 0) continue;
     next[m] = fan[lo];
     fan[lo] = m + 1;
-    // corners with one parent are joined already, as most are once their part has grown
-    if (parts && (parent[a] !== parent[b] || parent[b] !== parent[c])) {
-      const ra = rootIn(parent, a);
-      const rb = rootIn(parent, b);
-      if (ra !== rb) parent[ra < rb ? rb : ra] = ra < rb ? ra : rb;
-      const r = rootIn(parent, ra < rb ? ra : rb);
-      const rc = rootIn(parent, c);
-      if (r !== rc) parent[r < rc ? rc : r] = r < rc ? r : rc;
+    if (parts) {
+      if (table.count === before) {
+        // corners with one parent are joined already, as most are once their part has grown
+        const pa = parent[a];
+        if (pa === parent[b] && pa === parent[c]) tally[pa]++;
+        else tally[joined(parent, a, joined(parent, b, rootIn(parent, c)))]++;
+      } else {
+        // the points this triangle added go straight under the root of its other corners' part,
+        // or of the first of them when all three are new
+        let r = before;
+        if (c < before) r = rootIn(parent, c);
+        if (b < before) r = r === before ? rootIn(parent, b) : joined(parent, b, r);
+        if (a < before) r = r === before ? rootIn(parent, a) : joined(parent, a, r);
+        if (a >= before) parent[a] = r;
+        if (b >= before) parent[b] = r;
+        if (c >= before) parent[c] = r;
+        tally[r]++;
+      }
     }
     m++;
   }
@@ -211,7 +235,14 @@ export function weldSoup(
   const { keys, count } = table;
   const welded = trimmed(out, m * 3);
   if (stray) return inFirstUse(welded, keys, count, parts);
-  return { indices: welded, vertices: count, source: keys, stride: 4, part: parts ? parent.subarray(0, count) : null };
+  return {
+    indices: welded,
+    vertices: count,
+    source: keys,
+    stride: 4,
+    part: parts ? parent.subarray(0, count) : null,
+    tally: parts ? tally.subarray(0, count) : null,
+  };
 }
 
 /** Gives each point the first of all its vertices, those that no triangle names included. */
@@ -248,5 +279,6 @@ function inFirstUse(indices: Uint32Array, keys: Int32Array, count: number, parts
   }
   const source = new Int32Array(used);
   for (let p = 0; p < count; p++) if (number[p] >= 0) source[number[p]] = keys[p * 4 + 3];
-  return { indices, vertices: used, source, stride: 1, part: parts ? partForest(used, indices) : null };
+  const part = parts ? partForest(used, indices) : null;
+  return { indices, vertices: used, source, stride: 1, part, tally: part ? cornerTally(used, indices) : null };
 }

@@ -149,6 +149,7 @@ function weldIndexed(mesh: Mesh, inverse: number, parts: boolean): SoupWeld {
   // classes numbered in order of first use, each at its first vertex's position
   const number = new Int32Array(classes.count).fill(-1);
   const part = parts ? new Int32Array(classes.count) : null;
+  const tally = parts ? new Int32Array(classes.count) : null;
   const out = new Uint32Array((m - countOnes(repeat)) * 3);
   let used = 0;
   let n = 0;
@@ -162,11 +163,21 @@ function weldIndexed(mesh: Mesh, inverse: number, parts: boolean): SoupWeld {
       }
       out[n++] = number[c];
     }
-    if (part) join(part, out[n - 3], out[n - 2], out[n - 1]);
+    if (part && tally) {
+      join(part, out[n - 3], out[n - 2], out[n - 1]);
+      tally[out[n - 3]]++;
+    }
   }
   const source = new Int32Array(used);
   for (let c = 0; c < number.length; c++) if (number[c] >= 0) source[number[c]] = first[c];
-  return { indices: out, vertices: used, source, stride: 1, part: part ? part.subarray(0, used) : null };
+  return {
+    indices: out,
+    vertices: used,
+    source,
+    stride: 1,
+    part: part ? part.subarray(0, used) : null,
+    tally: tally ? tally.subarray(0, used) : null,
+  };
 }
 
 /**
@@ -260,10 +271,14 @@ export function repair(mesh: Mesh): Mesh {
   const welded = weldIndices(mesh, (diagonalOf(mesh) || 1) * 1e-6, true);
   const { indices, vertices } = welded;
   const parent = welded.part as Int32Array;
-  // roots are the smallest vertex of their part, so one pass in order settles every vertex
-  for (let v = 0; v < vertices; v++) parent[v] = parent[parent[v]];
-  const size = new Int32Array(vertices);
-  for (let t = 0; t + 2 < indices.length; t += 3) size[parent[indices[t]]]++;
+  // roots are the smallest vertex of their part, so one pass in order settles every vertex and
+  // sums the triangles counted at its vertices into each root
+  const size = welded.tally as Int32Array;
+  for (let v = 0; v < vertices; v++) {
+    const root = parent[parent[v]];
+    parent[v] = root;
+    if (root !== v) size[root] += size[v];
+  }
   const minimum = 0.002 * (indices.length / 3);
   // a dropped part shares no vertex with a kept one, so the kept vertices keep their order of
   // first use: each moves down by the dropped vertices numbered before it. The new numbers take

@@ -170,9 +170,11 @@ int loft(int n, const int* ids, bool solid, bool ruled) {
     return put(builder.Shape());
 }
 
-int boolean(int a, int b, int op) {
-    TopoDS_Shape sa, sb;
-    if (!get(a, sa) || !get(b, sb)) return 0;
+// `body` joined with (op 0), cut by (1) or intersected with (2) `tools`, each tool an argument of
+// its own, so tools that overlap one another are intersected with each other as well (the
+// sub-shapes of one argument never are): the result is the body combined with the tools' union,
+// without making that union first.
+int combine(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& tools, int op) {
     BRepAlgoAPI_Fuse fuse;
     BRepAlgoAPI_Cut cut;
     BRepAlgoAPI_Common common;
@@ -180,15 +182,15 @@ int boolean(int a, int b, int op) {
                                             : op == 1 ? static_cast<BRepAlgoAPI_BooleanOperation&>(cut)
                                                       : static_cast<BRepAlgoAPI_BooleanOperation&>(common);
     // Registered shapes share topology with other entries and other threads, and the builder
-    // widens tolerances and adds parameter curves in place: it works on private copies of both.
+    // widens tolerances and adds parameter curves in place: it works on private copies.
     // (Its non-destructive mode protects them too, but costs a quarter more on a Boolean with a
-    // large body.) One copy for both keeps what they share shared.
+    // large body.) One copy for all keeps what they share shared.
     TopologyCopy copy(Vertices::copied);
-    TopTools_ListOfShape arguments, tools;
-    arguments.Append(copy(sa));
-    tools.Append(copy(sb));
+    TopTools_ListOfShape arguments, tool_list;
+    arguments.Append(copy(body));
+    for (const TopoDS_Shape& s : tools) tool_list.Append(copy(s));
     builder.SetArguments(arguments);
-    builder.SetTools(tools);
+    builder.SetTools(tool_list);
     builder.SetFuzzyValue(1e-5);
     builder.SetRunParallel(Standard_True);
     builder.Build();
@@ -199,10 +201,13 @@ int boolean(int a, int b, int op) {
     return put(unify(builder.Shape()));
 }
 
-// The body fused with or cut by n tools in one Boolean. Each tool is an argument of its own, so
-// tools that overlap one another are intersected with each other as well (the sub-shapes of one
-// argument never are): the result is the body combined with the tools' union, without making that
-// union first.
+int boolean(int a, int b, int op) {
+    TopoDS_Shape sa, sb;
+    if (!get(a, sa) || !get(b, sb)) return 0;
+    return combine(sa, {sb}, op);
+}
+
+// The body fused with or cut by n tools in one Boolean.
 int boolean_all(int a, int n, const int* ids, int op) {
     if (n < 1) {
         fail("invalid argument");
@@ -213,25 +218,7 @@ int boolean_all(int a, int n, const int* ids, int op) {
     std::vector<TopoDS_Shape> shapes(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         if (!get(ids[i], shapes[static_cast<std::size_t>(i)])) return 0;
-    BRepAlgoAPI_Fuse fuse;
-    BRepAlgoAPI_Cut cut;
-    BRepAlgoAPI_BooleanOperation& builder = op == 0 ? static_cast<BRepAlgoAPI_BooleanOperation&>(fuse)
-                                                    : static_cast<BRepAlgoAPI_BooleanOperation&>(cut);
-    // Private copies, as in boolean().
-    TopologyCopy copy(Vertices::copied);
-    TopTools_ListOfShape arguments, tools;
-    arguments.Append(copy(body));
-    for (const TopoDS_Shape& s : shapes) tools.Append(copy(s));
-    builder.SetArguments(arguments);
-    builder.SetTools(tools);
-    builder.SetFuzzyValue(1e-5);
-    builder.SetRunParallel(Standard_True);
-    builder.Build();
-    if (builder.HasErrors()) {
-        fail(op == 0 ? "join failed" : "cut failed");
-        return 0;
-    }
-    return put(unify(builder.Shape()));
+    return combine(body, shapes, op == 0 ? 0 : 1);
 }
 
 }  // namespace

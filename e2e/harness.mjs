@@ -73,6 +73,8 @@ export async function loadWorkbenchModule(path) {
     logLevel: 'warn',
     appType: 'custom',
     server: { middlewareMode: true, hmr: false, ws: false },
+    // Only modules for Node are loaded here: no bundling of the page's dependencies.
+    optimizeDeps: { noDiscovery: true, include: [] },
     // The font reader is CommonJS; Vite turns it into a module the way the page's build does.
     ssr: { noExternal: ['opentype.js'] },
   });

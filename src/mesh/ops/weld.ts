@@ -244,25 +244,9 @@ function largePartTriangles(mesh: Mesh, share: number): Uint32Array {
   return out;
 }
 
-/** The diagonal of the vertices' bounding box, vertices with a coordinate that is NaN left out. */
+/** The diagonal of the vertices' bounding box. */
 function diagonalOf(mesh: Mesh): number {
-  const p = mesh.positions;
-  let x0 = Infinity;
-  let y0 = Infinity;
-  let z0 = Infinity;
-  let x1 = -Infinity;
-  let y1 = -Infinity;
-  let z1 = -Infinity;
-  // min and max without branches; a NaN spreads through them, and the box is then taken again
-  for (let i = 0; i + 2 < p.length; i += 3) {
-    x0 = Math.min(x0, p[i]);
-    x1 = Math.max(x1, p[i]);
-    y0 = Math.min(y0, p[i + 1]);
-    y1 = Math.max(y1, p[i + 1]);
-    z0 = Math.min(z0, p[i + 2]);
-    z1 = Math.max(z1, p[i + 2]);
-  }
-  if (Number.isNaN(x0 + x1 + y0 + y1 + z0 + z1)) [x0, y0, z0, x1, y1, z1] = bbox(mesh);
+  const [x0, y0, z0, x1, y1, z1] = bbox(mesh);
   return Math.hypot(x1 - x0, y1 - y0, z1 - z0);
 }
 

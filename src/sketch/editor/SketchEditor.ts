@@ -128,6 +128,8 @@ export class SketchEditor {
   private drawnPalette = paletteRevision();
   private readonly glyphs: GlyphLayer;
   private readonly mats: Mats;
+  /** the line materials above, which live as long as the editor */
+  private readonly lineMats: ReadonlySet<LineMaterial>;
   /** Fills and dots of the drawing, kept across redraws so their shader programs stay linked. */
   private readonly fills = new MaterialCache();
   private readonly layer: HTMLDivElement;
@@ -175,6 +177,7 @@ export class SketchEditor {
       handleFree: line(HANDLE_FREE, HANDLE_LINE_PX, true),
       track: line(SNAP, 1.5, true),
     };
+    this.lineMats = new Set(Object.values(this.mats));
     this.regionG.add(scene.fatLines([-AXIS_HALF, 0, 0, AXIS_HALF, 0, 0], this.mats.axisX));
     this.regionG.add(scene.fatLines([0, -AXIS_HALF, 0, 0, AXIS_HALF, 0], this.mats.axisY));
     this.layer = host.ownerDocument.createElement('div');
@@ -353,8 +356,7 @@ export class SketchEditor {
     }
   }
 
-  private readonly isShared = (m: THREE.Material): boolean =>
-    this.fills.has(m) || Object.values(this.mats).includes(m as LineMaterial);
+  private readonly isShared = (m: THREE.Material): boolean => this.fills.has(m) || this.lineMats.has(m as LineMaterial);
 
   /** A depth-free flat fill of `color`, kept across redraws. */
   private fill(color: number, opacity = 1): THREE.Material {

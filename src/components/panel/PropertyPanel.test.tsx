@@ -75,6 +75,8 @@ describe('Properties', () => {
       }),
     );
     expect(cells(host)[3]).toBe('Size | 0.787×0.394×0.394 | in (X×Y×Z)');
+    // a long size wraps between its extents, never inside a number
+    expect(host.querySelectorAll('.stat')[3].querySelectorAll('.stat-value wbr')).toHaveLength(2);
     expect([...host.querySelectorAll('.pp-sel-row')].map((r) => r.textContent)).toEqual([
       'faceFace 3',
       'regionprofile 2',

@@ -83,12 +83,11 @@ describe('scan meshes', () => {
     expect(scanLook(colors, selected)).toMatchObject(look);
   });
 
-  it('lights both sides from normals of its own triangles, and keeps colours only when there is one per vertex', () => {
+  it('lights both sides by the normal of each triangle, and keeps colours only when there is one per vertex', () => {
     const positions = new Float32Array([0, 0, 0, 10, 0, 0, 0, 10, 0]);
     const coloured = makeScanObject({ id: 'a', positions, colors: new Float32Array(9).fill(0.5) }, false);
-    expect(Array.from(coloured.geometry.getAttribute('normal').array).map(Math.round)).toEqual([
-      0, 0, 1, 0, 0, 1, 0, 0, 1,
-    ]);
+    expect((coloured.material as MeshStandardMaterial).flatShading).toBe(true);
+    expect(coloured.geometry.getAttribute('normal')).toBeUndefined();
     expect((coloured.material as MeshStandardMaterial).vertexColors).toBe(true);
     expect((coloured.material as MeshStandardMaterial).side).toBe(DoubleSide);
     const short = makeScanObject({ id: 'b', positions, colors: new Float32Array(3) }, true);

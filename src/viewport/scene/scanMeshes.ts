@@ -1,5 +1,6 @@
-// Scan meshes of the mesh environment as the view draws them: normals computed from their
-// triangles, both sides lit, vertex colours when the scan has them, and a glow on the selected one.
+// Scan meshes of the mesh environment as the view draws them: each triangle lit by its own normal
+// (so a model's sharp edges and a reduced scan's facets show as they are), both sides lit, vertex
+// colours when the scan has them, and a glow on the selected one.
 import * as THREE from 'three';
 
 export interface ScanMesh {
@@ -33,10 +34,16 @@ export function makeScanObject(m: ScanMesh, selected: boolean): THREE.Mesh {
   if (m.indices) g.setIndex(new THREE.BufferAttribute(m.indices, 1));
   const hasColors = !!m.colors && m.colors.length === m.positions.length;
   if (hasColors) g.setAttribute('color', new THREE.BufferAttribute(m.colors!, 3));
-  g.computeVertexNormals();
   g.computeBoundingBox();
   const look = scanLook(hasColors, selected);
-  const mat = new THREE.MeshStandardMaterial({ ...look, vertexColors: hasColors, side: THREE.DoubleSide });
+  // flat shading takes each triangle's normal in the fragment shader: no normal per vertex is kept,
+  // and normals averaged over a welded corner would round a cube's edges into a blob
+  const mat = new THREE.MeshStandardMaterial({
+    ...look,
+    vertexColors: hasColors,
+    side: THREE.DoubleSide,
+    flatShading: true,
+  });
   const mesh = new THREE.Mesh(g, mat);
   mesh.userData.scanId = m.id;
   return mesh;

@@ -3,7 +3,8 @@
 // tessellation, packing) beside a program that makes the same shapes with direct OpenCASCADE calls
 // and meshes them into the same display data (triangles, normals, edge polylines); a tray with
 // fillets, a shell, counterbored holes and a 10 × 10 hole pattern, likewise beside its direct
-// twin; and how the job's time grows with the number of features (10, 100 and 300) and with the
+// twin, meshed once by the plain library mesher and once by the kernel's mesh routine as the job
+// is; and how the job's time grows with the number of features (10, 100 and 300) and with the
 // instances of a hole pattern (10, 100 and 1,000).
 #include <benchmark/benchmark.h>
 
@@ -188,6 +189,10 @@ void BM_Job_Tray(benchmark::State& s) { run_job_text(s, tray_document()); }
 void BM_Direct_Tray(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(mesh_direct(direct_tray()));
 }
+// The same twin meshed by the kernel's mesh routine, as the job's display data is.
+void BM_Direct_Tray_SameMesher(benchmark::State& s) {
+    for (auto _ : s) benchmark::DoNotOptimize(mesh_direct(direct_tray(), Mesher::kernel));
+}
 void BM_Job_HolePattern(benchmark::State& s) { run_job_text(s, hole_pattern_document(int(s.range(0)))); }
 
 void BM_Job_WarmUp(benchmark::State& s) { run_job(s, warm_up()); }
@@ -207,6 +212,7 @@ BENCHMARK(BM_Job_Plate100Holes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Plate100Holes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Tray)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Tray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct_Tray_SameMesher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_HolePattern)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);

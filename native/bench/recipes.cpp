@@ -27,6 +27,7 @@
 #include <gp_Pln.hxx>
 
 #include "kernel_docs.h"
+#include "mesh.h"
 
 namespace recipe {
 
@@ -65,9 +66,12 @@ TopoDS_Wire wire(const Frame& f, const Loop& l) {
     return poly.Wire();
 }
 
-// Triangles, normals and edge polylines of a meshed shape, as the display needs them.
-std::size_t display_data(const TopoDS_Shape& shape, double lin, double ang) {
-    BRepMesh_IncrementalMesh(shape, lin, Standard_False, ang, Standard_True);
+// Triangles, normals and edge polylines of a shape meshed by the library's mesher or the kernel's
+// (the library's algorithms with a coarser circle search grid on plane faces: the same triangles),
+// as the display needs them.
+std::size_t display_data(const TopoDS_Shape& shape, double lin, double ang, Mesher mesher) {
+    if (mesher == Mesher::library) BRepMesh_IncrementalMesh(shape, lin, Standard_False, ang, Standard_True);
+    else kernel::mesh_in_place(shape, lin, ang, true);
     std::vector<float> data;
     TopTools_IndexedMapOfShape faces;
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
@@ -177,11 +181,11 @@ TopoDS_Shape direct(const std::vector<Step>& steps) {
     return body;
 }
 
-std::size_t mesh_direct(const TopoDS_Shape& body) {
+std::size_t mesh_direct(const TopoDS_Shape& body, Mesher mesher) {
     Bnd_Box box;
     BRepBndLib::Add(body, box);
     const double size = std::sqrt(box.SquareExtent());
-    return display_data(body, std::clamp(size * 0.0006, 0.002, 0.5), 0.35);
+    return display_data(body, std::clamp(size * 0.0006, 0.002, 0.5), 0.35, mesher);
 }
 
 }  // namespace recipe

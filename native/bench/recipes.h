@@ -42,8 +42,12 @@ TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools
 // The direct program: faces with their holes, prisms, one Boolean per step, merged faces.
 TopoDS_Shape direct(const std::vector<Step>& steps);
 
+// Who meshes: BRepMesh_IncrementalMesh as it comes, or the kernel's mesh routine (the one behind
+// the reply's display data), which gives plane faces a coarser circle search grid.
+enum class Mesher { library, kernel };
+
 // The shape meshed and read into display data at the reply's tolerances (0.0006 × the diagonal
 // within 0.002 .. 0.5 mm, 0.35 rad); answers the number of floats, so the work cannot be skipped.
-std::size_t mesh_direct(const TopoDS_Shape& body);
+std::size_t mesh_direct(const TopoDS_Shape& body, Mesher mesher = Mesher::library);
 
 }  // namespace recipe

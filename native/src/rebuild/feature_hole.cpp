@@ -5,9 +5,11 @@
 // mirrors.
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "rebuild/apply.h"
 #include "rebuild/checks.h"
+#include "rebuild/drill_side.h"
 #include "rebuild/feature_helpers.h"
 #include "rebuild/messages.h"
 #include "rebuild/picked.h"
@@ -174,15 +176,12 @@ Outcome apply_hole(std::string_view id, const model::kinds::Hole& f, Ctx& ctx) {
     auto drilled = drill(f, target, positions, d, depth);
     if (!drilled) return failure(std::move(drilled.error()));
     if (f.sketch) {
-        // The reversed drill counts only when it worked and removed more.
         auto reversed = drill(f, target, positions, -d, depth);
-        if (reversed) {
-            const double first = volume_of(ctx.measures, drilled->body);
-            const double second = volume_of(ctx.measures, reversed->body);
-            if (second < first - 1e-6) {
-                drilled = std::move(reversed);
-                d = -d;
-            }
+        const auto left_by_reversed = reversed ? std::optional<double>(volume_of(ctx.measures, reversed->body))
+                                               : std::nullopt;
+        if (drill_side(volume_of(ctx.measures, drilled->body), left_by_reversed) == DrillSide::reversed) {
+            drilled = std::move(reversed);
+            d = -d;
         }
     }
 

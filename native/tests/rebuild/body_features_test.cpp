@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "lib/parse.h"
+#include "rebuild/drill_side.h"
 #include "test_docs.h"
 
 namespace {
@@ -219,6 +221,27 @@ TEST(Hole, ThroughFromAFarSketchReachesThePlate) {
                                        R"("through":true)")}));
     EXPECT_EQ(statuses(m).back(), "h:ok");
     EXPECT_NEAR(vol(m, 0), 200 - M_PI * 4 * 2, 1e-6);
+}
+
+// No real part makes the reversed drill of a sketch hole fail, so the choice between the two drills
+// is checked on its own: the volumes each drill leaves (none for a failed drill) in, the side out.
+TEST(Hole, SketchHoleKeepsTheReversedDrillOnlyWhenItWorkedAndRemovedMore) {
+    using rebuild::DrillSide;
+    const struct {
+        const char* name;
+        double left_by_first;
+        std::optional<double> left_by_reversed;
+        DrillSide side;
+    } cases[] = {
+        {"the reversed drill failed", 900, std::nullopt, DrillSide::first},
+        {"the reversed drill failed, the first removed nothing", 1000, std::nullopt, DrillSide::first},
+        {"the reversed drill removed more", 900, 800, DrillSide::reversed},
+        {"the first drill removed nothing, the reversed one some", 1000, 990, DrillSide::reversed},
+        {"both removed the same", 900, 900, DrillSide::first},
+        {"the reversed drill removed less", 800, 900, DrillSide::first},
+        {"the reversed drill removed more, but within 1e-6 mm³", 900, 900 - 5e-7, DrillSide::first},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rebuild::drill_side(c.left_by_first, c.left_by_reversed), c.side) << c.name;
 }
 
 TEST(Dressup, BodiesChangeInAscendingOrderSoAFailureLeavesTheSameOnesChanged) {

@@ -1,9 +1,9 @@
 // The three peer parts, each rebuilt by the `rebuild` job (document text in, reply out) beside a
 // program that makes the same shape with direct OpenCASCADE calls and meshes it into the same
-// display data: the start-up warm-up part with its filleted edge, a 200 × 200 × 5 plate with a
-// 10 × 10 grid of Ø8 holes, and a 300 × 40 × 10 plate with 29 alternating Ø6 × 5 bosses and
-// Ø4 × 6 pockets along its top. The two run in turns within one benchmark, and the best time of
-// each and their ratio are its counters.
+// display data, once with the library's mesher and once with the kernel's own: the start-up warm-up part with its
+// filleted edge, a 200 × 200 × 5 plate with a 10 × 10 grid of Ø8 holes, and a 300 × 40 × 10 plate with 29 alternating
+// Ø6 × 5 bosses and Ø4 × 6 pockets along its top. The two run in turns within one benchmark, and the best time of each
+// and their ratio are its counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -141,16 +141,19 @@ double millis_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each iteration runs the job and the direct program once, taking turns at going first, so that
-// both meet the same load on a shared machine; the best time of each is kept. The counters give
-// both bests in ms, their ratio and the triangles each side made (they must agree).
+// Each iteration runs the job, the direct program meshed by the library's mesher and the direct
+// program meshed by the kernel's own mesher (as the job's display data is) once each, taking turns
+// at going first, so that all meet the same load on a shared machine; the best time of each is
+// kept. The counters give the bests in ms, the job's ratio to each direct program and the
+// triangles each side made (they must agree).
 void run_pair(benchmark::State& state, const std::string& doc, const std::function<TopoDS_Shape()>& make) {
-    double job = std::numeric_limits<double>::max(), direct = job, job_tris = 0, direct_tris = 0;
-    bool job_first = true;
+    double job = std::numeric_limits<double>::max(), direct = job, same = job, job_tris = 0, direct_tris = 0;
+    int first = 0;
     for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (first + turn) % 3;
             const auto start = std::chrono::steady_clock::now();
-            if ((turn == 0) == job_first) {
+            if (which == 0) {
                 auto reply = lib::rebuild_blob(doc);
                 job = std::min(job, millis_since(start));
                 if (!reply) {
@@ -160,16 +163,19 @@ void run_pair(benchmark::State& state, const std::string& doc, const std::functi
                 job_tris = job_triangles(*reply);
             } else {
                 const TopoDS_Shape shape = make();
-                benchmark::DoNotOptimize(mesh_direct(shape));
-                direct = std::min(direct, millis_since(start));
-                direct_tris = direct_triangles(shape);
+                benchmark::DoNotOptimize(mesh_direct(shape, which == 1 ? Mesher::library : Mesher::kernel));
+                double& best = which == 1 ? direct : same;
+                best = std::min(best, millis_since(start));
+                if (which == 1) direct_tris = direct_triangles(shape);
             }
         }
-        job_first = !job_first;
+        first = (first + 1) % 3;
     }
     state.counters["job_ms"] = job;
     state.counters["direct_ms"] = direct;
+    state.counters["same_mesher_ms"] = same;
     state.counters["ratio"] = job / direct;
+    state.counters["ratio_same_mesher"] = job / same;
     state.counters["job_tris"] = job_tris;
     state.counters["direct_tris"] = direct_tris;
 }

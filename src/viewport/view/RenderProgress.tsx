@@ -1,6 +1,8 @@
 // The render studio's progress over the 3D view: "Realtime preview" without ray tracing, else
-// the samples traced so far against the most asked for, polled from the studio every 250 ms.
+// the samples traced so far against the most asked for, polled from the studio every 250 ms. With
+// no ray tracer installed it says so, rather than show a bar that never moves.
 import { useEffect, useState } from 'react';
+import { pendingMessage } from '../../model/actions/types';
 import { useStore } from '../../model/store';
 
 /** What the studio reports of its ray tracing. */
@@ -20,10 +22,14 @@ export function RenderProgress() {
   const inStudio = useStore((s) => s.env === 'render');
   const raytrace = useStore((s) => s.render.raytrace);
   const [progress, setProgress] = useState<StudioProgress | null>(null);
+  const [tracer, setTracer] = useState(() => source !== null);
 
   useEffect(() => {
     if (!inStudio || !raytrace) return;
-    const poll = () => setProgress(source?.() ?? null);
+    const poll = () => {
+      setTracer(source !== null);
+      setProgress(source?.() ?? null);
+    };
     poll();
     const timer = window.setInterval(poll, 250);
     return () => window.clearInterval(timer);
@@ -31,6 +37,7 @@ export function RenderProgress() {
 
   if (!inStudio) return null;
   if (!raytrace) return <div className="vp-render">Realtime preview</div>;
+  if (!tracer) return <div className="vp-render">{pendingMessage('Ray tracing')}</div>;
   const done = progress ? Math.min(1, progress.samples / Math.max(1, progress.max)) : 0;
   return (
     <div className="vp-render">

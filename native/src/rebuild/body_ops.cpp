@@ -2,6 +2,7 @@
 #include "rebuild/body_ops.h"
 
 #include <cmath>
+#include <span>
 
 #include "rebuild/messages.h"
 
@@ -75,6 +76,31 @@ Outcome join_touching(Bodies& bodies, Measures& measures, occt::Shape tool) {
     return {};
 }
 
+// The body a targeted operation works on: a target at or past the last body, or none, means the
+// last body. The list must not be empty.
+std::size_t target_body(std::optional<std::size_t> target, std::size_t n) {
+    return target && *target < n - 1 ? *target : n - 1;
+}
+
+// A cut of every body by all the tools, or a join of all of them into the target body, one Boolean
+// per body changed. The list must not be empty.
+Outcome in_one_boolean(Bodies& bodies, std::span<const occt::Shape> tools, model::Op op,
+                       std::optional<std::size_t> target) {
+    if (op == model::Op::Cut) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            auto cut = bodies[i].boolean_all(tools, occt::kCut);
+            if (!cut) return failure(std::move(cut.error()));
+            bodies.replace(i, std::move(*cut));
+        }
+        return {};
+    }
+    const std::size_t t = target_body(target, bodies.size());
+    auto fused = bodies[t].boolean_all(tools, occt::kUnion);
+    if (!fused) return failure(std::move(fused.error()));
+    bodies.replace(t, std::move(*fused));
+    return {};
+}
+
 }  // namespace
 
 Outcome combine(Bodies& bodies, Measures& measures, occt::Shape tool, model::Op op, std::optional<std::size_t> target) {
@@ -92,49 +118,19 @@ Outcome combine(Bodies& bodies, Measures& measures, occt::Shape tool, model::Op 
         return failure(msg::kNothingToCut);
     }
     if (!target && op == Op::Join) return join_touching(bodies, measures, std::move(tool));
-    const std::size_t t = target && *target < n - 1 ? *target : n - 1;
-    switch (op) {
-        case Op::Join: {
-            auto fused = bodies[t].fuse(tool);
-            if (!fused) return failure(std::move(fused.error()));
-            bodies.replace(t, std::move(*fused));
-            return {};
-        }
-        case Op::Cut:
-            for (std::size_t i = 0; i < n; ++i) {
-                auto cut = bodies[i].boolean(tool, occt::kCut);
-                if (!cut) return failure(std::move(cut.error()));
-                bodies.replace(i, std::move(*cut));
-            }
-            return {};
-        default: {
-            auto common = bodies[t].boolean(tool, occt::kIntersect);
-            if (!common) return failure(std::move(common.error()));
-            bodies.replace(t, std::move(*common));
-            return {};
-        }
-    }
+    if (op == Op::Join || op == Op::Cut) return in_one_boolean(bodies, {&tool, 1}, op, target);
+    const std::size_t t = target_body(target, n);
+    auto common = bodies[t].boolean(tool, occt::kIntersect);
+    if (!common) return failure(std::move(common.error()));
+    bodies.replace(t, std::move(*common));
+    return {};
 }
 
 Outcome combine_many(Bodies& bodies, Measures& measures, std::vector<occt::Shape> tools, model::Op op,
                      std::optional<std::size_t> target) {
     if (tools.empty()) return {};
-    const std::size_t n = bodies.size();
-    if (op == model::Op::Cut && n > 0) {
-        for (std::size_t i = 0; i < n; ++i) {
-            auto cut = bodies[i].boolean_all(tools, occt::kCut);
-            if (!cut) return failure(std::move(cut.error()));
-            bodies.replace(i, std::move(*cut));
-        }
-        return {};
-    }
-    if (op == model::Op::Join && target && n > 0) {
-        const std::size_t t = *target < n - 1 ? *target : n - 1;
-        auto fused = bodies[t].boolean_all(tools, occt::kUnion);
-        if (!fused) return failure(std::move(fused.error()));
-        bodies.replace(t, std::move(*fused));
-        return {};
-    }
+    if (!bodies.empty() && (op == model::Op::Cut || (op == model::Op::Join && target)))
+        return in_one_boolean(bodies, tools, op, target);
     auto all = fuse_all(std::move(tools));
     if (!all) return failure(std::move(all.error()));
     return combine(bodies, measures, std::move(**all), op, target);

@@ -89,12 +89,12 @@ Expected<Drilled> drill(const model::kinds::Hole& f, const occt::Shape& body, st
     if (!first) return failure(std::move(first.error()));
     std::vector<occt::Shape> tools;
     tools.reserve(positions.size());
+    tools.push_back(std::move(*first));
     for (const occt::Vec3& p : positions.subspan(1)) {
-        auto moved = first->translate(p - positions.front());
+        auto moved = tools.front().translate(p - positions.front());
         if (!moved) return failure(std::move(moved.error()));
         tools.push_back(std::move(*moved));
     }
-    tools.insert(tools.begin(), std::move(*first));
     auto drilled = body.boolean_all(tools, occt::kCut);
     if (!drilled) return failure(std::move(drilled.error()));
     return Drilled{std::move(*drilled), std::move(tools)};

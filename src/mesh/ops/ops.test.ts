@@ -100,6 +100,11 @@ describe('welding and repair', () => {
   });
 });
 
+/** Numbers in [0, 1) from a linear congruential generator started at `seed`: the same on every run. */
+function seededRandom(seed: number): () => number {
+  return () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+}
+
 describe('welding a soup in one pass', () => {
   /** The same mesh ending in a collapsed triangle that names vertex 0 again: welded vertex by vertex. */
   const indexed = (m: Mesh): Mesh => ({ positions: m.positions, indices: Uint32Array.from([...m.indices, 0, 0, 0]) });
@@ -178,8 +183,7 @@ describe('welding a soup in one pass', () => {
   });
 
   it('welds and repairs seeded random soups as the vertex-by-vertex welding does', () => {
-    let seed = 7;
-    const random = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+    const random = seededRandom(7);
     for (let n = 0; n < 200; n++) {
       // corners on a coarse grid, some nudged within the tolerance, so that triangles collapse,
       // repeat and share points; some vertices named by no triangle
@@ -199,8 +203,7 @@ describe('welding a soup in one pass', () => {
   });
 
   it('repairs seeded soups of a surface with small parts among its triangles as the vertex-by-vertex welding does', () => {
-    let seed = 11;
-    const random = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+    const random = seededRandom(11);
     const surface = asSoup(gridPatch(24, 24));
     const surfaceTriangles = surface.indices.length / 3;
     let dropped = 0;

@@ -1,6 +1,7 @@
 // The property column in the browser front end against the real service: a rebuilt block's
-// mass, volume, area and size in a millimetre and an inch document, the material select changing
-// the mass, and the column photographed in the dark and light theme.
+// mass, volume, area and size in a millimetre and an inch document, a long size wrapping only
+// between its extents, the material select changing the mass, and the column photographed in the
+// dark and light theme.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -111,6 +112,32 @@ describe('property panel', () => {
       await page.screenshot({ path: `${SHOTS}/panel-props-${theme}.png` });
     }
     await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
+  });
+
+  it('wraps a long size between its extents, never inside a number', async () => {
+    await build(block(82.35, 54.9, 30, 'long'), 'mm');
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies[0]?.bbox);
+    const size = page.locator('.right .stat', { has: page.locator('.stat-label:text-is("Size")') });
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll('.right .stat-value')].some((v) => v.textContent === '82.35×54.9×30'),
+    );
+    const lines = await size.locator('.stat-value').evaluate((value) => {
+      const range = document.createRange();
+      // the line boxes of each run of text between the break points
+      const runs = [...value.childNodes]
+        .filter((n) => n.nodeType === Node.TEXT_NODE)
+        .map((n) => {
+          range.selectNodeContents(n);
+          return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+        });
+      range.selectNodeContents(value);
+      return { runs, whole: new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size };
+    });
+    assert.ok(lines.whole > 1, `the size takes more than one line in the card: ${JSON.stringify(lines)}`);
+    assert.ok(
+      lines.runs.every((n) => n === 1),
+      `no number is broken over two lines: ${JSON.stringify(lines)}`,
+    );
   });
 
   it('reads a measurement of two faces and drives a dimensioned sketch to its end', async () => {

@@ -233,6 +233,38 @@ describe('the 3D scene', () => {
     for (const p of await probe(faces)) assert.equal(p[3], 0);
   });
 
+  it('lights a welded scan cube face by face: a step at its edges, each face one tone', async () => {
+    await show([]);
+    await page.evaluate(() => {
+      // 8 corners shared by 12 triangles, wound outwards: normals averaged over the corners would
+      // blend the faces into one another
+      const c = (i) => [(i & 1) * 100 - 50, ((i >> 1) & 1) * 100 - 50, ((i >> 2) & 1) * 100 - 50];
+      const quads = [
+        [0, 2, 3, 1],
+        [4, 5, 7, 6],
+        [0, 1, 5, 4],
+        [2, 6, 7, 3],
+        [0, 4, 6, 2],
+        [1, 3, 7, 5],
+      ];
+      const positions = new Float32Array([0, 1, 2, 3, 4, 5, 6, 7].flatMap(c));
+      const indices = new Uint32Array(quads.flatMap(([a, b, d, e]) => [a, b, d, a, d, e]));
+      window.scene.setMeshes([{ id: 'cube', positions, indices }]);
+    });
+    const [xNear, xMiddle, yNear, yMiddle] = await probe([
+      [50, 46, 0],
+      [50, 0, 0],
+      [46, 50, 0],
+      [0, 50, 0],
+    ]);
+    const apart = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+    for (const p of [xNear, xMiddle, yNear, yMiddle]) assert.equal(p[3], 255);
+    assert.ok(apart(xNear, yNear) > 12, `the edge between x and y reads as an edge: ${xNear} ${yNear}`);
+    assert.ok(apart(xNear, xMiddle) < 6, `face x is one tone: ${xNear} ${xMiddle}`);
+    assert.ok(apart(yNear, yMiddle) < 6, `face y is one tone: ${yNear} ${yMiddle}`);
+    await page.evaluate(() => window.scene.setMeshes([]));
+  });
+
   it('moves a body by its drive matrix and back to rest', async () => {
     await show([boxBody(false)]);
     const front = [[0, 0, 50]];

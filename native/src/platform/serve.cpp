@@ -46,6 +46,7 @@ struct Server {
     std::string token;
     std::string host;    // "127.0.0.1:PORT"
     std::string origin;  // "http://127.0.0.1:PORT"
+    goffset most_body_bytes = 0;
     std::unique_ptr<BrowserShell> shell;
 };
 
@@ -72,11 +73,6 @@ bool same_secret(std::string_view a, std::string_view b) {
     for (std::size_t k = 0; k < a.size(); ++k) diff |= static_cast<unsigned char>(a[k] ^ b[k]);
     return diff == 0;
 }
-
-// The largest request body: a call carries at most a whole document or a mesh as base64.
-constexpr goffset kMostCallBytes = goffset(256) << 20;
-// Anything else (the workbench's pages, the event stream) carries no body worth the name.
-constexpr goffset kMostOtherBytes = 64 << 10;
 
 void respond(SoupServerMessage* msg, unsigned status, const char* type, const std::string& body) {
     soup_server_message_set_status(msg, status, nullptr);
@@ -133,6 +129,33 @@ std::optional<std::pair<unsigned, std::string>> call_refusal(const Server& s, So
     return std::nullopt;
 }
 
+// Whether the event stream's address carries the run's token.
+bool events_token_ok(const Server& s, GHashTable* query) {
+    const char* token = query ? static_cast<const char*>(g_hash_table_lookup(query, "token")) : nullptr;
+    return token && same_secret(token, s.token);
+}
+
+// The Content-Length headers agree and each is a plain number; libsoup joins repeated headers
+// with ", " and reads only one of them, and reads "-1" as a huge length.
+bool plain_length(SoupMessageHeaders* headers) {
+    const char* list = soup_message_headers_get_list(headers, "Content-Length");
+    if (!list) return true;
+    std::optional<std::string_view> first;
+    std::string_view rest(list);
+    for (;;) {
+        const auto comma = rest.find(',');
+        std::string_view one = rest.substr(0, comma);
+        while (!one.empty() && (one.front() == ' ' || one.front() == '\t')) one.remove_prefix(1);
+        while (!one.empty() && (one.back() == ' ' || one.back() == '\t')) one.remove_suffix(1);
+        if (one.empty() || one.size() > 18 || one.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        if (first && *first != one) return false;
+        first = one;
+        if (comma == std::string_view::npos) return true;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
 // Checks the method and the token of a call; answers the refusal itself.
 bool authorised_call(const Server& s, SoupServerMessage* msg, const char* what) {
     auto refusal = call_refusal(s, msg, what);
@@ -145,24 +168,46 @@ bool authorised_call(const Server& s, SoupServerMessage* msg, const char* what) 
 void check_headers(SoupServerMessage* msg, gpointer data) {
     const Server& s = *static_cast<const Server*>(data);
     if (!loopback_request(s, msg)) return refuse_from_headers(msg, 403, "forbidden");
-    const char* what = call_kind(g_uri_get_path(soup_server_message_get_uri(msg)));
+    SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
+    if (!plain_length(headers))
+        return refuse_from_headers(msg, 400, "the request's Content-Length is repeated or not a plain number");
+    GUri* uri = soup_server_message_get_uri(msg);
+    const std::string path = g_uri_get_path(uri);
+    const char* what = call_kind(path);
     if (what) {
         if (auto refusal = call_refusal(s, msg, what)) return refuse_from_headers(msg, refusal->first, refusal->second);
+        mark_authorised(msg);
+    } else if (path == "/events") {
+        const char* query = g_uri_get_query(uri);
+        GHashTable* fields = query ? soup_form_decode(query) : nullptr;
+        if (events_token_ok(s, fields)) mark_authorised(msg);
+        if (fields) g_hash_table_destroy(fields);
     }
-    const goffset most = what ? kMostCallBytes : kMostOtherBytes;
-    SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
-    if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
-        soup_message_headers_get_content_length(headers) > most)
+    const SoupEncoding encoding = soup_message_headers_get_encoding(headers);
+    const bool chunked = encoding == SOUP_ENCODING_CHUNKED;
+    const goffset length = encoding == SOUP_ENCODING_CONTENT_LENGTH ? soup_message_headers_get_content_length(headers)
+                                                                    : 0;
+    // The workbench's pages and the event stream take no body at all.
+    if (!what && (chunked || length > 0))
+        return refuse_from_headers(msg, 413, "a request to " + path + " takes no body");
+    const goffset most = s.most_body_bytes;
+    if (length > most)
         return refuse_from_headers(msg, 413, "the request body is larger than " + std::to_string(most) + " bytes");
-    // A chunked body is counted as it comes.
-    auto* counted = new goffset(0);
+    if (!chunked) return;
+    // A chunked body is counted as it comes, and refused as soon as it passes the cap.
+    struct Counted {
+        goffset sum = 0;
+        goffset most = 0;
+    };
     g_signal_connect_data(
-        msg, "got-chunk", G_CALLBACK(+[](SoupServerMessage* m, GBytes* chunk, gpointer total) {
-            goffset& sum = *static_cast<goffset*>(total);
-            sum += static_cast<goffset>(g_bytes_get_size(chunk));
-            if (sum > kMostCallBytes) refuse_from_headers(m, 413, "the request body is too large");
+        msg, "got-chunk", G_CALLBACK(+[](SoupServerMessage* m, GBytes* chunk, gpointer data) {
+            auto& counted = *static_cast<Counted*>(data);
+            counted.sum += static_cast<goffset>(g_bytes_get_size(chunk));
+            if (counted.sum > counted.most)
+                refuse_from_headers(m, 413,
+                                    "the request body is larger than " + std::to_string(counted.most) + " bytes");
         }),
-        counted, +[](gpointer p, GClosure*) { delete static_cast<goffset*>(p); }, GConnectFlags(0));
+        new Counted{0, most}, +[](gpointer p, GClosure*) { delete static_cast<Counted*>(p); }, GConnectFlags(0));
 }
 
 void on_request_started(SoupServer*, SoupServerMessage* msg, gpointer data) {
@@ -249,8 +294,7 @@ struct EventClient {
 };
 
 void handle_events(Server& s, SoupServerMessage* msg, GHashTable* query) {
-    const char* token = query ? static_cast<const char*>(g_hash_table_lookup(query, "token")) : nullptr;
-    if (!token || !same_secret(token, s.token)) {
+    if (!events_token_ok(s, query)) {
         respond_text(msg, 401, "missing or wrong token");
         return;
     }
@@ -333,24 +377,31 @@ void on_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTabl
 
 }  // namespace
 
-int serve(const ServeOptions& options) {
-    lib::mark_start();
+std::expected<Serving, std::string> start_serving(const ServeOptions& options) {
     static Server s;
+    if (s.soup) return std::unexpected(std::string("already serving"));
     s.shell = std::make_unique<BrowserShell>(options.argv);
     s.token = random_token();
+    s.most_body_bytes = options.most_body_bytes;
     s.soup = soup_server_new("server-header", "Plovex", nullptr);
     g_signal_connect(s.soup, "request-started", G_CALLBACK(on_request_started), &s);
-    auto port = accept_connections(s.soup, options.port);
-    if (!port) {
-        std::fprintf(stderr, "plovex: cannot listen on 127.0.0.1:%u: %s\n", options.port, port.error().c_str());
-        return 1;
-    }
+    auto port = accept_connections(s.soup, options.port, options.limits);
+    if (!port) return std::unexpected(port.error());
     s.port = *port;
     s.host = "127.0.0.1:" + std::to_string(s.port);
     s.origin = "http://" + s.host;
     soup_server_add_handler(s.soup, nullptr, on_request, &s, nullptr);
+    return Serving{s.port, s.token};
+}
 
-    std::printf("serving http://%s/#token=%s\n", s.host.c_str(), s.token.c_str());
+int serve(const ServeOptions& options) {
+    lib::mark_start();
+    auto serving = start_serving(options);
+    if (!serving) {
+        std::fprintf(stderr, "plovex: cannot listen on 127.0.0.1:%u: %s\n", options.port, serving.error().c_str());
+        return 1;
+    }
+    std::printf("serving http://127.0.0.1:%u/#token=%s\n", serving->port, serving->token.c_str());
     std::fflush(stdout);
 
     reap_children_from_before_restart();

@@ -23,7 +23,9 @@ struct Connection {
     GSocketConnection* stream;  // our reference
     GSocketAddress* remote;     // identifies the connection's messages
     Phase phase = Phase::Headers;
-    gint64 since = 0;  // start of the phase, or of the last progress in a body
+    gint64 since = 0;       // start of the phase, or of the last progress in a body
+    gint64 body_since = 0;  // end of the request headers: the body's whole deadline counts from here
+    bool authorised = false;
     GIOStream* stolen = nullptr;
     GSource* drain = nullptr;
 };
@@ -85,7 +87,8 @@ bool expired(const Connection& c, gint64 now) {
     if (g_socket_is_closed(socket_of(c))) return true;
     switch (c.phase) {
         case Phase::Headers: return now - c.since >= guard.limits.header_seconds || peer_closed(c);
-        case Phase::Body: return now - c.since >= guard.limits.stall_seconds;
+        case Phase::Body:
+            return now - c.since >= guard.limits.stall_seconds || now - c.body_since >= guard.limits.body_seconds;
         case Phase::Handling: return false;
         case Phase::Written: return now - c.since >= 2 || peer_closed(c);
         case Phase::Refused: return now - c.since >= 3;
@@ -117,26 +120,37 @@ void enter(SoupServerMessage* msg, Phase phase) {
     }
 }
 
+// The body's deadlines: the stall restarts with every piece that arrives, the whole one does not.
+void body_started(SoupServerMessage* msg, gpointer) {
+    enter(msg, Phase::Body);
+    if (Connection* c = find(msg)) c->body_since = c->since;
+}
+
+void body_progressed(SoupServerMessage* msg, GBytes*, gpointer) {
+    if (Connection* c = find(msg); c && c->phase == Phase::Body) c->since = now_seconds();
+}
+
 void on_request_started(SoupServer*, SoupServerMessage* msg, gpointer) {
     enter(msg, Phase::Headers);
-    g_signal_connect(msg, "got-headers", G_CALLBACK(+[](SoupServerMessage* m, gpointer) { enter(m, Phase::Body); }),
-                     nullptr);
-    g_signal_connect(msg, "got-chunk",
-                     G_CALLBACK(+[](SoupServerMessage* m, GBytes*, gpointer) { enter(m, Phase::Body); }), nullptr);
+    g_signal_connect(msg, "got-headers", G_CALLBACK(body_started), nullptr);
+    g_signal_connect(msg, "got-chunk", G_CALLBACK(body_progressed), nullptr);
 }
 
 void on_request_read(SoupServer*, SoupServerMessage* msg, gpointer) { enter(msg, Phase::Handling); }
 void on_request_done(SoupServer*, SoupServerMessage* msg, gpointer) { enter(msg, Phase::Written); }
 
-// Makes room for a new connection: the oldest one still waiting for its headers goes.
+// Makes room for a new connection: the oldest one that is done (answered or refused) goes, else
+// the oldest one that has not shown the token, whatever it is doing. A connection that showed the
+// token is never dropped for a newcomer, so strangers cannot crowd out the page's own calls; the
+// list is in the order of accepting, so the first match is the oldest.
 bool make_room() {
     if (guard.open.size() < guard.most) return true;
-    for (auto it = guard.open.begin(); it != guard.open.end(); ++it)
-        if (it->phase == Phase::Headers || it->phase == Phase::Written || it->phase == Phase::Refused) {
-            forget(it);
-            return true;
-        }
-    return false;
+    auto first = [](auto pick) { return std::find_if(guard.open.begin(), guard.open.end(), pick); };
+    auto it = first([](const Connection& c) { return c.phase == Phase::Written || c.phase == Phase::Refused; });
+    if (it == guard.open.end()) it = first([](const Connection& c) { return !c.authorised; });
+    if (it == guard.open.end()) return false;
+    forget(it);
+    return true;
 }
 
 gboolean on_incoming(GSocketService*, GSocketConnection* stream, GObject*, gpointer) {
@@ -179,7 +193,7 @@ std::expected<unsigned, std::string> accept_connections(SoupServer* soup, unsign
                                                         const ConnectionLimits& limits) {
     guard.soup = soup;
     guard.limits = limits;
-    guard.most = most_connections();
+    guard.most = limits.most_connections ? limits.most_connections : most_connections();
     guard.service = g_socket_service_new();
     g_socket_listener_set_backlog(G_SOCKET_LISTENER(guard.service), limits.listen_backlog);
     GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
@@ -206,6 +220,10 @@ std::expected<unsigned, std::string> accept_connections(SoupServer* soup, unsign
     g_timeout_add(500, sweep, nullptr);
     g_socket_service_start(guard.service);
     return bound;
+}
+
+void mark_authorised(SoupServerMessage* msg) {
+    if (Connection* c = find(msg)) c->authorised = true;
 }
 
 void refuse_from_headers(SoupServerMessage* msg, unsigned status, const std::string& text) {

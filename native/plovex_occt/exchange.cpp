@@ -1,17 +1,10 @@
-// The shared steps of the exchange functions: the exchange lock, temporary targets, XCAF documents
-// with named and coloured bodies, and the STEP and IGES writers with their settings.
+// The shared steps of the exchange functions: the exchange lock, XCAF documents with named and
+// coloured bodies, and the STEP and IGES writers with their settings.
 #include "exchange.h"
 
-#include <fcntl.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 #include <BRep_Builder.hxx>
 #include <IGESCAFControl_Writer.hxx>
@@ -61,46 +54,6 @@ std::mutex& exchange_lock() {
     static std::once_flag started;
     std::call_once(started, start_exchange);
     return lock;
-}
-
-namespace {
-
-// The process's file-creation mask, read without changing it (umask() would, for every thread).
-mode_t current_umask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    }
-    return 022;
-}
-
-}  // namespace
-
-TempTarget::TempTarget(const char* target) : target_(target ? target : "") {
-    if (target_.empty()) return;
-    const std::size_t slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    std::string pattern = folder + "." + base + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return;
-    close(fd);
-    temp_ = std::move(pattern);
-}
-
-TempTarget::~TempTarget() {
-    if (!temp_.empty()) unlink(temp_.c_str());
-}
-
-bool TempTarget::commit() {
-    if (temp_.empty()) return false;
-    struct stat old {};
-    const mode_t mode = stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~current_umask());
-    chmod(temp_.c_str(), mode);
-    if (rename(temp_.c_str(), target_.c_str()) != 0) return false;
-    temp_.clear();
-    return true;
 }
 
 std::vector<std::string> split_lines(const char* text) {

@@ -29,27 +29,6 @@ inline constexpr std::string_view kStepReadFailed = "could not read STEP file";
 // and each transfer, write and read.
 std::mutex& exchange_lock();
 
-// A temporary file in the target's folder (made at once, empty); commit renames it over the
-// target. Whatever is not committed is removed when the object goes.
-class TempTarget {
-public:
-    explicit TempTarget(const char* target);
-    ~TempTarget();
-    TempTarget(const TempTarget&) = delete;
-    TempTarget& operator=(const TempTarget&) = delete;
-
-    // False when the folder does not take a new file (missing, not writable).
-    bool ok() const { return !temp_.empty(); }
-    const char* path() const { return temp_.c_str(); }
-    // Gives the temporary file the permissions a new file would have and renames it over the
-    // target; false when the rename fails.
-    bool commit();
-
-private:
-    std::string target_;
-    std::string temp_;
-};
-
 // The line-feed separated list; a null text is the empty text (one empty name).
 std::vector<std::string> split_lines(const char* text);
 

@@ -1,5 +1,6 @@
 // px_export_cad (a part's bodies to STEP or IGES with names and colours) and px_export_stl (one
-// shape to binary STL). Both write through a temporary file renamed over the target.
+// shape to binary STL). Both write the path as given; the service hands them the temporary file
+// of a replacement that keeps the earlier file whole until the new one is.
 #include <StlAPI_Writer.hxx>
 
 #include "exchange.h"
@@ -26,20 +27,15 @@ int px_export_cad(int n, const int* ids, const char* names, const double* colour
         }
         const std::string part = name ? name : "Part";
         const std::string_view failed = iges ? kIgesWriteFailed : kStepWriteFailed;
-        TempTarget target(path);
-        if (!target.ok()) {
-            fail(failed);
-            return 0;
-        }
         bool written = false;
         {
             std::lock_guard lock(exchange_lock());
             XcafDoc doc;
             const TDF_Label root = doc.add_part(bodies, name_list, colours, 0);
             XcafDoc::set_name(root, part);
-            written = iges ? write_iges(doc, target.path()) : write_step(doc, part, target.path());
+            written = iges ? write_iges(doc, path) : write_step(doc, part, path);
         }
-        if (!written || !target.commit()) {
+        if (!written) {
             fail(failed);
             return 0;
         }
@@ -55,10 +51,9 @@ int px_export_stl(int id, const char* path, double deflection) {
         // The registered shape's faces may be shared with other bodies and the import cache: the
         // triangles go into a copy of its own.
         const TopoDS_Shape meshed = mesh_copy(shape, deflection, 0.3, true);
-        TempTarget target(path);
         StlAPI_Writer writer;
         writer.ASCIIMode() = Standard_False;
-        if (!target.ok() || !writer.Write(meshed, target.path()) || !target.commit()) {
+        if (!writer.Write(meshed, path)) {
             fail(kStlWriteFailed);
             return 0;
         }

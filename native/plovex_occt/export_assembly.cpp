@@ -1,6 +1,7 @@
 // px_export_assembly: an assembly to one STEP file with its product structure. Every part with
 // bodies becomes one part label (named, its bodies named and coloured as a part export does), and
-// every instance one placed, named component of the assembly label.
+// every instance one placed, named component of the assembly label. The path is written as given
+// (the service writes through a replacement of the file).
 #include <TopLoc_Location.hxx>
 #include <gp_Trsf.hxx>
 
@@ -52,12 +53,7 @@ int px_export_assembly(int part_count, const int* body_counts, const int* body_i
         }
         const std::string assembly = assembly_name ? assembly_name : "Assembly";
 
-        TempTarget target(path);
-        if (!target.ok()) {
-            fail(kStepWriteFailed);
-            return 0;
-        }
-        bool ok = false;
+bool ok = false;
         {
             std::lock_guard lock(exchange_lock());
             XcafDoc doc;
@@ -87,9 +83,9 @@ int px_export_assembly(int part_count, const int* body_counts, const int* body_i
                     XcafDoc::set_name(component, instances_named[at]);
             }
             shape_tool->UpdateAssemblies();
-            ok = write_step(doc, assembly, target.path());
+            ok = write_step(doc, assembly, path);
         }
-        if (!ok || !target.commit()) {
+        if (!ok) {
             fail(kStepWriteFailed);
             return 0;
         }

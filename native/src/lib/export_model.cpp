@@ -1,12 +1,16 @@
 // The export_model job: the kernel document replayed, its bodies named and coloured and written as
 // STEP, IGES or binary STL. Failing features do not stop an export; whatever bodies the replay
-// made are written.
+// made are written. The writer writes a temporary file of the file's replacement, which then
+// takes the target's place: a link is followed, a pipe or a device is never replaced, and a
+// failed export leaves the earlier file as it was.
 #include "lib/export_model.h"
 
 #include <algorithm>
 
 #include "lib/jobs.h"
 #include "lib/parse.h"
+#include "lib/replace_file.h"
+#include "occt/error.h"
 #include "occt/exchange.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
@@ -29,13 +33,18 @@ double stl_deflection(double scene_size) { return std::clamp(scene_size * 0.0006
 
 namespace {
 
-Answer from_done(const occt::Done& done) { return done ? Answer::null() : Answer::error(done.error()); }
+// What the kernel's writers answer when a file cannot be written; also the answer when the
+// system refuses the temporary file or its rename (a missing folder, no permission, a full disk).
+std::string write_failed(const std::string& format) {
+    if (format == "stl") return "could not write STL file";
+    return format == "iges" ? "could not write the IGES file" : "could not write the STEP file";
+}
 
-Answer export_stl(rebuild::Model& model, const std::string& path) {
+occt::Done export_stl(rebuild::Model& model, const std::string& path) {
     occt::Result whole = model.shapes.size() == 1 ? occt::Result(model.shapes[0]) : occt::compound(model.shapes);
-    if (!whole) return Answer::error(whole.error());
+    if (!whole) return std::unexpected(whole.error());
     const double deflection = stl_deflection(rebuild::scene_size(model.shapes, model.measures));
-    return from_done(whole->export_stl(path, deflection));
+    return whole->export_stl(path, deflection);
 }
 
 }  // namespace
@@ -48,11 +57,25 @@ Answer export_model_job(std::string doc, std::string path, std::string format,
     std::string().swap(doc);
     rebuild::Model model = rebuild::rebuild_depth(*parsed, 0);
     if (model.shapes.empty()) return Answer::error("nothing to export");
-    if (format == "stl") return export_stl(model, path);
-    if (format != "step" && format != "iges") return Answer::error("unknown format " + format);
-    const std::vector<std::string> named = body_names(names, model.shapes.size());
-    const std::vector<occt::Colour> coloured = colors ? std::move(*colors) : std::vector<occt::Colour>();
-    return from_done(occt::export_cad(model.shapes, named, coloured, part_name(name), format == "iges", path));
+    if (format != "stl" && format != "step" && format != "iges") return Answer::error("unknown format " + format);
+    // a path the kernel cannot take is answered in the kernel's words before any file is made
+    if (auto usable = occt::cpath(path); !usable) return Answer::error(usable.error());
+    auto replacing = Replacement::begin(path);
+    if (!replacing)
+        return Answer::error(replacing.error().os_error ? write_failed(format) : replacing.error().text);
+    occt::Done written;
+    if (format == "stl") {
+        written = export_stl(model, replacing->temp_path());
+    } else {
+        const std::vector<std::string> named = body_names(names, model.shapes.size());
+        const std::vector<occt::Colour> coloured = colors ? std::move(*colors) : std::vector<occt::Colour>();
+        written = occt::export_cad(model.shapes, named, coloured, part_name(name), format == "iges",
+                                   replacing->temp_path());
+    }
+    if (!written) return Answer::error(written.error());
+    if (auto done = replacing->commit(); !done)
+        return Answer::error(done.error().os_error ? write_failed(format) : done.error().text);
+    return Answer::null();
 }
 
 }  // namespace lib

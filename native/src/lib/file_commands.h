@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "lib/file_checks.h"
+
 namespace lib {
 
 using FileResult = std::expected<void, std::string>;
@@ -16,12 +18,8 @@ using FileResult = std::expected<void, std::string>;
 // The largest file the commands read whole.
 constexpr std::size_t kMostFileBytes = std::size_t(512) << 20;
 
-// Writes `bytes` as the whole file. A symbolic link is followed to its target (which is created
-// where the link points when it is missing). The bytes go to a temporary file in the target's
-// folder that is then renamed over the target, keeping its mode and, where the process may set
-// them, its owner and group, so a failed write leaves the previous file whole; the rename splits
-// a hard link. Only when no file can be created in the folder is a writable target written in
-// place, once the bytes are ready.
+// Writes `bytes` as the whole file through a replacement (lib/replace_file.h): links followed,
+// anything but a regular file refused, the previous file whole whatever fails.
 FileResult write_file_atomic(const std::string& path, std::string_view bytes);
 
 FileResult save_text(const std::string& path, std::string_view text);
@@ -29,8 +27,5 @@ std::expected<std::string, std::string> load_text(const std::string& path);
 std::expected<std::string, std::string> load_bytes(const std::string& path);
 // Decodes strict base64 (the decoder's message on failure, the file untouched) and writes it.
 FileResult save_base64(const std::string& path, std::string_view data);
-
-// "<path>: <strerror(err)> (os error <err>)"
-std::string file_error(const std::string& path, int err);
 
 }  // namespace lib

@@ -53,7 +53,7 @@ int px_export_assembly(int part_count, const int* body_counts, const int* body_i
         }
         const std::string assembly = assembly_name ? assembly_name : "Assembly";
 
-bool ok = false;
+        bool ok = false;
         {
             std::lock_guard lock(exchange_lock());
             XcafDoc doc;

@@ -61,8 +61,7 @@ Answer export_model_job(std::string doc, std::string path, std::string format,
     // a path the kernel cannot take is answered in the kernel's words before any file is made
     if (auto usable = occt::cpath(path); !usable) return Answer::error(usable.error());
     auto replacing = Replacement::begin(path);
-    if (!replacing)
-        return Answer::error(replacing.error().os_error ? write_failed(format) : replacing.error().text);
+    if (!replacing) return Answer::error(replacing.error().os_error ? write_failed(format) : replacing.error().text);
     occt::Done written;
     if (format == "stl") {
         written = export_stl(model, replacing->temp_path());

@@ -14,8 +14,8 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -65,8 +65,9 @@ void keep_owner(int fd, const struct stat& existing) {
 
 bool temp_name(std::string_view name) {
     if (!name.starts_with(kTempPrefix) || name.size() != kTempPrefix.size() + 6) return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kTempPrefix.size()), name.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kTempPrefix.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 // Removes the temporary files that killed writers left in `folder`: ours by name and owner, a
@@ -119,7 +120,8 @@ std::vector<std::string> folders_elsewhere(const std::string& folder, dev_t devi
             candidates.push_back((up.empty() ? "" : up) + "/");
         }
     }
-    for (const char* place : std::initializer_list<const char*>{std::getenv("TMPDIR"), "/tmp", "/var/tmp", std::getenv("HOME")})
+    for (const char* place :
+         std::initializer_list<const char*>{std::getenv("TMPDIR"), "/tmp", "/var/tmp", std::getenv("HOME")})
         if (place && *place) candidates.push_back(std::string(place) + "/");
     std::vector<std::string> out;
     for (const std::string& c : candidates) {
@@ -182,7 +184,8 @@ std::expected<Replacement, WriteFailure> Replacement::begin(const std::string& p
     r.existed_ = ::stat(r.target_.c_str(), &r.existing_) == 0;
     if (r.existed_) {
         if (S_ISDIR(r.existing_.st_mode)) return std::unexpected(r.failure(EISDIR));
-        if (const char* why = not_regular(r.existing_.st_mode)) return std::unexpected(WriteFailure{refusal(path, why)});
+        if (const char* why = not_regular(r.existing_.st_mode))
+            return std::unexpected(WriteFailure{refusal(path, why)});
         // a file the user may not write stays refused, as an in-place write would be
         if (::access(r.target_.c_str(), W_OK) != 0) return std::unexpected(r.failure(errno));
     }
@@ -194,9 +197,10 @@ std::expected<Replacement, WriteFailure> Replacement::begin(const std::string& p
         for (const std::string& elsewhere : folders_elsewhere(folder, r.existing_.st_dev))
             if ((temp = make_temp(elsewhere))) break;
         if (!temp)
-            return std::unexpected(WriteFailure{
-                refusal(path, "its folder takes no new file and no other folder on its file system takes the "
-                              "new content first, so the file is left as it is")});
+            return std::unexpected(
+                WriteFailure{refusal(path,
+                                     "its folder takes no new file and no other folder on its file system takes the "
+                                     "new content first, so the file is left as it is")});
     }
     if (!temp) return std::unexpected(r.failure(temp.error()));
     r.temp_ = std::move(temp->path);

@@ -141,8 +141,9 @@ TEST_F(ExportCad, FailuresAnswerTheirTexts) {
     EXPECT_TRUE(xfiles::listing(folder()).empty());
 }
 
-// A colour outside 0..1 makes OpenCASCADE throw in the middle of the export: the file that was
-// there stays as it was and no temporary file is left beside it.
+// A colour outside 0..1 makes OpenCASCADE throw while the document is built, before the writer
+// opens the path: the file that was there stays as it was and nothing is left beside it. (The
+// kernel writes the path it is given; the export job hands it a temporary file.)
 TEST_F(ExportCad, AFailedExportLeavesTheEarlierFile) {
     Id a = kt::box(0, 0, 0, 10, 10, 10);
     const int ids[] = {a};

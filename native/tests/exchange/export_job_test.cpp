@@ -2,8 +2,13 @@
 // replayed and written as STEP, IGES or STL, read back with OpenCASCADE's readers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
@@ -236,6 +241,83 @@ TEST_F(ExportJob, IgesReadsBackWithTheBodiesVolume) {
     double total = 0;
     for (const auto& root : read.roots()) total += volume(read.shapes()->GetShape(root));
     EXPECT_NEAR(total, 3000, 1e-3);
+}
+
+// An export never replaces what is not a regular file: a pipe, a device or a link to either is
+// refused before anything is written and stays what it was; a link to a regular file (or to none
+// yet) is followed and stays a link. The device node is made only where the superuser may; a link
+// to /dev/null stands in everywhere (a fault there could only replace the link).
+TEST_F(ExportJob, PipesDevicesAndLinksAreNeverReplaced) {
+    auto kind = [](const std::string& p) {
+        struct stat st;
+        return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+    };
+    const std::string pipe = path("pipe.step"), device = path("null.step");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const bool made_device = ::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    ::symlink(pipe.c_str(), path("to-pipe.step").c_str());
+    ::symlink("/dev/null", path("to-null.stl").c_str());
+    ::symlink("made.step", path("to-new.step").c_str());
+    xfiles::write(path("real.igs"), "earlier");
+    ::symlink("real.igs", path("to-real.igs").c_str());
+    struct Case {
+        std::string file, format, answer;
+        mode_t left;  // what stands at `file` afterwards
+    } cases[] = {
+        {pipe, "step", pipe + ": not a regular file but a named pipe", S_IFIFO},
+        {path("to-pipe.step"), "stl", path("to-pipe.step") + ": not a regular file but a named pipe", S_IFLNK},
+        {path("to-null.stl"), "stl", path("to-null.stl") + ": not a regular file but a device", S_IFLNK},
+        {path("to-new.step"), "step", "", S_IFLNK},
+        {path("to-real.igs"), "iges", "", S_IFLNK},
+    };
+    for (const Case& c : cases) {
+        const Answer a = run(one_cube(), c.file, c.format);
+        if (c.answer.empty()) EXPECT_TRUE(a.ok()) << c.file << ": " << a.body;
+        else EXPECT_EQ(a.body, c.answer) << c.file;
+        EXPECT_EQ(kind(c.file), c.left) << c.file;
+    }
+    EXPECT_EQ(kind(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(kind("/dev/null"), static_cast<mode_t>(S_IFCHR));
+    EXPECT_NE(xfiles::slurp(path("made.step")).find("ISO-10303-21"), std::string::npos);
+    EXPECT_NE(xfiles::slurp(path("real.igs")), "earlier");
+    if (made_device) {
+        const Answer a = run(one_cube(), device, "step");
+        EXPECT_EQ(a.body, device + ": not a regular file but a device");
+        EXPECT_EQ(kind(device), static_cast<mode_t>(S_IFCHR));
+    }
+    std::vector<std::string> expected = {"made.step",   "pipe.step",    "real.igs",   "to-new.step",
+                                         "to-null.stl", "to-pipe.step", "to-real.igs"};
+    if (made_device) expected.insert(expected.begin() + 1, "null.step");
+    EXPECT_EQ(xfiles::listing(folder()), expected) << "no temporary file may stay";
+    if (!made_device) GTEST_SKIP() << "a device node needs the superuser: only the link to /dev/null was tried";
+}
+
+// File names up to the system's limit of 255 bytes export in each format, replacing an earlier
+// file of that name.
+TEST_F(ExportJob, NamesUpToTheLongestValidOneExport) {
+    for (std::size_t length : {244u, 250u, 255u}) {
+        for (const char* format : {"step", "iges", "stl"}) {
+            const std::string name = std::string(length - 4, 'n') + "." + std::string(format).substr(0, 3);
+            const std::string file = path(name);
+            xfiles::write(file, "earlier");
+            const Answer a = run(one_cube(), file, format);
+            EXPECT_TRUE(a.ok()) << length << " " << format << ": " << a.body;
+            EXPECT_GT(xfiles::slurp(file).size(), 84u) << length << " " << format;
+            EXPECT_EQ(xfiles::listing(folder()), std::vector<std::string>{name});
+            std::filesystem::remove(file);
+        }
+    }
+}
+
+// OpenCASCADE throws on a colour out of range in the middle of the export: the earlier file
+// stays whole and nothing else is left beside it.
+TEST_F(ExportJob, AFailedExportLeavesTheEarlierFile) {
+    const std::string file = path("kept.step");
+    xfiles::write(file, "earlier content");
+    const Answer a = run(one_cube(), file, "step", R"("colors":[[0.5,2.0,0.5]])");
+    EXPECT_EQ(a.form, Answer::Form::Error);
+    EXPECT_EQ(xfiles::slurp(file), "earlier content");
+    EXPECT_EQ(xfiles::listing(folder()), std::vector<std::string>{"kept.step"});
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // writable folder: pipes, devices, sockets, folders, endless and huge files, NUL bytes in paths,
 // links that dangle or loop, a read-only folder, another user's file and a full disk. Each case
 // states its exact answer and what must be left on disk; no call may take long.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,8 +21,11 @@
 #include <functional>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include "lib/commands.h"
+#include "lib/file_commands.h"
+#include "lib/replace_file.h"
 #include "model/json_writer.h"
 #include "test_shell.h"
 
@@ -300,6 +307,203 @@ TEST_F(FileHazards, FullDiskKeepsThePreviousFile) {
     EXPECT_EQ(a.body, p + ": No space left on device (os error 28)");
     EXPECT_EQ(get(p), "previous");
     EXPECT_EQ(listing(small), "part.plovex ");
+}
+
+// Names up to the system's limit of 255 bytes save and replace an earlier file: the temporary
+// file's name does not grow with the target's.
+TEST_F(FileHazards, NamesUpToTheLongestValidOneSave) {
+    for (std::size_t length : {244u, 250u, 255u}) {
+        const std::string name = std::string(length - 7, 'n') + ".plovex", p = path(name);
+        put(p, "earlier");
+        lib::Answer a = call("save_text", p, "text");
+        EXPECT_EQ(a.form, Form::Null) << length << ": " << a.body;
+        lib::Answer b = call("save_base64", p, "aGk=");
+        EXPECT_EQ(b.form, Form::Null) << length << ": " << b.body;
+        EXPECT_EQ(get(p), "hi");
+        EXPECT_EQ(listing(dir), name + " ");
+        ::unlink(p.c_str());
+    }
+}
+
+// The temporary files in `folder`, by name.
+std::vector<std::string> temporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::string_view(e->d_name).starts_with(lib::kTempPrefix)) names.push_back(folder + "/" + e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+// Whether a writer (or its copier) still holds a temporary file in `folder`.
+bool temporary_held(const std::string& folder) {
+    for (const std::string& t : temporaries(folder)) {
+        const int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        if (held) return true;
+    }
+    return false;
+}
+
+void make_old(const std::string& file) {
+    const timespec old[2] = {{std::time(nullptr) - 2 * lib::kStaleTempSeconds, 0},
+                             {std::time(nullptr) - 2 * lib::kStaleTempSeconds, 0}};
+    ::utimensat(AT_FDCWD, file.c_str(), old, AT_SYMLINK_NOFOLLOW);
+}
+
+// A writable file in a folder the writer may not write, on a small file system: the new content
+// is refused whole when it cannot wait in a temporary file, and when the file cannot take it after
+// that; it is written when it fits; and where no folder of that file system takes the temporary
+// file at all the save is refused. The file keeps its content on every refusal.
+TEST_F(FileHazards, InPlaceWriteOnAFullDiskIsRefusedAndKeepsTheFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs and writing as another user needs the superuser";
+    const std::string small = path("small");
+    ::mkdir(small.c_str(), 0755);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k,mode=1777") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    mounted = small;
+    const std::string ro = small + "/ro", p = ro + "/part.plovex", old(8 << 10, 'o');
+    ::mkdir(ro.c_str(), 0755);
+    put(p, old);
+    ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+    const std::string full = p + ": No space left on device (os error 28)";
+    struct Case {
+        const char* what;
+        std::size_t bytes;
+        std::string answer;  // "" for success
+    } cases[] = {
+        {"larger than the free space", 400 << 10, full},
+        {"fits as a temporary file but not in the file as well", 160 << 10, full},
+        {"fits", 64 << 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(p, old);
+        const std::string text(c.bytes, 'n');
+        EXPECT_TRUE(as_nobody([&] {
+            lib::Answer a = save_now(shell, p, text);
+            const bool good = c.answer.empty() ? a.form == Form::Null : a.body == c.answer;
+            if (!good) std::fprintf(stderr, "answer: %s\n", a.body.c_str());
+            return good;
+        }));
+        EXPECT_EQ(get(p), c.answer.empty() ? text : old);
+        EXPECT_EQ(listing(small), "ro ");
+    }
+    // no folder on the small file system takes a file from the writer
+    ::chmod(small.c_str(), 0755);
+    put(p, old);
+    EXPECT_TRUE(as_nobody([&] {
+        lib::Answer a = save_now(shell, p, "new");
+        const bool good = a.body == p + ": its folder takes no new file and no other folder on its file system "
+                                        "takes the new content first, so the file is left as it is";
+        if (!good) std::fprintf(stderr, "answer: %s\n", a.body.c_str());
+        return good;
+    }));
+    EXPECT_EQ(get(p), old);
+    EXPECT_EQ(listing(small), "ro ");
+}
+
+// A writer killed (SIGKILL) at any moment of an in-place write, while its temporary file is made
+// or while the target is being written, leaves the old content or the whole new one; whatever
+// temporary file it left goes at the next save into that folder.
+TEST_F(FileHazards, KilledInPlaceWriterLeavesOldOrWholeNewContent) {
+    const std::string ro = path("ro"), p = ro + "/part.plovex";
+    const std::string old(16 << 20, 'o'), fresh = std::string(16 << 20, 'n') + "end";
+    ::mkdir(ro.c_str(), 0755);
+    const bool root = ::geteuid() == 0;
+    if (root) ::chown(dir.c_str(), kNobody, kNobody);  // the temporary file waits beside `ro`
+    auto writer = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+            ::_exit(lib::save_text(p, fresh) ? 0 : 1);
+        }
+        return child;
+    };
+    auto first_byte = [&] {
+        char c = 0;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            if (::pread(fd, &c, 1, 0) != 1) c = 0;
+            ::close(fd);
+        }
+        return c;
+    };
+    const auto limit = std::chrono::seconds(30);
+    auto wait_for = [&](const std::function<bool()>& event) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!event() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return event();
+    };
+    struct Trial {
+        const char* when;
+        std::function<bool()> event;  // the moment of the kill
+        bool new_only;                // only the new content may come out
+    } trials[] = {
+        {"at once", [] { return true; }, false},
+        {"once the temporary file is there", [&] { return !temporaries(dir).empty(); }, false},
+        {"once the target is being written", [&] { return first_byte() == 'n'; }, true},
+    };
+    for (const Trial& t : trials) {
+        SCOPED_TRACE(t.when);
+        put(p, old);
+        if (root) ::chown(p.c_str(), kNobody, kNobody);
+        ::chmod(ro.c_str(), 0555);
+        const pid_t child = writer();
+        ASSERT_GT(child, 0);
+        const bool seen = wait_for(t.event);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        EXPECT_TRUE(seen) << "the moment to kill never came";
+        ASSERT_TRUE(wait_for([&] { return !temporary_held(dir); })) << "a copier never finished";
+        const std::string left = get(p);
+        if (t.new_only) EXPECT_TRUE(left == fresh) << "not the whole new content: " << left.size() << " bytes";
+        else EXPECT_TRUE(left == old || left == fresh) << "neither old nor new: " << left.size() << " bytes";
+        ::chmod(ro.c_str(), 0755);
+    }
+    // left-behind temporary files go at the next save into their folder, once old enough
+    for (const std::string& t : temporaries(dir)) make_old(t);
+    ::chmod(ro.c_str(), 0555);
+    const pid_t last = writer();
+    int status = 0;
+    ::waitpid(last, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(get(p), fresh);
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
+}
+
+// Only our own temporary files that are old and held by no writer are swept; the others stay.
+TEST_F(FileHazards, SweepTakesOnlyOldFreeTemporaryFilesOfOurOwn) {
+    const std::string prefix(lib::kTempPrefix);
+    struct Left {
+        std::string name;
+        bool old, locked, theirs, swept;
+    };
+    std::vector<Left> left = {
+        {prefix + "aB3xY9", true, false, false, true},         {prefix + "fresh1", false, false, false, false},
+        {prefix + "locked", true, true, false, false},         {prefix + "abc", true, false, false, false},
+        {"part.plovex.tmp-abcdef", true, false, false, false}, {prefix + "aB3xY9z", true, false, false, false},
+    };
+    if (::geteuid() == 0) left.push_back({prefix + "theirs", true, false, true, false});
+    std::vector<int> held;
+    for (const Left& l : left) {
+        const std::string p = path(l.name);
+        put(p, "left");
+        if (l.theirs) ::chown(p.c_str(), kNobody, kNobody);
+        if (l.old) make_old(p);
+        if (l.locked) {
+            held.push_back(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+        }
+    }
+    lib::Answer a = call("save_text", path("part.plovex"), "saved");
+    ASSERT_EQ(a.form, Form::Null) << a.body;
+    for (const Left& l : left) EXPECT_EQ(kind(path(l.name)), l.swept ? 0u : S_IFREG) << l.name;
+    for (int fd : held) ::close(fd);
 }
 
 }  // namespace

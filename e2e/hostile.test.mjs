@@ -1,6 +1,7 @@
 // The browser front end under a local process that wants to starve it: with 128 descriptors it
-// keeps answering through a thousand connections the client closes, idle connections and a
-// slow-loris, and refuses a huge unauthenticated body from its headers without reading it.
+// keeps answering through a thousand connections the client closes, idle connections, a
+// slow-loris and strangers trickling bodies, and refuses a huge unauthenticated body, or any body
+// to a page, from its headers without reading it.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { connect, exchange, request, startLimitedServer, statusOf, usage } from './raw_http.mjs';
@@ -109,6 +110,48 @@ describe('browser front end under a starving client', () => {
     await answersPromptly(server);
   });
 
+  it('refuses chunked bodies to a page from their headers, and answers calls while three times its slots trickle bodies', async () => {
+    const before = usage(server.pid).rssKb;
+    const head = `GET / HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\nTransfer-Encoding: chunked\r\n\r\n`;
+    const chunk = Buffer.concat([Buffer.from('1400000\r\n'), Buffer.alloc(0x1400000, 120), Buffer.from('\r\n')]);
+    // ten at once, 20 MB each
+    const answers = await Promise.all(
+      Array.from({ length: 10 }, () => exchange(server.port, Buffer.concat([Buffer.from(head), chunk]), { ms: 5000 })),
+    );
+    for (const a of answers) {
+      assert.equal(statusOf(a), 413);
+      assert.match(a.toString(), /a request to \/ takes no body$/);
+    }
+    const grown = usage(server.pid).rssKb - before;
+    assert.ok(grown < 20 * 1024, `resident memory grew by ${grown} kB`);
+
+    // 96 strangers (the server keeps 32 connections here) send a body one byte at a time, to a
+    // page or to a call without the token: each is refused from its headers
+    const trickles = [];
+    for (let k = 0; k < 96; ++k) {
+      const s = await connect(server.port);
+      held.push(s);
+      s.on('error', () => {});
+      const target = k % 2 ? 'POST /ipc/save_text' : 'POST /';
+      s.write(`${target} HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\nContent-Length: 1000\r\n\r\nx`);
+      trickles.push(s);
+    }
+    const trickle = setInterval(() => {
+      for (const s of trickles) if (!s.destroyed) s.write('x');
+    }, 200);
+    try {
+      const call = await exchange(
+        server.port,
+        request(server, 'POST', '/ipc/load_text', { token: server.token, body: '{"path":"/nonexistent/plovex"}' }),
+      );
+      assert.equal(statusOf(call), 422);
+      assert.match(call.toString(), /\(os error 2\)/);
+    } finally {
+      clearInterval(trickle);
+    }
+    assert.ok(server.alive());
+  });
+
   it('refuses a second Host, a target naming another host and a foreign Origin; every refusal says nosniff', async () => {
     const host = `127.0.0.1:${server.port}`;
     const cases = [
@@ -128,6 +171,9 @@ describe('browser front end under a starving client', () => {
         200,
       ],
       [`GET / HTTP/1.1\r\nHost: ${host}\r\nContent-Length: ${1 << 20}\r\n\r\n`, 413],
+      [`GET / HTTP/1.1\r\nHost: ${host}\r\nContent-Length: 5\r\n\r\nhello`, 413],
+      [`POST /reach HTTP/1.1\r\nHost: ${host}\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}`, 400],
+      [`GET / HTTP/1.1\r\nHost: ${host}\r\nContent-Length: -1\r\n\r\n`, 400],
     ];
     for (const [raw, status] of cases) {
       const answer = await exchange(server.port, Buffer.from(raw, 'latin1'), { ms: 3000 });

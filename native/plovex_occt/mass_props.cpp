@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -327,22 +328,29 @@ bool closed_solid(const TopoDS_Shape& solid) {
     return bounded;
 }
 
-bool holds_closed_solid(const TopoDS_Shape& shape) {
+// The shape's solids (each occurrence) and whether each is closed.
+std::vector<std::pair<TopoDS_Shape, bool>> solids_of(const TopoDS_Shape& shape) {
+    std::vector<std::pair<TopoDS_Shape, bool>> out;
     for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
-        if (closed_solid(ex.Current())) return true;
-    return false;
+        out.emplace_back(ex.Current(), closed_solid(ex.Current()));
+    return out;
+}
+
+bool any_closed(const std::vector<std::pair<TopoDS_Shape, bool>>& solids) {
+    return std::any_of(solids.begin(), solids.end(), [](const auto& s) { return s.second; });
 }
 
 }  // namespace
 
 TopoDS_Shape volume_part(const TopoDS_Shape& shape) {
-    if (!holds_closed_solid(shape)) return shape;
+    const auto solids = solids_of(shape);
+    if (!any_closed(solids)) return shape;
     BRep_Builder builder;
-    TopoDS_Compound solids;
-    builder.MakeCompound(solids);
-    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
-        if (closed_solid(ex.Current())) builder.Add(solids, ex.Current());
-    return solids;
+    TopoDS_Compound closed;
+    builder.MakeCompound(closed);
+    for (const auto& [solid, is_closed] : solids)
+        if (is_closed) builder.Add(closed, solid);
+    return closed;
 }
 
 std::optional<MassProps> mass_props(const TopoDS_Shape& shape) {
@@ -367,11 +375,12 @@ std::optional<MassProps> mass_props(const TopoDS_Shape& shape) {
         }
         return true;
     };
-    if (!holds_closed_solid(shape)) {
+    const auto solids = solids_of(shape);
+    if (!any_closed(solids)) {
         if (!add_faces(shape, TopAbs_SHAPE, true)) return std::nullopt;
     } else {
-        for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
-            if (!add_faces(ex.Current(), TopAbs_SHAPE, closed_solid(ex.Current()))) return std::nullopt;
+        for (const auto& [solid, is_closed] : solids)
+            if (!add_faces(solid, TopAbs_SHAPE, is_closed)) return std::nullopt;
         if (!add_faces(shape, TopAbs_SOLID, false)) return std::nullopt;
     }
     props.area = sum[0];

@@ -7,24 +7,29 @@
 // the face's edges, taken on their parameter curves in the face's own sense, where F(u, v) is the
 // integral from the domain's first u to u. Both integrals are split where the surface or the curve
 // changes its piece (a knot, the joint of two Bezier spans), since the integrand may have a kink
-// there, and each piece is refined where its error is largest.
+// there, and each piece is refined where its error is largest. Faces outside the closed solids of
+// a shape that has some add only their area.
 #include "mass_props.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Ax3.hxx>
@@ -304,7 +309,49 @@ bool integrate_face(const TopoDS_Face& face, const gp_Pnt& reference, double len
     return true;
 }
 
+// Whether the solid encloses a volume: it has a shell, and no edge bounds only one face of its
+// shells (a seam counts twice on its own face; degenerate, internal and external edges bound
+// nothing).
+bool closed_solid(const TopoDS_Shape& solid) {
+    TopTools_DataMapOfShapeInteger uses;
+    bool bounded = false;
+    for (TopExp_Explorer ex(solid, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        if (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED) continue;
+        if (BRep_Tool::Degenerated(edge)) continue;
+        bounded = true;
+        if (int* n = uses.ChangeSeek(edge)) ++*n;
+        else uses.Bind(edge, 1);
+    }
+    for (TopTools_DataMapOfShapeInteger::Iterator it(uses); it.More(); it.Next())
+        if (it.Value() == 1) return false;
+    return bounded;
+}
+
+// The shape's solids (each occurrence) and whether each is closed.
+std::vector<std::pair<TopoDS_Shape, bool>> solids_of(const TopoDS_Shape& shape) {
+    std::vector<std::pair<TopoDS_Shape, bool>> out;
+    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
+        out.emplace_back(ex.Current(), closed_solid(ex.Current()));
+    return out;
+}
+
+bool any_closed(const std::vector<std::pair<TopoDS_Shape, bool>>& solids) {
+    return std::any_of(solids.begin(), solids.end(), [](const auto& s) { return s.second; });
+}
+
 }  // namespace
+
+TopoDS_Shape volume_part(const TopoDS_Shape& shape) {
+    const auto solids = solids_of(shape);
+    if (!any_closed(solids)) return shape;
+    BRep_Builder builder;
+    TopoDS_Compound closed;
+    builder.MakeCompound(closed);
+    for (const auto& [solid, is_closed] : solids)
+        if (is_closed) builder.Add(closed, solid);
+    return closed;
+}
 
 std::optional<MassProps> mass_props(const TopoDS_Shape& shape) {
     Bnd_Box box;
@@ -319,10 +366,22 @@ std::optional<MassProps> mass_props(const TopoDS_Shape& shape) {
     const double length = std::max(std::sqrt(box.SquareExtent()), 1e-9);
 
     Values sum{};
-    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
-        Values face{};
-        if (!integrate_face(TopoDS::Face(ex.Current()), reference, length, face)) return std::nullopt;
-        for (std::size_t i = 0; i < kParts; ++i) sum[i] += face[i];
+    // Adds the faces of `part`, all five integrals of each when they bound the volume, else its area.
+    const auto add_faces = [&](const TopoDS_Shape& part, TopAbs_ShapeEnum avoid, bool bounds) {
+        for (TopExp_Explorer ex(part, TopAbs_FACE, avoid); ex.More(); ex.Next()) {
+            Values face{};
+            if (!integrate_face(TopoDS::Face(ex.Current()), reference, length, face)) return false;
+            for (std::size_t i = 0; i < (bounds ? kParts : 1); ++i) sum[i] += face[i];
+        }
+        return true;
+    };
+    const auto solids = solids_of(shape);
+    if (!any_closed(solids)) {
+        if (!add_faces(shape, TopAbs_SHAPE, true)) return std::nullopt;
+    } else {
+        for (const auto& [solid, is_closed] : solids)
+            if (!add_faces(solid, TopAbs_SHAPE, is_closed)) return std::nullopt;
+        if (!add_faces(shape, TopAbs_SOLID, false)) return std::nullopt;
     }
     props.area = sum[0];
     props.volume = sum[1];

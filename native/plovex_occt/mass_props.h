@@ -19,11 +19,17 @@ struct MassProps {
     gp_Pnt centre;  // of the volume
 };
 
-// Every face of the shape, each occurrence counted, closed shells or not: the area is the sum of
-// the face areas; the volume and its centre are the boundary integrals of the divergence theorem,
-// so for a closed shell they are those of the enclosed solid. With no volume (a wire, a lone
-// planar face) the centre is the origin. None when a face cannot be integrated this way (a face without
-// edges, an edge without a parameter curve on its face, a value that is not finite).
+// The area is the sum of the areas of all the shape's faces, each occurrence counted. The volume
+// and its centre are the boundary integrals of the divergence theorem over the faces that bound a
+// volume: those of the shape's closed solids when it holds any (a face or open shell lying beside
+// them encloses nothing and would only shift the sum), otherwise every face, so that a closed
+// shell on its own still gives the solid it encloses. With no volume (a wire, a lone planar face)
+// the centre is the origin. None when a face cannot be integrated this way (a face without edges,
+// an edge without a parameter curve on its face, a value that is not finite).
 std::optional<MassProps> mass_props(const TopoDS_Shape& shape);
+
+// The part of the shape whose faces bound its volume, as mass_props takes it: a compound of the
+// shape's closed solids when it holds any, otherwise the shape itself.
+TopoDS_Shape volume_part(const TopoDS_Shape& shape);
 
 }  // namespace kernel

@@ -60,9 +60,10 @@ int px_mass_props(int id, double* out) {
             out[4] = props->centre.Z();
             return 1;
         }
-        // A face that the kernel's own integration cannot take: the library's, at its fixed order.
+        // A face that the kernel's own integration cannot take: the library's, at its fixed order,
+        // over the same faces.
         GProp_GProps volume, surface;
-        BRepGProp::VolumeProperties(shape, volume, Standard_False, Standard_False, Standard_False);
+        BRepGProp::VolumeProperties(kernel::volume_part(shape), volume, Standard_False, Standard_False, Standard_False);
         BRepGProp::SurfaceProperties(shape, surface, Standard_False, Standard_False);
         const gp_Pnt centre = volume.CentreOfMass();
         out[0] = volume.Mass();

@@ -29,6 +29,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Ax3.hxx>
@@ -252,6 +253,12 @@ int px_revolve(int id, const double* origin, const double* direction, double ang
         if (!present(origin) || !present(direction)) return 0;
         TopoDS_Shape shape;
         if (!get(id, shape)) return 0;
+        // Refused here, in the program's words: the library's direction would throw a text about its
+        // own vector class.
+        if (vec(direction).Magnitude() <= gp::Resolution()) {
+            fail("revolve axis has zero length");
+            return 0;
+        }
         const gp_Ax1 axis(pnt(origin), dir(direction));
         BRepPrimAPI_MakeRevol revol(shape, axis, angle, Standard_True);
         return put(unify(revol.Shape()));

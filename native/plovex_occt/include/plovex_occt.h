@@ -46,6 +46,8 @@ int px_prism(int id, double dx, double dy, double dz);
 /* Drafted prism of a planar face; the angle in degrees, strictly within (-90, 90). A refusal
  * leaves an empty error text. */
 int px_prism_taper(int id, double dx, double dy, double dz, double degrees);
+/* Turns the shape by angle (radians) about the axis; a zero direction fails with "revolve axis has
+ * zero length". */
 int px_revolve(int id, const double* origin, const double* direction, double angle);
 int px_loft(int n, const int* ids, int solid, int ruled);
 /* op: 0 union, 1 cut (a minus b), anything else intersection. */

@@ -27,14 +27,13 @@ MeshTolerance reply_tolerance(double scene_size) { return {std::clamp(scene_size
 
 std::string pack_reply(rebuild::Model& model) {
     const MeshTolerance tol = reply_tolerance(rebuild::scene_size(model.shapes, model.measures));
-    std::string json;
-    json.reserve(128);
-    model::write_report(model.report, json);
-
     std::string out;
     out.reserve(1 << 20);
-    put_u32(out, static_cast<std::uint32_t>(json.size()));
-    out += json;
+    // The report is written once, straight into the reply, and its length filled in after it.
+    put_u32(out, 0);
+    model::write_report(model.report, out);
+    const auto json_length = static_cast<std::uint32_t>(out.size() - 4);
+    std::memcpy(out.data(), &json_length, 4);
     while (out.size() % 4 != 0) out += ' ';
     put_u32(out, static_cast<std::uint32_t>(model.shapes.size()));
     for (const auto& body : model.shapes) {

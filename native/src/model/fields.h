@@ -82,8 +82,8 @@ inline constexpr bool is_optional = false;
 template <class T>
 inline constexpr bool is_optional<std::optional<T>> = true;
 
-template <auto M>
-void read_member(json::Reader& r, owner_t<M>& record) {
+template <auto M, class Owner>
+void read_member(json::Reader& r, Owner& record) {
     read_value(r, record.*M);
 }
 
@@ -100,8 +100,8 @@ void assign_default(T& v, const Default&) {
     v = T{};
 }
 
-template <auto M>
-void settle_member(owner_t<M>& record, const Default& d) {
+template <auto M, class Owner>
+void settle_member(Owner& record, const Default& d) {
     assign_default(record.*M, d);
 }
 
@@ -119,24 +119,28 @@ consteval bool fits(Default::Kind k) {
 
 }  // namespace detail
 
-// A field that must be present.
-template <auto M>
-consteval Field<detail::owner_t<M>> required(std::string_view key) {
-    return {key, Rule::Required, {}, &detail::read_member<M>, &detail::settle_member<M>};
+// A field that must be present. Owner is the record the table reads, when M is a member of one of
+// its bases.
+template <auto M, class Owner = detail::owner_t<M>>
+consteval Field<Owner> required(std::string_view key) {
+    static_assert(std::is_base_of_v<detail::owner_t<M>, Owner>);
+    return {key, Rule::Required, {}, &detail::read_member<M, Owner>, &detail::settle_member<M, Owner>};
 }
 
 // A field of type std::optional: absent or null reads as none.
-template <auto M>
-consteval Field<detail::owner_t<M>> optional(std::string_view key) {
+template <auto M, class Owner = detail::owner_t<M>>
+consteval Field<Owner> optional(std::string_view key) {
     static_assert(detail::is_optional<detail::type_t<M>>, "an optional field needs a std::optional member");
-    return {key, Rule::Optional, {}, &detail::read_member<M>, &detail::settle_member<M>};
+    static_assert(std::is_base_of_v<detail::owner_t<M>, Owner>);
+    return {key, Rule::Optional, {}, &detail::read_member<M, Owner>, &detail::settle_member<M, Owner>};
 }
 
 // A field that takes `d` when absent (the type's empty value when no `d` is given).
-template <auto M>
-consteval Field<detail::owner_t<M>> defaulted(std::string_view key, Default d = {}) {
+template <auto M, class Owner = detail::owner_t<M>>
+consteval Field<Owner> defaulted(std::string_view key, Default d = {}) {
+    static_assert(std::is_base_of_v<detail::owner_t<M>, Owner>);
     if (!detail::fits<detail::type_t<M>>(d.kind)) throw "the default does not suit the field's type";
-    return {key, Rule::Defaulted, d, &detail::read_member<M>, &detail::settle_member<M>};
+    return {key, Rule::Defaulted, d, &detail::read_member<M, Owner>, &detail::settle_member<M, Owner>};
 }
 
 // --- the walks (their untyped parts are in fields.cpp) ---

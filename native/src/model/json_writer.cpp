@@ -48,13 +48,11 @@ void append_string(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-std::string write_string(std::string_view text) {
-    std::string out;
-    append_string(out, text);
-    return out;
-}
+namespace {
 
-void append_number(std::string& out, double value) {
+// The shortest decimal form that reads back to the same value, for doubles and floats alike.
+template <class Number>
+void append_shortest(std::string& out, Number value) {
     if (!std::isfinite(value)) {
         out += "null";
         return;
@@ -64,20 +62,22 @@ void append_number(std::string& out, double value) {
     out.append(buf.data(), res.ptr);
 }
 
-std::string write_number(double value) {
+// The text that `append` would add to an empty string.
+template <class Value>
+std::string written(void (*append)(std::string&, Value), Value value) {
     std::string out;
-    append_number(out, value);
+    append(out, value);
     return out;
 }
 
-void append_float32(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    std::array<char, 32> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-    out.append(buf.data(), res.ptr);
-}
+}  // namespace
+
+std::string write_string(std::string_view text) { return written(&append_string, text); }
+
+void append_number(std::string& out, double value) { append_shortest(out, value); }
+
+std::string write_number(double value) { return written(&append_number, value); }
+
+void append_float32(std::string& out, float value) { append_shortest(out, value); }
 
 }  // namespace model::json

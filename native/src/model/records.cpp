@@ -1,4 +1,4 @@
-// Field tables of the shared records, in declaration order.
+// Field tables of the shared records, in the order of their array forms.
 #include "model/records.h"
 
 #include "model/fields.h"
@@ -29,26 +29,34 @@ constexpr fields::Field<Tap> tap_rows[] = {
     defaulted<&Tap::modeled>("modeled", false),
 };
 
+// The curve records read their shape's members from the keys of CurveShape, in the order of each
+// record's array form.
 constexpr fields::Field<Geom> geom_rows[] = {
     required<&Geom::id>("id"),
     required<&Geom::k>("k"),
-    optional<&Geom::a>("a"),
-    optional<&Geom::b>("b"),
-    optional<&Geom::c>("c"),
-    optional<&Geom::r>("r"),
-    optional<&Geom::r2>("r2"),
-    optional<&Geom::rot>("rot"),
-    optional<&Geom::pts>("pts"),
-    optional<&Geom::poles>("poles"),
+    optional<&CurveShape::a, Geom>("a"),
+    optional<&CurveShape::b, Geom>("b"),
+    optional<&CurveShape::c, Geom>("c"),
+    optional<&CurveShape::r, Geom>("r"),
+    optional<&CurveShape::r2, Geom>("r2"),
+    optional<&CurveShape::rot, Geom>("rot"),
+    optional<&CurveShape::pts, Geom>("pts"),
+    optional<&CurveShape::poles, Geom>("poles"),
     defaulted<&Geom::construction>("construction", false),
     defaulted<&Geom::center>("center", false),
 };
 
 constexpr fields::Field<SegDef> seg_def_rows[] = {
-    required<&SegDef::k>("k"),         optional<&SegDef::a>("a"),     optional<&SegDef::b>("b"),
-    optional<&SegDef::m>("m"),         optional<&SegDef::c>("c"),     optional<&SegDef::r>("r"),
-    optional<&SegDef::r2>("r2"),       optional<&SegDef::rot>("rot"), optional<&SegDef::pts>("pts"),
-    optional<&SegDef::poles>("poles"),
+    required<&SegDef::k>("k"),
+    optional<&CurveShape::a, SegDef>("a"),
+    optional<&CurveShape::b, SegDef>("b"),
+    optional<&SegDef::m>("m"),
+    optional<&CurveShape::c, SegDef>("c"),
+    optional<&CurveShape::r, SegDef>("r"),
+    optional<&CurveShape::r2, SegDef>("r2"),
+    optional<&CurveShape::rot, SegDef>("rot"),
+    optional<&CurveShape::pts, SegDef>("pts"),
+    optional<&CurveShape::poles, SegDef>("poles"),
 };
 
 constexpr fields::Field<Region> region_rows[] = {

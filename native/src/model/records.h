@@ -2,8 +2,9 @@
 // attached to, solved sketch curves and profile regions, loft sections, picked edges and faces,
 // references to model geometry, paths of sketch curves and the thread of a tapped hole.
 //
-// Members are named after their JSON keys and declared in the order of the array form. Each record
-// reads from an object or an array of its values (model::read_value, tables in records.cpp).
+// Members are named after their JSON keys and declared in the order of the array form, except that
+// the curve records take their shape's members from CurveShape. Each record reads from an object or
+// an array of its values (model::read_value, tables in records.cpp, which give the array order).
 #pragma once
 
 #include <optional>
@@ -37,10 +38,10 @@ struct Tap {
     bool modeled = false;  // false: the thread is only shown
 };
 
-// One solved curve or point of a sketch, in the sketch plane's frame.
-struct Geom {
-    std::string id;
-    std::string k;  // "line", "arc", "circle", "ellipse", "spline", "point" or "text"
+// The shape of a sketch curve, shared by the solved curves and the profile segments: end points a
+// and b, centre c, radii r and r2 with the ellipse's rotation, a spline's fit points or its poles.
+// Which members a curve has depends on its kind.
+struct CurveShape {
     std::optional<Vec2> a;
     std::optional<Vec2> b;
     std::optional<Vec2> c;
@@ -49,22 +50,20 @@ struct Geom {
     std::optional<double> rot;
     std::optional<std::vector<Vec2>> pts;
     std::optional<std::vector<Vec2>> poles;
+};
+
+// One solved curve or point of a sketch, in the sketch plane's frame.
+struct Geom : CurveShape {
+    std::string id;
+    std::string k;  // "line", "arc", "circle", "ellipse", "spline", "point" or "text"
     bool construction = false;
     bool center = false;
 };
 
-// One segment of a profile loop, oriented along the loop.
-struct SegDef {
+// One segment of a profile loop, oriented along the loop; an arc also passes through m.
+struct SegDef : CurveShape {
     std::string k;  // "line", "arc", "circle", "ellipse" or "spline"
-    std::optional<Vec2> a;
-    std::optional<Vec2> b;
     std::optional<Vec2> m;
-    std::optional<Vec2> c;
-    std::optional<double> r;
-    std::optional<double> r2;
-    std::optional<double> rot;
-    std::optional<std::vector<Vec2>> pts;
-    std::optional<std::vector<Vec2>> poles;
 };
 
 // One closed profile: the outer loop first, then one loop per hole.

@@ -1,5 +1,9 @@
-// The rebuild report's JSON text, record by record in the order of their keys.
+// The rebuild report's JSON text. Each record's keys are listed once, in their order, beside the
+// members they come from; how a value is written follows from its type alone.
 #include "model/report_writer.h"
+
+#include <cstddef>
+#include <tuple>
 
 #include "model/json_writer.h"
 
@@ -7,157 +11,118 @@ namespace model {
 
 namespace {
 
-using json::append_float32;
-using json::append_number;
-using json::append_string;
+// One key of a record and the member it is written from.
+template <class Record, class Value>
+struct Member {
+    const char* key;
+    Value Record::*of;
+};
 
-void key(std::string& out, const char* name) {
-    out += '"';
-    out += name;
-    out += "\":";
+constexpr auto members(const FeatureStatus*) {
+    return std::tuple{Member{"id", &FeatureStatus::id},
+                      Member{"ok", &FeatureStatus::ok},
+                      Member{"error", &FeatureStatus::error},
+                      Member{"planeOrigin", &FeatureStatus::planeOrigin},
+                      Member{"attachPoint", &FeatureStatus::attachPoint},
+                      Member{"refs", &FeatureStatus::refs}};
 }
 
-template <class Range>
-void numbers(std::string& out, const Range& values) {
+constexpr auto members(const BodyInfo*) {
+    return std::tuple{Member{"volume", &BodyInfo::volume},   Member{"area", &BodyInfo::area},
+                      Member{"cog", &BodyInfo::cog},         Member{"bbox", &BodyInfo::bbox},
+                      Member{"surface", &BodyInfo::surface}, Member{"key", &BodyInfo::key}};
+}
+
+constexpr auto members(const FlatBend*) {
+    return std::tuple{Member{"a", &FlatBend::a}, Member{"b", &FlatBend::b}, Member{"angle", &FlatBend::angle},
+                      Member{"radius", &FlatBend::radius}, Member{"up", &FlatBend::up}};
+}
+
+constexpr auto members(const FlatPattern*) {
+    return std::tuple{Member{"outline", &FlatPattern::outline}, Member{"bends", &FlatPattern::bends},
+                      Member{"thickness", &FlatPattern::thickness}};
+}
+
+constexpr auto members(const RebuildReport*) {
+    return std::tuple{Member{"features", &RebuildReport::features}, Member{"bodies", &RebuildReport::bodies},
+                      Member{"flat", &RebuildReport::flat}};
+}
+
+template <class Record>
+concept Listed = requires(const Record* r) {
+    members(r);
+};
+
+// Values by type: doubles shortest, the flat outline's floats as floats, lists as arrays, an absent
+// value inside a list as null, records as objects.
+void write_value(std::string& out, double v) { json::append_number(out, v); }
+void write_value(std::string& out, float v) { json::append_float32(out, v); }
+void write_value(std::string& out, bool v) { out += v ? "true" : "false"; }
+void write_value(std::string& out, const std::string& v) { json::append_string(out, v); }
+template <class T, std::size_t N>
+void write_value(std::string& out, const std::array<T, N>& list);
+template <class T>
+void write_value(std::string& out, const std::vector<T>& list);
+template <class T>
+void write_value(std::string& out, const std::optional<T>& value);
+template <Listed Record>
+void write_value(std::string& out, const Record& record);
+
+template <class List>
+void write_list(std::string& out, const List& list) {
     out += '[';
     bool first = true;
-    for (double v : values) {
+    for (const auto& item : list) {
         if (!first) out += ',';
         first = false;
-        append_number(out, v);
+        write_value(out, item);
     }
     out += ']';
 }
 
-void write_status(std::string& out, const FeatureStatus& s) {
-    out += '{';
-    key(out, "id");
-    append_string(out, s.id);
-    out += ',';
-    key(out, "ok");
-    out += s.ok ? "true" : "false";
-    if (s.error) {
-        out += ',';
-        key(out, "error");
-        append_string(out, *s.error);
-    }
-    if (s.planeOrigin) {
-        out += ',';
-        key(out, "planeOrigin");
-        numbers(out, *s.planeOrigin);
-    }
-    if (s.attachPoint) {
-        out += ',';
-        key(out, "attachPoint");
-        numbers(out, *s.attachPoint);
-    }
-    if (s.refs) {
-        out += ',';
-        key(out, "refs");
-        out += '[';
-        for (std::size_t i = 0; i < s.refs->size(); ++i) {
-            if (i) out += ',';
-            const auto& ref = (*s.refs)[i];
-            if (ref) numbers(out, *ref);
-            else out += "null";
-        }
-        out += ']';
-    }
-    out += '}';
+template <class T, std::size_t N>
+void write_value(std::string& out, const std::array<T, N>& list) {
+    write_list(out, list);
 }
 
-void write_body(std::string& out, const BodyInfo& b) {
-    out += '{';
-    key(out, "volume");
-    append_number(out, b.volume);
-    out += ',';
-    key(out, "area");
-    append_number(out, b.area);
-    out += ',';
-    key(out, "cog");
-    numbers(out, b.cog);
-    out += ',';
-    key(out, "bbox");
-    numbers(out, b.bbox);
-    out += ',';
-    key(out, "surface");
-    out += b.surface ? "true" : "false";
-    out += ',';
-    key(out, "key");
-    append_string(out, b.key);
-    out += '}';
+template <class T>
+void write_value(std::string& out, const std::vector<T>& list) {
+    write_list(out, list);
 }
 
-void write_flat(std::string& out, const FlatPattern& f) {
+template <class T>
+void write_value(std::string& out, const std::optional<T>& value) {
+    if (value) write_value(out, *value);
+    else out += "null";
+}
+
+// A key and its value, after a comma unless it is the record's first.
+template <class T>
+void write_member(std::string& out, bool& first, const char* key, const T& value) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += key;
+    out += "\":";
+    write_value(out, value);
+}
+
+// An absent optional member leaves its key out.
+template <class T>
+void write_member(std::string& out, bool& first, const char* key, const std::optional<T>& value) {
+    if (value) write_member(out, first, key, *value);
+}
+
+template <Listed Record>
+void write_value(std::string& out, const Record& record) {
     out += '{';
-    key(out, "outline");
-    out += '[';
-    for (std::size_t i = 0; i < f.outline.size(); ++i) {
-        if (i) out += ',';
-        out += '[';
-        for (std::size_t j = 0; j < f.outline[i].size(); ++j) {
-            if (j) out += ',';
-            out += '[';
-            append_float32(out, f.outline[i][j][0]);
-            out += ',';
-            append_float32(out, f.outline[i][j][1]);
-            out += ']';
-        }
-        out += ']';
-    }
-    out += "],";
-    key(out, "bends");
-    out += '[';
-    for (std::size_t i = 0; i < f.bends.size(); ++i) {
-        const FlatBend& b = f.bends[i];
-        if (i) out += ',';
-        out += '{';
-        key(out, "a");
-        numbers(out, b.a);
-        out += ',';
-        key(out, "b");
-        numbers(out, b.b);
-        out += ',';
-        key(out, "angle");
-        append_number(out, b.angle);
-        out += ',';
-        key(out, "radius");
-        append_number(out, b.radius);
-        out += ',';
-        key(out, "up");
-        out += b.up ? "true" : "false";
-        out += '}';
-    }
-    out += "],";
-    key(out, "thickness");
-    append_number(out, f.thickness);
+    bool first = true;
+    std::apply([&](const auto&... m) { (write_member(out, first, m.key, record.*m.of), ...); }, members(&record));
     out += '}';
 }
 
 }  // namespace
 
-void write_report(const RebuildReport& report, std::string& out) {
-    out += '{';
-    key(out, "features");
-    out += '[';
-    for (std::size_t i = 0; i < report.features.size(); ++i) {
-        if (i) out += ',';
-        write_status(out, report.features[i]);
-    }
-    out += "],";
-    key(out, "bodies");
-    out += '[';
-    for (std::size_t i = 0; i < report.bodies.size(); ++i) {
-        if (i) out += ',';
-        write_body(out, report.bodies[i]);
-    }
-    out += ']';
-    if (report.flat) {
-        out += ',';
-        key(out, "flat");
-        write_flat(out, *report.flat);
-    }
-    out += '}';
-}
+void write_report(const RebuildReport& report, std::string& out) { write_value(out, report); }
 
 }  // namespace model

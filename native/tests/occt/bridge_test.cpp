@@ -89,7 +89,7 @@ TEST(occtBridge, ResultsCarryTheKernelTextOrKernelError) {
 
     auto revolved = face->revolve({0, 0, 0}, {0, 0, 0}, 1);
     ASSERT_FALSE(revolved);
-    EXPECT_EQ(revolved.error(), "gp_Dir() - input vector has zero norm");
+    EXPECT_EQ(revolved.error(), "revolve axis has zero length");
 
     std::string fresh;
     std::thread([&] { fresh = occt::last_error(); }).join();

@@ -6,6 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Solid.hxx>
+
+#include "kernel.h"
 #include "kernel_helpers.h"
 
 using kt::err;
@@ -97,6 +103,47 @@ TEST(occtMeasure, MassPropertiesOfOpenShapes) {
     EXPECT_NEAR(out[1], 10 * 4, 1e-9);
     EXPECT_EQ(px_mass_props(0, out), 0);
     EXPECT_EQ(err(), "invalid shape handle");
+}
+
+// Faces that enclose nothing beside closed solids (a loose face, an open shell, a solid whose shell
+// is open) add their area but neither volume nor weight: two 100 mm cubes measure 2,000,000 mm³
+// centred between them, whatever lies beside them. The loose face sits 150 from the middle of the
+// box around everything, where integrating it over the divergence would shift the volume by 500,000.
+TEST(occtMeasure, OnlyClosedSolidsHaveVolume) {
+    const Id left = kt::box(0, 0, 0, 100, 100, 100), right = kt::box(200, 0, 0, 100, 100, 100);
+    const int cubes[2] = {left, right};
+    const Id two_cubes = px_compound(2, cubes);
+    const Id loose_face = kt::rect_face({0, 0, 300, 1, 0, 0, 0, 0, 1}, 0, 0, 100, 100);
+    std::vector<double> segs;
+    kt::rect(segs, 0, 0, 100, 100);
+    const Id outline = px_wire_from_segs(kt::kXY.data(), 4, segs.data());
+    const Id wall = px_prism(outline, 0, 0, 300);  // an open shell
+    TopoDS_Shape wall_shape;
+    ASSERT_TRUE(kernel::get(wall, wall_shape));
+    BRep_Builder builder;
+    TopoDS_Solid open_solid;
+    builder.MakeSolid(open_solid);
+    builder.Add(open_solid, TopExp_Explorer(wall_shape, TopAbs_SHELL).Current());
+    const Id open_id = kernel::put(open_solid);
+
+    struct Case {
+        const char* name;
+        int beside;
+        double area;  // of what lies beside the cubes
+    };
+    for (const Case& c : {Case{"loose face", loose_face, 100 * 100}, Case{"open shell", wall, 4 * 100 * 300},
+                          Case{"open solid", open_id, 4 * 100 * 300}}) {
+        SCOPED_TRACE(c.name);
+        const int parts[2] = {two_cubes, c.beside};
+        const Id body = px_compound(2, parts);
+        ASSERT_NE(body, 0) << err();
+        const kt::Mass m = kt::mass(body);
+        EXPECT_NEAR(m.volume, 2e6, 1e-3);
+        EXPECT_NEAR(m.area, 12 * 100 * 100 + c.area, 1e-3);
+        EXPECT_NEAR(m.centre[0], 150, 1e-9);
+        EXPECT_NEAR(m.centre[1], 50, 1e-9);
+        EXPECT_NEAR(m.centre[2], 50, 1e-9);
+    }
 }
 
 TEST(occtMeasure, SolidCounts) {

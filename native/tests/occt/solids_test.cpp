@@ -229,7 +229,7 @@ TEST(occtSolids, RevolveByAFullTurnGivesTheSolidOfPappus) {
     Id face = kt::rect_face(kt::kXY, 4, 0, 6, 3);
     const double o[3] = {0, 0, 0}, zero[3] = {0, 0, 0};
     EXPECT_EQ(px_revolve(face, o, zero, 1), 0);
-    EXPECT_EQ(err(), "gp_Dir() - input vector has zero norm");
+    EXPECT_EQ(err(), "revolve axis has zero length");
 }
 
 TEST(occtSolids, LoftThroughSections) {

@@ -193,7 +193,8 @@ TEST(occtPublic, FailuresLeaveTheirOwnTextOnTheirOwnThread) {
         // A failure without a message of its own empties the text: the one before never shows.
         {"refusal without a message", px_prism_taper(a, 0, 0, 1, 90), error(), ""},
         {"missing output", px_tessellate(a, &blob, nullptr, 0.1, 0.5), error(), "invalid argument"},
-        {"thrown inside", px_revolve(a, origin, zero, 1), error(), "gp_Dir() - input vector has zero norm"},
+        {"thrown inside", px_halfspace(a, origin, zero), error(), "gp_Dir() - input vector has zero norm"},
+        {"refused in our words", px_revolve(a, origin, zero, 1), error(), "revolve axis has zero length"},
         {"negative id", px_copy(-5), error(), "invalid shape handle"},
     };
     for (const Seen& s : seen) {

@@ -40,7 +40,8 @@ Handle(Geom_BSplineSurface) patch(double x0, double slope) {
 struct Seam {
     rt::MeshRec mesh;
     std::size_t seam_edges_without_line = 0;
-    double worst_normal_gap = 0;  // between coincident vertices of the two faces on x = 10
+    std::size_t compared_pairs = 0;  // coincident vertices of the two faces on x = 10
+    double worst_normal_gap = 0;     // between the normals of those pairs
 };
 
 // Two patches meeting at x = 10 (the second tilted by `slope`), registered as form surfaces with
@@ -77,7 +78,10 @@ Seam mesh_two_patches(double slope, bool crease) {
                 d += std::pow(m.positions[3 * a_v + c] - m.positions[3 * b_v + c], 2);
                 gap += std::pow(m.normals[3 * a_v + c] - m.normals[3 * b_v + c], 2);
             }
-            if (d < 1e-10) s.worst_normal_gap = std::max(s.worst_normal_gap, std::sqrt(gap));
+            if (d < 1e-10) {
+                ++s.compared_pairs;
+                s.worst_normal_gap = std::max(s.worst_normal_gap, std::sqrt(gap));
+            }
         }
     return s;
 }
@@ -87,6 +91,7 @@ TEST(FormSeam, SmoothSeamHasNoLineAndOneNormal) {
     ASSERT_EQ(s.mesh.faces.size(), 2u);
     ASSERT_EQ(s.mesh.edges.size(), 7u);
     EXPECT_EQ(s.seam_edges_without_line, 1u);
+    ASSERT_GT(s.compared_pairs, 0u);  // a gap below the bound says nothing without a pair
     EXPECT_LT(s.worst_normal_gap, 1e-6);
     for (std::size_t i = 0; i < s.mesh.normals.size(); i += 3)
         EXPECT_NEAR(std::hypot(s.mesh.normals[i], s.mesh.normals[i + 1], s.mesh.normals[i + 2]), 1, 1e-5);
@@ -97,6 +102,7 @@ TEST(FormSeam, CreaseOrSharpAngleKeepsTheEdge) {
         const Seam s = mesh_two_patches(slope, crease);
         ASSERT_EQ(s.mesh.edges.size(), 7u);
         EXPECT_EQ(s.seam_edges_without_line, 0u) << slope;
+        ASSERT_GT(s.compared_pairs, 0u) << slope;
         EXPECT_GT(s.worst_normal_gap, 0.01) << slope;  // each face keeps its own normals
     }
 }

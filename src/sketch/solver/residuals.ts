@@ -301,6 +301,12 @@ export function residuals(c: SkConstraint, L: Lookups): Residual[] {
       });
       break;
     }
+    default: {
+      // Every kind has its case above: a new kind without residuals does not compile. A kind read
+      // from a file that this version does not know constrains nothing.
+      const unknown: never = c.kind;
+      void unknown;
+    }
   }
   return out;
 }

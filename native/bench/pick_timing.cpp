@@ -62,14 +62,15 @@ std::vector<Pick> of(const std::string& document) {
     for (std::size_t k = 0; k < doc->features.size(); ++k) {
         const Refs refs = refs_of(doc->features[k]);
         if (refs.points.empty()) continue;
-        model::Document before{{doc->features.begin(), doc->features.begin() + static_cast<std::ptrdiff_t>(k)}, doc->meshes};
+        model::Document before{{doc->features.begin(), doc->features.begin() + static_cast<std::ptrdiff_t>(k)},
+                               doc->meshes};
         rebuild::Model model = rebuild::rebuild_depth(before, 0);
         const double radius = std::max(0.3 * rebuild::scene_size(model.shapes, model.measures), 5.0);
         for (std::size_t i = 0; i < refs.points.size(); ++i) {
             if (refs.bodies[i] >= model.shapes.size()) continue;
             const auto& [p, d] = refs.points[i];
-            out.push_back({model.shapes[refs.bodies[i]], refs.kind, refs.sense, {p[0], p[1], p[2]}, {d[0], d[1], d[2]},
-                           radius});
+            out.push_back(
+                {model.shapes[refs.bodies[i]], refs.kind, refs.sense, {p[0], p[1], p[2]}, {d[0], d[1], d[2]}, radius});
         }
     }
     return out;

@@ -46,11 +46,11 @@ namespace kernel {
 
 namespace {
 
-constexpr double kStillOn = 0.5;      // the stored point this near an element still lies on it
-constexpr double kParallel = 0.999;   // |cos| of directions taken as parallel
-constexpr double kTie = 1e-6;         // two distances this close cannot tell elements apart
-constexpr double kMeetsLine = 1e-5;   // an edge this near the line meets it
-constexpr double kInsideTol = 1e-7;   // face classification tolerance of the answer point
+constexpr double kStillOn = 0.5;     // the stored point this near an element still lies on it
+constexpr double kParallel = 0.999;  // |cos| of directions taken as parallel
+constexpr double kTie = 1e-6;        // two distances this close cannot tell elements apart
+constexpr double kMeetsLine = 1e-5;  // an edge this near the line meets it
+constexpr double kInsideTol = 1e-7;  // face classification tolerance of the answer point
 
 // What the stored direction says: the pick rule's direction (line, circle axis, plane normal,
 // cylinder axis), or the face's outward normal at the point (hole positions).
@@ -125,7 +125,8 @@ bool agrees(const TopoDS_Shape& element, const gp_Dir& d, Sense sense, const gp_
     }
     BRepAdaptor_Surface surface(face, Standard_True);
     if (surface.GetType() == GeomAbs_Plane) return d.Dot(plane_outward(face, surface.Plane())) > kParallel;
-    if (surface.GetType() == GeomAbs_Cylinder) return std::abs(d.Dot(surface.Cylinder().Axis().Direction())) > kParallel;
+    if (surface.GetType() == GeomAbs_Cylinder)
+        return std::abs(d.Dot(surface.Cylinder().Axis().Direction())) > kParallel;
     return false;
 }
 
@@ -205,7 +206,8 @@ std::optional<gp_Pnt> inside_face(const TopoDS_Face& face, const gp_Pnt& q) {
     BRepAdaptor_Surface surface(face, Standard_True);
     const double spans[2] = {u1 - u0, v1 - v0};
     for (double f : {0.002, 0.01, 0.05, 0.2, 0.5}) {
-        std::vector<gp_Pnt2d> tries = {gp_Pnt2d(uv.X() + f * (middle.X() - uv.X()), uv.Y() + f * (middle.Y() - uv.Y()))};
+        std::vector<gp_Pnt2d> tries = {
+            gp_Pnt2d(uv.X() + f * (middle.X() - uv.X()), uv.Y() + f * (middle.Y() - uv.Y()))};
         for (int k = 0; k < 8; ++k) {
             const double a = k * std::numbers::pi / 4;
             tries.emplace_back(uv.X() + f * spans[0] * std::cos(a), uv.Y() + f * spans[1] * std::sin(a));

@@ -83,8 +83,7 @@ int px_find_plane_face(int id, const double* point, const double* normal, double
  * pick's own (line, circle axis, plane normal, cylinder axis), 1: a face's outward normal at the
  * point. 1 and out = a point inside the element found, or 0 when no element can soundly be the
  * one picked (out untouched; the error text stays empty unless the call failed). */
-int px_find_pick(int id, int kind, const double* point, const double* direction, int sense, double radius,
-                 double* out);
+int px_find_pick(int id, int kind, const double* point, const double* direction, int sense, double radius, double* out);
 
 /* ---- Display meshes (tessellate.cpp) ----
  * px_tessellate meshes one shape (lin: absolute linear deflection in mm, ang: angular deflection)

@@ -14,8 +14,8 @@ double search_radius(const Bodies& bodies, Measures& measures) {
     return std::max(0.3 * scene_size(bodies.shapes(), measures), 5.0);
 }
 
-Expected<occt::Vec3> anchor(const occt::Shape& body, const occt::Vec3& point, const occt::Vec3& direction, double radius,
-                            const PickQuery& query) {
+Expected<occt::Vec3> anchor(const occt::Shape& body, const occt::Vec3& point, const occt::Vec3& direction,
+                            double radius, const PickQuery& query) {
     auto found = body.find_pick(query.kind, point, direction, query.sense, radius);
     if (!found) return failure(std::move(found.error()));
     if (!*found) return failure(query.lost);
@@ -23,7 +23,9 @@ Expected<occt::Vec3> anchor(const occt::Shape& body, const occt::Vec3& point, co
 }
 
 std::string lost_pick(occt::RefKind kind, std::size_t n) {
-    const std::string_view word = kind == occt::RefKind::edge ? "edge" : kind == occt::RefKind::face ? "face" : "vertex";
+    const std::string_view word = kind == occt::RefKind::edge   ? "edge"
+                                  : kind == occt::RefKind::face ? "face"
+                                                                : "vertex";
     return fill(msg::kPickLost, {word, std::to_string(n)});
 }
 
@@ -42,7 +44,8 @@ Expected<PointGroups> anchor_groups(const Bodies& bodies, Measures& measures, st
     for (std::size_t i = 0; i < refs.size(); ++i) {
         const model::SubRef& ref = refs[i];
         const occt::Vec3 d = ref.d ? to_occt(*ref.d) : occt::Vec3{};
-        auto point = anchor(bodies[ref.body], to_occt(ref.p), d, radius, {kind, occt::PickDirection::own, lost_pick(kind, i + 1)});
+        auto point = anchor(bodies[ref.body], to_occt(ref.p), d, radius,
+                            {kind, occt::PickDirection::own, lost_pick(kind, i + 1)});
         if (!point) return failure(std::move(point.error()));
         groups[ref.body].push_back(*point);
     }

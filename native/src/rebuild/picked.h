@@ -37,8 +37,8 @@ struct PickQuery {
 
 // A point inside the element the pick names on the body now (a zero direction is none); the
 // query's `lost` text when no element soundly is that one, or the kernel's error text.
-Expected<occt::Vec3> anchor(const occt::Shape& body, const occt::Vec3& point, const occt::Vec3& direction, double radius,
-                            const PickQuery& query);
+Expected<occt::Vec3> anchor(const occt::Shape& body, const occt::Vec3& point, const occt::Vec3& direction,
+                            double radius, const PickQuery& query);
 
 // The text a feature fails with when its pick number `n` (from 1) of that kind is lost.
 std::string lost_pick(occt::RefKind kind, std::size_t n);

@@ -53,9 +53,9 @@ std::string block_doc(const Block& s, const Block& p) {
                 R"("edges":[)" + pick({centre[0] + p.hole / 2, 15, p.depth}, up) + R"(],"radius":)" + num(s.rim)),
         feature("c1", "chamfer",
                 R"("edges":[)" + pick({p.length / 4, 0, p.depth}, {1, 0, 0}) + R"(],"distance":)" + num(s.chamfer)),
-        feature("sh1", "shell",
-                R"("faces":[)" + pick({p.length * 3 / 4, 0, p.depth / 2}, {0, -1, 0}) + R"(],"thickness":)" +
-                    num(s.wall)),
+        feature(
+            "sh1", "shell",
+            R"("faces":[)" + pick({p.length * 3 / 4, 0, p.depth / 2}, {0, -1, 0}) + R"(],"thickness":)" + num(s.wall)),
     });
 }
 

@@ -117,7 +117,8 @@ TEST_P(EditedParts, EqualTheDirectPartOrFailWithTheLostPick) {
 INSTANTIATE_TEST_SUITE_P(UpstreamEdits, EditedParts, testing::ValuesIn(rows()),
                          [](const testing::TestParamInfo<Row>& info) {
                              std::string name;
-                             for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 

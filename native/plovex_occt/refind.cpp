@@ -47,6 +47,7 @@ namespace kernel {
 namespace {
 
 constexpr double kStillOn = 0.5;     // the stored point this near an element still lies on it
+constexpr double kOnIt = 1e-4;       // nearer than this the point is on the element (picks are floats)
 constexpr double kParallel = 0.999;  // |cos| of directions taken as parallel
 constexpr double kTie = 1e-6;        // two distances this close cannot tell elements apart
 constexpr double kMeetsLine = 1e-5;  // an edge this near the line meets it
@@ -246,21 +247,24 @@ int find_pick(int id, int kind, const double* point, const double* direction, in
     if (type != TopAbs_VERTEX && vec(direction).Magnitude() > 1e-9) d = dir(direction);
     const double reach = std::max(radius, kStillOn);
 
-    // One distance per element, kept for the first and the last step.
+    // One distance per element, kept for the first and the last step; an element of the right
+    // kind that the point lies on ends the search at once (what a pick is, most of the time).
     std::vector<Found> near;
+    std::optional<Found> found;
     const TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(p).Vertex();
-    for (int i = 1; i <= elements.Extent(); ++i) {
+    for (int i = 1; i <= elements.Extent() && !found; ++i) {
         if (unpickable(elements(i), edge_faces)) continue;
         BRepExtrema_DistShapeShape measure(from, elements(i));
         if (!measure.IsDone() || measure.NbSolution() < 1 || !(measure.Value() <= reach)) continue;
-        near.push_back({i, measure.Value(), measure.PointOnShape2(1)});
+        const Found c{i, measure.Value(), measure.PointOnShape2(1)};
+        if (c.distance <= kOnIt && (!d || agrees(elements(i), *d, sense, c.point))) found = c;
+        near.push_back(c);
     }
 
-    std::optional<Found> found;
     std::vector<Found> still_on;
     for (const Found& c : near)
         if (c.distance <= kStillOn && (!d || agrees(elements(c.index), *d, sense, c.point))) still_on.push_back(c);
-    if (!still_on.empty()) {
+    if (!found && !still_on.empty()) {
         found = unique_best(still_on);
         if (!found) return 0;
     }

@@ -122,4 +122,33 @@ INSTANTIATE_TEST_SUITE_P(UpstreamEdits, EditedParts, testing::ValuesIn(rows()),
                              return name;
                          });
 
+// Work geometry made on the plate before it was deepened: its top face is found on the new top,
+// not on the counterbore floor where the top was; a corner that moved is lost (null, the
+// workbench keeps what it had), one that stayed is found.
+TEST(EditedParts, WorkGeometryFollowsOnlyWhatItSoundlyCan) {
+    using namespace kdoc;
+    const auto m = rt::replay(doc({
+        rect_sketch("s1", 0, 0, 80, 50, kXZ),
+        extrude("e1", "s1", 16),
+        feature("h1", "hole",
+                R"("body":0,"positions":[[15,16,-15]],"normal":[0,1,0],"diameter":6.6,"depth":0,"through":true,)"
+                R"("holeType":"counterbore","cbDiameter":11,"cbDepth":6)"),
+        feature("w1", "workPlane", R"("baseSrc":{"el":"face","body":0,"p":[25.5,10,-15],"d":[0,1,0]})"),
+        feature(
+            "a1", "workAxis",
+            R"("refs":[{"src":{"el":"vertex","body":0,"p":[80,10,0]}},{"src":{"el":"vertex","body":0,"p":[0,0,0]}}])"),
+    }));
+    ASSERT_EQ(m.report.features.size(), 5u);
+    const auto& plane = m.report.features[3].refs;
+    ASSERT_TRUE(plane && (*plane)[0]);
+    EXPECT_EQ((*(*plane)[0])[0], 3);  // a plane
+    EXPECT_NEAR((*(*plane)[0])[2], 16, 1e-9);
+    const auto& axis = m.report.features[4].refs;
+    ASSERT_TRUE(axis && axis->size() == 2);
+    EXPECT_FALSE((*axis)[0]);
+    ASSERT_TRUE((*axis)[1]);
+    EXPECT_EQ((*(*axis)[1])[0], 5);  // a vertex
+    EXPECT_NEAR((*(*axis)[1])[1] + (*(*axis)[1])[2] + (*(*axis)[1])[3], 0, 1e-9);
+}
+
 }  // namespace

@@ -6,13 +6,16 @@
 // which is written as a kernel document (kernel_docs.h), replayed and
 // packed into the rebuild reply. Every feature must get exactly one status and the reply must hold
 // one mesh per body: a crash, a hang, a leak, an escaping exception or a missing status is a
-// finding.
+// finding. Inputs that begin with the byte 0xED are edited parts instead (edited_parts.h): a part
+// whose values the bytes change, tamely or wildly, under picks taken at its first values, so that
+// finding picks again after upstream edits is fuzzed too (seeds in native/fuzz/rebuild_seeds).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "edited_parts.h"
 #include "kernel_docs.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
@@ -331,14 +334,42 @@ struct Writer {
     }
 };
 
-}  // namespace
+constexpr std::uint8_t kEditedPart = 0xED;
+// Factors of an edit: mostly tame, now and then degenerate or absurd.
+constexpr double kEdits[] = {1, 0.5, 0.8, 1.25, 1.6, 2, 3, 0, -1, 1e-9, 1e6};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// A part of edited_parts.h with some of its values changed; its picks stay where they were taken.
+std::string edited_part(Bytes& in) {
+    auto edit = [&](double& v) {
+        if (in.pick(3) == 0) v *= kEdits[in.pick(std::size(kEdits))];
+    };
+    if (in.flag()) {
+        kdoc::Plate p;
+        for (double* v : {&p.width, &p.length, &p.depth, &p.fillet, &p.cb_depth, &p.spacing, &p.chamfer, &p.wall})
+            edit(*v);
+        return kdoc::plate_doc(p, {});
+    }
+    kdoc::Block b;
+    for (double* v : {&b.length, &b.depth, &b.hole, &b.hole_depth, &b.rim, &b.chamfer, &b.wall}) edit(*v);
+    return kdoc::block_doc(b, {});
+}
+
+std::string written(const std::uint8_t* data, std::size_t size) {
+    if (size > 0 && data[0] == kEditedPart) {
+        Bytes in(data + 1, size - 1);
+        return edited_part(in);
+    }
     Bytes in(data, size);
     Writer w{in, {}, {}, {}, {}, 0};
     const std::size_t features = 1 + in.pick(8);
     for (std::size_t i = 0; i < features && (i == 0 || !in.done()); ++i) w.feature();
-    const std::string text = kdoc::doc(w.features, w.meshes);
+    return kdoc::doc(w.features, w.meshes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text = written(data, size);
     auto doc = lib::parse(text);
     if (!doc) std::abort();  // the writer above only writes valid documents
     rebuild::Model model = rebuild::rebuild_depth(*doc, 0);

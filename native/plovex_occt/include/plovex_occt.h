@@ -80,6 +80,13 @@ int px_ref_geom(int id, int kind, const double* point, double* out);
 /* 0 when a planar face with that outward normal was found (out = its nearest point), else -1. */
 int px_find_plane_face(int id, const double* point, const double* normal, double* out);
 
+/* ---- Finding a picked element again (refind.cpp) ----
+ * kind 0 edge, 1 face, 2 vertex; direction of zero length = none; sense 0: the direction is the
+ * pick's own (line, circle axis, plane normal, cylinder axis), 1: a face's outward normal at the
+ * point. 1 and out = a point inside the element found, or 0 when no element can soundly be the
+ * one picked (out untouched; the error text stays empty unless the call failed). */
+int px_find_pick(int id, int kind, const double* point, const double* direction, int sense, double radius, double* out);
+
 /* ---- Display meshes (tessellate.cpp) ----
  * px_tessellate meshes one shape (lin: absolute linear deflection in mm, ang: angular deflection)
  * and writes its mesh blob, little-endian 4-byte fields:

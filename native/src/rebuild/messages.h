@@ -69,6 +69,7 @@ inline constexpr std::string_view kBaseBodyMissing = "base body missing";
 inline constexpr std::string_view kToolBodyMissing = "tool body missing";
 inline constexpr std::string_view kBodyMissing = "body missing";
 inline constexpr std::string_view kSelectFacesToThicken = "select faces to thicken";
+inline constexpr std::string_view kPickLost = "picked {} {} was not found again - pick it again";
 
 // Holes, patterns and mirrors.
 inline constexpr std::string_view kHoleBodyMissing = "hole target body missing";
@@ -76,6 +77,7 @@ inline constexpr std::string_view kHoleSketchNotFound = "hole sketch not found";
 inline constexpr std::string_view kHoleSketchNoPoints =
     "hole sketch has no points - add (center) points for hole centers";
 inline constexpr std::string_view kHoleNoPositions = "click on a face to place holes";
+inline constexpr std::string_view kHolePositionLost = "hole position {} is no longer on a face - place it again";
 inline constexpr std::string_view kMirrorBodyMissing = "mirror body missing";
 inline constexpr std::string_view kPatternSketchNotFound = "pattern sketch not found";
 inline constexpr std::string_view kPatternTooFewPoints = "sketch needs a base point plus at least one more point";

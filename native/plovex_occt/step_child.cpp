@@ -145,13 +145,17 @@ bool serve(const Request& request) {
 }  // namespace
 
 int run_step_child(const char* memory_bytes) {
-    limit_memory(memory_bytes);
     end_with_parent();
-    for (Request request; receive(request);) {
-        const bool served = serve(request);
-        if (request.file >= 0) close(request.file);
-        if (!served) return kOutOfMemoryExit;
-        malloc_trim(0);  // what the file took goes back before the next one
+    limit_memory(memory_bytes);
+    try {
+        for (Request request; receive(request);) {
+            const bool served = serve(request);
+            if (request.file >= 0) close(request.file);
+            if (!served) return kOutOfMemoryExit;
+            malloc_trim(0);  // what the file took goes back before the next one
+        }
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryExit;
     }
     return 0;
 }

@@ -43,8 +43,9 @@ inline constexpr std::size_t kMostRequestBytes = 1 << 16;
 // The child's whole run (step_child.cpp): answers its exit status.
 int run_step_child(const char* memory_bytes);
 
-// The environment variable through which tests make the reader stand in for one that never
-// finishes ("spin"); the service never sets it. The parent reads it for each request.
+// The environment variable through which tests make the reader of one file stand in for a reader
+// that never finishes ("spin:<path>"); the service never sets it. The parent reads it for each
+// request and passes "spin" as the request's hook for that path.
 inline constexpr const char* kStepReaderHookVariable = "PLOVEX_STEP_READER_TEST_HOOK";
 
 }  // namespace kernel

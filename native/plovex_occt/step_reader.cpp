@@ -331,7 +331,7 @@ int import_in_child(const char* path) {
 
     const double seconds = limit_seconds.load(), memory = limit_memory.load();
     const char* hook_variable = std::getenv(kStepReaderHookVariable);
-    const std::string hook = hook_variable ? hook_variable : "";
+    const std::string hook = hook_variable && "spin:" + std::string(path) == hook_variable ? "spin" : "";
     std::string error;
     std::unique_ptr<Reader> reader = pool().take(memory, error);
     // An idle reader may have gone meanwhile (killed from outside): a new one gets the file.

@@ -111,10 +111,14 @@ void spin() {
     for (;;) turns = turns + 1;
 }
 
+// Files from this size on give their memory back once read; smaller ones leave the heap as it is,
+// ready for the next file (given back, the next read would fault all its pages in again).
+constexpr std::size_t kTrimFromBytes = std::size_t(16) << 20;
+
 // Reads one file; false when memory ran out (the process must end: its heap may be in any state).
 bool serve(const Request& request) {
     if (request.hook == "spin") spin();
-    bool out_of_memory = false;
+    bool out_of_memory = false, large = false;
     std::string brep;
     const bool ok = guarded(false, [&] {
         try {
@@ -123,6 +127,7 @@ bool serve(const Request& request) {
                 fail(kStepReadFailed);
                 return false;
             }
+            large = content.size() >= kTrimFromBytes;
             const TopoDS_Shape shape = read_step(std::move(content), request.name.c_str());
             if (shape.IsNull()) return false;
             std::ostringstream out;
@@ -139,6 +144,10 @@ bool serve(const Request& request) {
     });
     if (out_of_memory) return false;
     if (!(ok ? write_record(kShapeRecord, brep) : write_record(kFailureRecord, error_text()))) _exit(1);
+    if (large) {
+        brep = std::string();
+        malloc_trim(0);
+    }
     return true;
 }
 
@@ -152,7 +161,6 @@ int run_step_child(const char* memory_bytes) {
             const bool served = serve(request);
             if (request.file >= 0) close(request.file);
             if (!served) return kOutOfMemoryExit;
-            malloc_trim(0);  // what the file took goes back before the next one
         }
     } catch (const std::bad_alloc&) {
         return kOutOfMemoryExit;

@@ -233,7 +233,8 @@ void run_child_vs_in_process(benchmark::State& state, const std::string& path) {
             const bool through_child = (turn == 0) == child_first;
             const auto start = std::chrono::steady_clock::now();
             auto shape = through_child ? occt::import_step(path) : occt::import_step_in_process(path);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             if (!shape) {
                 state.SkipWithError(shape.error().c_str());
                 return;

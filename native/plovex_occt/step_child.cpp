@@ -52,9 +52,7 @@ void limit_memory(const char* bytes) {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     const unsigned long long most = std::strtoull(bytes, nullptr, 10);
     if (most == 0) return;
-    const struct rlimit limit {
-        static_cast<rlim_t>(most), static_cast<rlim_t>(most)
-    };
+    const struct rlimit limit { static_cast<rlim_t>(most), static_cast<rlim_t>(most) };
     setrlimit(RLIMIT_AS, &limit);
 #else
     (void)bytes;
@@ -97,7 +95,8 @@ bool receive(Request& request) {
     if (got <= 0) return false;
     request.file = -1;
     for (struct cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) std::memcpy(&request.file, CMSG_DATA(c), sizeof(int));
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS)
+            std::memcpy(&request.file, CMSG_DATA(c), sizeof(int));
     packet.resize(static_cast<std::size_t>(got));
     const std::size_t line = packet.find('\n');
     request.hook = packet.substr(0, line);

@@ -167,7 +167,8 @@ public:
     bool status_by(Clock::time_point deadline, int& status) {
         requests_.reset();
         records_.reset();
-        for (std::chrono::microseconds pause{50}; pid_ > 0; pause = std::min(pause * 2, std::chrono::microseconds{10000})) {
+        for (std::chrono::microseconds pause{50}; pid_ > 0;
+             pause = std::min(pause * 2, std::chrono::microseconds{10000})) {
             const pid_t got = waitpid(pid_, &status, WNOHANG);
             if (got == pid_ || (got < 0 && errno != EINTR)) {
                 if (got < 0) status = 0;  // reaped elsewhere: nothing is known of how it ended
@@ -347,7 +348,8 @@ int import_in_child(const char* path) {
     ++reads;
     file.reset();
 
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto deadline = Clock::now() +
+                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const std::string too_long = "it took longer than " + seconds_text(seconds) + " s";
     char header[kRecordHeaderBytes] = {};
     Reader::Got got = reader->read_exact(header, sizeof header, deadline);

@@ -271,7 +271,14 @@ public:
     }
 
     void give_back(std::unique_ptr<Reader> reader) {
-        if (reader->reads() >= kMostReadsPerReader) return;
+        if (reader->reads() >= kMostReadsPerReader) {
+            const double memory = reader->memory();
+            reader.reset();
+            // Its successor starts now rather than at the next import, which then finds it ready.
+            std::string error;
+            reader = start_reader(memory, error);
+            if (!reader) return;
+        }
         std::lock_guard lock(mutex_);
         if (idle_.size() < kMostIdleReaders) idle_.push_back(std::move(reader));
         // else: `reader` ends when this returns, after the lock (declared before it)

@@ -23,5 +23,9 @@ export default defineConfig({
   test: {
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     environment: 'node',
+    // An outer limit that only catches a hang: a test's verdict never depends on how busy the
+    // machine is (Vitest's own 5 s and 10 s fail heavy tests on a loaded machine).
+    testTimeout: 300_000,
+    hookTimeout: 300_000,
   },
 });

@@ -26,7 +26,6 @@ describe('the rebuild client against the service', () => {
         return !s.rebuilding && window[t](s);
       },
       test,
-      { timeout: 30000 },
     );
   /** Installs the page functions the waits name. */
   const installWaits = () =>

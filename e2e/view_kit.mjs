@@ -78,7 +78,6 @@ export async function openPlateView() {
       return !s.rebuilding && s.meshes.length === 1;
     },
     null,
-    { timeout: 30000 },
   );
   await frames();
 

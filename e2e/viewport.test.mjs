@@ -117,7 +117,6 @@ describe('the 3D view', () => {
         return !s.rebuilding && s.meshes.length === 1;
       },
       null,
-      { timeout: 30000 },
     );
   });
 
@@ -305,7 +304,6 @@ describe('the 3D view', () => {
         return !s.rebuilding && s.meshes.length === 1;
       },
       null,
-      { timeout: 30000 },
     );
     const during = await area();
     await state(() => (window.duringMeshes = window.__plovex.store.getState().meshes));
@@ -319,7 +317,6 @@ describe('the 3D view', () => {
         return !s.rebuilding && s.meshes.length === 1 && s.meshes !== window[before];
       },
       'duringMeshes',
-      { timeout: 30000 },
     );
     const after = await area();
     assert.ok(Math.abs(after / framed - 1) < 0.05, `after the command ${after} pixels, framed ${framed}`);

@@ -8,7 +8,7 @@ import { importBytes } from './actions';
 import { readMeshFile } from './importers';
 import { toStl } from './ops';
 import { useMesh } from './store';
-import { cubeSoup } from './testMeshes';
+import { cubeSoup } from './testing/meshes';
 import type { Mesh } from './types';
 import { useStore } from '../model/store';
 

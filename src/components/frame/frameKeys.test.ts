@@ -4,7 +4,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { draftUndoTarget, registerUndoTarget, useStore, type StoreState } from '../../model/store';
-import { part, resetStore, sketch3d } from '../../model/store/fixtures';
+import { part, resetStore, sketch3d } from '../../model/testing/storeFixtures';
 import type { Sketch3dFeature } from '../../model/types';
 import { installMeshEnvironment } from '../../mesh/install';
 import { useMesh } from '../../mesh/store';

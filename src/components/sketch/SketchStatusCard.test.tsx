@@ -3,9 +3,9 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { SketchData } from '../../model/types';
-import { mount, settle, unmountAll } from '../fields/domTesting';
+import { mount, settle, unmountAll } from '../testing/dom';
 import { SketchStatusCard } from './SketchStatusCard';
 
 /** A triangle of three lines, two of them held horizontal and vertical. */

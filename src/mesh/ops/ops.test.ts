@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cubeSoup, cylinder, gridPatch } from '../testMeshes';
+import { cubeSoup, cylinder, gridPatch } from '../testing/meshes';
 import type { Mesh } from '../types';
 import {
   boundaryLoops,

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { readDesignText } from '../document';
 import type { RebuildResult } from '../report';
 import type { DocumentData } from '../types';
-import { part, resetStore } from './fixtures';
+import { part, resetStore } from '../testing/storeFixtures';
 import { DOCUMENT_HISTORY_LIMIT, documentFields, useStore, type StoreState } from './index';
 
 const st = () => useStore.getState();

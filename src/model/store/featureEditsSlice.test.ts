@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Command, Sel } from '../session';
 import { FEATURE_TYPES, HIDEABLE_TYPES, emptySketch, type Feature, type FeatureType } from '../types';
-import { axisOnSketch3d, part, resetStore } from './fixtures';
+import { axisOnSketch3d, part, resetStore } from '../testing/storeFixtures';
 import { installSketchHooks, useStore, type StoreState } from './index';
 
 const st = () => useStore.getState();

@@ -2,7 +2,7 @@
 // 3D sketches with a given number of points, a work axis that follows a 3D sketch, and the store
 // put back to how it started.
 import type { Feature } from '../types';
-import { useStore } from './index';
+import { useStore } from '../store';
 
 const initial = useStore.getState();
 

@@ -168,7 +168,6 @@ describe('the sketch editor commands', () => {
     await panel.getByRole('button', { name: 'Forward', exact: true }).click();
     await page.waitForFunction(
       () => Math.abs(window.__plovex.store.getState().sketch.points.find((p) => p.id === 'b').x - 20) < 1e-6,
-      null,
     );
     const progress = panel.locator('[role=progressbar][aria-valuenow="100"]');
     await progress.waitFor();

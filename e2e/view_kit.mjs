@@ -75,7 +75,7 @@ export async function openPlateView() {
   await page.waitForFunction(() => {
     const s = window.__plovex.store.getState();
     return !s.rebuilding && s.meshes.length === 1;
-  }, null);
+  });
   await frames();
 
   const close = async () => {

@@ -114,7 +114,7 @@ describe('the 3D view', () => {
     await page.waitForFunction(() => {
       const s = window.__plovex.store.getState();
       return !s.rebuilding && s.meshes.length === 1;
-    }, null);
+    });
   });
 
   after(async () => {
@@ -298,7 +298,7 @@ describe('the 3D view', () => {
     await page.waitForFunction(() => {
       const s = window.__plovex.store.getState();
       return !s.rebuilding && s.meshes.length === 1;
-    }, null);
+    });
     const during = await area();
     await state(() => (window.duringMeshes = window.__plovex.store.getState().meshes));
     assert.ok(during > 0 && during < framed / 4, `during the command ${during} pixels, framed ${framed}`);

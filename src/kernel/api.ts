@@ -3,7 +3,7 @@
 // service's error text on unchanged, and the kernel document that they carry.
 import { hasKernel, invoke } from './bridge';
 import { parseRebuild } from './reply';
-import type { Feature, ModelSrc, SketchFeature } from '../model/types';
+import type { ExportFormat, Feature, ModelSrc, SketchFeature } from '../model/types';
 import type { RebuildResult, ViewLines } from '../model/report';
 
 export { hasKernel } from './bridge';
@@ -138,7 +138,7 @@ export interface ExportExtras {
   colors?: ([number, number, number] | null)[] | null;
 }
 
-export type ExportFormat = 'step' | 'iges' | 'stl';
+export type { ExportFormat };
 
 /** Writes the rebuilt bodies of the feature list to a file; every extra not given goes as null. */
 export async function exportModel(

@@ -17,7 +17,7 @@ vi.mock('./bridge', () => ({
 }));
 
 const { useStore } = await import('../model/store');
-const { resetStore } = await import('../model/store/fixtures');
+const { resetStore } = await import('../model/testing/storeFixtures');
 const { startRebuilder } = await import('./rebuilder');
 
 const boxReply = () => {

@@ -2,7 +2,7 @@
 // tests decide what arrives when. Each imported part stands for one body keyed by its feature id.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { FeatureStatus, RebuildResult } from '../model/report';
-import { part, resetStore } from '../model/store/fixtures';
+import { part, resetStore } from '../model/testing/storeFixtures';
 import { useStore, type StoreState } from '../model/store';
 import type { Feature, SketchFeature, V3, WorkAxisFeature } from '../model/types';
 import type { Command } from '../model/session';

@@ -8,8 +8,8 @@
 // (another module owns the result), after another document became active or after the client
 // stopped is dropped and does not count as built, so that state is rebuilt when it is wanted again.
 import type { RebuildResult } from '../model/report';
-import { effectiveFeatures, useStore, type StoreState } from '../model/store';
-import type { Feature, FeatureType } from '../model/types';
+import { effectiveFeatures, PICK_ON_BASE, useStore, type StoreState } from '../model/store';
+import type { Feature } from '../model/types';
 import { migrateLooks } from '../render/appearances';
 import { rebuild as serviceRebuild } from './api';
 import { followFeatures, followHiddenBodies, RebuildMessages } from './rebuilderFollow';
@@ -17,23 +17,6 @@ import { baseRequestKey, requestKey } from './rebuilderKey';
 
 /** Rebuilds a feature list in the service. */
 export type RebuildFn = (features: readonly Feature[]) => Promise<RebuildResult>;
-
-/** Commands that pick edges or faces of the part while their own preview changes it. */
-export const PICK_ON_BASE: ReadonlySet<FeatureType> = new Set<FeatureType>([
-  'fillet',
-  'chamfer',
-  'shell',
-  'draft',
-  'thicken',
-  'deleteFace',
-  'moveBody',
-  'split',
-  'combine',
-  'thread',
-  'mirror',
-  'patternRect',
-  'patternCirc',
-]);
 
 let gate: (() => boolean) | null = null;
 let active: { recheck(): void; stop(): void } | null = null;

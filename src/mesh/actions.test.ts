@@ -8,23 +8,16 @@ import { addMesh, fitAt, meshActions } from './actions';
 import { primitive } from './create';
 import { routeKey } from '../components/frame/frameKeys';
 import { installMeshEnvironment, meshDocumentPart } from './install';
-import { DEFAULT_MESH_PARAMS, useMesh } from './store';
-import { cylinder, gridPatch } from './testMeshes';
+import { useMesh } from './store';
+import { cylinder, gridPatch } from './testing/meshes';
+import { resetMeshStore } from './testing/store';
 
 const initialStore = useStore.getState();
 let removeParts = () => {};
 
 beforeEach(() => {
   useStore.setState(initialStore, true);
-  useMesh.setState({
-    meshes: [],
-    selected: null,
-    past: [],
-    future: [],
-    fit: null,
-    busy: null,
-    params: { ...DEFAULT_MESH_PARAMS },
-  });
+  resetMeshStore();
   removeParts = installDocumentParts([meshDocumentPart]);
 });
 afterEach(() => {

@@ -34,7 +34,8 @@ kill "$pid"
 start desktop "$plovex" --serve --port 0
 wait_for "$work/desktop.out" "serving http://127.0.0.1:"
 post "$work/desktop.out" /dialog/ask '{"message": "Keep?", "title": "From the browser"}' >"$work/answer.txt" &
-wait_titled "From the browser" 20
+wait_titled "From the browser"
 keys "$win" Return
-for _ in $(seq 100); do [ -s "$work/answer.txt" ] && break; sleep 0.1; done
+end=$((SECONDS + hang_limit))
+until [ -s "$work/answer.txt" ] || [ $SECONDS -ge $end ]; do sleep 0.1; done
 [ "$(cat "$work/answer.txt")" = '200 true' ] || fail "desktop answer: $(cat "$work/answer.txt")"

@@ -4,7 +4,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { click, mount, unmountAll } from '../fields/domTesting';
+import { click, mount, unmountAll } from '../testing/dom';
 import { MarkingMenu, SLOT_OFFSETS, type MenuItem, type Radial } from './MarkingMenu';
 
 let log: string[];

@@ -9,8 +9,8 @@ import { resetDrawingHistory } from '../../drawing/history';
 import { installDrawingEnvironment } from '../../drawing/install';
 import { useDrawing } from '../../drawing/store';
 import { useStore } from '../../model/store';
-import { part, resetStore } from '../../model/store/fixtures';
-import { click, mount, settle, unmountAll } from '../fields/domTesting';
+import { part, resetStore } from '../../model/testing/storeFixtures';
+import { click, mount, settle, unmountAll } from '../testing/dom';
 import { HelpDialog } from './HelpDialog';
 import { TopBar } from './TopBar';
 

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { BodyMesh, RebuildResult } from '../report';
 import type { DocumentData } from '../types';
-import { part, resetStore } from './fixtures';
+import { part, resetStore } from '../testing/storeFixtures';
 import {
   DOCUMENT_KEYS,
   freshDocument,

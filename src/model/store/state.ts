@@ -17,7 +17,7 @@ import type {
   SketchTool,
   ViewRequest,
 } from '../session';
-import type { DocumentData, Feature, LenUnit, Motion, SheetStyle, SketchData, V3 } from '../types';
+import type { DocumentData, ExportFormat, Feature, LenUnit, Motion, SheetStyle, SketchData, V3 } from '../types';
 
 /** The fields of one part document: exactly what a parked document tab keeps. */
 export interface DocumentFields {
@@ -223,7 +223,7 @@ export interface FileActions {
   /** asks for a STEP or Inventor file and adds it as an import feature */
   importStepFile(): Promise<void>;
   /** asks for a path and exports the part as STEP, IGES or STL */
-  exportFile(format: 'step' | 'iges' | 'stl'): Promise<void>;
+  exportFile(format: ExportFormat): Promise<void>;
 }
 
 export interface SessionActions {

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
-import { change, click, mount, type Mounted } from '../../components/BrowserTestKit';
-import { draftFeature, extrude, sketchOf } from '../rules/features.fixture';
-import { runCommand } from '../rules/testKit';
+import { resetStore } from '../../model/testing/storeFixtures';
+import { change, click, mount, type Mounted } from '../../components/testing/browserKit';
+import { draftFeature, extrude, sketchOf } from '../testing/ruleFeatures';
+import { runCommand } from '../testing/ruleKit';
 import { ToolCard, ToolCardDock } from './ToolCard';
 
 const st = () => useStore.getState();

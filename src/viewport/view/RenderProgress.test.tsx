@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { mount, unmountAll } from '../../components/fields/domTesting';
+import { mount, unmountAll } from '../../components/testing/dom';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { installStudioProgress, RenderProgress } from './RenderProgress';
 
 const text = (host: HTMLElement) => host.querySelector('.vp-render')?.textContent ?? null;

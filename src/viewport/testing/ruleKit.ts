@@ -6,8 +6,8 @@ import type { Command } from '../../model/session';
 import { useStore } from '../../model/store';
 import type { Feature, V3 } from '../../model/types';
 import type { Hit, PickWant } from '../pick/types';
-import type { PickHost } from './context';
-import type { Ray, RuleBody, RuleScene } from './scene';
+import type { PickHost } from '../rules/context';
+import type { Ray, RuleBody, RuleScene } from '../rules/scene';
 
 export const planeFace = (normal: V3 = [0, 0, 1]): FaceInfo => ({
   type: 'plane',

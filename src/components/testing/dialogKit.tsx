@@ -3,8 +3,8 @@
 import { useStore } from '../../model/store';
 import type { Command } from '../../model/session';
 import type { Feature, FeatureOf } from '../../model/types';
-import { mount } from '../fields/domTesting';
-import { CommandDialog } from './CommandDialog';
+import { mount } from './dom';
+import { CommandDialog } from '../command/CommandDialog';
 
 export function openDialog(draft: Feature, pick: Command['pick'] = 'none', extra: Partial<Command> = {}) {
   useStore.setState({ command: { kind: draft.type as Command['kind'], draft, pick, start: draft, ...extra } });

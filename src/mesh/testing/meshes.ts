@@ -1,6 +1,6 @@
 // Meshes the mesh tests build on: a triangle soup of a cube, a grid patch, a tube.
-import type { Mesh } from './types';
-import { primitive } from './create';
+import type { Mesh } from '../types';
+import { primitive } from '../create';
 
 /** A cube of side `s` from (0,0,0), its 12 triangles each with three corners of their own. */
 export function cubeSoup(s = 10): Mesh {

@@ -1,11 +1,11 @@
 // A pointer driver for the sketch tools' tests: a real editor core on a fresh sketch on XY, with
 // clicks, drags and keys in sketch coordinates and look-ups of what the sketch holds.
-import { useStore } from '../../../model/store';
-import { resetStore } from '../../../model/store/fixtures';
-import type { SketchTool } from '../../../model/session';
-import { ORIGIN_PLANES, type SketchData, type SkEntity, type V2 } from '../../../model/types';
-import { EditorCore } from '../core';
-import { startSketch } from '../session';
+import { useStore } from '../../model/store';
+import { resetStore } from '../../model/testing/storeFixtures';
+import type { SketchTool } from '../../model/session';
+import { ORIGIN_PLANES, type SketchData, type SkEntity, type V2 } from '../../model/types';
+import { EditorCore } from '../editor/core';
+import { startSketch } from '../editor/session';
 
 export const st = () => useStore.getState();
 

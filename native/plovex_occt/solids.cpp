@@ -193,7 +193,7 @@ int combine(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& tools, in
     builder.SetTools(tool_list);
     builder.SetFuzzyValue(1e-5);
     builder.SetRunParallel(Standard_True);
-    builder.Build();
+    builder.Build(job_range());
     if (builder.HasErrors()) {
         fail(op == 0 ? "join failed" : op == 1 ? "cut failed" : "intersect failed");
         return 0;

@@ -26,6 +26,7 @@ struct Connection {
     gint64 since = 0;  // start of the phase, or of the last progress in a body
     GIOStream* stolen = nullptr;
     GSource* drain = nullptr;
+    std::function<void()> gone;  // told when the client leaves while its request is handled
 };
 
 struct Guard {
@@ -86,17 +87,27 @@ bool expired(const Connection& c, gint64 now) {
     switch (c.phase) {
         case Phase::Headers: return now - c.since >= guard.limits.header_seconds || peer_closed(c);
         case Phase::Body: return now - c.since >= guard.limits.stall_seconds;
-        case Phase::Handling: return false;
+        case Phase::Handling: return false;  // see client_left
         case Phase::Written: return now - c.since >= 2 || peer_closed(c);
         case Phase::Refused: return now - c.since >= 3;
     }
     return true;
 }
 
+// A client that closed its side while its request is handled is told once; the connection stays
+// until the answer has been written (and fails to arrive), as for any request.
+void client_left(Connection& c) {
+    if (c.phase != Phase::Handling || !c.gone || !peer_closed(c)) return;
+    auto gone = std::move(c.gone);
+    c.gone = nullptr;
+    gone();
+}
+
 gboolean sweep(gpointer) {
     const gint64 now = now_seconds();
     for (auto it = guard.open.begin(); it != guard.open.end();) {
         auto next = std::next(it);
+        client_left(*it);
         if (expired(*it, now)) forget(it);
         it = next;
     }
@@ -114,6 +125,7 @@ void enter(SoupServerMessage* msg, Phase phase) {
     if (Connection* c = find(msg); c && c->phase != Phase::Refused) {
         c->phase = phase;
         c->since = now_seconds();
+        if (phase != Phase::Handling) c->gone = nullptr;
     }
 }
 
@@ -206,6 +218,10 @@ std::expected<unsigned, std::string> accept_connections(SoupServer* soup, unsign
     g_timeout_add(500, sweep, nullptr);
     g_socket_service_start(guard.service);
     return bound;
+}
+
+void watch_client(SoupServerMessage* msg, std::function<void()> gone) {
+    if (Connection* c = find(msg); c && c->phase == Phase::Handling) c->gone = std::move(gone);
 }
 
 void refuse_from_headers(SoupServerMessage* msg, unsigned status, const std::string& text) {

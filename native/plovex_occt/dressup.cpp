@@ -57,6 +57,11 @@ int dress(int id, int n, const double* points, double value, std::string_view fa
     Builder builder(body);  // a fillet takes the rational fillet shape, the builder's default
     for (TopTools_ListOfShape::Iterator it(edges); it.More(); it.Next()) builder.Add(value, TopoDS::Edge(it.Value()));
     builder.Build(job_range());
+    // The builder may answer done after a stop, without every edge dressed.
+    if (job_stopped()) {
+        fail(kStopped);
+        return 0;
+    }
     if (!builder.IsDone()) {
         fail(failure);
         return 0;

@@ -26,7 +26,7 @@ struct Connection {
     gint64 since = 0;  // start of the phase, or of the last progress in a body
     GIOStream* stolen = nullptr;
     GSource* drain = nullptr;
-    std::function<void()> gone;  // told when the client leaves while its request is handled
+    std::function<void()> gone = {};  // told when the client leaves while its request is handled
 };
 
 struct Guard {

@@ -356,9 +356,9 @@ struct Writer {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes in(data, size);
     Writer w{in, {}, {}, {}, {}, 0};
-    if (in.pick(16) == 0) w.extrusion_run(kExtrusionRuns[in.pick(std::size(kExtrusionRuns))]);
     const std::size_t features = 1 + in.pick(8);
     for (std::size_t i = 0; i < features && (i == 0 || !in.done()); ++i) w.feature();
+    if (!in.done() && in.pick(16) == 0) w.extrusion_run(kExtrusionRuns[in.pick(std::size(kExtrusionRuns))]);
     const std::string text = kdoc::doc(w.features, w.meshes);
     auto doc = lib::parse(text);
     if (!doc) std::abort();  // the writer above only writes valid documents

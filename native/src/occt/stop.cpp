@@ -11,9 +11,7 @@ int ask(void* data) { return (*static_cast<const std::function<bool()>*>(data))(
 
 }  // namespace
 
-StopScope::StopScope(const std::function<bool()>& test) {
-    px_set_stop(ask, const_cast<std::function<bool()>*>(&test));
-}
+StopScope::StopScope(const std::function<bool()>& test) { px_set_stop(ask, const_cast<std::function<bool()>*>(&test)); }
 
 StopScope::~StopScope() { px_set_stop(nullptr, nullptr); }
 

@@ -111,8 +111,8 @@ TEST(TimeLimitedRebuild, ReadsItsLimitFromTheEnvironment) {
         const char* value;
         steady_clock::duration limit;
     } cases[] = {
-        {nullptr, seconds(120)}, {"", seconds(120)},        {"0.25", milliseconds(250)}, {"30", seconds(30)},
-        {"0", seconds(120)},     {"-5", seconds(120)},      {"ten", seconds(120)},       {"5s", seconds(120)},
+        {nullptr, seconds(120)}, {"", seconds(120)},      {"0.25", milliseconds(250)}, {"30", seconds(30)},
+        {"0", seconds(120)},     {"-5", seconds(120)},    {"ten", seconds(120)},       {"5s", seconds(120)},
         {"nan", seconds(120)},   {"1e300", seconds(120)},
     };
     for (const auto& c : cases) {
@@ -157,7 +157,8 @@ TEST(SupersededRebuild, ANewerRebuildOnTheLaneCancelsTheOlder) {
         if (lane) args += std::string(R"(,"lane":")") + lane + "\"";
         args += "}";
         auto answer = std::make_shared<std::promise<lib::Answer>>();
-        EXPECT_TRUE(lib::dispatch("rebuild", args, shell, [answer](lib::Answer a) { answer->set_value(std::move(a)); }));
+        EXPECT_TRUE(
+            lib::dispatch("rebuild", args, shell, [answer](lib::Answer a) { answer->set_value(std::move(a)); }));
         return answer->get_future();
     };
     auto older = call(kLongPattern, "part:a");

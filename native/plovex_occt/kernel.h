@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <Message_ProgressRange.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
@@ -109,6 +110,16 @@ inline int put(const TopoDS_Shape& shape) { return registry().put(shape); }
 // Merges faces and edges that lie on one surface or curve (1e-5 mm, 1e-6 rad). Answers the input
 // unchanged when the merge throws; never writes the error text. Defined in solids.cpp.
 TopoDS_Shape unify(const TopoDS_Shape& shape);
+
+// ---- Stopping (stop.cpp) ----
+
+inline constexpr std::string_view kStopped = "stopped";
+
+// A progress range for one long operation that ends it once the thread's stop test (px_set_stop)
+// answers true; an empty range, which never stops, on a thread without a test.
+Message_ProgressRange job_range();
+// Whether the thread's stop test answers true now (false without a test).
+bool job_stopped();
 
 // ---- Conversions from interface arrays ----
 

@@ -122,12 +122,22 @@ export function kernelDoc(features: readonly Feature[]): string {
 }
 
 /**
+ * How one rebuild is sent: the lane on which the service lets it replace (cancel) the older rebuild
+ * still running there, and the signal that aborts it.
+ */
+export interface RebuildCall {
+  lane?: string;
+  signal?: AbortSignal;
+}
+
+/**
  * Rebuilds the feature list in the service and reads its binary reply. Without a service every
  * feature is reported ok and there are no bodies.
  */
-export async function rebuild(features: readonly Feature[]): Promise<RebuildResult> {
+export async function rebuild(features: readonly Feature[], call: RebuildCall = {}): Promise<RebuildResult> {
   if (!hasKernel()) return { features: features.map((f) => ({ id: f.id, ok: true })), bodies: [], meshes: [] };
-  return parseRebuild((await invoke('rebuild', { doc: kernelDoc(features) })) as ArrayBuffer);
+  const args = call.lane ? { doc: kernelDoc(features), lane: call.lane } : { doc: kernelDoc(features) };
+  return parseRebuild((await invoke('rebuild', args, call.signal)) as ArrayBuffer);
 }
 
 /** What an export writes beside the bodies: the part's name, and a name and colour per body. */

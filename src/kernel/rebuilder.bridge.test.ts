@@ -44,7 +44,10 @@ describe('the rebuild client through the command bridge', () => {
   it('sends the kernel document and stores what the reply reader reads', async () => {
     st().commit(box);
     await flush();
-    expect(sent.at(-1)).toEqual({ command: 'rebuild', args: { doc: expect.stringContaining('"id":"e1"') } });
+    expect(sent.at(-1)).toEqual({
+      command: 'rebuild',
+      args: { doc: expect.stringContaining('"id":"e1"'), lane: expect.stringMatching(/^part:/) },
+    });
     expect(st().result?.bodies.map((b) => b.key)).toEqual(['e1']);
     expect(st().result?.bodies[0].volume).toBeCloseTo(1000, 6);
     expect(st().meshes[0].faces).toHaveLength(6);

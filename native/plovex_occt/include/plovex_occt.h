@@ -32,6 +32,15 @@ int px_copy(int id);
 /* Releases a buffer the kernel allocated for the caller (free(); null is accepted). */
 void px_buffer_free(void* buffer);
 
+/* ---- Stopping a job (stop.cpp) ----
+ * The long operations (Booleans, fillets and chamfers, shells and offsets, sweeps, sewing, display
+ * meshing) ask the calling thread's stop test as they go, from the worker threads they run on as
+ * well; once it answers non-zero they give up and fail. The test must be safe to call from any
+ * thread and cheap. A null test removes it; a thread starts without one. */
+
+typedef int (*px_stop_test)(void* data);
+void px_set_stop(px_stop_test test, void* data);
+
 /* ---- Profiles: segments, wires, faces, polylines (profiles.cpp) ----
  * Segment encoding: per segment its kind code (0 line, 1 arc, 2 circle, 3 ellipse, 4 spline,
  * 5 Bezier chain), the count n of its values, then the n values (2-D sketch coordinates). */

@@ -7,6 +7,7 @@
 #include "lib/args.h"
 #include "lib/file_commands.h"
 #include "lib/jobs.h"
+#include "lib/rebuild_lanes.h"
 #include "lib/startup_log.h"
 #include "model/json_writer.h"
 
@@ -19,6 +20,9 @@ enum class Where { Main, Job };
 // A main-thread command answers at once; a job command prepares the job (or refuses the call).
 using MainWork = std::function<Answer(Args&, Shell&)>;
 using JobWork = std::function<std::expected<std::function<Answer()>, std::string>(Args&, Shell&)>;
+// A job that can stop early is prepared with the call's cancel.
+using CancelableWork = std::function<std::expected<std::function<Answer()>, std::string>(
+    Args&, Shell&, const std::shared_ptr<rebuild::Cancel>&)>;
 
 struct Command {
     std::string_view name;
@@ -26,6 +30,7 @@ struct Command {
     Where where;
     MainWork main;
     JobWork job;
+    CancelableWork cancelable = {};
 };
 
 // A text from the page as the start-up log may show it: one line, with control characters (line
@@ -65,9 +70,22 @@ std::optional<T> take(Args& a, std::size_t i) {
 
 const std::vector<Command>& table() {
     static const std::vector<Command> commands = {
-        {"rebuild", {{"doc", ArgType::Text}}, Where::Job, {},
-         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
-             return [doc = std::move(a.text(0))]() mutable { return rebuild_job(std::move(doc)); };
+        // A rebuild on a lane replaces the one running or waiting there (see rebuild_lanes.h).
+        {"rebuild", {{"doc", ArgType::Text}, {"lane", ArgType::Text, true}}, Where::Job, {}, {},
+         [](Args& a, Shell&, const std::shared_ptr<rebuild::Cancel>& cancel)
+             -> std::expected<std::function<Answer()>, std::string> {
+             auto lane = take<std::string>(a, 1);
+             if (lane) rebuild_lanes().enter(*lane, cancel);
+             return [doc = std::move(a.text(0)), lane = std::move(lane), cancel]() mutable {
+                 struct Leave {
+                     const std::optional<std::string>& lane;
+                     const rebuild::Cancel* cancel;
+                     ~Leave() {
+                         if (lane) rebuild_lanes().leave(*lane, cancel);
+                     }
+                 } leave{lane, cancel.get()};
+                 return rebuild_job(std::move(doc), cancel.get());
+             };
          }},
         {"project_views", {{"doc", ArgType::Text}, {"views", ArgType::Json}}, Where::Job, {},
          [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
@@ -173,11 +191,13 @@ Answer run_main_guarded(const Command& command, Args& args, Shell& shell) {
     }
 }
 
-void dispatch_found(const Command& command, std::string_view args_json, Shell& shell, Reply& reply) {
+void dispatch_found(const Command& command, std::string_view args_json, Shell& shell, Reply& reply,
+                    std::shared_ptr<rebuild::Cancel> cancel) {
     auto args = read_args(command.name, command.args, args_json);
     if (!args) return reply(Answer::error(args.error()));
     if (command.where == Where::Main) return reply(run_main_guarded(command, *args, shell));
-    auto job = command.job(*args, shell);
+    if (command.cancelable && !cancel) cancel = std::make_shared<rebuild::Cancel>();
+    auto job = command.cancelable ? command.cancelable(*args, shell, cancel) : command.job(*args, shell);
     if (!job) return reply(Answer::error(job.error()));
     std::string job_name(command.name);
     shell.run_job(
@@ -194,11 +214,12 @@ std::vector<std::string_view> command_names() {
     return names;
 }
 
-bool dispatch(std::string_view name, std::string_view args_json, Shell& shell, Reply reply) {
+bool dispatch(std::string_view name, std::string_view args_json, Shell& shell, Reply reply,
+              std::shared_ptr<rebuild::Cancel> cancel) {
     const Command* command = find(name);
     if (!command) return false;
     try {
-        dispatch_found(*command, args_json, shell, reply);
+        dispatch_found(*command, args_json, shell, reply, std::move(cancel));
     } catch (const std::exception& e) {
         // reading the arguments or handing over the job ran out of memory, or the like
         if (reply) reply(Answer::error("command `" + std::string(command->name) + "` broke down: " + e.what()));

@@ -21,8 +21,8 @@ Answer not_built(std::string_view command, std::string_view what) {
 }
 }  // namespace
 
-Answer rebuild_job(std::string doc) {
-    auto reply = rebuild_blob(std::move(doc));
+Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel) {
+    auto reply = rebuild_blob(std::move(doc), cancel, rebuild_limit());
     if (!reply) return Answer::error(std::move(reply.error()));
     return Answer::bytes(std::move(*reply));
 }

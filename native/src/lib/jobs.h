@@ -8,10 +8,13 @@
 
 #include "lib/answer.h"
 #include "lib/args.h"
+#include "rebuild/stop.h"
 
 namespace lib {
 
-Answer rebuild_job(std::string doc);
+// The rebuild reply under the limit of lib::rebuild_limit(); the cancel's reason once `cancel` (may
+// be null) is cancelled.
+Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel = nullptr);
 Answer project_views_job(std::string doc, std::string views);
 Answer export_model_job(std::string doc, std::string path, std::string format,
                         std::optional<std::vector<std::string>> names, std::optional<std::vector<Color>> colors,

@@ -224,20 +224,25 @@ std::string request_body(SoupServerMessage* msg) {
 }
 
 // A call whose answer comes later: the message stays paused until then. A client that goes away
-// meanwhile is noted, and its answer is dropped.
+// meanwhile is noted, its job is cancelled, and its answer is dropped.
 struct PendingCall {
     SoupServerMessage* msg;
+    std::shared_ptr<rebuild::Cancel> cancel;
     bool gone = false;
     gulong handler = 0;
 };
 
-// Pauses `msg` until the answer comes; a client gone meanwhile gets nothing.
-lib::Reply answer_later(SoupServerMessage* msg) {
-    auto pending = std::make_shared<PendingCall>(PendingCall{msg});
+// Pauses `msg` until the answer comes; a client gone meanwhile gets nothing, and `cancel` (may be
+// null) is cancelled as soon as its leaving is seen.
+lib::Reply answer_later(SoupServerMessage* msg, std::shared_ptr<rebuild::Cancel> cancel = nullptr) {
+    auto pending = std::make_shared<PendingCall>(PendingCall{msg, cancel});
     g_object_ref(msg);
     soup_server_message_pause(msg);
+    if (cancel) watch_client(msg, [cancel] { cancel->cancel(lib::kClientGoneText); });
     pending->handler = g_signal_connect_data(msg, "disconnected", G_CALLBACK(+[](SoupServerMessage*, gpointer data) {
-                                                 static_cast<PendingCall*>(data)->gone = true;
+                                                 auto* call = static_cast<PendingCall*>(data);
+                                                 call->gone = true;
+                                                 if (call->cancel) call->cancel->cancel(lib::kClientGoneText);
                                              }),
                                              pending.get(), nullptr, GConnectFlags(0));
     // Keep the record alive as long as the signal can fire: the reply below disconnects it.
@@ -260,7 +265,8 @@ void handle_ipc(Server& s, SoupServerMessage* msg, std::string_view command) {
     }
     std::string args = request_body(msg);
     if (args.empty()) args = "{}";
-    lib::dispatch(command, args, *s.shell, answer_later(msg));
+    auto cancel = std::make_shared<rebuild::Cancel>();
+    lib::dispatch(command, args, *s.shell, answer_later(msg, cancel), cancel);
 }
 
 // The native dialogs: answers preset by a test script, else the desktop's own dialogs when a

@@ -19,6 +19,7 @@
 #include "model/report.h"
 #include "occt/profile.h"
 #include "occt/shape.h"
+#include "rebuild/stop.h"
 
 namespace rebuild {
 
@@ -120,6 +121,7 @@ struct Ctx {
     std::map<std::string, std::pair<model::Vec3, model::Vec3>, std::less<>> moved;
     int depth = 0;
     DeriveBudget* derived = nullptr;  // shared by the replays nested in one top-level replay
+    const Stop* stop = nullptr;       // the job's; null: the replay runs to its end
 };
 
 struct Model {

@@ -39,7 +39,9 @@ Outcome apply_derive(const model::kinds::Derive& f, Ctx& ctx) {
     auto doc = model::read_document(*text);
     if (!doc) return failure(fill(msg::kPathError, {f.path, doc.error()}));
     text->clear();
-    Model derived = rebuild_nested(*doc, ctx.depth + 1, budget);
+    Model derived = rebuild_nested(*doc, ctx.depth + 1, budget, ctx.stop);
+    // A part cut short by the job's stop is not the part: the derive fails with the reason.
+    if (ctx.stop && ctx.stop->requested()) return failure(ctx.stop->reason());
     // A part nested inside that went over a limit makes every derive above it fail too.
     if (budget.exceeded) return failure(*budget.exceeded);
     if (derived.shapes.empty()) return failure(msg::kDeriveNoBodies);

@@ -27,6 +27,9 @@ inline constexpr std::string_view kPipeWall = "pipe wall is thicker than the rad
 inline constexpr std::string_view kCoilPitchTurns = "pitch and revolutions must be positive";
 inline constexpr std::string_view kRibBodyMissing = "rib body missing";
 
+// A replay that ended early (the job was cancelled or ran out of time): the features after.
+inline constexpr std::string_view kNotRebuilt = "not rebuilt: {}";
+
 // Body-list operations.
 inline constexpr std::string_view kNothingToCut = "nothing to cut - create a body first";
 inline constexpr std::string_view kPatternBodyMissing = "pattern body missing";

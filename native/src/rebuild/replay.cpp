@@ -6,6 +6,7 @@
 
 #include "rebuild/apply.h"
 #include "rebuild/keys.h"
+#include "rebuild/messages.h"
 #include "rebuild/work_refs.h"
 
 namespace rebuild {
@@ -40,19 +41,21 @@ model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& me
     return info;
 }
 
-Model rebuild_depth(const model::Document& doc, int depth) {
+Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop) {
     DeriveBudget budget;
-    return rebuild_nested(doc, depth, budget);
+    return rebuild_nested(doc, depth, budget, stop);
 }
 
-Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget) {
+Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget, const Stop* stop) {
     Ctx ctx;
     ctx.meshes = doc.meshes;
     ctx.depth = depth;
     ctx.derived = &budget;
+    ctx.stop = stop;
     std::vector<std::string> keys;
     model::RebuildReport report;
     report.features.reserve(doc.features.size());
+    std::string stopped;  // why the replay ended early, once it has
 
     for (const model::Feature& feature : doc.features) {
         model::FeatureStatus status;
@@ -61,8 +64,21 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
             report.features.push_back(std::move(status));
             continue;
         }
+        if (stopped.empty() && stop && stop->requested()) stopped = stop->reason();
+        if (!stopped.empty()) {
+            status.ok = false;
+            status.error = fill(msg::kNotRebuilt, {stopped});
+            report.features.push_back(std::move(status));
+            continue;
+        }
         ctx.bodies.begin_feature();
         Outcome outcome = apply_guarded(feature, ctx);
+        // A feature that failed while the job was being stopped failed because of it (the
+        // kernel's operations give up): its text says why.
+        if (!outcome && stop && stop->requested()) {
+            stopped = stop->reason();
+            outcome = failure(stopped);
+        }
 
         std::vector<std::optional<std::size_t>> origins(ctx.bodies.size());
         for (std::size_t i = 0; i < origins.size(); ++i) origins[i] = ctx.bodies.origin(i);

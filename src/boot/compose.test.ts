@@ -62,6 +62,7 @@ describe('composeWorkbench', () => {
       'unsavedDocuments',
       'unitSource',
       'fileOperations',
+      'pageDialogs',
       'documentParts',
       'tabLabels',
       'undo:sketch',

@@ -193,10 +193,21 @@ describe('the page draws the dialogs when no desktop is reachable', () => {
       ['Base', 'Lug', 'Point3'],
     );
 
-    // Cancel answers as the native dialog's cancel: nothing is written, nothing fails
+    // a file made after the folder was shown is still asked about; then Cancel answers as the
+    // native dialog's cancel: nothing is written, nothing fails
     await renameFeature(page, 'f3', 'Tip');
     await page.keyboard.press('Control+Shift+S');
     await dialog.waitFor();
+    await row(dialog, 'out').dblclick();
+    await row(dialog, 'Bracket v2').waitFor();
+    const late = join(files.out, 'Late.plovex');
+    writeFileSync(late, 'made meanwhile');
+    await nameField.fill('Late');
+    await nameField.press('Enter');
+    await replace.waitFor();
+    await replace.getByRole('button', { name: 'Cancel', exact: true }).click();
+    await dialog.waitFor();
+    assert.equal(readFileSync(late, 'utf8'), 'made meanwhile');
     await dialog.getByRole('button', { name: 'Cancel', exact: true }).click();
     await dialog.waitFor({ state: 'detached' });
     assert.equal(await page.$('.statusbar .message.error'), null);

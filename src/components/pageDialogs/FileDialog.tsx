@@ -96,18 +96,18 @@ export function FileDialog(props: FileDialogProps) {
   };
   const cancel = () => answer(null);
 
-  /** What is at `path`: found in its folder's listing (the one shown when it is that folder). */
+  /**
+   * What is at `path` now: its folder is listed afresh, so a file made since the folder was shown
+   * is still asked about before it is replaced.
+   */
   async function entryAt(path: string): Promise<FolderEntry | null | { error: string }> {
     const { folder, name: base } = splitPath(path);
-    let around = listing && listing.path === folder ? listing : null;
-    if (!around) {
-      try {
-        around = await listFolder(folder);
-      } catch (e) {
-        return { error: e instanceof Error ? e.message : String(e) };
-      }
+    try {
+      const around = await listFolder(folder);
+      return around.entries.find((e) => e.name === base) ?? null;
+    } catch (e) {
+      return { error: e instanceof Error ? e.message : String(e) };
     }
-    return around.entries.find((e) => e.name === base) ?? null;
   }
 
   async function accept(): Promise<void> {

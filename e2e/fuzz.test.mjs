@@ -54,6 +54,8 @@ describe('browser front end under a fuzz run', () => {
       'update_restart',
       'save_text',
       'save_base64',
+      'list_folder',
+      'native_dialogs',
       'Load_text',
       'nothing',
       '',

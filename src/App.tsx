@@ -10,6 +10,7 @@ import { ViewGuard } from './components/ViewGuard';
 import { PropertyPanel } from './components/panel/PropertyPanel';
 import { NewDesignDialog } from './components/docs/NewDesignDialog';
 import { HelpDialog } from './components/frame/HelpDialog';
+import { PageDialogs } from './components/pageDialogs';
 import { Ribbon } from './components/Ribbon';
 import { StatusBar } from './components/frame/StatusBar';
 import { TopBar } from './components/frame/TopBar';
@@ -63,6 +64,7 @@ export function App() {
       <Dialogs />
       <NewDesignDialog />
       {helpOpen && <HelpDialog onClose={() => setHelpOpen(false)} />}
+      <PageDialogs />
     </>
   );
 }

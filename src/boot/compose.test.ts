@@ -79,6 +79,7 @@ describe('composeWorkbench', () => {
       'unsavedDocuments',
       'unitSource',
       'fileOperations',
+      'pageDialogs',
       'documentParts',
       'tabLabels',
       'undo:sketch',

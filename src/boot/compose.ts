@@ -1,11 +1,14 @@
 // The composition root: the one place that wires the workbench's parts together at start-up.
 // Modules that call out to another part hold a slot for it (the sketcher's operations, its
 // followers, the mesh store's meshes, the source of unsaved documents, the document unit, the file
-// operations) and the store's effects run as subscribers; nothing fills a slot or subscribes at
-// import. The entry module calls `composeWorkbench` once, before the first render.
+// operations, the page's own dialogs) and the store's effects run as subscribers; nothing fills a
+// slot or subscribes at import. The entry module calls `composeWorkbench` once, before the first
+// render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
 import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc } from '../components/fileOps';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
+import { installPageDialogs, type PageDialogs } from '../kernel/dialogs';
+import { pageDialogs } from '../components/pageDialogs';
 import { installSketchFollowers, type sketchFollowers } from '../model/relink';
 import {
   draftUndoTarget,
@@ -31,6 +34,8 @@ export interface WorkbenchParts {
   fileOperations: FileOperations;
   /** the other stores' shares of a document, parked and restored with it (none exist yet) */
   documentParts: readonly DocumentPart[];
+  /** the dialogs the page draws where the service shows none (the browser front end without a desktop) */
+  pageDialogs: PageDialogs;
 }
 
 const DEFAULT_PARTS: WorkbenchParts = {
@@ -49,6 +54,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
     exportAs,
   },
   documentParts: [],
+  pageDialogs,
 };
 
 let names: string[] = [];
@@ -78,6 +84,8 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('unitSource');
   installFileOperations(p.fileOperations);
   install('fileOperations');
+  installPageDialogs(p.pageDialogs);
+  install('pageDialogs');
   install('documentParts', installDocumentParts(p.documentParts));
   install('tabLabels', followActiveDocument());
   // editors in priority order: an open sketch takes undo before a running 3D-sketch command
@@ -101,6 +109,7 @@ export function decomposeWorkbench(): void {
   setUnsavedDocuments(() => []);
   installUnitSource(() => 'mm');
   installFileOperations();
+  installPageDialogs(null);
   names = [];
   removers = [];
 }

@@ -6,6 +6,7 @@
 
 #include "lib/args.h"
 #include "lib/file_commands.h"
+#include "lib/folder_listing.h"
 #include "lib/jobs.h"
 #include "lib/rebuild_lanes.h"
 #include "lib/startup_log.h"
@@ -151,6 +152,19 @@ const std::vector<Command>& table() {
                  return r ? Answer::bytes(std::move(*r)) : Answer::error(r.error());
              };
          }},
+        // The page's own file dialogs walk the folders with this when no desktop shows native ones;
+        // without a path the listing is of the home folder. A slow network folder keeps it off
+        // the main loop.
+        {"list_folder", {{"path", ArgType::Text, true}}, Where::Job, {},
+         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
+             return [path = take<std::string>(a, 0)] {
+                 const std::string home = home_folder();
+                 auto listing = list_folder(path.value_or(home));
+                 return listing ? Answer::json(listing_json(*listing, home)) : Answer::error(listing.error());
+             };
+         }},
+        {"native_dialogs", {}, Where::Main,
+         [](Args&, Shell& shell) { return Answer::json(shell.native_dialogs() ? "true" : "false"); }, {}},
         {"save_base64", {{"path", ArgType::Text}, {"data", ArgType::Text}}, Where::Main,
          [](Args& a, Shell&) { return from_file(save_base64(a.text(0), a.text(1))); }, {}},
         {"app_ready", {}, Where::Main,

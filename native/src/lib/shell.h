@@ -30,6 +30,10 @@ public:
     // Replaces the running program with a fresh start of itself.
     virtual void restart() = 0;
 
+    // Whether the dialogs of POST <base>/dialog/<kind> are answered for the page (the desktop's own
+    // dialogs, or answers preset by a test); false when the page must draw them itself.
+    virtual bool native_dialogs() { return true; }
+
     // Why this front end cannot restart the program, or nothing when it can.
     virtual std::optional<std::string> restart_refusal() { return std::nullopt; }
 };

@@ -32,6 +32,7 @@ public:
     bool show_window(std::string_view, bool) override { return false; }
     bool close_window(std::string_view) override { return false; }
     bool eval_in_window(std::string_view, const std::string&) override { return false; }
+    bool native_dialogs() override { return environment_dialog_presets() || desktop_reachable(); }
     // A restart would come back on a new port with a new token that only the terminal sees, and
     // every open page would be left behind.
     std::optional<std::string> restart_refusal() override {

@@ -15,11 +15,11 @@ namespace {
 
 using Form = lib::Answer::Form;
 
-TEST(Dispatcher, KnowsExactlyItsFourteenCommands) {
+TEST(Dispatcher, KnowsExactlyItsSixteenCommands) {
     const std::vector<std::string_view> expected = {
-        "rebuild",      "project_views",  "export_model",   "convert_inventor", "assembly_request",
-        "update_check", "update_install", "update_restart", "save_text",        "load_text",
-        "load_bytes",   "save_base64",    "app_ready",      "splash_status"};
+        "rebuild",        "project_views",  "export_model", "convert_inventor", "assembly_request", "update_check",
+        "update_install", "update_restart", "save_text",    "load_text",        "load_bytes",       "list_folder",
+        "native_dialogs", "save_base64",    "app_ready",    "splash_status"};
     EXPECT_EQ(lib::command_names(), expected);
     test::TestShell shell;
     for (const char* name : {"Rebuild", "REBUILD", "rebuild ", "", "rebuil", "rebuilds", "save-text"}) {

@@ -7,23 +7,22 @@ import './styles/ribbon.css';
 import { App } from './App';
 import { boot } from './boot/boot';
 import { composeWorkbench } from './boot/compose';
+import { useStore } from './model/store';
 import { installCloseGuard } from './boot/closeGuard';
 import { installAutomation } from './kernel/automation';
-import { installMeshEnvironment, meshDocumentPart, meshProvider } from './mesh/install';
-import { drawingDocumentPart, installDrawingEnvironment } from './drawing/install';
+import { meshProvider } from './mesh/install';
+import { ENVIRONMENTS } from './boot/environments';
 import { sketchHooks } from './sketch/editor/hooks';
 import { followProjected3d, followSketchModel } from './sketch/editor/follow';
 import { remapDependants } from './sketch/editor/session';
-import { activeScene } from './viewport/Viewport';
+import { shownBodyTransforms } from './viewport/view/bodyPoses';
 
 composeWorkbench({
   meshProvider,
-  documentParts: [meshDocumentPart, drawingDocumentPart],
+  environments: ENVIRONMENTS,
   sketchHooks,
   sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
 });
-installMeshEnvironment();
-installDrawingEnvironment();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
@@ -31,6 +30,6 @@ createRoot(document.getElementById('root')!).render(
   </StrictMode>,
 );
 
-installAutomation({ bodyTransforms: () => activeScene?.bodyTransforms() ?? [] });
+installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()) });
 installCloseGuard();
 void boot();

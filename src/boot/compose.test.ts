@@ -62,10 +62,12 @@ describe('composeWorkbench', () => {
       'unsavedDocuments',
       'unitSource',
       'fileOperations',
+      'environment:sketch',
       'documentParts',
       'tabLabels',
       'undo:sketch',
       'undo:sketch3dDraft',
+      'environmentSwitch',
       'persistence',
       'toastTimer',
     ]);

@@ -6,7 +6,8 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { draftUndoTarget, registerUndoTarget, useStore, type StoreState } from '../../model/store';
 import { part, resetStore, sketch3d } from '../../model/store/fixtures';
 import type { Sketch3dFeature } from '../../model/types';
-import { installFrameListeners, installKeyTakers } from './frameKeys';
+import { registerEnvironment } from '../../model/input';
+import { installFrameListeners } from './frameKeys';
 
 const st = () => useStore.getState();
 const names = () => st().features.map((f) => f.name);
@@ -18,7 +19,6 @@ beforeEach(() => {
 });
 afterEach(() => {
   remove();
-  installKeyTakers({});
   document.body.replaceChildren();
 });
 
@@ -152,9 +152,14 @@ describe('Escape', () => {
 
   it('goes to an editor that takes it first', () => {
     let taken = 0;
-    installKeyTakers({ sketchEscape: () => ++taken > 0 });
+    const off = registerEnvironment({
+      id: 'sketch',
+      active: (s) => s.mode === 'sketch',
+      key: (e) => e.key === 'Escape' && ++taken > 0,
+    });
     useStore.setState({ mode: 'sketch' });
     key(document.body, 'Escape');
+    off();
     expect(taken).toBe(1);
     expect(st().message).toBeNull();
   });

@@ -18,6 +18,7 @@ export function initialSettings(): SettingsFields {
     analysis: null,
     sectionOffset: 0,
     rendererInfo: '',
+    bodyPoses: [],
   };
 }
 
@@ -39,5 +40,13 @@ export const settingsSlice: Slice<SettingsActions> = (set, get) => ({
 
   setRender(patch) {
     set({ render: { ...get().render, ...patch } });
+  },
+
+  setNavMode(navMode) {
+    set({ navMode });
+  },
+
+  setBodyPoses(bodyPoses) {
+    set({ bodyPoses });
   },
 });

@@ -102,6 +102,11 @@ export interface SettingsFields {
   analysis: Analysis;
   sectionOffset: number;
   rendererInfo: string;
+  /**
+   * The display matrix of each body by index (16 numbers, column by column) while a drive moves
+   * the bodies; null or absent entries rest. Empty at rest.
+   */
+  bodyPoses: readonly (readonly number[] | null)[];
 }
 
 export interface DocumentActions {
@@ -238,6 +243,10 @@ export interface SettingsActions {
   setOptions(patch: Partial<AppOptions>): void;
   setView(patch: Partial<ViewSettings>): void;
   setRender(patch: Partial<RenderSettings>): void;
+  /** the left button's navigation mode in the view; null for none */
+  setNavMode(mode: SettingsFields['navMode']): void;
+  /** the bodies' display matrices while a drive moves them; empty puts every body at rest */
+  setBodyPoses(poses: SettingsFields['bodyPoses']): void;
 }
 
 export interface StoreState

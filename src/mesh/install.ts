@@ -81,11 +81,11 @@ export const meshUndoTarget: UndoTarget = {
   },
   undo: () => {
     useMesh.getState().undo();
-    useStore.setState({ dirty: true });
+    useStore.getState().markUnsaved();
   },
   redo: () => {
     useMesh.getState().redo();
-    useStore.setState({ dirty: true });
+    useStore.getState().markUnsaved();
   },
 };
 

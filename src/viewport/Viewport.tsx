@@ -183,7 +183,7 @@ export function Viewport() {
     const el = host.current;
     if (!el) return;
     const s = new Scene(el);
-    useStore.setState({ rendererInfo: s.rendererInfo() });
+    useStore.getState().setRendererInfo(s.rendererInfo());
     const observer = new ResizeObserver(() => s.resize());
     observer.observe(el);
     setScene(s);

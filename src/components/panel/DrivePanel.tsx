@@ -142,7 +142,7 @@ export function DrivePanel() {
     if (kind === 'line' || kind === 'point') kept.push({ body, ref, kind });
     useStore.getState().setMotion({ sketch: chosen.sketch.id, links: kept.sort((x, y) => x.body - y.body) });
   };
-  const close = () => useStore.setState({ panel: 'props' });
+  const close = () => useStore.getState().setPanel('props');
   const field = (label: string, name: keyof typeof texts, unit?: string) => (
     <label className="pp-field">
       <span>{unit ? `${label} (${unit})` : label}</span>

@@ -42,6 +42,26 @@ export const settingsSlice: Slice<SettingsActions> = (set, get) => ({
     set({ render: { ...get().render, ...patch } });
   },
 
+  setDialog(dialog) {
+    set({ dialog });
+  },
+
+  setPanel(panel) {
+    set({ panel });
+  },
+
+  setAnalysis(analysis) {
+    set({ analysis });
+  },
+
+  setSectionOffset(sectionOffset) {
+    set({ sectionOffset });
+  },
+
+  setRendererInfo(rendererInfo) {
+    set({ rendererInfo });
+  },
+
   setNavMode(navMode) {
     set({ navMode });
   },

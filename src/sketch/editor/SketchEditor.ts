@@ -706,13 +706,13 @@ export class SketchEditor {
     if (st().mode !== 'sketch') return;
     const next = this.core.prompt();
     const now = st().sketchPrompt;
-    if (JSON.stringify(next) !== JSON.stringify(now)) useStore.setState({ sketchPrompt: next });
+    if (JSON.stringify(next) !== JSON.stringify(now)) st().apply({ sketchPrompt: next });
   }
 
   dispose(): void {
     if (this.disposed) return;
     this.disposed = true;
-    if (st().sketchPrompt) useStore.setState({ sketchPrompt: null });
+    if (st().sketchPrompt) st().apply({ sketchPrompt: null });
     this.unsubscribe();
     this.stopFrames();
     this.core.model?.hover(null);

@@ -55,7 +55,7 @@ function leave(card: CardModel, editor?: CardEditor): void {
   if (card.kind === 'measure') runAction('measure.done');
   else if (card.kind === 'tool') {
     if (editor) editor.escape();
-    else useStore.setState({ sketchTool: 'select' });
+    else useStore.getState().apply({ sketchTool: 'select' });
   } else runAction('command.cancel');
 }
 

@@ -60,7 +60,7 @@ export function DisplayMenu({ onClose }: { onClose: () => void }) {
   const chooseBackground = (id: string) => {
     const s = useStore.getState();
     s.setView({ background: id });
-    if (id === 'custom' && !customBackground(s.options.colors)) useStore.setState({ dialog: 'options' });
+    if (id === 'custom' && !customBackground(s.options.colors)) s.setDialog('options');
   };
 
   return (

@@ -7,22 +7,9 @@ import './styles/ribbon.css';
 import { App } from './App';
 import { boot } from './boot/boot';
 import { composeWorkbench } from './boot/compose';
-import { useStore } from './model/store';
-import { installCloseGuard } from './boot/closeGuard';
-import { installAutomation } from './kernel/automation';
-import { meshProvider } from './mesh/install';
-import { ENVIRONMENTS } from './boot/environments';
-import { sketchHooks } from './sketch/editor/hooks';
-import { followProjected3d, followSketchModel } from './sketch/editor/follow';
-import { remapDependants } from './sketch/editor/session';
-import { shownBodyTransforms } from './viewport/view/bodyPoses';
+import { WORKBENCH } from './boot/workbench';
 
-composeWorkbench({
-  meshProvider,
-  environments: ENVIRONMENTS,
-  sketchHooks,
-  sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
-});
+composeWorkbench(WORKBENCH);
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
@@ -30,6 +17,4 @@ createRoot(document.getElementById('root')!).render(
   </StrictMode>,
 );
 
-installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()) });
-installCloseGuard();
 void boot();

@@ -36,6 +36,12 @@ export interface WorkbenchParts {
   environments: readonly Environment[];
   /** shares of a document besides the environments' own, parked and restored with it */
   documentParts: readonly DocumentPart[];
+  /** starts the rebuild client; gives back what stops it (none: nothing rebuilds) */
+  rebuilder: (() => () => void) | null;
+  /** installs the window's input router and protections; gives back their removal (none: no page) */
+  inputRouter: ((win: Window) => () => void) | null;
+  /** the page's hooks for the desktop shell and the browser tests (close guard, automation) */
+  pageHooks: (() => void) | null;
 }
 
 const DEFAULT_PARTS: WorkbenchParts = {
@@ -55,6 +61,9 @@ const DEFAULT_PARTS: WorkbenchParts = {
   },
   environments: [sketchEnvironment],
   documentParts: [],
+  rebuilder: null,
+  inputRouter: null,
+  pageHooks: null,
 };
 
 let names: string[] = [];
@@ -98,6 +107,12 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('environmentSwitch', followActiveEnvironment());
   install('persistence', installPersistence(useStore));
   install('toastTimer', installToastTimer(useStore));
+  if (p.rebuilder) install('rebuilder', p.rebuilder());
+  if (p.inputRouter) install('inputRouter', p.inputRouter(window));
+  if (p.pageHooks) {
+    p.pageHooks();
+    install('pageHooks');
+  }
 }
 
 /**

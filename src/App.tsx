@@ -15,7 +15,7 @@ import { StatusBar } from './components/frame/StatusBar';
 import { TopBar } from './components/frame/TopBar';
 import { useTheme } from './components/frame/theme';
 import { loadFont } from './sketch/text';
-import { Viewport } from './viewport/Viewport';
+import { Viewport } from './components/view/Viewport';
 import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
 import { useStore } from './model/store';
 

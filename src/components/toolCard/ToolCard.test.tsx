@@ -2,9 +2,9 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/store/fixtures';
-import { change, click, mount, type Mounted } from '../../components/BrowserTestKit';
-import { draftFeature, extrude, sketchOf } from '../rules/features.fixture';
-import { runCommand } from '../rules/testKit';
+import { change, click, mount, type Mounted } from '../BrowserTestKit';
+import { draftFeature, extrude, sketchOf } from '../../viewport/rules/features.fixture';
+import { runCommand } from '../../viewport/rules/testKit';
 import { ToolCard, ToolCardDock } from './ToolCard';
 
 const st = () => useStore.getState();

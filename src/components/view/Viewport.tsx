@@ -10,9 +10,9 @@
 // and assembly environments and the scan meshes plug in as registered environments, which the
 // view's pointer and its marking menu offer their events to.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { actionById, runAction } from '../model/actions';
-import { BACKGROUNDS, customBackground } from '../model/options';
-import { sketchHooks, useStore } from '../model/store';
+import { actionById, runAction } from '../../model/actions';
+import { BACKGROUNDS, customBackground } from '../../model/options';
+import { sketchHooks, useStore } from '../../model/store';
 import {
   selectCommand,
   selectFeatures,
@@ -22,41 +22,50 @@ import {
   selectUnits,
   selectView,
   selectViewRequest,
-} from '../model/store/selectors';
-import { useTheme } from '../components/frame/theme';
-import { watchModifiers } from '../components/frame/frameKeys';
-import { activeEnvironment, environments } from '../model/input';
-import { MarkingMenu } from '../components/frame/MarkingMenu';
-import type { ContextMenu, MenuItem, Radial } from '../model/menu';
-import { planeFromFace } from '../model/planes';
-import { bodyLook } from '../render/appearances';
-import type { GizmoHandle } from './pick/gizmo';
-import type { Hit } from './pick/types';
-import { arrowTip, clickPick, gizmoAt, normalLookup, onHit, valueArrow, wantFor, type ValueArrow } from './rules';
-import { Scene } from './Scene';
-import type { V3 } from '../model/types';
-import { applyViewRequest } from './viewRequests';
-import { Banner } from './view/Banner';
-import { CursorCoords } from './view/CursorCoords';
-import { ExtraViews } from './view/ExtraViews';
-import { GraphicsLabel } from './view/GraphicsLabel';
-import { HintLine } from './view/HintLine';
-import { SketchDrivePanel } from '../components/sketch/SketchDrivePanel';
-import { NavBar } from './view/NavBar';
-import { RenderProgress } from './view/RenderProgress';
-import { placeMenu } from './view/menuPlace';
-import { modelMenu, type MenuEntry } from './view/modelMenu';
-import { navModeRow } from './view/navModes';
-import { ViewPointer } from './view/pointer';
-import { meshClick } from '../mesh/viewLink';
-import { useMesh } from '../mesh/store';
-import { useSketchEditor } from '../sketch/editor/useSketchEditor';
-import { openEditor } from '../sketch/editor/current';
-import { zoomAllInSketch } from '../sketch/editor/zoomAll';
-import { sketchPlaneOfHit } from './view/sketchOn';
-import { draftHighlights } from './view/draftRefs';
-import { hoverMarkers } from './view/hoverMarkers';
-import { pickHostOf, ruleSceneOf } from './view/ruleHost';
+} from '../../model/store/selectors';
+import { useTheme } from '../frame/theme';
+import { watchModifiers } from '../frame/frameKeys';
+import { activeEnvironment, environments } from '../../model/input';
+import { MarkingMenu } from '../frame/MarkingMenu';
+import type { ContextMenu, MenuItem, Radial } from '../../model/menu';
+import { planeFromFace } from '../../model/planes';
+import { bodyLook } from '../../render/appearances';
+import type { GizmoHandle } from '../../viewport/pick/gizmo';
+import type { Hit } from '../../viewport/pick/types';
+import {
+  arrowTip,
+  clickPick,
+  gizmoAt,
+  normalLookup,
+  onHit,
+  valueArrow,
+  wantFor,
+  type ValueArrow,
+} from '../../viewport/rules';
+import { Scene } from '../../viewport/Scene';
+import type { V3 } from '../../model/types';
+import { applyViewRequest } from '../../viewport/viewRequests';
+import { Banner } from './Banner';
+import { CursorCoords } from './CursorCoords';
+import { ExtraViews } from './ExtraViews';
+import { GraphicsLabel } from './GraphicsLabel';
+import { HintLine } from './HintLine';
+import { SketchDrivePanel } from '../sketch/SketchDrivePanel';
+import { NavBar } from './NavBar';
+import { RenderProgress } from './RenderProgress';
+import { placeMenu } from '../../viewport/view/menuPlace';
+import { modelMenu, type MenuEntry } from '../../viewport/view/modelMenu';
+import { navModeRow } from '../../viewport/view/navModes';
+import { ViewPointer } from '../../viewport/view/pointer';
+import { meshClick } from '../../mesh/viewLink';
+import { useMesh } from '../../mesh/store';
+import { useSketchEditor } from '../../sketch/editor/useSketchEditor';
+import { openEditor } from '../../sketch/editor/current';
+import { zoomAllInSketch } from '../../sketch/editor/zoomAll';
+import { sketchPlaneOfHit } from '../../viewport/view/sketchOn';
+import { draftHighlights } from '../../viewport/view/draftRefs';
+import { hoverMarkers } from '../../viewport/view/hoverMarkers';
+import { pickHostOf, ruleSceneOf } from '../../viewport/view/ruleHost';
 import {
   ghostShown,
   highlightItems,
@@ -64,8 +73,8 @@ import {
   refInputs,
   sketchInputs,
   workPlaneInputs,
-} from './view/sceneInputs';
-import '../styles/viewport.css';
+} from '../../viewport/view/sceneInputs';
+import '../../styles/viewport.css';
 
 /** The left button's navigation mode, which the scene applies at every press. */
 function setSceneNavMode(scene: Scene, mode: Scene['navMode']): void {

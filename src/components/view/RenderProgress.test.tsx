@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { mount, unmountAll } from '../../components/fields/domTesting';
+import { mount, unmountAll } from '../fields/domTesting';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/store/fixtures';
 import { installStudioProgress, RenderProgress } from './RenderProgress';

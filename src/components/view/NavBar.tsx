@@ -5,10 +5,10 @@
 import { useState } from 'react';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { Icon } from '../../components/frame/Icon';
-import type { Scene } from '../Scene';
+import { Icon } from '../frame/Icon';
+import type { Scene } from '../../viewport/Scene';
 import { DisplayMenu } from './DisplayMenu';
-import { NAV_MODES, navPillText } from './navModes';
+import { NAV_MODES, navPillText } from '../../viewport/view/navModes';
 
 export const ZOOM_IN = 1.25;
 export const ZOOM_OUT = 0.8;

@@ -14,7 +14,7 @@ import { Ribbon } from './components/Ribbon';
 import { StatusBar } from './components/frame/StatusBar';
 import { TopBar } from './components/frame/TopBar';
 import { useTheme } from './components/frame/theme';
-import { loadFont } from './sketch/text';
+import { loadFont } from './model/curves/text';
 import { Viewport } from './components/view/Viewport';
 import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
 import { useStore } from './model/store';

@@ -80,10 +80,12 @@ describe('composeWorkbench', () => {
       'unitSource',
       'fileOperations',
       'pageDialogs',
+      'environment:sketch',
       'documentParts',
       'tabLabels',
       'undo:sketch',
       'undo:sketch3dDraft',
+      'environmentSwitch',
       'persistence',
       'toastTimer',
     ]);

@@ -6,8 +6,9 @@ import { useStore } from '../model/store';
 import type { SketchFeature, WorkAxisFeature, WorkPlaneFeature } from '../model/types';
 import { addMesh, fitAt, meshActions } from './actions';
 import { primitive } from './create';
-import { routeKey } from '../components/frame/frameKeys';
-import { installMeshEnvironment, meshDocumentPart } from './install';
+import { startEnvironment } from '../boot/compose';
+import { offerFirst } from '../components/frame/frameKeys';
+import { meshDocumentPart, meshEnvironment } from './install';
 import { useMesh } from './store';
 import { cylinder, gridPatch } from './testing/meshes';
 import { resetMeshStore } from './testing/store';
@@ -70,13 +71,15 @@ describe('fits', () => {
 
 describe('the fit tool', () => {
   it('says what to click, and Escape ends it', () => {
-    const off = installMeshEnvironment();
+    const off = startEnvironment(meshEnvironment);
     try {
+      // the fit's Escape is the mesh environment's, which owns the keys while it is shown
+      useStore.setState({ env: 'mesh' });
       addMesh('Shaft', cylinder(5, 30, 32));
       meshActions.fitCylinder();
       expect(useMesh.getState().fit).toBe('cylinder');
       expect(message()?.text).toBe('Click on a cylindrical area of the scan (shaft or hole)');
-      routeKey(new KeyboardEvent('keydown', { key: 'Escape' }));
+      offerFirst(new KeyboardEvent('keydown', { key: 'Escape' }));
       expect(useMesh.getState().fit).toBeNull();
     } finally {
       off();

@@ -6,7 +6,8 @@ import { checkServiceReach, resetBridge } from '../../kernel/bridge';
 import { act } from 'react';
 import { drawingActions } from '../../drawing/actions';
 import { resetDrawingHistory } from '../../drawing/history';
-import { installDrawingEnvironment } from '../../drawing/install';
+import { startEnvironment } from '../../boot/compose';
+import { drawingEnvironment } from '../../drawing/install';
 import { useDrawing } from '../../drawing/store';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/testing/storeFixtures';
@@ -60,7 +61,7 @@ describe('TopBar', () => {
   });
 
   it('steps the drawing’s own history in a drawing, and leaves the part alone', async () => {
-    const remove = installDrawingEnvironment();
+    const remove = startEnvironment(drawingEnvironment);
     const paper = () => useDrawing.getState().sheets[0]?.paper;
     // the counts reach the drawing store a microtask after each change
     const step = (change: () => void) =>

@@ -6,9 +6,10 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { draftUndoTarget, registerUndoTarget, useStore, type StoreState } from '../../model/store';
 import { part, resetStore, sketch3d } from '../../model/testing/storeFixtures';
 import type { Sketch3dFeature } from '../../model/types';
-import { installMeshEnvironment } from '../../mesh/install';
+import { startEnvironment } from '../../boot/compose';
+import { meshEnvironment } from '../../mesh/install';
 import { useMesh } from '../../mesh/store';
-import { installFrameListeners, installKeyTakers } from './frameKeys';
+import { installFrameListeners } from './frameKeys';
 
 const st = () => useStore.getState();
 const names = () => st().features.map((f) => f.name);
@@ -20,7 +21,6 @@ beforeEach(() => {
 });
 afterEach(() => {
   remove();
-  installKeyTakers({});
   document.body.replaceChildren();
 });
 
@@ -152,8 +152,8 @@ describe('Escape', () => {
     expect(st()).toMatchObject({ featureSel: null, selection: [] });
   });
 
-  it('goes to an editor that takes it first: the mesh environment ends a fit waiting for its click', () => {
-    const removeMesh = installMeshEnvironment();
+  it('goes to an environment that takes it first: the mesh environment ends a fit waiting for its click', () => {
+    const stopMesh = startEnvironment(meshEnvironment);
     useStore.setState({ env: 'mesh', featureSel: 'f1', selection: [{ kind: 'face', body: 0, index: 2 }] });
     useMesh.setState({ fit: 'plane' });
     key(document.body, 'Escape');
@@ -162,7 +162,7 @@ describe('Escape', () => {
     expect(st()).toMatchObject({ env: 'mesh', featureSel: 'f1', selection: [{ kind: 'face' }] });
     key(document.body, 'Escape');
     expect(st()).toMatchObject({ featureSel: null, selection: [] });
-    removeMesh();
+    stopMesh();
     useMesh.setState({ fit: null });
   });
 });

@@ -33,6 +33,7 @@ const KEPT_KEYS: (keyof StoreState)[] = [
   'analysis',
   'sectionOffset',
   'rendererInfo',
+  'bodyPoses',
 ];
 /** Counters of the document changes themselves: each change counts one on. */
 const COUNTER_KEYS: (keyof StoreState)[] = ['docGen'];

@@ -102,6 +102,11 @@ export interface SettingsFields {
   analysis: Analysis;
   sectionOffset: number;
   rendererInfo: string;
+  /**
+   * The display matrix of each body by index (16 numbers, column by column) while a drive moves
+   * the bodies; null or absent entries rest. Empty at rest.
+   */
+  bodyPoses: readonly (readonly number[] | null)[];
 }
 
 export interface DocumentActions {
@@ -232,12 +237,34 @@ export interface SessionActions {
   setEnv(env: Env): void;
   startMeasure(): void;
   addMeasurePoint(p: V3, label: string, normal?: V3): void;
+  /**
+   * Applies a change worked out outside the store: an action's patch, a step of the sketch
+   * session, a running command's draft recorded by its editor.
+   */
+  apply(patch: Partial<StoreState>): void;
+  /**
+   * The one rule for a change the design store does not hold (the meshes, the drawings): it
+   * marks the document unsaved.
+   */
+  markUnsaved(): void;
+  /** names the document after a file it was saved to, without saying it is saved */
+  nameDocument(path: string | null, docName: string): void;
 }
 
 export interface SettingsActions {
   setOptions(patch: Partial<AppOptions>): void;
   setView(patch: Partial<ViewSettings>): void;
   setRender(patch: Partial<RenderSettings>): void;
+  setDialog(dialog: SettingsFields['dialog']): void;
+  setPanel(panel: SettingsFields['panel']): void;
+  setAnalysis(analysis: SettingsFields['analysis']): void;
+  setSectionOffset(offset: number): void;
+  /** what the view says of the graphics it runs on */
+  setRendererInfo(info: string): void;
+  /** the left button's navigation mode in the view; null for none */
+  setNavMode(mode: SettingsFields['navMode']): void;
+  /** the bodies' display matrices while a drive moves them; empty puts every body at rest */
+  setBodyPoses(poses: SettingsFields['bodyPoses']): void;
 }
 
 export interface StoreState

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { SketchData, SkSpline, V2 } from '../../model/types';
-import { handleEnd, splineDerivatives } from '../spline';
+import { handleEnd, splineDerivatives } from '../../model/curves/spline';
 import { HANDLE_GRAB } from './handleDrag';
 import { stepOpenSketch } from './session';
 import { drive } from '../testing/toolDriver';

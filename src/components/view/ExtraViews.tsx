@@ -4,8 +4,8 @@
 import { useEffect, useRef } from 'react';
 import * as THREE from 'three';
 import { useStore } from '../../model/store';
-import type { Scene } from '../Scene';
-import type { Vec3 } from '../scene/views';
+import type { Scene } from '../../viewport/Scene';
+import type { Vec3 } from '../../viewport/scene/views';
 
 /** [label, view name, direction, up] */
 export const EXTRA_VIEWS: readonly (readonly [string, string, Vec3, Vec3])[] = [

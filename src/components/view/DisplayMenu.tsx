@@ -5,6 +5,7 @@ import { useEffect, useRef } from 'react';
 import { actionById, keyLabel, runAction } from '../../model/actions';
 import { BACKGROUNDS, customBackground, VISUAL_STYLES } from '../../model/options';
 import { useStore } from '../../model/store';
+import { useOutsideClick, useOverlayKeys } from '../frame/useOutsideClick';
 
 /** The CSS of a background's swatch; the theme's own reads from the page. */
 function swatch(id: string, css: string | null, colors: Parameters<typeof customBackground>[0]): string {
@@ -45,29 +46,21 @@ export function DisplayMenu({ onClose }: { onClose: () => void }) {
   const background = useStore((s) => s.view.background ?? 'theme');
   const colors = useStore((s) => s.options.colors);
 
+  // the menu's own button toggles it
+  useOutsideClick(root, () => close.current(), { keep: (target) => !!target.closest?.('[data-display-toggle]') });
+  // Escape closes the menu and goes on to whoever else takes it
+  useOverlayKeys((e) => {
+    if (e.key === 'Escape') close.current();
+    return false;
+  });
   useEffect(() => {
-    const outside = (e: PointerEvent) => {
-      // the menu's own button toggles it
-      const target = e.target as Element;
-      if (root.current?.contains(target) || target.closest?.('[data-display-toggle]')) return;
-      close.current();
-    };
-    const escape = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') close.current();
-    };
-    window.addEventListener('pointerdown', outside, true);
-    window.addEventListener('keydown', escape, true);
     root.current?.querySelector<HTMLButtonElement>('button')?.focus();
-    return () => {
-      window.removeEventListener('pointerdown', outside, true);
-      window.removeEventListener('keydown', escape, true);
-    };
   }, []);
 
   const chooseBackground = (id: string) => {
     const s = useStore.getState();
     s.setView({ background: id });
-    if (id === 'custom' && !customBackground(s.options.colors)) useStore.setState({ dialog: 'options' });
+    if (id === 'custom' && !customBackground(s.options.colors)) s.setDialog('options');
   };
 
   return (

@@ -1,7 +1,7 @@
 // The canvas's own state, kept outside the drawing store: zoom, pan, the base view's orientation,
 // the note being typed and the drags in progress. It goes when the workspace closes.
 import { create } from 'zustand';
-import type { V2 } from '../../model/types';
+import type { V2 } from '../model/types';
 
 export interface Drag {
   kind: 'pan' | 'view' | 'note' | 'dim' | 'ext';

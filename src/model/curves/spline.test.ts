@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { V2 } from '../model/types';
-import { movePoint, turnVector, type Motion } from './fixtures';
+import type { V2 } from '../types';
+import { movePoint, turnVector, type Motion } from '../../sketch/fixtures';
 import {
   closeSpline,
   derivativeFromHandle,

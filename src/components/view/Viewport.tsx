@@ -7,12 +7,12 @@
 // line, the navigation bar with its display menu, the extra fixed views, the render progress, the
 // cursor coordinates, the graphics label and the marking menu. The first rebuild of a part with
 // bodies frames it, unless a command is running. The sketch editor, the render studio, the form
-// and assembly environments and the scan meshes plug in through `activeEditor` and the hooks of
-// the view's modules as they come.
+// and assembly environments and the scan meshes plug in as registered environments, which the
+// view's pointer and its marking menu offer their events to.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { actionById, runAction } from '../model/actions';
-import { BACKGROUNDS, customBackground } from '../model/options';
-import { sketchHooks, useStore } from '../model/store';
+import { actionById, runAction } from '../../model/actions';
+import { BACKGROUNDS, customBackground } from '../../model/options';
+import { sketchHooks, useStore } from '../../model/store';
 import {
   selectCommand,
   selectFeatures,
@@ -22,39 +22,50 @@ import {
   selectUnits,
   selectView,
   selectViewRequest,
-} from '../model/store/selectors';
-import { useTheme } from '../components/frame/theme';
-import { MarkingMenu, type MenuItem, type Radial } from '../components/frame/MarkingMenu';
-import { planeFromFace } from '../model/planes';
-import { bodyLook } from '../render/appearances';
-import type { GizmoHandle } from './pick/gizmo';
-import type { Hit } from './pick/types';
-import { arrowTip, clickPick, gizmoAt, normalLookup, onHit, valueArrow, wantFor, type ValueArrow } from './rules';
-import { Scene } from './Scene';
-import type { V3 } from '../model/types';
-import { applyViewRequest } from './viewRequests';
-import { Banner } from './view/Banner';
-import { CursorCoords } from './view/CursorCoords';
-import { ExtraViews } from './view/ExtraViews';
-import { GraphicsLabel } from './view/GraphicsLabel';
-import { HintLine } from './view/HintLine';
-import { SketchDrivePanel } from '../components/sketch/SketchDrivePanel';
-import { NavBar } from './view/NavBar';
-import { RenderProgress } from './view/RenderProgress';
-import { placeMenu } from './view/menuPlace';
-import { modelMenu, type MenuEntry } from './view/modelMenu';
-import { navModeRow } from './view/navModes';
-import { ViewPointer } from './view/pointer';
-import { followMeshes, meshClick } from '../mesh/viewLink';
-import { useMesh } from '../mesh/store';
-import { useSketchEditor } from '../sketch/editor/useSketchEditor';
-import { openSketchMenu } from '../sketch/editor/menu';
-import { openEditor } from '../sketch/editor/current';
-import { zoomAllInSketch } from '../sketch/editor/zoomAll';
-import { sketchPlaneOfHit } from './view/sketchOn';
-import { draftHighlights } from './view/draftRefs';
-import { hoverMarkers } from './view/hoverMarkers';
-import { pickHostOf, ruleSceneOf } from './view/ruleHost';
+} from '../../model/store/selectors';
+import { useTheme } from '../frame/theme';
+import { watchModifiers } from '../frame/frameKeys';
+import { activeEnvironment, environments } from '../../model/input';
+import { MarkingMenu } from '../frame/MarkingMenu';
+import type { ContextMenu, MenuItem, Radial } from '../../model/menu';
+import { planeFromFace } from '../../model/planes';
+import { bodyLook } from '../../render/appearances';
+import type { GizmoHandle } from '../../viewport/pick/gizmo';
+import type { Hit } from '../../viewport/pick/types';
+import {
+  arrowTip,
+  clickPick,
+  gizmoAt,
+  normalLookup,
+  onHit,
+  valueArrow,
+  wantFor,
+  type ValueArrow,
+} from '../../viewport/rules';
+import { Scene } from '../../viewport/Scene';
+import type { V3 } from '../../model/types';
+import { applyViewRequest } from '../../viewport/viewRequests';
+import { Banner } from './Banner';
+import { CursorCoords } from './CursorCoords';
+import { ExtraViews } from './ExtraViews';
+import { GraphicsLabel } from './GraphicsLabel';
+import { HintLine } from './HintLine';
+import { SketchDrivePanel } from '../sketch/SketchDrivePanel';
+import { NavBar } from './NavBar';
+import { RenderProgress } from './RenderProgress';
+import { placeMenu } from '../../viewport/view/menuPlace';
+import { modelMenu, type MenuEntry } from '../../viewport/view/modelMenu';
+import { navModeRow } from '../../viewport/view/navModes';
+import { ViewPointer } from '../../viewport/view/pointer';
+import { meshClick } from '../../mesh/viewLink';
+import { useMesh } from '../../mesh/store';
+import { useSketchEditor } from '../../sketch/editor/useSketchEditor';
+import { openEditor } from '../../sketch/editor/current';
+import { zoomAllInSketch } from '../../sketch/editor/zoomAll';
+import { sketchPlaneOfHit } from '../../viewport/view/sketchOn';
+import { draftHighlights } from '../../viewport/view/draftRefs';
+import { hoverMarkers } from '../../viewport/view/hoverMarkers';
+import { pickHostOf, ruleSceneOf } from '../../viewport/view/ruleHost';
 import {
   ghostShown,
   highlightItems,
@@ -62,22 +73,8 @@ import {
   refInputs,
   sketchInputs,
   workPlaneInputs,
-} from './view/sceneInputs';
-import '../styles/viewport.css';
-
-/** The live scene, for whoever draws into the view or captures it; null while none is mounted. */
-export let activeScene: Scene | null = null;
-
-/**
- * The open sketch editor, for whoever works with the sketch from outside the view; null while
- * none is open. The sketch editor publishes itself here when it exists.
- */
-export let activeEditor: { readonly tool?: string } | null = null;
-
-/** Publishes the open sketch editor (null when it closes). */
-export function publishEditor(editor: typeof activeEditor): void {
-  activeEditor = editor;
-}
+} from '../../viewport/view/sceneInputs';
+import '../../styles/viewport.css';
 
 /** The left button's navigation mode, which the scene applies at every press. */
 function setSceneNavMode(scene: Scene, mode: Scene['navMode']): void {
@@ -101,12 +98,9 @@ const TEST_FAULT_EVENT = 'plovex-test-view-fault';
 /** The faults still to throw, and their text. */
 const testFaults = { text: '', left: 0 };
 
-interface OpenMenu {
+interface OpenMenu extends ContextMenu {
   x: number;
   y: number;
-  radial: Radial;
-  list: MenuItem[];
-  title?: string;
 }
 
 /** A menu entry as the marking menu draws it: disabled while its action cannot run. */
@@ -155,6 +149,7 @@ export function Viewport() {
   const sectionOffset = useStore((s) => s.sectionOffset);
   const appearances = useStore((s) => s.appearances);
   const result = useStore((s) => s.result);
+  const bodyPoses = useStore((s) => s.bodyPoses);
   const pageTheme = useTheme();
   const scanFit = useMesh((s) => s.fit);
   const fitted = useRef(false);
@@ -197,15 +192,13 @@ export function Viewport() {
     const el = host.current;
     if (!el) return;
     const s = new Scene(el);
-    activeScene = s;
-    useStore.setState({ rendererInfo: s.rendererInfo() });
+    useStore.getState().setRendererInfo(s.rendererInfo());
     const observer = new ResizeObserver(() => s.resize());
     observer.observe(el);
     setScene(s);
     return () => {
       observer.disconnect();
       s.dispose();
-      if (activeScene === s) activeScene = null;
       setScene(null);
     };
   }, []);
@@ -230,7 +223,12 @@ export function Viewport() {
     fitted.current = meshes.length > 0;
   }, [scene, meshes]);
 
-  useEffect(() => (scene ? followMeshes(scene) : undefined), [scene]);
+  // each environment's own layer of the scene
+  useEffect(() => {
+    if (!scene) return;
+    const removers = environments().map((env) => env.sceneLayer?.(scene));
+    return () => removers.forEach((remove) => remove?.());
+  }, [scene]);
 
   useEffect(() => scene?.setHiddenBodies(hidden), [scene, hidden]);
   useEffect(() => scene?.setPickBase(baseMeshes), [scene, baseMeshes]);
@@ -322,7 +320,7 @@ export function Viewport() {
     if (hover?.kind === 'region') scene.hoverRegion(hover.sketch ?? null, hover.index ?? null, ctrlHeld);
     else scene.hoverRegion(null, null);
     let preview = null;
-    if (pickingSketchPlane && !activeEditor && hover) {
+    if (pickingSketchPlane && !openEditor() && hover) {
       if (hover.kind === 'plane' && hover.plane) preview = hover.plane;
       else if (hover.kind === 'face' && hover.label === 'plane' && hover.normal) {
         preview = planeFromFace(hover.point, hover.normal);
@@ -349,15 +347,8 @@ export function Viewport() {
     scene.setGizmo(at, hot !== 'arrow' ? hot : null);
   }, [scene, command, baseMeshes, meshes, features, hot]);
 
-  useEffect(() => {
-    const keys = (e: KeyboardEvent) => setCtrlHeld(e.ctrlKey || e.metaKey);
-    window.addEventListener('keydown', keys);
-    window.addEventListener('keyup', keys);
-    return () => {
-      window.removeEventListener('keydown', keys);
-      window.removeEventListener('keyup', keys);
-    };
-  }, []);
+  useEffect(() => watchModifiers(setCtrlHeld), []);
+  useEffect(() => scene?.setBodyTransforms(bodyPoses), [scene, bodyPoses]);
 
   useEffect(() => {
     if (!scene || !request || request.n === handled.current) return;
@@ -372,11 +363,12 @@ export function Viewport() {
   const openMenu = useCallback((x: number, y: number, hit: Hit | null) => {
     const el = host.current;
     const s = useStore.getState();
-    // the sketch's own menu comes from the sketch editor, and other environments have none
-    if (el && s.mode === 'sketch') {
+    // an active environment gives its own menu, or none
+    const env = activeEnvironment(s);
+    if (el && env) {
       const r = el.getBoundingClientRect();
-      const m = openSketchMenu(x + r.left, y + r.top);
-      if (m) setMenu({ ...placeMenu(x, y, el.clientWidth, el.clientHeight), ...m, title: 'Sketch' });
+      const m = env.contextMenu?.(x + r.left, y + r.top);
+      if (m) setMenu({ ...placeMenu(x, y, el.clientWidth, el.clientHeight), ...m });
       return;
     }
     if (!el || s.env !== 'model') return;
@@ -408,7 +400,7 @@ export function Viewport() {
       },
       navMode: () => useStore.getState().navMode,
       inCommand: () => useStore.getState().command !== null,
-      sketch: () => (activeEditor ? { tool: useStore.getState().sketchTool } : null),
+      sketch: () => (openEditor() ? { tool: useStore.getState().sketchTool } : null),
       arrow: () => arrowRef.current,
       gizmo: () => gizmoRef.current,
       hot: setHot,

@@ -1,8 +1,8 @@
 // The icon of each feature kind, as the browser tree, the timeline, the property panel and the
 // 3D view draw it. Most kinds have an icon of their own name; the table says so for every kind,
 // so a new kind cannot be added without choosing its icon.
-import type { IconName } from '../model/actions';
-import type { FeatureType } from '../model/types';
+import type { IconName } from './actions';
+import type { FeatureType } from './types';
 
 export const FEATURE_ICON: Readonly<Record<FeatureType, IconName>> = {
   sketch: 'sketch',

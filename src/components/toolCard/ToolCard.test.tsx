@@ -2,9 +2,9 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
-import { change, click, mount, type Mounted } from '../../components/testing/browserKit';
-import { draftFeature, extrude, sketchOf } from '../testing/ruleFeatures';
-import { runCommand } from '../testing/ruleKit';
+import { change, click, mount, type Mounted } from '../testing/browserKit';
+import { draftFeature, extrude, sketchOf } from '../../viewport/testing/ruleFeatures';
+import { runCommand } from '../../viewport/testing/ruleKit';
 import { ToolCard, ToolCardDock } from './ToolCard';
 
 const st = () => useStore.getState();

@@ -1,14 +1,14 @@
 // The navigation bar of the 3D view: the Pan, Zoom and Free Orbit modes (pressing the active one
 // turns it off), Zoom All, Zoom In, Zoom Out, Look At and the display menu; while a mode is on, a
-// pill says so and offers to turn it off. Escape turns a mode off before anything else sees the
-// key (so it works from a value box too) and still reaches the other handlers.
-import { useEffect, useState } from 'react';
+// pill says so and offers to turn it off. Escape turns a mode off in the input router, before
+// anything else sees the key (so it works from a value box too), and still reaches the others.
+import { useState } from 'react';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { Icon } from '../../components/frame/Icon';
-import type { Scene } from '../Scene';
+import { Icon } from '../frame/Icon';
+import type { Scene } from '../../viewport/Scene';
 import { DisplayMenu } from './DisplayMenu';
-import { NAV_MODES, navPillText } from './navModes';
+import { NAV_MODES, navPillText } from '../../viewport/view/navModes';
 
 export const ZOOM_IN = 1.25;
 export const ZOOM_OUT = 0.8;
@@ -44,14 +44,6 @@ export function NavBar({ scene }: { scene: Scene | null }) {
   const navMode = useStore((s) => s.navMode);
   const [menuOpen, setMenuOpen] = useState(false);
 
-  useEffect(() => {
-    const escape = (e: KeyboardEvent) => {
-      if (e.key === 'Escape' && useStore.getState().navMode) useStore.setState({ navMode: null });
-    };
-    window.addEventListener('keydown', escape, true);
-    return () => window.removeEventListener('keydown', escape, true);
-  }, []);
-
   return (
     <>
       <div className="vp-navbar" role="toolbar" aria-label="Navigation">
@@ -61,7 +53,7 @@ export function NavBar({ scene }: { scene: Scene | null }) {
             label={label}
             icon={icon}
             active={navMode === mode}
-            onClick={() => useStore.setState({ navMode: navMode === mode ? null : mode })}
+            onClick={() => useStore.getState().setNavMode(navMode === mode ? null : mode)}
           />
         ))}
         <span className="vp-nav-sep" />
@@ -78,7 +70,7 @@ export function NavBar({ scene }: { scene: Scene | null }) {
       {navMode && (
         <div className="vp-navpill" role="status">
           <span>{navPillText(navMode)}</span>
-          <button type="button" onClick={() => useStore.setState({ navMode: null })}>
+          <button type="button" onClick={() => useStore.getState().setNavMode(null)}>
             Turn off <kbd>Esc</kbd>
           </button>
         </div>

@@ -1,12 +1,12 @@
 import { readFileSync } from 'node:fs';
 import { parse } from 'opentype.js';
 import { beforeAll, describe, expect, it } from 'vitest';
-import type { V2 } from '../model/types';
-import { signedArea } from './profiles/sampling';
+import type { V2 } from '../types';
+import { signedArea } from './sampling';
 import { fontReady, installFont, textContours } from './text';
 
 const bytes = (): ArrayBuffer => {
-  const b = readFileSync(new URL('../../public/fonts/DejaVuSans.ttf', import.meta.url));
+  const b = readFileSync(new URL('../../../public/fonts/DejaVuSans.ttf', import.meta.url));
   return b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength) as ArrayBuffer;
 };
 const xs = (cs: V2[][]): number[] => cs.flat().map((p) => p[0]);

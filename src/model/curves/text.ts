@@ -2,7 +2,7 @@
 // coordinates. The font is loaded once from the workbench's assets; until it has loaded, or when
 // it could not be loaded, a text has no outline.
 import { parse, type Font, type Glyph, type KernLookup } from 'opentype.js';
-import type { V2 } from '../model/types';
+import type { V2 } from '../types';
 
 /** Where the workbench serves the font. */
 export const FONT_URL = '/fonts/DejaVuSans.ttf';

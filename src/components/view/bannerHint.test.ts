@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Command } from '../../model/session';
 import { bannerFor } from './banner';
-import { hintFor } from './hint';
+import { hintFor } from '../../viewport/view/hint';
 
 const rest = {
   mode: 'model' as const,

@@ -3,12 +3,12 @@
 // the pick on by itself as inputs come in; docked, it serves the sketch tools, the choice of a
 // sketch plane and measuring. A click on a step that needs a pick makes that pick current.
 import { useEffect, useRef } from 'react';
-import { Icon } from '../../components/frame/Icon';
+import { Icon } from '../frame/Icon';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { advancePick, type AdvanceMemory } from './advance';
-import { commandCard, dockedCard, rowPick, stepMark, stepNotes, type CardModel } from './card';
-import { commandSteps } from './steps';
+import { advancePick, type AdvanceMemory } from '../../viewport/toolCard/advance';
+import { commandCard, dockedCard, rowPick, stepMark, stepNotes, type CardModel } from '../../viewport/toolCard/card';
+import { commandSteps } from '../../viewport/toolCard/steps';
 import '../../styles/toolcard.css';
 
 /** The open sketch editor's own finish and escape, when the view has one to offer. */
@@ -55,7 +55,7 @@ function leave(card: CardModel, editor?: CardEditor): void {
   if (card.kind === 'measure') runAction('measure.done');
   else if (card.kind === 'tool') {
     if (editor) editor.escape();
-    else useStore.setState({ sketchTool: 'select' });
+    else useStore.getState().apply({ sketchTool: 'select' });
   } else runAction('command.cancel');
 }
 

@@ -1,7 +1,7 @@
 // Polygon helpers and the sampling of curves into points, shared by profile detection, picking
 // and drawing: arcs, their middles, ellipses and fit-point splines.
-import type { V2 } from '../../model/types';
-import { splinePoles, splineSample } from '../spline';
+import type { V2 } from '../types';
+import { splinePoles, splineSample } from './spline';
 
 /** Shoelace area, positive counter-clockwise. */
 export function signedArea(poly: readonly V2[]): number {

@@ -7,7 +7,7 @@
 // within SPLINE_CLOSE of each other. Wherever a closed spline is written out, its last point is
 // an exact copy of its first, so the kernel (which wants them within 1e-9 to build a periodic
 // curve) and the service's chaining (1e-6) see it closed too.
-import type { V2 } from '../model/types';
+import type { V2 } from '../types';
 
 /** Largest gap between the ends of a closed spline (mm). */
 export const SPLINE_CLOSE = 1e-6;

@@ -2,8 +2,8 @@
 // on (or the values still to set).
 import { useStore } from '../../model/store';
 import { selectUnits } from '../../model/store/selectors';
-import { activeStep, commandSteps } from '../toolCard';
-import { hintFor, type HintContext } from './hint';
+import { activeStep, commandSteps } from '../../viewport/toolCard';
+import { hintFor, type HintContext } from '../../viewport/view/hint';
 
 export function HintLine(ctx: Omit<HintContext, 'commandHint'>) {
   const command = useStore((s) => s.command);

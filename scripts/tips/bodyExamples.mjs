@@ -54,8 +54,12 @@ const sideFaces = [at([20, 0, 5]), at([40, 12.5, 5]), at([20, 25, 5]), at([0, 12
 const rounded = { id: 'f1', name: 'Fillet1', type: 'fillet', edges: verticalEdges, radius: 6 };
 
 const XY = (z = 0) => ({ origin: [0, 0, z], xDir: [1, 0, 0], normal: [0, 0, 1] });
-/** The upright XZ plane, sketch (u, v) at (u, y, v). */
-const XZ = (y = 0) => ({ origin: [0, y, 0], xDir: [1, 0, 0], normal: [0, -1, 0] });
+/**
+ * The upright plane through the middle of the block's top face, turned to face the home view so a
+ * sketch on it shows open; sketch (u, v) at (20 - 0.6 u, 12.5 + 0.8 u, v), the line u = 0 the
+ * face's upright centreline.
+ */
+const ACROSS_BLOCK = { origin: [20, 12.5, 0], xDir: [-0.6, 0.8, 0], normal: [0.8, 0.6, 0] };
 const sketchOn = (id, plane, parts) => ({
   id,
   name: id,
@@ -90,19 +94,19 @@ const rod = extrusion('re', 'rs', 30);
 const boss = sketchOn('bo', XY(10), { points: [['c', 20, 12.5]], circles: [['k', 'c', 7]] });
 
 /**
- * A stepped section standing on the block's top face across its middle, 3 from an upright
- * centreline through the face's centre: turned about it, a flanged sleeve on the block.
+ * A stepped section standing on the block's top face, 3 from the face's upright centreline: turned
+ * about it, a flanged sleeve on the block.
  */
 const sleeveSection = polygon('s', [
-  [23, 10],
-  [30, 10],
-  [30, 14],
-  [27, 14],
-  [27, 26],
-  [23, 26],
+  [3, 10],
+  [10, 10],
+  [10, 14],
+  [7, 14],
+  [7, 26],
+  [3, 26],
 ]);
-const sleeve = sketchOn('sg', XZ(12.5), {
-  points: [...sleeveSection.points, ['a0', 20, 10], ['a1', 20, 30]],
+const sleeve = sketchOn('sg', ACROSS_BLOCK, {
+  points: [...sleeveSection.points, ['a0', 0, 10], ['a1', 0, 30]],
   lines: [...sleeveSection.lines, ['ax', 'a0', 'a1', true]],
 });
 
@@ -119,34 +123,34 @@ const loftBase = sketchOn(
 );
 const loftTop = sketchOn('lt', XY(30), { points: [['c', 20, 12.5]], circles: [['k', 'c', 6]] });
 
-/** A square on the block's top face and an arch across the block from it and back: a handle. */
+/** A square on the block's top face and an arch from it back to the face: a handle. */
 const sweepProfile = sketchOn(
   'sp',
   XY(10),
   polygon('q', [
-    [5, 9.5],
-    [11, 9.5],
-    [11, 15.5],
-    [5, 15.5],
+    [23, 1.5],
+    [29, 1.5],
+    [29, 7.5],
+    [23, 7.5],
   ]),
 );
-const sweepPath = sketchOn('sw', XZ(12.5), {
+const sweepPath = sketchOn('sw', ACROSS_BLOCK, {
   points: [
-    ['s', 8, 10],
-    ['c', 20, 10],
-    ['e', 32, 10],
+    ['s', -10, 10],
+    ['c', 0, 10],
+    ['e', 10, 10],
   ],
   arcs: [['a', 'c', 'e', 's']],
 });
 
-/** A Ø4 wire section dipping into the block's top face, 8 from an upright axis through its middle. */
-const coilSketch = sketchOn('cs', XZ(12.5), {
+/** A Ø5 wire section dipping 0.5 into the block's top face, 8 from the face's upright centreline. */
+const coilSketch = sketchOn('cs', ACROSS_BLOCK, {
   points: [
-    ['w', 28, 11],
-    ['a0', 20, 10],
-    ['a1', 20, 40],
+    ['w', 8, 12],
+    ['a0', 0, 10],
+    ['a1', 0, 40],
   ],
-  circles: [['k', 'w', 2]],
+  circles: [['k', 'w', 2.5]],
   lines: [['ax', 'a0', 'a1', true]],
 });
 

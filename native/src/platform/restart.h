@@ -9,7 +9,13 @@
 
 namespace platform {
 
-// Replaces the process; returns only when that failed.
+// The environment of the restarted program: the current one (`current`, as environ) without
+// PLOVEX_UPDATE_AUTO, so that a restart after an update does not install again on its own, and with
+// the children of this image listed.
+std::vector<std::string> restart_environment(char** current, const std::string& children);
+
+// Replaces the process with the executable it was started from (the installed one after an
+// update), the same arguments and restart_environment; returns only when that failed.
 void restart_in_place(const std::vector<std::string>& argv);
 
 // In a restarted program: reaps the children of the image before as they end. Call once, before

@@ -20,6 +20,7 @@ import { loadFont } from './sketch/text';
 import { Viewport } from './viewport/Viewport';
 import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
 import { useStore } from './model/store';
+import { UpdateBanner } from './components/Updater';
 
 export function App() {
   useTheme();
@@ -63,6 +64,7 @@ export function App() {
       <Dialogs />
       <NewDesignDialog />
       {helpOpen && <HelpDialog onClose={() => setHelpOpen(false)} />}
+      <UpdateBanner />
     </>
   );
 }

@@ -4,6 +4,7 @@
 // operations) and the store's effects run as subscribers; nothing fills a slot or subscribes at
 // import. The entry module calls `composeWorkbench` once, before the first render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
+import { checkForUpdates } from '../components/Updater';
 import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc } from '../components/fileOps';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
 import { installSketchFollowers, type sketchFollowers } from '../model/relink';
@@ -47,6 +48,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
     derive: deriveDoc,
     importStep,
     exportAs,
+    checkUpdates: () => checkForUpdates(true),
   },
   documentParts: [],
 };

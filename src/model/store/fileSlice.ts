@@ -18,6 +18,8 @@ export interface FileOperations {
   importStep?(): Promise<void>;
   /** asks for a path and exports the part */
   exportAs?(format: 'step' | 'iges' | 'stl'): Promise<void>;
+  /** checks for a newer version, saying what it found */
+  checkUpdates?(): Promise<void>;
 }
 
 const NONE: FileOperations = {
@@ -40,4 +42,5 @@ export const fileSlice: Slice<FileActions> = () => ({
   deriveFile: async () => operations.derive?.(),
   importStepFile: async () => operations.importStep?.(),
   exportFile: async (format) => operations.exportAs?.(format),
+  checkUpdates: async () => operations.checkUpdates?.(),
 });

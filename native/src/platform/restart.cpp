@@ -77,25 +77,30 @@ void keep_name() {
 
 }  // namespace
 
-std::vector<std::string> restart_environment(char** current, const std::string& children) {
+std::vector<std::string> restart_environment(char** current, const std::string& children,
+                                             const std::vector<std::string>& extra) {
     std::vector<std::string> out;
     const std::string children_prefix = std::string(kChildrenVariable) + "=";
+    std::vector<std::string> dropped = {children_prefix, "PLOVEX_UPDATE_AUTO="};
+    for (const auto& e : extra) dropped.push_back(e.substr(0, e.find('=') + 1));
     for (char** entry = current; entry && *entry; ++entry) {
         const std::string_view text = *entry;
-        if (text.starts_with(children_prefix) || text.starts_with("PLOVEX_UPDATE_AUTO=")) continue;
-        out.emplace_back(text);
+        bool drop = false;
+        for (const auto& prefix : dropped) drop = drop || text.starts_with(prefix);
+        if (!drop) out.emplace_back(text);
     }
     out.push_back(children_prefix + children);
+    out.insert(out.end(), extra.begin(), extra.end());
     return out;
 }
 
-void restart_in_place(const std::vector<std::string>& argv) {
+void restart_in_place(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     // The environment is handed over explicitly: this process has threads, so it never changes
     // its own (a getenv elsewhere could read it half-changed).
-    auto environment = restart_environment(environ, child_ids());
+    auto environment = restart_environment(environ, child_ids(), extra_env);
     std::vector<char*> envp;
     for (auto& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -58,6 +59,12 @@ std::optional<Release> Pending::take() {
     release_.reset();
     return taken;
 }
+
+namespace {
+std::atomic<bool> installed_flag{false};
+}  // namespace
+
+bool update_installed() { return installed_flag.load(); }
 
 Pending& pending() {
     static Pending the_pending;
@@ -131,6 +138,7 @@ std::expected<void, std::string> install(Pending& pending, const Options& option
     if (!release) return std::unexpected(std::string("No update waiting - check for updates again"));
     auto installed = install_release(*release, options, progress);
     if (!installed) return installed;
+    installed_flag = true;
     log_update("installed " + release->version);
     return {};
 }

@@ -65,6 +65,9 @@ std::string expand_endpoint(std::string url, std::string_view current);
 // PLOVEX_UPDATE_AUTO exactly "1".
 bool auto_install();
 
+// Whether this process installed an update (its restart then runs the new version).
+bool update_installed();
+
 // Writes "[update] <text>" as one line on standard error.
 void log_update(std::string_view text);
 

@@ -29,7 +29,8 @@ std::string take_error(GError* error) {
 bool loopback(const char* host) {
     if (!host) return false;
     const std::string h = host;
-    return h == "127.0.0.1" || h == "::1" || h == "[::1]" || h == "localhost";
+    // Addresses only: a name could be made to resolve elsewhere.
+    return h == "127.0.0.1" || h == "::1" || h == "[::1]";
 }
 
 constexpr int kMostRedirects = 5;

@@ -19,6 +19,7 @@ import { loadFont } from './model/curves/text';
 import { Viewport } from './components/view/Viewport';
 import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
 import { useStore } from './model/store';
+import { UpdateBanner } from './components/Updater';
 
 export function App() {
   useTheme();
@@ -61,6 +62,7 @@ export function App() {
       <NewDesignDialog />
       {helpOpen && <HelpDialog onClose={() => setHelpOpen(false)} />}
       <PageDialogs />
+      <UpdateBanner />
     </>
   );
 }

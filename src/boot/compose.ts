@@ -6,6 +6,7 @@
 // nothing fills a slot or subscribes at import. The entry module calls `composeWorkbench` once,
 // before the first render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
+import { checkForUpdates } from '../components/Updater';
 import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc } from '../components/fileOps';
 import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
@@ -63,6 +64,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
     derive: deriveDoc,
     importStep,
     exportAs,
+    checkUpdates: () => checkForUpdates(true),
   },
   environments: [sketchEnvironment],
   documentParts: [],

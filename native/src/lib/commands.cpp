@@ -127,7 +127,13 @@ const std::vector<Command>& table() {
         {"update_check", {}, Where::Job, {},
          [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_check_job; }},
         {"update_install", {}, Where::Job, {},
-         [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_install_job; }},
+         [](Args&, Shell& shell) -> std::expected<std::function<Answer()>, std::string> {
+             return [&shell] {
+                 return update_install_job([&shell](std::string name, std::string payload) {
+                     shell.emit_event(std::move(name), std::move(payload));
+                 });
+             };
+         }},
         {"update_restart", {}, Where::Main,
          [](Args&, Shell& shell) {
              if (auto why = shell.restart_refusal()) return Answer::error(*why);

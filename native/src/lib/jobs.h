@@ -22,7 +22,8 @@ Answer export_model_job(std::string doc, std::string path, std::string format,
 Answer convert_inventor_job(std::string path, std::string folder);
 Answer assembly_request_job(std::string kind, std::string body);
 Answer update_check_job();
-Answer update_install_job();
+// Sends each download step as the event "update-progress" through `emit` (name, JSON payload).
+Answer update_install_job(const std::function<void(std::string, std::string)>& emit);
 
 // Runs a job and turns anything it throws into the report of its breakdown:
 // "job `<name>` broke down: <what it threw>".

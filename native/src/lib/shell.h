@@ -27,6 +27,9 @@ public:
     // The application cache folder, or nothing when it cannot be resolved.
     virtual std::optional<std::string> cache_dir() = 0;
 
+    // Sends an event to every window or page; any thread. A front end without them drops it.
+    virtual void emit_event(std::string /*name*/, std::string /*json_payload*/) {}
+
     // Replaces the running program with a fresh start of itself.
     virtual void restart() = 0;
 

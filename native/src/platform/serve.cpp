@@ -5,6 +5,7 @@
 #include <sys/random.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -20,25 +21,49 @@
 #include "platform/restart.h"
 #include "platform/serve_connections.h"
 #include "platform/web_assets.h"
+#include "updater/updater.h"
 
 namespace platform {
 
 namespace {
 
-// The browser front end has no windows: window requests find none.
+// The token a restarted browser front end takes over, so that its open pages stay admitted.
+constexpr const char* kTokenVariable = "PLOVEX_SERVE_TOKEN";
+
+// The browser front end has no windows: window requests find none. A restart comes back on the
+// same port with the same token, so the open pages reconnect to it.
 class BrowserShell : public JobShell {
 public:
-    using JobShell::JobShell;
+    explicit BrowserShell(std::vector<std::string> argv) : JobShell(argv), argv_(std::move(argv)) {}
     bool show_window(std::string_view, bool) override { return false; }
     bool close_window(std::string_view) override { return false; }
     bool eval_in_window(std::string_view, const std::string&) override { return false; }
     bool native_dialogs() override { return environment_dialog_presets() || desktop_reachable(); }
-    // A restart would come back on a new port with a new token that only the terminal sees, and
-    // every open page would be left behind.
+    // Only an installed update is worth a restart here: anything else would drop every open
+    // page's connections for nothing.
     std::optional<std::string> restart_refusal() override {
+        if (updater::update_installed()) return std::nullopt;
         return "restarting needs the desktop program: the browser front end keeps running; stop it and start "
-               "`plovex --serve` again to run an installed update";
+               "`plovex --serve` again";
     }
+    void restart() override {
+        std::vector<std::string> args;
+        for (std::size_t k = 0; k < argv_.size(); ++k) {
+            if (argv_[k] == "--port" && k + 1 < argv_.size()) {
+                ++k;
+                continue;
+            }
+            args.push_back(argv_[k]);
+        }
+        args.push_back("--port");
+        args.push_back(std::to_string(port));
+        restart_in_place(args, {std::string(kTokenVariable) + "=" + token});
+    }
+    unsigned port = 0;
+    std::string token;
+
+private:
+    std::vector<std::string> argv_;
 };
 
 struct Server {
@@ -388,8 +413,11 @@ std::expected<Serving, std::string> start_serving(const ServeOptions& options) {
     static Server s;
     if (s.soup) return std::unexpected(std::string("already serving"));
     s.shell = std::make_unique<BrowserShell>(options.argv);
-    s.token = random_token();
     s.most_body_bytes = options.most_body_bytes;
+    // A token handed over by the program before a restart is kept (64 hex digits, as made here).
+    const char* kept = std::getenv(kTokenVariable);
+    const bool usable = kept && std::strlen(kept) == 64 && std::strspn(kept, "0123456789abcdef") == 64;
+    s.token = usable ? std::string(kept) : random_token();
     s.soup = soup_server_new("server-header", "Plovex", nullptr);
     g_signal_connect(s.soup, "request-started", G_CALLBACK(on_request_started), &s);
     auto port = accept_connections(s.soup, options.port, options.limits);
@@ -397,6 +425,8 @@ std::expected<Serving, std::string> start_serving(const ServeOptions& options) {
     s.port = *port;
     s.host = "127.0.0.1:" + std::to_string(s.port);
     s.origin = "http://" + s.host;
+    s.shell->port = s.port;
+    s.shell->token = s.token;
     soup_server_add_handler(s.soup, nullptr, on_request, &s, nullptr);
     return Serving{s.port, s.token};
 }

@@ -3,6 +3,7 @@
 
 #include <Standard_DomainError.hxx>
 
+#include <cstdlib>
 #include <future>
 #include <stdexcept>
 
@@ -109,13 +110,24 @@ TEST(Dispatcher, JobsWithoutTheirWorkSayItAndNeverFakeAResult) {
         const char* args;
     } cases[] = {
         {"assembly_request", R"({"kind":"project","body":"{}"})"},
-        {"update_check", "{}"},
     };
     for (const Case& c : cases) {
         lib::Answer a = shell.call(c.command, c.args);
         EXPECT_EQ(a.form, Form::Error) << c.command;
         EXPECT_NE(a.body.find("not part of this build yet"), std::string::npos) << a.body;
     }
+}
+
+TEST(Dispatcher, UpdateCommandsAnswerTheUpdatersErrors) {
+    test::TestShell shell;
+    ::setenv("PLOVEX_UPDATE_URL", "http://[::1", 1);
+    lib::Answer check = shell.call("update_check", "{}");
+    ::unsetenv("PLOVEX_UPDATE_URL");
+    ASSERT_EQ(check.form, Form::Error);
+    EXPECT_TRUE(check.body.starts_with("PLOVEX_UPDATE_URL: ")) << check.body;
+    lib::Answer install = shell.call("update_install", "{}");
+    ASSERT_EQ(install.form, Form::Error);
+    EXPECT_EQ(install.body, "No update waiting - check for updates again");
 }
 
 TEST(Dispatcher, ConvertInventorNeedsTheCacheFolderBeforeAnyJob) {

@@ -19,6 +19,8 @@ export interface FileOperations {
   importStep?(): Promise<void>;
   /** asks for a path and exports the part */
   exportAs?(format: ExportFormat): Promise<void>;
+  /** checks for a newer version, saying what it found */
+  checkUpdates?(): Promise<void>;
 }
 
 const NONE: FileOperations = {
@@ -41,4 +43,5 @@ export const fileSlice: Slice<FileActions> = () => ({
   deriveFile: async () => operations.derive?.(),
   importStepFile: async () => operations.importStep?.(),
   exportFile: async (format) => operations.exportAs?.(format),
+  checkUpdates: async () => operations.checkUpdates?.(),
 });

@@ -229,6 +229,8 @@ export interface FileActions {
   importStepFile(): Promise<void>;
   /** asks for a path and exports the part as STEP, IGES or STL */
   exportFile(format: ExportFormat): Promise<void>;
+  /** checks for a newer version of the program and says what it found */
+  checkUpdates(): Promise<void>;
 }
 
 export interface SessionActions {

@@ -19,6 +19,7 @@
 #include "model/report.h"
 #include "occt/profile.h"
 #include "occt/shape.h"
+#include "sheet/sheet.h"
 
 namespace rebuild {
 
@@ -112,6 +113,7 @@ struct Ctx {
     Bodies bodies;
     Measures measures;
     std::optional<std::size_t> sheet_body;  // the sheet-metal body, once there is one
+    sheet::Sheet sheet;                     // the sheet-metal model, grown by the sheet kinds
     std::map<std::string, SketchData, std::less<>> sketches;
     std::map<std::string, std::vector<model::Vec3>, std::less<>> sketches3d;
     std::map<std::string, ToolRecord, std::less<>> tools;

@@ -127,8 +127,8 @@ Outcome apply_sm_contour(const k::SmContour& f, Ctx& ctx) {
         const double length = std::hypot(pts[j + 1].x - pts[j].x, pts[j + 1].y - pts[j].y);
         // Edge 1 of the first strip and edge 2 of every flange plate are their far ends.
         const std::size_t edge = j == 1 ? 1 : 2;
-        if (auto ok = sh.flange_at(sh.plates.size() - 1, edge, f.flip != (turn > 0), std::abs(turn) * 180 / std::numbers::pi,
-                                   length, f.bendRadius);
+        if (auto ok = sh.flange_at(sh.plates.size() - 1, edge, f.flip != (turn > 0),
+                                   std::abs(turn) * 180 / std::numbers::pi, length, f.bendRadius);
             !ok)
             return ok;
     }

@@ -13,8 +13,8 @@ namespace sheet {
 namespace {
 
 constexpr double two_pi = 2 * std::numbers::pi;
-constexpr int kArcPoints = 12;      // per arc, its end left to the next segment
-constexpr int kRoundPoints = 48;    // per circle or ellipse
+constexpr int kArcPoints = 12;             // per arc, its end left to the next segment
+constexpr int kRoundPoints = 48;           // per circle or ellipse
 constexpr std::size_t kBezierPoints = 12;  // per cubic span
 
 template <class... F>
@@ -107,11 +107,15 @@ occt::Seg PlaneMap::operator()(const occt::Seg& seg) const {
     // Seen through a mirror an ellipse's axis turns the other way round.
     const bool mirrored = ux.x * uy.y - ux.y * uy.x < 0;
     return std::visit(Overload{
-                          [&](const occt::Seg::Line& s) { return occt::Seg{occt::Seg::Line{map(s.a), map(s.b)}}; },
+                          [&](const occt::Seg::Line& s) {
+                              return occt::Seg{occt::Seg::Line{map(s.a), map(s.b)}};
+                          },
                           [&](const occt::Seg::Arc& s) {
                               return occt::Seg{occt::Seg::Arc{map(s.a), map(s.b), map(s.m)}};
                           },
-                          [&](const occt::Seg::Circle& s) { return occt::Seg{occt::Seg::Circle{map(s.c), s.r}}; },
+                          [&](const occt::Seg::Circle& s) {
+                              return occt::Seg{occt::Seg::Circle{map(s.c), s.r}};
+                          },
                           [&](const occt::Seg::Ellipse& s) {
                               const double rot = mirrored ? theta - s.rot : theta + s.rot;
                               return occt::Seg{occt::Seg::Ellipse{map(s.c), s.r, s.r2, rot}};

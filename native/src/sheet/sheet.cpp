@@ -20,11 +20,11 @@ using rebuild::operator+;
 using rebuild::operator-;
 using rebuild::operator*;
 
-constexpr double kPickReach = 1.0;       // a pick farther than this from every edge is refused
-constexpr double kParallel = 0.9999;     // a cut plane this parallel to a plate can lie on it
-constexpr double kOnFace = 1e-4;         // and this near its top or bottom face does
-constexpr double kShortEdge = 1e-6;      // an edge shorter than this carries no flange
-constexpr double kNoTurn = 1e-9;         // a bend this small (radians) is flat: no bend solid
+constexpr double kPickReach = 1.0;    // a pick farther than this from every edge is refused
+constexpr double kParallel = 0.9999;  // a cut plane this parallel to a plate can lie on it
+constexpr double kOnFace = 1e-4;      // and this near its top or bottom face does
+constexpr double kShortEdge = 1e-6;   // an edge shorter than this carries no flange
+constexpr double kNoTurn = 1e-9;      // a bend this small (radians) is flat: no bend solid
 
 std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
 

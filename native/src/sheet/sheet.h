@@ -28,9 +28,9 @@ using occt::Vec3;
 using Outcome = std::expected<void, std::string>;
 
 struct Plate {
-    std::vector<Vec2> outline;                 // closed polygon in plate coordinates, either orientation
+    std::vector<Vec2> outline;                  // closed polygon in plate coordinates, either orientation
     std::vector<std::vector<occt::Seg>> holes;  // hole loops in plate coordinates, exact curves
-    Vec3 origin;                               // of plate coordinates, on the top face
+    Vec3 origin;                                // of plate coordinates, on the top face
     Vec3 x_dir{1, 0, 0}, y_dir{0, 1, 0};
     Vec3 normal{0, 0, 1};  // of the top face, pointing away from the material
     Vec2 flat_origin;
@@ -43,7 +43,7 @@ struct Bend {
     std::array<Vec2, 4> zone;
     // Flat-pattern centre line: the edge moved half the allowance outward.
     std::array<Vec2, 2> line;
-    double angle = 0;  // degrees, signed as the feature gave it
+    double angle = 0;   // degrees, signed as the feature gave it
     double radius = 0;  // inside radius
     unsigned piece = 0;
     bool up = true;  // toward the parent plate's normal side
@@ -65,8 +65,8 @@ struct Loft {
 // lofted flange and never changed after; a bend's allowance is |angle in radians| × (radius +
 // k_factor × thickness).
 struct Sheet {
-    std::vector<Plate> plates;           // creation order: the last plate is the newest
-    std::vector<Bend> bends;             // creation order
+    std::vector<Plate> plates;            // creation order: the last plate is the newest
+    std::vector<Bend> bends;              // creation order
     std::vector<PieceSolid> bend_solids;  // every bend whose angle is not zero
     std::vector<Loft> lofts;
     double thickness = 0;

@@ -158,7 +158,9 @@ const double kQuarterBend = pi / 4 * (16 - 4);
 const double kPlate = 10000;
 
 const std::vector<Entry> kSheetCorpus = {
-    {"sheet_flange_up.json", {"s1:ok", "f:ok", "fl:ok"}, {{"f", kPlate + 4000 + 100 * kQuarterBend, {0, 0, 0, 100, 54, 24}}}},
+    {"sheet_flange_up.json",
+     {"s1:ok", "f:ok", "fl:ok"},
+     {{"f", kPlate + 4000 + 100 * kQuarterBend, {0, 0, 0, 100, 54, 24}}}},
     // picked on the bottom edge: the flange hangs down
     {"sheet_flange_down.json",
      {"s1:ok", "f:ok", "fl:ok"},

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/report.h"
 #include "occt/profile.h"
 #include "occt/shape.h"
 
@@ -89,6 +90,13 @@ struct Sheet {
     Outcome cut(const occt::Plane& plane, std::span<const std::vector<occt::Seg>> loops);
     // The sheet body: one solid per piece, a compound when there are several.
     occt::Result solid() const;
+
+    // The offset of every piece in the flat pattern: one piece stays where its flat frames put it;
+    // several are packed in rows 40 apart, tallest first, growing right and downwards from (0, 0).
+    std::vector<Vec2> piece_offsets() const;
+    // The unfolded part: the cut contour of the united flat faces, read back through the
+    // hidden-line projection, and one centre line per bend.
+    std::expected<model::FlatPattern, std::string> flat() const;
 };
 
 // The top face of a plate with its holes.
@@ -105,6 +113,7 @@ struct PlaneMap {
     Vec2 m, ux, uy;
 
     PlaneMap(const occt::Plane& plane, const Vec3& origin, const Vec3& x_dir, const Vec3& y_dir);
+    PlaneMap(const Vec2& m_, const Vec2& ux_, const Vec2& uy_) : m(m_), ux(ux_), uy(uy_) {}
     Vec2 operator()(const Vec2& p) const { return {m.x + p.x * ux.x + p.y * uy.x, m.y + p.x * ux.y + p.y * uy.y}; }
     occt::Seg operator()(const occt::Seg& s) const;
     std::vector<occt::Seg> loop(std::span<const occt::Seg> loop) const;

@@ -139,6 +139,108 @@ TEST(Sheet, AnEllipseSeenThroughAMirrorKeepsItsPlace) {
     EXPECT_NEAR(mapped.c.y + 8 * std::sin(mapped.rot), tip.y, 1e-12);
 }
 
+// ---- The flat pattern ----
+
+struct Bounds {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+};
+
+Bounds bounds(const model::FlatPattern& f) {
+    Bounds b;
+    for (const auto& line : f.outline)
+        for (const auto& p : line) {
+            b.x0 = std::min<double>(b.x0, p[0]), b.y0 = std::min<double>(b.y0, p[1]);
+            b.x1 = std::max<double>(b.x1, p[0]), b.y1 = std::max<double>(b.y1, p[1]);
+        }
+    return b;
+}
+
+// Every outline point lies on the rectangle's border: no seam of a plate or bend strip is left.
+void expect_only_border(const model::FlatPattern& f, const Bounds& b) {
+    for (const auto& line : f.outline)
+        for (const auto& p : line) {
+            const bool on = std::abs(p[0] - b.x0) < 1e-3 || std::abs(p[0] - b.x1) < 1e-3 ||
+                            std::abs(p[1] - b.y0) < 1e-3 || std::abs(p[1] - b.y1) < 1e-3;
+            EXPECT_TRUE(on) << p[0] << ", " << p[1];
+        }
+}
+
+TEST(SheetFlat, AFlangeUnfoldsBeyondItsAllowanceWithItsBendLineHalfWay) {
+    auto s = plate_sheet();
+    ASSERT_TRUE(s.flange({50, 50, 2}, 90, 20, std::nullopt));
+    const auto f = s.flat();
+    ASSERT_TRUE(f) << f.error();
+    const Bounds b = bounds(*f);
+    EXPECT_NEAR(b.x0, 0, 1e-4);
+    EXPECT_NEAR(b.x1, 100, 1e-4);
+    EXPECT_NEAR(b.y0, 0, 1e-4);
+    EXPECT_NEAR(b.y1, 74.524, 1e-3);
+    expect_only_border(*f, b);
+    ASSERT_EQ(f->bends.size(), 1u);
+    EXPECT_NEAR(f->bends[0].a[1], 52.262, 1e-3);
+    EXPECT_NEAR(f->bends[0].b[1], 52.262, 1e-3);
+    EXPECT_TRUE(f->bends[0].up);
+    EXPECT_EQ(f->bends[0].angle, 90);
+    EXPECT_EQ(f->bends[0].radius, 2);
+    EXPECT_EQ(f->thickness, 2);
+}
+
+TEST(SheetFlat, AFlatFlangeLeavesABendLineButNoStrip) {
+    auto s = plate_sheet();
+    ASSERT_TRUE(s.flange({50, 0, 2}, 0, 15, std::nullopt));
+    const auto f = s.flat();
+    ASSERT_TRUE(f) << f.error();
+    const Bounds b = bounds(*f);
+    EXPECT_NEAR(b.y0, -15, 1e-4);
+    EXPECT_NEAR(b.y1, 50, 1e-4);
+    expect_only_border(*f, b);
+    ASSERT_EQ(f->bends.size(), 1u);
+    EXPECT_NEAR(f->bends[0].a[1], 0, 1e-12);
+}
+
+TEST(SheetFlat, AReversedFaceUnfoldsMirrored) {
+    sheet::Sheet s;
+    const occt::Vec2 rect[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+    s.base(occt::Plane{}, rect, true, 2, 2, 0.44);
+    const auto f = s.flat();
+    ASSERT_TRUE(f) << f.error();
+    const Bounds b = bounds(*f);
+    EXPECT_NEAR(b.x0, -100, 1e-4);
+    EXPECT_NEAR(b.x1, 0, 1e-4);
+}
+
+TEST(SheetFlat, PiecesArePackedInRowsTallestFirst) {
+    sheet::Sheet s;
+    const occt::Vec2 wide[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+    const occt::Vec2 square[] = {{200, 10}, {280, 10}, {280, 90}, {200, 90}};
+    s.base(occt::Plane{}, wide, false, 2, 2, 0.44);
+    s.base(occt::Plane{}, square, false, 2, 2, 0.44);
+    auto offsets = s.piece_offsets();
+    ASSERT_EQ(offsets.size(), 2u);
+    // the row is max(100, 1.6·√(140·90 + 120·120)) ≈ 262.9 wide: both fit, the square first
+    EXPECT_NEAR(offsets[1].x, -200, 1e-12);
+    EXPECT_NEAR(offsets[1].y, -90, 1e-12);
+    EXPECT_NEAR(offsets[0].x, 120, 1e-12);
+    EXPECT_NEAR(offsets[0].y, -50, 1e-12);
+
+    // a strip 200 long no longer fits the row (now ≈ 334.9 wide): a new row 40 below the square
+    const occt::Vec2 strip[] = {{0, 0}, {200, 0}, {200, 30}, {0, 30}};
+    s.base(occt::Plane{}, strip, false, 2, 2, 0.44);
+    offsets = s.piece_offsets();
+    EXPECT_NEAR(offsets[2].x, 0, 1e-12);
+    EXPECT_NEAR(offsets[2].y, -80 - 40 - 30, 1e-12);
+
+    const auto f = s.flat();
+    ASSERT_TRUE(f) << f.error();
+    const Bounds b = bounds(*f);
+    EXPECT_NEAR(b.x0, 0, 1e-4);
+    EXPECT_NEAR(b.y1, 0, 1e-4);
+    EXPECT_NEAR(b.x1, 220, 1e-4);
+    EXPECT_NEAR(b.y0, -150, 1e-4);
+}
+
+TEST(SheetFlat, NothingToUnfoldIsAnEmptySheet) { EXPECT_EQ(sheet::Sheet{}.flat().error(), "empty sheet"); }
+
 // ---- The corpus ----
 
 struct Body {
@@ -147,10 +249,17 @@ struct Body {
     Box box;
 };
 
+// The flat pattern's outline extent and bend count, which no motion of the part changes.
+struct Flat {
+    double w, h;
+    std::size_t bends;
+};
+
 struct Entry {
     std::string file;
     std::vector<std::string> statuses;  // "id:ok" or "id:error text"
     std::vector<Body> bodies;
+    std::optional<Flat> flat = std::nullopt;
 };
 
 // A 90° bend of R 2 in a 2 thick sheet, per mm of edge; the plate 100 × 50 × 2.
@@ -160,39 +269,48 @@ const double kPlate = 10000;
 const std::vector<Entry> kSheetCorpus = {
     {"sheet_flange_up.json",
      {"s1:ok", "f:ok", "fl:ok"},
-     {{"f", kPlate + 4000 + 100 * kQuarterBend, {0, 0, 0, 100, 54, 24}}}},
+     {{"f", kPlate + 4000 + 100 * kQuarterBend, {0, 0, 0, 100, 54, 24}}},
+     Flat{100, 70 + pi / 2 * 2.88, 1}},
     // picked on the bottom edge: the flange hangs down
     {"sheet_flange_down.json",
      {"s1:ok", "f:ok", "fl:ok"},
-     {{"f", kPlate + 4000 + 100 * kQuarterBend, {0, 0, -22, 100, 54, 2}}}},
+     {{"f", kPlate + 4000 + 100 * kQuarterBend, {0, 0, -22, 100, 54, 2}}},
+     Flat{100, 70 + pi / 2 * 2.88, 1}},
     // the hem folds back over the plate 1.0 above it; the flat flange continues the plate
     {"sheet_hem_and_flat_flange.json",
      {"s1:ok", "f:ok", "hem:ok", "flat:ok"},
-     {{"f", kPlate + 2000 + pi / 2 * (2.5 * 2.5 - 0.5 * 0.5) * 100 + 1500, {-15, 0, 0, 100, 52.5, 5}}}},
+     {{"f", kPlate + 2000 + pi / 2 * (2.5 * 2.5 - 0.5 * 0.5) * 100 + 1500, {-15, 0, 0, 100, 52.5, 5}}},
+     Flat{115, 60 + pi * 1.38, 2}},
     // reversed below the sketch plane; the second Face is 2 thick, not 5, and its flange bends at R 2, not 9
     {"sheet_reversed_then_thicker_face.json",
      {"s1:ok", "f1:ok", "s2:ok", "f2:ok", "fl:ok"},
-     {{"f1", kPlate + 4000 + 800 + 40 * kQuarterBend, {0, 0, -2, 254, 50, 14}}}},
+     {{"f1", kPlate + 4000 + 800 + 40 * kQuarterBend, {0, 0, -2, 254, 50, 14}}},
+     // two pieces in one row, the taller first: 100 wide, the gap, then 50 + 4.524 + 10
+     Flat{140 + 60 + pi / 2 * 2.88, 50, 1}},
     // an L turning left bends toward +y
     {"sheet_contour_l.json",
      {"c:ok", "cl:ok", "bent:contour flange profile must be straight lines (bends are added automatically)",
       "gone:sketch not found"},
-     {{"cl", 2000 + 1200 + 20 * kQuarterBend, {0, -2, 0, 54, 32, 20}}}},
+     {{"cl", 2000 + 1200 + 20 * kQuarterBend, {0, -2, 0, 54, 32, 20}}},
+     Flat{80 + pi / 2 * 2.88, 20, 1}},
     {"sheet_cuts.json",
      {"s1:ok", "top:ok", "early:create a sheet metal Face first", "f:ok", "above:ok",
       "high:cut sketch must lie on a face of the sheet", "c1:ok", "below:ok", "c2:ok", "missing:profile missing",
       "nosk:sketch not found"},
-     {{"f", kPlate - 2 * 50 * pi, {0, 0, 0, 100, 50, 2}}}},
+     {{"f", kPlate - 2 * 50 * pi, {0, 0, 0, 100, 50, 2}}},
+     Flat{100, 50, 0}},
     {"sheet_errors.json",
      {"s1:ok", "early:create a sheet metal Face first", "bare:ok", "gone:sketch not found", "empty:no profile",
       "missing:profile missing", "f:ok", "far:pick a straight edge of the sheet", "fl:ok"},
-     {{"f", kPlate + 4000 + 100 * kQuarterBend, {0, 0, 0, 100, 54, 24}}}},
+     {{"f", kPlate + 4000 + 100 * kQuarterBend, {0, 0, 0, 100, 54, 24}}},
+     Flat{100, 70 + pi / 2 * 2.88, 1}},
     // the sheet body moves down when a body before it is combined away, and once it is itself
     // combined into another body the next flange brings a new sheet body
     {"sheet_follows_body_list.json",
      {"a:ok", "A:ok", "s1:ok", "f:ok", "c:ok", "C:ok", "cm:ok", "fl:ok", "eat:ok", "fl2:ok"},
      {{"C", 2000 + kPlate + 4000 + 100 * kQuarterBend, {-50, -50, 0, 100, 110, 24}},
-      {"fl2", kPlate + 8000 + 200 * kQuarterBend, {0, -4, 0, 100, 54, 24}}}},
+      {"fl2", kPlate + 8000 + 200 * kQuarterBend, {0, -4, 0, 100, 54, 24}}},
+     Flat{100, 90 + pi * 2.88, 2}},
 };
 
 std::string read_file(const std::string& path) {
@@ -239,6 +357,13 @@ TEST(SheetCorpus, EveryPartReplaysAsExpectedWhereverItLies) {
                     for (std::size_t c = 0; c < 6; ++c)
                         EXPECT_NEAR(got.bbox[c], (*box)[c], 1e-6) << where << " body " << i << " box " << c;
                 }
+            }
+            ASSERT_EQ(model.report.flat.has_value(), e.flat.has_value()) << where;
+            if (e.flat) {
+                const Bounds b = bounds(*model.report.flat);
+                EXPECT_NEAR(b.x1 - b.x0, e.flat->w, 1e-3) << where;
+                EXPECT_NEAR(b.y1 - b.y0, e.flat->h, 1e-3) << where;
+                EXPECT_EQ(model.report.flat->bends.size(), e.flat->bends) << where;
             }
         }
     }

@@ -91,7 +91,8 @@ Outcome apply_sm_flange(const k::SmFlange& f, Ctx& ctx) {
     if (auto ok = check_point("edge", f.edge.p); !ok) return ok;
     if (auto ok = check_angle("angle", f.angle); !ok) return ok;
     if (auto ok = check_length("length", f.length); !ok) return ok;
-    if (f.bendRadius && std::isfinite(*f.bendRadius))
+    // a radius that is not a number bends at 0; an infinite one is refused like any other length
+    if (f.bendRadius && !std::isnan(*f.bendRadius))
         if (auto ok = check_length("bendRadius", *f.bendRadius); !ok) return ok;
     if (auto ok = ctx.sheet.flange(to_occt(f.edge.p), f.angle, f.length, f.bendRadius); !ok) return ok;
     return sheet_update(ctx);

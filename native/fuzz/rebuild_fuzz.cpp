@@ -199,7 +199,7 @@ struct Writer {
         const std::string id = "f" + std::to_string(count++);
         const bool suppressed = in.pick(8) == 0;
         std::string type, f;
-        const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(23);
+        const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(24);
         switch (kind) {
             case 0:
             case 1: {
@@ -340,6 +340,17 @@ struct Writer {
                 f = R"("mesh":")" + std::string(in.pick(8) ? "m" + std::to_string(in.pick(meshes.size())) : "nope") +
                     "\"";
                 break;
+            case 23: {
+                // every sheet kind gets the fields of all four; each reads its own
+                constexpr const char* kSheetKinds[] = {"smFace", "smFlange", "smContour", "smCut"};
+                type = kSheetKinds[in.pick(std::size(kSheetKinds))];
+                f = R"("sketch":)" + sketch_ref() + R"(,"regions":[)" + std::string(in.flag() ? "" : index()) +
+                    R"(],"thickness":)" + num() + R"(,"bendRadius":)" + num() + R"(,"kFactor":)" + num() +
+                    R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"edge":{"body":0,"p":)" + vec() +
+                    R"(},"angle":)" + num() + R"(,"length":)" + num() + R"(,"path":)" + path() + R"(,"width":)" +
+                    num() + R"(,"flip":)" + (in.flag() ? "true" : "false");
+                break;
+            }
             default:
                 if (in.pick(3) == 0) {
                     // derived files stay out of reach: a path that names nothing, a folder or a device

@@ -20,6 +20,7 @@
 #include "occt/profile.h"
 #include "occt/shape.h"
 #include "rebuild/stop.h"
+#include "sheet/sheet.h"
 
 namespace rebuild {
 
@@ -113,6 +114,7 @@ struct Ctx {
     Bodies bodies;
     Measures measures;
     std::optional<std::size_t> sheet_body;  // the sheet-metal body, once there is one
+    sheet::Sheet sheet;                     // the sheet-metal model, grown by the sheet kinds
     std::map<std::string, SketchData, std::less<>> sketches;
     std::map<std::string, std::vector<model::Vec3>, std::less<>> sketches3d;
     std::map<std::string, ToolRecord, std::less<>> tools;

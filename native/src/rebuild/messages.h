@@ -87,6 +87,17 @@ inline constexpr std::string_view kPatternTooFewPoints = "sketch needs a base po
 inline constexpr std::string_view kPatternTooLarge = "a pattern may have at most {} instances";
 inline constexpr std::string_view kTappedCopyUnthreaded = "a copy of a tapped hole could not be threaded: {}";
 
+// Sheet metal.
+inline constexpr std::string_view kNoProfileSheet = "no profile";
+inline constexpr std::string_view kProfileMissing = "profile missing";
+inline constexpr std::string_view kCreateFaceFirst = "create a sheet metal Face first";
+inline constexpr std::string_view kNoFaceForFlange = "no sheet metal face to add a flange to";
+inline constexpr std::string_view kPickSheetEdge = "pick a straight edge of the sheet";
+inline constexpr std::string_view kEdgeTooShort = "edge too short";
+inline constexpr std::string_view kContourTooShort = "contour needs at least one line";
+inline constexpr std::string_view kCutOffSheet = "cut sketch must lie on a face of the sheet";
+inline constexpr std::string_view kEmptySheet = "empty sheet";
+
 // Derived parts and imports.
 inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";
 inline constexpr std::string_view kDeriveNoBodies = "derived part has no bodies";

@@ -95,6 +95,10 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
         report.features.push_back(std::move(status));
     }
 
+    // Sheet metal unfolds once, after the last feature; a pattern that fails is left out.
+    if (!ctx.sheet.plates.empty() || !ctx.sheet.lofts.empty())
+        if (auto flat = ctx.sheet.flat()) report.flat = std::move(*flat);
+
     Model model;
     model.shapes = ctx.bodies.take();
     report.bodies.reserve(model.shapes.size());

@@ -186,4 +186,30 @@ TEST(RebuildConcurrency, EightRebuildsAtOnceSomeCancelled) {
     EXPECT_EQ(unstopped.load(), 0);
 }
 
+// Sheet-metal parts rebuilt with their flat patterns (a hidden-line projection each) eight at once:
+// each answers as alone.
+TEST(RebuildConcurrency, EightSheetRebuildsWithFlatPatternsAtOnce) {
+    const std::string d = doc({
+        rect_sketch("s1", 0, 0, 100, 50),
+        feature("f", "smFace", R"("sketch":"s1","thickness":2,"bendRadius":2,"kFactor":0.44)"),
+        feature("fl", "smFlange", R"("edge":{"body":0,"p":[50,50,2]},"angle":90,"length":20)"),
+        feature("hem", "smFlange", R"("edge":{"body":0,"p":[50,0,2]},"angle":180,"length":10,"bendRadius":0.5)"),
+        circle_sketch("s2", {30, 25}, 5),
+        feature("cut", "smCut", R"("sketch":"s2")"),
+    });
+    const std::string alone = blob(d);
+    ASSERT_EQ(alone.rfind("error", 0), std::string::npos) << alone;
+    ASSERT_NE(alone.find("\"flat\""), std::string::npos);
+    std::atomic<int> differ{0};
+    std::vector<std::thread> jobs;
+    for (int t = 0; t < 8; ++t) {
+        jobs.emplace_back([&] {
+            for (int round = 0; round < 2; ++round)
+                if (blob(d) != alone) ++differ;
+        });
+    }
+    for (auto& j : jobs) j.join();
+    EXPECT_EQ(differ.load(), 0);
+}
+
 }  // namespace

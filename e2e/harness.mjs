@@ -1,5 +1,6 @@
 // Starts the real program's browser front end and Debian's Chromium for end-to-end tests.
 import { spawn } from 'node:child_process';
+import { createServer as createHttpServer } from 'node:http';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { createServer } from 'vite';
@@ -19,11 +20,36 @@ export function programPath() {
   return join(process.env.PLOVEX_BUILD_DIR ? resolve(process.env.PLOVEX_BUILD_DIR) : join(root, 'build'), 'plovex');
 }
 
-/** Starts `plovex --serve --port 0` and resolves once it printed its address. */
-export function startServer(env = {}) {
+let noUpdates = null;
+
+/**
+ * The address of an update server on loopback that always answers "no update" (204): the program
+ * checks for updates quietly after start, and a test's program must never ask the maker's server.
+ * One per test process, and it keeps no test process alive.
+ */
+function noUpdateUrl() {
+  noUpdates ??= new Promise((resolveUrl) => {
+    const server = createHttpServer((_, res) => {
+      res.writeHead(204, { Connection: 'close' });
+      res.end();
+    });
+    server.listen(0, '127.0.0.1', () => {
+      server.unref();
+      resolveUrl(`http://127.0.0.1:${server.address().port}/latest.json`);
+    });
+  });
+  return noUpdates;
+}
+
+/**
+ * Starts `plovex --serve --port 0` and resolves once it printed its address. Its update checks go to
+ * the loopback server above unless `env` names another.
+ */
+export async function startServer(env = {}) {
+  const updates = await noUpdateUrl();
   return new Promise((resolvePromise, reject) => {
     const child = spawn(programPath(), ['--serve', '--port', '0'], {
-      env: { ...process.env, ...env },
+      env: { ...process.env, PLOVEX_UPDATE_URL: updates, ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     let out = '';

@@ -122,7 +122,9 @@ describe('browser front end under a starving client', () => {
     const chunk = Buffer.concat([Buffer.from('1400000\r\n'), Buffer.alloc(0x1400000, 120), Buffer.from('\r\n')]);
     // ten at once, 20 MB each
     const answers = await Promise.all(
-      Array.from({ length: 10 }, () => exchange(server.port, Buffer.concat([Buffer.from(head), chunk]), { ms: 5000 })),
+      Array.from({ length: 10 }, () =>
+        exchange(server.port, Buffer.concat([Buffer.from(head), chunk]), { ms: HANG_LIMIT_MS }),
+      ),
     );
     for (const a of answers) {
       assert.equal(statusOf(a), 413);

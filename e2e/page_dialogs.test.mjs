@@ -235,8 +235,12 @@ describe('the page draws the dialogs when no desktop is reachable', () => {
     await question.waitFor({ state: 'detached' });
     assert.deepEqual(await tabNames(page), ['Hidden', 'Bracket v2']);
 
+    // a rebuild still running when Save is pressed answers picks that follow it, which change the
+    // document after the save took its text: let it settle first
+    await page.waitForFunction(() => !window.__plovex.store.getState().rebuilding);
     await page.keyboard.press('Control+S');
     await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === 'Saved');
+    assert.equal(await page.$('.doc-tab-dot'), null, 'every tab saved');
     await page.reload();
     await page.waitForSelector('.doc-tab');
     assert.deepEqual(asked, ['beforeunload'], 'nothing unsaved: no question');

@@ -24,6 +24,7 @@ describe('the workbench at start-up', () => {
       'unsavedDocuments',
       'unitSource',
       'fileOperations',
+      'pageDialogs',
       'environment:sketch',
       'environment:mesh',
       'environment:drawing',

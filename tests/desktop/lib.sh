@@ -7,6 +7,9 @@ work=$PLOVEX_TEST_WORK
 mkdir -p "$work"
 export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 export NO_AT_BRIDGE=1 GTK_A11Y=none
+# The program checks for updates quietly after start: a test's program asks a closed port on
+# loopback, never the maker's server.
+export PLOVEX_UPDATE_URL=${PLOVEX_UPDATE_URL:-http://127.0.0.1:9/latest.json}
 
 build=${PLOVEX_BUILD_DIR:-$root/build}
 plovex=$build/plovex

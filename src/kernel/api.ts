@@ -122,12 +122,14 @@ export function kernelDoc(features: readonly Feature[]): string {
 }
 
 /**
- * Rebuilds the feature list in the service and reads its binary reply. Without a service every
- * feature is reported ok and there are no bodies.
+ * Rebuilds the feature list in the service and reads its binary reply. `path` is the document's own
+ * file where it has one, so that a derive leading back to it fails instead of nesting. Without a
+ * service every feature is reported ok and there are no bodies.
  */
-export async function rebuild(features: readonly Feature[]): Promise<RebuildResult> {
+export async function rebuild(features: readonly Feature[], path?: string | null): Promise<RebuildResult> {
   if (!hasKernel()) return { features: features.map((f) => ({ id: f.id, ok: true })), bodies: [], meshes: [] };
-  return parseRebuild((await invoke('rebuild', { doc: kernelDoc(features) })) as ArrayBuffer);
+  const args = path ? { doc: kernelDoc(features), path } : { doc: kernelDoc(features) };
+  return parseRebuild((await invoke('rebuild', args)) as ArrayBuffer);
 }
 
 /** What an export writes beside the bodies: the part's name, and a name and colour per body. */

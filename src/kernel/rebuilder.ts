@@ -15,8 +15,8 @@ import { rebuild as serviceRebuild } from './api';
 import { followFeatures, followHiddenBodies, RebuildMessages } from './rebuilderFollow';
 import { baseRequestKey, requestKey } from './rebuilderKey';
 
-/** Rebuilds a feature list in the service. */
-export type RebuildFn = (features: readonly Feature[]) => Promise<RebuildResult>;
+/** Rebuilds a feature list in the service; `path` is the document's own file, when it has one. */
+export type RebuildFn = (features: readonly Feature[], path?: string | null) => Promise<RebuildResult>;
 
 /** Commands that pick edges or faces of the part while their own preview changes it. */
 export const PICK_ON_BASE: ReadonlySet<FeatureType> = new Set<FeatureType>([
@@ -97,7 +97,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     let result: RebuildResult | null = null;
     let failure: string | null = null;
     try {
-      result = await rebuild(list);
+      result = await rebuild(list, s.path);
     } catch (e) {
       failure = errorText(e);
     }
@@ -167,7 +167,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     if (key === baseKey || baseBusy) return;
     baseKey = key;
     baseBusy = true;
-    rebuild(list).then(
+    rebuild(list, s.path).then(
       (result) => {
         baseBusy = false;
         if (stopped) return;

@@ -65,9 +65,12 @@ std::optional<T> take(Args& a, std::size_t i) {
 
 const std::vector<Command>& table() {
     static const std::vector<Command> commands = {
-        {"rebuild", {{"doc", ArgType::Text}}, Where::Job, {},
+        // path: the document's own file, when it has one, so that a derive leading back to it fails
+        {"rebuild", {{"doc", ArgType::Text}, {"path", ArgType::Text, true}}, Where::Job, {},
          [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
-             return [doc = std::move(a.text(0))]() mutable { return rebuild_job(std::move(doc)); };
+             return [doc = std::move(a.text(0)), path = take<std::string>(a, 1).value_or("")]() mutable {
+                 return rebuild_job(std::move(doc), std::move(path));
+             };
          }},
         {"project_views", {{"doc", ArgType::Text}, {"views", ArgType::Json}}, Where::Job, {},
          [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {

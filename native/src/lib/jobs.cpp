@@ -21,8 +21,8 @@ Answer not_built(std::string_view command, std::string_view what) {
 }
 }  // namespace
 
-Answer rebuild_job(std::string doc) {
-    auto reply = rebuild_blob(std::move(doc));
+Answer rebuild_job(std::string doc, std::string own_path) {
+    auto reply = rebuild_blob(std::move(doc), own_path);
     if (!reply) return Answer::error(std::move(reply.error()));
     return Answer::bytes(std::move(*reply));
 }

@@ -11,7 +11,8 @@
 
 namespace lib {
 
-Answer rebuild_job(std::string doc);
+// own_path: the document's own file, or empty when it has none.
+Answer rebuild_job(std::string doc, std::string own_path = {});
 Answer project_views_job(std::string doc, std::string views);
 Answer export_model_job(std::string doc, std::string path, std::string format,
                         std::optional<std::vector<std::string>> names, std::optional<std::vector<Color>> colors,

@@ -49,11 +49,11 @@ std::string pack_reply(rebuild::Model& model) {
     return out;
 }
 
-std::expected<std::string, std::string> rebuild_blob(std::string doc) {
+std::expected<std::string, std::string> rebuild_blob(std::string doc, const std::string& own_path) {
     auto parsed = parse(doc);
     if (!parsed) return std::unexpected(std::move(parsed.error()));
     std::string().swap(doc);
-    rebuild::Model model = rebuild::rebuild_depth(*parsed, 0);
+    rebuild::Model model = rebuild::rebuild_depth(*parsed, 0, own_path);
     return pack_reply(model);
 }
 

@@ -26,7 +26,7 @@ MeshTolerance reply_tolerance(double scene_size);
 std::string pack_reply(rebuild::Model& model);
 
 // Parses the kernel document, replays it and packs the reply; the document's error otherwise. The
-// text is released once read, before the replay.
-std::expected<std::string, std::string> rebuild_blob(std::string doc);
+// text is released once read, before the replay. own_path is the document's file, when it has one.
+std::expected<std::string, std::string> rebuild_blob(std::string doc, const std::string& own_path = {});
 
 }  // namespace lib

@@ -85,6 +85,7 @@ inline constexpr std::string_view kTappedCopyUnthreaded = "a copy of a tapped ho
 // Derived parts and imports.
 inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";
 inline constexpr std::string_view kDeriveNoBodies = "derived part has no bodies";
+inline constexpr std::string_view kDeriveRefersBack = "the derived part refers back to itself";
 inline constexpr std::string_view kDeriveTooManyBodies = "derived parts bring in more than {} bodies";
 inline constexpr std::string_view kDeriveTooManyReads = "derived parts read design files more than {} times";
 inline constexpr std::string_view kPathError = "{}: {}";

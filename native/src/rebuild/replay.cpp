@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "rebuild/apply.h"
+#include "rebuild/design_file.h"
 #include "rebuild/keys.h"
 #include "rebuild/work_refs.h"
 
@@ -40,8 +41,9 @@ model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& me
     return info;
 }
 
-Model rebuild_depth(const model::Document& doc, int depth) {
+Model rebuild_depth(const model::Document& doc, int depth, const std::string& own_path) {
     DeriveBudget budget;
+    if (!own_path.empty()) budget.chain.push_back(canonical_design_path(own_path));
     return rebuild_nested(doc, depth, budget);
 }
 

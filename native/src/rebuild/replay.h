@@ -8,8 +8,9 @@
 namespace rebuild {
 
 // Never fails as a whole: each feature's failure is its status. depth is 0 at the top level and
-// one more for each derived part replayed inside another.
-Model rebuild_depth(const model::Document& doc, int depth);
+// one more for each derived part replayed inside another. own_path is the file the document was
+// read from or saved to, when it has one: a derive that leads back to it fails.
+Model rebuild_depth(const model::Document& doc, int depth, const std::string& own_path = {});
 // The same inside a derived part: the budget is the top-level replay's.
 Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget);
 

@@ -163,6 +163,12 @@ private:
 Result wrap(int id);
 
 // ---- Solids (solids.cpp) ----
+// Every Boolean drops the sliver solids of its result (specks far below the size of the body it
+// worked on) and counts them on its thread. take_dropped_slivers answers the count since it was
+// last taken and starts again from zero; add_dropped_slivers gives a count back (the trial of a
+// result that was kept after all).
+int take_dropped_slivers();
+void add_dropped_slivers(int n);
 Result loft(std::span<const Shape> sections, bool solid, bool ruled);
 
 // ---- Primitives (primitives.cpp) ----

@@ -82,6 +82,9 @@ inline constexpr std::string_view kPatternTooFewPoints = "sketch needs a base po
 inline constexpr std::string_view kPatternTooLarge = "a pattern may have at most {} instances";
 inline constexpr std::string_view kTappedCopyUnthreaded = "a copy of a tapped hole could not be threaded: {}";
 
+// A note on a feature that succeeded.
+inline constexpr std::string_view kSliversDropped = "sliver solids dropped: {}";
+
 // Derived parts and imports.
 inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";
 inline constexpr std::string_view kDeriveNoBodies = "derived part has no bodies";

@@ -7,6 +7,7 @@
 #include "rebuild/apply.h"
 #include "rebuild/design_file.h"
 #include "rebuild/keys.h"
+#include "rebuild/messages.h"
 #include "rebuild/work_refs.h"
 
 namespace rebuild {
@@ -64,7 +65,9 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
             continue;
         }
         ctx.bodies.begin_feature();
+        occt::take_dropped_slivers();  // what earlier work on this thread left is not this feature's
         Outcome outcome = apply_guarded(feature, ctx);
+        const int slivers = occt::take_dropped_slivers();
 
         std::vector<std::optional<std::size_t>> origins(ctx.bodies.size());
         for (std::size_t i = 0; i < origins.size(); ++i) origins[i] = ctx.bodies.origin(i);
@@ -77,7 +80,10 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
         }
         status.refs = find_refs(feature, ctx.bodies.shapes(), ctx.measures);
         status.ok = outcome.has_value();
+        // The report has no field for notes: a feature that succeeded says in its error text how
+        // many sliver solids its Booleans dropped.
         if (!outcome) status.error = std::move(outcome.error());
+        else if (slivers > 0) status.error = fill(msg::kSliversDropped, {std::to_string(slivers)});
         report.features.push_back(std::move(status));
     }
 

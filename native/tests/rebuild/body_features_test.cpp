@@ -314,6 +314,56 @@ TEST(Checks, NumbersNoKernelShouldSeeAreRefusedByName) {
     }
 }
 
+// A ring of R40 outside and R30 inside, 20 high, with a modelled thread over its outside, and a
+// box with a face 5 µm inside the thread's crest at x = 40, as a typed or snapped value lands: its
+// lands cross that face near y = 0 once a turn, and each crossing is a cap a few thousandths of a
+// cubic millimetre in size.
+std::vector<std::string> ring_and_box(double x0, double x1, double height) {
+    return {sketch("sr", kXY, {circle("o", {0, 0}, 40), circle("i", {0, 0}, 30)},
+                   {region({{seg_circle({0, 0}, 40)}, {seg_circle({0, 0}, 30)}})}),
+            extrude("ring", "sr", 20),
+            feature("t", "thread",
+                    R"("body":0,"origin":[0,0,0],"axis":[0,0,1],"radius":40,"pitch":3,"length":20,)"
+                    R"("external":true,"modeled":true)"),
+            rect_sketch("sb", x0, -60, x1, 60), extrude("box", "sb", height)};
+}
+constexpr double kCrest = 40 - 0.005;
+
+TEST(Slivers, ACutGrazingAThreadCrestKeepsOneSolidAndSaysHowManyItDropped) {
+    // The box takes the lower half of the ring up to the crest; what is left is the upper half and
+    // the caps of the lower half's crest.
+    auto features = ring_and_box(-60, kCrest, 10);
+    const auto before = replay(doc(features));
+    ASSERT_EQ(statuses(before), (std::vector<std::string>{"sr:ok", "ring:ok", "t:ok", "sb:ok", "box:ok"}));
+    features.push_back(feature("c", "combine", R"("base":0,"tools":[1],"operation":"cut")"));
+    const auto m = replay(doc(features));
+    const auto& cut = m.report.features.back();
+    EXPECT_TRUE(cut.ok);
+    const std::string note = cut.error.value_or("");
+    ASSERT_EQ(note.rfind("sliver solids dropped: ", 0), 0u) << note;
+    // one cap for each turn of the crest the box's face passes in the lower half
+    EXPECT_EQ(std::stoi(note.substr(note.rfind(' ') + 1)), 3) << note;
+    ASSERT_EQ(m.shapes.size(), 1u);
+    EXPECT_EQ(m.shapes[0].solid_count(), 1);
+    EXPECT_NEAR(vol(m, 0), vol(before, 0) / 2, 0.02 * vol(before, 0));
+
+    // A cut that grazes nothing drops nothing and says nothing.
+    auto clear = ring_and_box(-60, 45, 10);
+    clear.push_back(feature("c", "combine", R"("base":0,"tools":[1],"operation":"cut")"));
+    const auto plain = replay(doc(clear));
+    EXPECT_EQ(statuses(plain).back(), "c:ok");
+    EXPECT_FALSE(plain.report.features.back().error);
+    EXPECT_EQ(plain.shapes[0].solid_count(), 1);
+}
+
+TEST(Slivers, ABodyLeftWithSliversOnlyFails) {
+    // What the ring and a box beyond the crest have in common is the caps, and nothing else.
+    auto features = ring_and_box(kCrest, 60, 20);
+    features.push_back(feature("c", "combine", R"("base":0,"tools":[1],"operation":"intersect")"));
+    const auto m = replay(doc(features));
+    EXPECT_EQ(statuses(m).back(), "c:only sliver solids would be left of the body");
+}
+
 // Design files written into a fresh folder for one test.
 class Derive : public ::testing::Test {
 protected:
@@ -362,8 +412,8 @@ constexpr std::string_view loop = "the derived part refers back to itself";
 TEST_F(Derive, AChainOfFilesNestsToTheLimit) {
     // Each level below the top adds its own cube and the bodies of the level below; the fifth
     // level down cannot derive. The top gets its cube and the five nested ones.
-    const std::string text =
-        levels("chain", cube10, 1, {feature("w", "workPlane", R"("baseSrc":{"el":"face","body":0,"p":[5,5,10]})")});
+    const std::string text = levels("chain", cube10, 1,
+                                    {feature("w", "workPlane", R"("baseSrc":{"el":"face","body":0,"p":[5,5,10]})")});
     const auto m = replay(text);
     EXPECT_EQ(statuses(m), (std::vector<std::string>{"s:ok", "e:ok", "d1:ok", "w:ok"}));
     EXPECT_EQ(keys(m), (std::vector<std::string>{"e", "d1", "d1#2", "d1#3", "d1#4", "d1#5"}));
@@ -379,8 +429,12 @@ TEST_F(Derive, AFileDerivingItselfFailsAndBringsNothing) {
         std::string derived, own;
     };
     const std::vector<Case> cases = {
-        {self, self}, {self, ""}, {path("sub/../self.plovex"), self}, {path("link.plovex"), self},
-        {path("link.plovex"), ""}, {self, path("link.plovex")},
+        {self, self},
+        {self, ""},
+        {path("sub/../self.plovex"), self},
+        {path("link.plovex"), self},
+        {path("link.plovex"), ""},
+        {self, path("link.plovex")},
     };
     for (const auto& c : cases) {
         std::vector<std::string> features = cube10;

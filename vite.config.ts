@@ -23,5 +23,12 @@ export default defineConfig({
   test: {
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     environment: 'node',
+    // An outer limit that only catches a hang: a test's verdict never depends on how busy the
+    // machine is (Vitest's own 5 s and 10 s fail heavy tests on a loaded machine).
+    testTimeout: 300_000,
+    hookTimeout: 300_000,
+    // Vitest gives a fresh worker process 60 s to start, a limit no setting raises; with a worker
+    // per core beside other work, a starved start missed it. Half the cores leaves them room.
+    maxWorkers: '50%',
   },
 });

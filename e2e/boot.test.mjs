@@ -3,7 +3,7 @@
 // the real kernel as the plate it is meant to be.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
+import { HANG_LIMIT_MS, launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
 
 describe('boot in the browser front end', () => {
   let server;
@@ -33,7 +33,7 @@ describe('boot in the browser front end', () => {
       if (new URL(r.url()).pathname.endsWith('/ipc/splash_status')) reported.push(r.postDataJSON());
     });
     await page.goto(server.url);
-    const deadline = Date.now() + 30000;
+    const deadline = Date.now() + HANG_LIMIT_MS;
     while (!/\] app ready$/m.test(server.stderr()) && Date.now() < deadline) {
       await new Promise((r) => setTimeout(r, 100));
     }

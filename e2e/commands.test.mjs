@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import { rectangleSketch } from './fixtures.mjs';
-import { openWorkbench } from './harness.mjs';
+import { afterViewFlight, openWorkbench } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 
@@ -132,7 +132,7 @@ describe('modelling commands and their dialog', () => {
       s.requestView('front');
       s.requestView('fit');
     });
-    await page.waitForTimeout(300);
+    await afterViewFlight(page);
     await page.keyboard.press('f');
     await dialog().waitFor();
     assert.equal(await dialog().locator('.cmd-head-text').textContent(), 'Fillet');

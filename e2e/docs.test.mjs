@@ -7,7 +7,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startServer } from './harness.mjs';
+import { frames, launchBrowser, startServer } from './harness.mjs';
 
 const point = (id, name, x) => ({ id, name, type: 'workPoint', point: [x, 0, 0] });
 const designFile = (name, features) =>
@@ -53,6 +53,18 @@ async function openPage(browser, url, init, arg) {
 /** Waits until the active tab shows that name (an opened file's tab is made before it is read). */
 async function waitForActive(page, name) {
   await page.waitForFunction((n) => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === n, name);
+}
+
+/**
+ * Does `act` and waits until the page got the answer to its request to `path` (a dialog's) and
+ * drew the frames after it, by which the page has done what the answer asks of it.
+ */
+async function answered(page, path, act) {
+  const response = page.waitForResponse((r) => new URL(r.url()).pathname === path);
+  await act();
+  await response;
+  await frames(page);
+  await frames(page);
 }
 
 async function waitForKernel(page) {
@@ -150,9 +162,8 @@ describe('documents in tabs', () => {
   it('does nothing when the file the tab shows is opened again', async () => {
     sent.length = 0;
     const before = await page.$eval('.topbar', (e) => e.innerHTML);
-    await page.click('button[aria-label="Open"]');
-    await page.waitForFunction(() => !document.querySelector('.statusbar .message.error'), null, { timeout: 2000 });
-    await page.waitForTimeout(300);
+    await answered(page, '/dialog/open', () => page.click('button[aria-label="Open"]'));
+    await page.waitForFunction(() => !document.querySelector('.statusbar .message.error'));
     assert.deepEqual(sent, ['dialog/open']);
     assert.equal(await page.$eval('.topbar', (e) => e.innerHTML), before);
     assert.deepEqual(await featureNames(page), ['Base', 'Point2', 'Point3']);
@@ -223,9 +234,8 @@ describe('documents in tabs', () => {
     await renameFeature(page, 'g1', 'Knob');
     assert.deepEqual(await unsavedTabs(page), ['Lid']);
     sent.length = 0;
-    await page.click('.doc-tab:has-text("Lid") .doc-tab-close');
+    await answered(page, '/dialog/ask', () => page.click('.doc-tab:has-text("Lid") .doc-tab-close'));
     await page.waitForFunction(() => document.querySelector('.doc-tab') !== null);
-    await page.waitForTimeout(200);
     assert.deepEqual(sent, ['dialog/ask Close Lid without saving?']);
     assert.deepEqual(await tabNames(page), ['Bracket copy', 'Lid', 'Widget']);
     await page.click('.doc-tab:has-text("Lid") .doc-tab-close');
@@ -255,7 +265,7 @@ describe('outside the desktop program', () => {
     const { page } = await openPage(browser, `${server.base}/`);
     for (const key of ['Control+O', 'Control+S']) {
       // each message goes after its 4 s, so the next one is seen to come
-      await page.waitForSelector('.statusbar .message', { state: 'detached', timeout: 6000 });
+      await page.waitForSelector('.statusbar .message', { state: 'detached' });
       await page.keyboard.press(key);
       await page.waitForSelector('.statusbar .message.error');
       assert.equal(await statusMessage(page), 'File access needs the desktop app (make run)');

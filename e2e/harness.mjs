@@ -7,6 +7,13 @@ import { privateViteCache } from './viteCache.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 
+/**
+ * How long any wait of a test (a server's start, a page's selector, function or navigation) may take
+ * before the test fails: an outer limit that only catches a hang. The tests wait for what they need
+ * to see, and on a busy machine a software-rendered page takes many times its usual time to get there.
+ */
+export const HANG_LIMIT_MS = 180_000;
+
 /** The program under test: build/plovex, or the one in PLOVEX_BUILD_DIR (a second build tree). */
 export function programPath() {
   return join(process.env.PLOVEX_BUILD_DIR ? resolve(process.env.PLOVEX_BUILD_DIR) : join(root, 'build'), 'plovex');
@@ -21,7 +28,7 @@ export function startServer(env = {}) {
     });
     let out = '';
     let err = '';
-    const timer = setTimeout(() => reject(new Error(`no address printed; stderr: ${err}`)), 20000);
+    const timer = setTimeout(() => reject(new Error(`no address printed; stderr: ${err}`)), HANG_LIMIT_MS);
     child.stderr.on('data', (d) => (err += d));
     child.stdout.on('data', (d) => {
       out += d;
@@ -42,12 +49,50 @@ export function startServer(env = {}) {
   });
 }
 
+/** Every page of the browser, in a context of its own or not, waits up to HANG_LIMIT_MS. */
+function withPageWaitLimit(browser) {
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.setDefaultTimeout(HANG_LIMIT_MS);
+    return context;
+  };
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async (options) => {
+    const page = await newPage(options);
+    page.context().setDefaultTimeout(HANG_LIMIT_MS);
+    page.setDefaultTimeout(HANG_LIMIT_MS);
+    return page;
+  };
+  return browser;
+}
+
+/**
+ * The page's next two animation frames have run, so what the view drew in the first of them is on
+ * screen.
+ */
+export function frames(page) {
+  return page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+/**
+ * Waits until a camera flight the view began has ended and its end pose is drawn. A flight runs
+ * for a fixed wall-clock time from its start (280 ms) and ends at the first frame after that time:
+ * the frames in which it starts, a wait longer than any flight, and the frames that end it. A busy
+ * machine only makes the frames come later, which the waits for them take in their stride.
+ */
+export async function afterViewFlight(page) {
+  await frames(page);
+  await page.waitForTimeout(600);
+  await frames(page);
+}
+
 /**
  * Launches headless Debian Chromium with the flags this project's tests use. Playwright gives every
  * launch a fresh, empty profile folder of its own.
  */
 export async function launchBrowser() {
-  return chromium.launch({
+  const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: [
@@ -62,6 +107,7 @@ export async function launchBrowser() {
       '--no-first-run',
     ],
   });
+  return withPageWaitLimit(browser);
 }
 
 /** Loads a workbench module from its TypeScript source through Vite, as the page would get it. */

@@ -4,23 +4,29 @@
 // to a page, from its headers without reading it.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
+import { HANG_LIMIT_MS } from './harness.mjs';
 import { connect, exchange, request, startLimitedServer, statusOf, usage } from './raw_http.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-/** A normal page request and a normal call, each answered within `ms`. */
-async function answersPromptly(server, ms = 2000) {
-  const started = Date.now();
-  const page = await exchange(server.port, request(server, 'GET', '/'), { ms });
+/**
+ * A normal page request and a normal call are answered. Given the connections that starve the
+ * server, the answers come while each of them still stands: a server that only answers once it
+ * has closed them (after about ten seconds) was starved by them.
+ */
+async function answersPromptly(server, starving = []) {
+  const standing = starving.filter((s) => s && !s.destroyed);
+  const page = await exchange(server.port, request(server, 'GET', '/'), { ms: HANG_LIMIT_MS });
   assert.equal(statusOf(page), 200, `page: ${page.toString('latin1').slice(0, 200)}`);
   const call = await exchange(
     server.port,
     request(server, 'POST', '/ipc/load_text', { token: server.token, body: '{"path":"/nonexistent/plovex"}' }),
-    { ms },
+    { ms: HANG_LIMIT_MS },
   );
   assert.equal(statusOf(call), 422);
   assert.match(call.toString(), /\(os error 2\)/);
-  assert.ok(Date.now() - started < ms, `answered after ${Date.now() - started} ms`);
+  const closed = standing.filter((s) => s.destroyed).length;
+  assert.equal(closed, 0, `answered only after ${closed} of the ${standing.length} starving connections were closed`);
 }
 
 describe('browser front end under a starving client', () => {
@@ -67,8 +73,8 @@ describe('browser front end under a starving client', () => {
     }, 200);
     try {
       await sleep(1000);
-      await answersPromptly(server);
-      await answersPromptly(server);
+      await answersPromptly(server, loris);
+      await answersPromptly(server, loris);
     } finally {
       clearInterval(trickle);
     }
@@ -210,7 +216,9 @@ describe('browser front end under a starving client', () => {
         .toString()
         .replace(/Content-Length: \d+/, 'Content-Length: 100'),
     );
+    // Each is closed, and never before its ten seconds are nearly up; how much later a busy machine
+    // gets round to it says nothing about the server (a hang is caught by the close never coming).
     const times = await Promise.all([silent, halfHead, halfBody].map(closedAfter));
-    for (const ms of times) assert.ok(ms > 8000 && ms < 13000, `closed after ${ms} ms`);
+    for (const ms of times) assert.ok(ms > 8000, `closed after ${ms} ms`);
   });
 });

@@ -78,7 +78,6 @@ describe('property panel', () => {
         return !s.rebuilding && r?.bodies.length === count && r.features.length === n && r.features[0].id === first;
       },
       [features[0].id, features.length, bodies],
-      { timeout: 30000 },
     );
   };
 

@@ -3,7 +3,7 @@
 import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import net from 'node:net';
-import { programPath } from './harness.mjs';
+import { HANG_LIMIT_MS, programPath } from './harness.mjs';
 
 /**
  * Starts `plovex --serve --port 0` with at most `files` open descriptors, without a display (so no
@@ -20,7 +20,7 @@ export function startLimitedServer(files = 128, env = {}) {
     });
     let out = '';
     let err = '';
-    const timer = setTimeout(() => reject(new Error(`no address printed; stderr: ${err}`)), 20000);
+    const timer = setTimeout(() => reject(new Error(`no address printed; stderr: ${err}`)), HANG_LIMIT_MS);
     child.stderr.on('data', (d) => (err += d));
     child.stdout.on('data', (d) => {
       out += d;

@@ -20,14 +20,10 @@ describe('the rebuild client against the service', () => {
   // The page's security policy runs no script text, so each read of the page's store is a function.
   /** Waits until no rebuild is in flight and the page function `test` holds of the store's state. */
   const settled = (test) =>
-    page.waitForFunction(
-      (t) => {
-        const s = window.__plovex.store.getState();
-        return !s.rebuilding && window[t](s);
-      },
-      test,
-      { timeout: 30000 },
-    );
+    page.waitForFunction((t) => {
+      const s = window.__plovex.store.getState();
+      return !s.rebuilding && window[t](s);
+    }, test);
   /** Installs the page functions the waits name. */
   const installWaits = () =>
     page.evaluate(() => {

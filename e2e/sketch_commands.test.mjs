@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
+import { afterViewFlight } from './harness.mjs';
 import { openSketchPage } from './sketch_kit.mjs';
 
 const SHOTS = '/tmp/shots';
@@ -167,11 +168,9 @@ describe('the sketch editor commands', () => {
     await panel.getByRole('button', { name: 'Forward', exact: true }).click();
     await page.waitForFunction(
       () => Math.abs(window.__plovex.store.getState().sketch.points.find((p) => p.id === 'b').x - 20) < 1e-6,
-      null,
-      { timeout: 60000 },
     );
     const progress = panel.locator('[role=progressbar][aria-valuenow="100"]');
-    await progress.waitFor({ timeout: 5000 });
+    await progress.waitFor();
     assert.equal(await panel.getByTestId('drive-value').innerText(), '20 mm');
     await page.screenshot({ path: `${SHOTS}/s3-drive-view.png` });
     assert.equal(await store(() => window.__plovex.store.getState().skPast.length), steps);
@@ -243,7 +242,7 @@ describe('the sketch editor commands', () => {
     });
     await store(() => window.__plovex.store.getState().editSketch('top-s'));
     await page.waitForFunction(() => window.__plovex.store.getState().mode === 'sketch');
-    await page.waitForTimeout(900);
+    await afterViewFlight(page);
     // the view looks straight down onto the face: read its frame from the cursor read-out
     const host = await page.locator('.viewport-host').boundingBox();
     const [ax, ay] = [host.x + host.width / 2, host.y + host.height / 2];

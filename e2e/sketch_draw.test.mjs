@@ -4,6 +4,7 @@
 // profiles. A screenshot of all the shapes goes to /tmp/s1-draw.png.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
+import { afterViewFlight } from './harness.mjs';
 import { openSketchPage } from './sketch_kit.mjs';
 
 describe('the sketch drawing tools', () => {
@@ -76,7 +77,7 @@ describe('the sketch drawing tools', () => {
     );
     await page.getByRole('button', { name: 'Start 2D Sketch' }).first().click();
     await page.waitForFunction(() => window.__plovex.store.getState().mode === 'sketch');
-    await page.waitForTimeout(900);
+    await afterViewFlight(page);
   };
 
   it('draws a slot and a centre rectangle that finish as two closed profiles', async () => {

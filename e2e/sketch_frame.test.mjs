@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { decode } from 'fast-png';
+import { afterViewFlight } from './harness.mjs';
 import { openSketchPage } from './sketch_kit.mjs';
 
 /** Pixels of the open-end red within `r` pixels of a sketch position. */
@@ -44,7 +45,7 @@ describe('the sketch editor frame', () => {
     await frames();
     await page.locator('.mm-more').click();
     await page.getByRole('menuitem', { name: 'Zoom All' }).click();
-    await page.waitForTimeout(400);
+    await afterViewFlight(page);
     await moveTo([20, 20.5]);
     await moveTo([20, 20]);
     assert.deepEqual(await kit.coords(), before);

@@ -1,7 +1,7 @@
 // A page with a 2D sketch open on XY, seen square on, for the sketch editor's browser tests:
 // sketch coordinates map to client pixels by `px`, and the helpers click, drag and type there.
 import assert from 'node:assert/strict';
-import { openWorkbench } from './harness.mjs';
+import { afterViewFlight, openWorkbench } from './harness.mjs';
 
 /** Starts the service and Chromium and opens a sketch on XY; gives the helpers. */
 export async function openSketchPage({ width = 1500, height = 940 } = {}) {
@@ -28,7 +28,7 @@ export async function openSketchPage({ width = 1500, height = 940 } = {}) {
   await page.getByRole('button', { name: 'Start 2D Sketch' }).first().click();
   await page.waitForFunction(() => window.__plovex.store.getState().mode === 'sketch');
   // the camera flies square onto the plane; two cursor positions then give the frame
-  await page.waitForTimeout(900);
+  await afterViewFlight(page);
   await store(() => {
     const st = window.__plovex.store.getState();
     st.setOptions({ snap: { ...st.options.snap, grid: false, align: false, ortho: false } });

@@ -22,7 +22,7 @@ describe('a page with a stale token', () => {
     const page = await browser.newPage();
     await page.goto(`${server.base}/#token=${'0'.repeat(64)}`);
     const notice = page.locator('#service-unreachable');
-    await notice.waitFor({ timeout: 30000 });
+    await notice.waitFor();
     assert.match(await notice.textContent(), /cannot reach the Plovex service: the service refused the token/);
     assert.equal(await notice.getAttribute('role'), 'alert');
     assert.equal(await page.evaluate(() => window.__plovex?.hasKernel()), false);

@@ -5,7 +5,7 @@
 // /tmp/shots.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { loadWorkbenchModule } from './harness.mjs';
+import { afterViewFlight, loadWorkbenchModule } from './harness.mjs';
 import { openPlateView, SHOTS } from './view_kit.mjs';
 
 describe('the 3D view widgets', () => {
@@ -81,7 +81,7 @@ describe('the 3D view widgets', () => {
     assert.ok((await changedPixels(start, panned)) > 2000, 'the pan moved the part');
     await page.keyboard.press('Escape');
     await click('Zoom All');
-    await page.waitForTimeout(400);
+    await afterViewFlight(page);
     assert.ok((await changedPixels(start, await canvasShot())) < 300, 'Zoom All framed the part again');
   });
 

@@ -72,14 +72,10 @@ export async function openPlateView() {
   await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
   await page.click('.file-btn');
   await page.click('.file-menu .menu-item:has(.menu-text:text-is("Open…"))');
-  await page.waitForFunction(
-    () => {
-      const s = window.__plovex.store.getState();
-      return !s.rebuilding && s.meshes.length === 1;
-    },
-    null,
-    { timeout: 30000 },
-  );
+  await page.waitForFunction(() => {
+    const s = window.__plovex.store.getState();
+    return !s.rebuilding && s.meshes.length === 1;
+  });
   await frames();
 
   const close = async () => {

@@ -4,6 +4,7 @@
 // for a work plane and a new sketch. Pictures go to /tmp/shots.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
+import { afterViewFlight } from './harness.mjs';
 import { openPlateView, SHOTS } from './view_kit.mjs';
 
 describe('the 3D view pointer', () => {
@@ -74,18 +75,18 @@ describe('the 3D view pointer', () => {
     assert.deepEqual(await store((s) => s.selection.map((x) => x.label)), ['plane']);
     const before = await canvasShot();
     await click('Look At');
-    await page.waitForTimeout(400);
+    await afterViewFlight(page);
     const after = await canvasShot();
     assert.ok((await changedPixels(before, after)) > 2000, 'the view turned to the face');
     assert.notEqual(await store((s) => s.message?.level), 'error');
     await page.keyboard.press('F6');
     await state(() => window.__plovex.store.getState().clearSelection());
-    await page.waitForTimeout(400);
+    await afterViewFlight(page);
     const home = await canvasShot();
     await click('Look At');
     await page.waitForFunction(() => window.__plovex.store.getState().message?.level === 'error');
     assert.equal(await store((s) => s.message.text), 'Select a planar face first, then Look At');
-    await page.waitForTimeout(400);
+    await afterViewFlight(page);
     assert.ok((await changedPixels(home, await canvasShot())) < 300, 'the view stayed');
   });
 
@@ -94,11 +95,11 @@ describe('the 3D view pointer', () => {
     const box = await hostBox();
     // the cube's top face, above its middle, in the home view
     await page.mouse.click(box.x + box.width - 62, box.y + 30);
-    await page.waitForTimeout(400);
+    await afterViewFlight(page);
     const top = await canvasShot();
     assert.ok((await changedPixels(start, top)) > 2000, 'the view turned');
     await page.keyboard.press('F6');
-    await page.waitForTimeout(400);
+    await afterViewFlight(page);
     const home = await changedPixels(start, await canvasShot());
     assert.ok(home < 300, `home again: ${home} pixels differ`);
   });
@@ -126,12 +127,12 @@ describe('the 3D view pointer', () => {
     assert.ok((await changedPixels(extraShots[1], extraShots[2])) > 200, 'front and right differ');
     const start = await canvasShot();
     await page.locator('.vp-extra:has-text("FRONT")').click();
-    await page.waitForTimeout(400);
+    await afterViewFlight(page);
     assert.ok((await changedPixels(start, await canvasShot())) > 2000, 'the main view turned to the front');
     await state(() => window.__plovex.store.getState().setView({ quad: false }));
     assert.equal(await page.locator('.vp-extra').count(), 0);
     await page.keyboard.press('F6');
-    await page.waitForTimeout(400);
+    await afterViewFlight(page);
   });
 
   it('drags a work plane out of a face to an offset, and a new sketch plane with the banner showing its offset', async () => {

@@ -111,14 +111,10 @@ describe('the 3D view', () => {
     await page.waitForFunction(() => window.__plovex?.store && window.__plovex.hasKernel() === true);
     await page.locator('.viewport-canvas').waitFor();
     await page.evaluate((features) => window.__plovex.store.getState().commit(features), plate);
-    await page.waitForFunction(
-      () => {
-        const s = window.__plovex.store.getState();
-        return !s.rebuilding && s.meshes.length === 1;
-      },
-      null,
-      { timeout: 30000 },
-    );
+    await page.waitForFunction(() => {
+      const s = window.__plovex.store.getState();
+      return !s.rebuilding && s.meshes.length === 1;
+    });
   });
 
   after(async () => {
@@ -299,28 +295,20 @@ describe('the 3D view', () => {
       fillet,
     );
     await state((features) => window.__plovex.store.getState().commit(features), plate);
-    await page.waitForFunction(
-      () => {
-        const s = window.__plovex.store.getState();
-        return !s.rebuilding && s.meshes.length === 1;
-      },
-      null,
-      { timeout: 30000 },
-    );
+    await page.waitForFunction(() => {
+      const s = window.__plovex.store.getState();
+      return !s.rebuilding && s.meshes.length === 1;
+    });
     const during = await area();
     await state(() => (window.duringMeshes = window.__plovex.store.getState().meshes));
     assert.ok(during > 0 && during < framed / 4, `during the command ${during} pixels, framed ${framed}`);
     // the command ends, and the first result after it is framed
     await state(() => window.__plovex.store.setState({ command: null }));
     await state((features) => window.__plovex.store.getState().commit(features), [...plate]);
-    await page.waitForFunction(
-      (before) => {
-        const s = window.__plovex.store.getState();
-        return !s.rebuilding && s.meshes.length === 1 && s.meshes !== window[before];
-      },
-      'duringMeshes',
-      { timeout: 30000 },
-    );
+    await page.waitForFunction((before) => {
+      const s = window.__plovex.store.getState();
+      return !s.rebuilding && s.meshes.length === 1 && s.meshes !== window[before];
+    }, 'duringMeshes');
     const after = await area();
     assert.ok(Math.abs(after / framed - 1) < 0.05, `after the command ${after} pixels, framed ${framed}`);
     assert.deepEqual(failures, []);

@@ -1,7 +1,7 @@
 // The workbench frame: the top bar, the ribbon's row, the work area (the browser tree, the 3D
 // view's card over the timeline, the right-hand panel) and the status bar, with the dialogs and
-// the shortcut help above them. Mounting it applies the theme, starts the rebuild client and the
-// sketch font's loading, and installs the window's shortcuts and protections.
+// the shortcut help above them. Mounting it applies the theme and starts the sketch font's
+// loading; the rebuild client and the window's input router are the composition root's.
 import { useEffect, useState } from 'react';
 import { Browser } from './components/Browser';
 import { Dialogs } from './components/Dialogs';
@@ -10,27 +10,25 @@ import { ViewGuard } from './components/ViewGuard';
 import { PropertyPanel } from './components/panel/PropertyPanel';
 import { NewDesignDialog } from './components/docs/NewDesignDialog';
 import { HelpDialog } from './components/frame/HelpDialog';
+import { PageDialogs } from './components/pageDialogs';
 import { Ribbon } from './components/Ribbon';
 import { StatusBar } from './components/frame/StatusBar';
 import { TopBar } from './components/frame/TopBar';
-import { installFrameListeners } from './components/frame/frameKeys';
 import { useTheme } from './components/frame/theme';
-import { startRebuilder } from './kernel/rebuilder';
-import { loadFont } from './sketch/text';
-import { Viewport } from './viewport/Viewport';
+import { loadFont } from './model/curves/text';
+import { Viewport } from './components/view/Viewport';
 import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
 import { useStore } from './model/store';
+import { UpdateBanner } from './components/Updater';
 
 export function App() {
   useTheme();
   const [helpOpen, setHelpOpen] = useState(false);
   const drawing = useStore((s) => s.env === 'drawing');
 
-  useEffect(() => startRebuilder(), []);
   useEffect(() => {
     void loadFont();
   }, []);
-  useEffect(() => installFrameListeners(window), []);
 
   return (
     <>
@@ -63,6 +61,8 @@ export function App() {
       <Dialogs />
       <NewDesignDialog />
       {helpOpen && <HelpDialog onClose={() => setHelpOpen(false)} />}
+      <PageDialogs />
+      <UpdateBanner />
     </>
   );
 }

@@ -7,23 +7,9 @@ import './styles/ribbon.css';
 import { App } from './App';
 import { boot } from './boot/boot';
 import { composeWorkbench } from './boot/compose';
-import { installCloseGuard } from './boot/closeGuard';
-import { installAutomation } from './kernel/automation';
-import { installMeshEnvironment, meshDocumentPart, meshProvider } from './mesh/install';
-import { drawingDocumentPart, installDrawingEnvironment } from './drawing/install';
-import { sketchHooks } from './sketch/editor/hooks';
-import { followProjected3d, followSketchModel } from './sketch/editor/follow';
-import { remapDependants } from './sketch/editor/session';
-import { activeScene } from './viewport/Viewport';
+import { WORKBENCH } from './boot/workbench';
 
-composeWorkbench({
-  meshProvider,
-  documentParts: [meshDocumentPart, drawingDocumentPart],
-  sketchHooks,
-  sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
-});
-installMeshEnvironment();
-installDrawingEnvironment();
+composeWorkbench(WORKBENCH);
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
@@ -31,6 +17,4 @@ createRoot(document.getElementById('root')!).render(
   </StrictMode>,
 );
 
-installAutomation({ bodyTransforms: () => activeScene?.bodyTransforms() ?? [] });
-installCloseGuard();
 void boot();

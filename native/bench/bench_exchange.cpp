@@ -1,16 +1,21 @@
 // What the data exchange costs: the export_model job writing a bracket as STEP, IGES and STL beside
 // a program that writes the same body with the same OpenCASCADE writers directly. The job's replay
 // of the document is timed on its own, and the kernel's writers are also timed through the bridge
-// on the replayed body (the job without its replay). And a STEP import through the cache (a hit)
-// against a cold read; and FreeCAD reading the job's STEP file against the direct writer's.
+// on the replayed body (the job without its replay). And a STEP import through the reader child
+// beside the same read in process, a reader's start, and repeated imports answered by the cache;
+// and FreeCAD reading the job's STEP file against the direct writer's.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -194,8 +199,67 @@ const std::string& bracket_step() {
     return path;
 }
 
-void BM_Import_Cold(benchmark::State& state) {
+// The STEP files the import tests read: one and three cylinders of the exporter, and the bracket.
+const std::string& cylinders_step(int count) {
+    static std::map<int, std::string> paths;
+    auto& path = paths[count];
+    if (path.empty()) {
+        path = out_path("cylinders" + std::to_string(count) + ".step");
+        std::vector<occt::Shape> shapes;
+        for (int i = 0; i < count; ++i) shapes.push_back(*occt::cylinder({20.0 * i, 0, 0}, {0, 0, 1}, 5, 10));
+        (void)occt::export_cad(shapes, {}, {}, "Cylinders", false, path);
+    }
+    return path;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A STEP import through the reader child beside the same read in process, taking turns at going
+// first so that both meet the same load on a shared machine. The child is a warm reader (one import
+// before timing starts), as every import after a program's first is; BM_Import_ChildCold times a
+// reader's start. Counters: median and best of each in ms, and the ratio of the medians.
+void run_child_vs_in_process(benchmark::State& state, const std::string& path) {
+    if (auto warm = occt::import_step(path); !warm) {
+        state.SkipWithError(warm.error().c_str());
+        return;
+    }
+    std::vector<double> child, here;
+    bool child_first = true;
     for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool through_child = (turn == 0) == child_first;
+            const auto start = std::chrono::steady_clock::now();
+            auto shape = through_child ? occt::import_step(path) : occt::import_step_in_process(path);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (!shape) {
+                state.SkipWithError(shape.error().c_str());
+                return;
+            }
+            (through_child ? child : here).push_back(ms);
+        }
+        child_first = !child_first;
+    }
+    state.counters["child_ms"] = median(child);
+    state.counters["in_process_ms"] = median(here);
+    state.counters["child_best_ms"] = *std::min_element(child.begin(), child.end());
+    state.counters["in_process_best_ms"] = *std::min_element(here.begin(), here.end());
+    state.counters["ratio"] = median(child) / median(here);
+}
+
+void BM_Import_ChildVsInProcess_Cylinder(benchmark::State& s) { run_child_vs_in_process(s, cylinders_step(1)); }
+void BM_Import_ChildVsInProcess_Cylinders3(benchmark::State& s) { run_child_vs_in_process(s, cylinders_step(3)); }
+void BM_Import_ChildVsInProcess_Bracket(benchmark::State& s) { run_child_vs_in_process(s, bracket_step()); }
+
+// The first import of a program: the reader child starts, then reads.
+void BM_Import_ChildCold(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        occt::end_step_readers();
+        state.ResumeTiming();
         auto shape = occt::import_step(bracket_step());
         if (!shape) {
             state.SkipWithError(shape.error().c_str());
@@ -204,11 +268,14 @@ void BM_Import_Cold(benchmark::State& state) {
     }
 }
 
+// Repeated imports of an unchanged file: answered by the cache, no file goes to a reader.
 void BM_Import_CacheHit(benchmark::State& state) {
     rebuild::ImportCache cache(4, 1 << 30);
     (void)cache.get(bracket_step());
+    const auto before = occt::step_reader_reads();
     for (auto _ : state) benchmark::DoNotOptimize(cache.get(bracket_step()).has_value());
-    state.counters["reads"] = double(cache.reads());
+    state.counters["cache_reads"] = double(cache.reads());
+    state.counters["reader_reads"] = double(occt::step_reader_reads() - before);
 }
 
 // FreeCAD (freecadcmd, Debian's freecad-python3) reading the job's STEP file and the direct
@@ -258,7 +325,10 @@ BENCHMARK(BM_Direct_Iges)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Stl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bridge_Stl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Stl)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Import_Cold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import_ChildVsInProcess_Cylinder)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Import_ChildVsInProcess_Cylinders3)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Import_ChildVsInProcess_Bracket)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Import_ChildCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Import_CacheHit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FreeCad_ReadsJobStep)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FreeCad_ReadsDirectStep)->Unit(benchmark::kMillisecond)->Iterations(5);

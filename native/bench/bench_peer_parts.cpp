@@ -3,7 +3,8 @@
 // display data, once with the library's mesher and once with the kernel's own: the start-up warm-up part with its
 // filleted edge, a 200 × 200 × 5 plate with a 10 × 10 grid of Ø8 holes, and a 300 × 40 × 10 plate with 29 alternating
 // Ø6 × 5 bosses and Ø4 × 6 pockets along its top. The two run in turns within one benchmark, and the best time of each
-// and their ratio are its counters.
+// and their ratio are its counters. The same parts, and the designer's plate before and after an
+// edit under its picks, also give the cost of finding their picks again against the rebuild.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,8 +26,10 @@
 #include <TopoDS.hxx>
 
 #include "../tests/rebuild/blob_reader.h"
+#include "edited_parts.h"
 #include "kernel_docs.h"
 #include "lib/rebuild_reply.h"
+#include "pick_timing.h"
 #include "recipes.h"
 
 namespace {
@@ -192,10 +195,52 @@ void BM_Peer_BossesPockets(benchmark::State& s) {
     run_pair(s, document(bosses_and_pockets()), [] { return direct(bosses_and_pockets()); });
 }
 
+// ---- Finding picks again ----
+
+// The rebuild job of a part beside the finding of its picks, each timed on its own in turns: the
+// job as it is (its picks found by the sound search), the sound search alone and the nearest-element
+// snap the rebuild used before. The rebuild as it was is the job less the one plus the other; the
+// counters give both rebuilds (best times, ms) and the ratio of now to before.
+void run_picks(benchmark::State& state, const std::string& doc) {
+    const std::vector<picks::Pick> all = picks::of(doc);
+    double job = std::numeric_limits<double>::max(), found = job, snapped = job;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto reply = lib::rebuild_blob(doc);
+        job = std::min(job, millis_since(start));
+        if (!reply) {
+            state.SkipWithError(reply.error().c_str());
+            return;
+        }
+        found = std::min(found, picks::find_ms(all));
+        snapped = std::min(snapped, picks::snap_ms(all));
+    }
+    const double before = job - found + snapped;
+    state.counters["picks"] = double(all.size());
+    state.counters["rebuild_ms"] = job;
+    state.counters["rebuild_before_ms"] = before;
+    state.counters["find_ms"] = found;
+    state.counters["snap_before_ms"] = snapped;
+    state.counters["ratio_to_before"] = job / before;
+}
+
+void BM_PeerPicks_WarmUpFillet(benchmark::State& s) { run_picks(s, warm_document(warm_edge_point())); }
+void BM_PeerPicks_GridPlate(benchmark::State& s) { run_picks(s, document(grid_plate())); }
+void BM_PeerPicks_BossesPockets(benchmark::State& s) { run_picks(s, document(bosses_and_pockets())); }
+// The designer's plate (sketch, extrusion, fillets, counterbored hole, pattern, chamfer, shell) as
+// picked, and after its extrusion was deepened from 10 to 16 under its picks.
+void BM_PeerPicks_Plate(benchmark::State& s) { run_picks(s, kdoc::plate_doc({}, {})); }
+void BM_PeerPicks_PlateDeepened(benchmark::State& s) { run_picks(s, kdoc::plate_doc({.depth = 16}, {})); }
+
 // Best of five pairs; the small part runs more pairs, as its times are short.
 BENCHMARK(BM_Peer_WarmUpFillet)->Iterations(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_GridPlate)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_BossesPockets)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerPicks_WarmUpFillet)->Iterations(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerPicks_GridPlate)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerPicks_BossesPockets)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerPicks_Plate)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerPicks_PlateDeepened)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

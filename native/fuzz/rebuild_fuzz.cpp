@@ -6,17 +6,27 @@
 // which is written as a kernel document (kernel_docs.h), replayed and
 // packed into the rebuild reply. Every feature must get exactly one status and the reply must hold
 // one mesh per body: a crash, a hang, a leak, an escaping exception or a missing status is a
-// finding.
+// finding. Inputs that begin with the byte 0xED are edited parts instead (edited_parts.h): a part
+// whose values the bytes change, tamely or wildly, under picks taken at its first values, so that
+// finding picks again after upstream edits is fuzzed too (seeds in native/fuzz/rebuild_seeds).
+// Pattern counts and runs of joined extrusions go up to the limits a document may hold, which take
+// minutes to build; the replay runs under a short job limit, as the service's does, and a replay
+// that stops early must mark every feature after it as not rebuilt.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "edited_parts.h"
 #include "kernel_docs.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
+#include "occt/stop.h"
 #include "rebuild/replay.h"
+#include "rebuild/stop.h"
 
 namespace {
 
@@ -80,8 +90,12 @@ constexpr const char* kCurveIds[] = {"a", "b", "c", "d", "ax", "h", "s", "e", "p
 constexpr const char* kOps[] = {"new", "join", "cut", "intersect"};
 constexpr const char* kDirections[] = {"one", "two", "symmetric", "sideways"};
 constexpr const char* kVectors[] = {"[0,0,0]", "[0,0,1]", "[1,0,0]", "[1e-13,0,0]", "[2e6,0,0]", "[0,-1e300,0]"};
-// Pattern counts: none, one, a few, and past the instance limit (also when multiplied).
-constexpr const char* kCounts[] = {"0", "1", "2", "3", "10001", "4294967297"};
+// Pattern counts: none, one, a few, many, at the instance limit and past it (also when multiplied).
+constexpr const char* kCounts[] = {"0", "1", "2", "3", "25", "100", "9999", "10000", "10001", "4294967297"};
+// How many joined extrusions of one sketch a run of them makes: a few, many, and near the limit.
+constexpr std::size_t kExtrusionRuns[] = {3, 200, 9999};
+// The job limit of one input: far below the minutes its largest documents take.
+constexpr std::chrono::milliseconds kJobLimit{500};
 constexpr const char* kKeeps[] = {"both", "positive", "negative", "sideways"};
 constexpr const char* kHoleTypes[] = {"simple", "counterbore", "countersink"};
 constexpr const char* kDerivePaths[] = {"/nonexistent/part.plovex", "/tmp", "/dev/null", "part.STEP"};
@@ -170,12 +184,22 @@ struct Writer {
                          kdoc::list(idx) + "}");
     }
 
+    // A rectangle sketch and n extrusions of it, each after the first joined to the body before.
+    void extrusion_run(std::size_t n) {
+        const std::string sketch = "f" + std::to_string(count++);
+        features.push_back(kdoc::rect_sketch(sketch, 0, 0, 10, 5));
+        sketch_ids.push_back(sketch);
+        for (std::size_t i = 0; i < n; ++i)
+            features.push_back(kdoc::extrude("f" + std::to_string(count++), sketch, 1 + double(i % 7),
+                                             i ? R"("operation":"join")" : ""));
+    }
+
     // The first feature is mostly a sketch, so that the others have something to build on.
     void feature() {
         const std::string id = "f" + std::to_string(count++);
         const bool suppressed = in.pick(8) == 0;
         std::string type, f;
-        const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(23);
+        const std::size_t kind = count == 1 && in.pick(4) != 0 ? 0 : in.pick(24);
         switch (kind) {
             case 0:
             case 1: {
@@ -316,6 +340,17 @@ struct Writer {
                 f = R"("mesh":")" + std::string(in.pick(8) ? "m" + std::to_string(in.pick(meshes.size())) : "nope") +
                     "\"";
                 break;
+            case 23: {
+                // every sheet kind gets the fields of all four; each reads its own
+                constexpr const char* kSheetKinds[] = {"smFace", "smFlange", "smContour", "smCut"};
+                type = kSheetKinds[in.pick(std::size(kSheetKinds))];
+                f = R"("sketch":)" + sketch_ref() + R"(,"regions":[)" + std::string(in.flag() ? "" : index()) +
+                    R"(],"thickness":)" + num() + R"(,"bendRadius":)" + num() + R"(,"kFactor":)" + num() +
+                    R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"edge":{"body":0,"p":)" + vec() +
+                    R"(},"angle":)" + num() + R"(,"length":)" + num() + R"(,"path":)" + path() + R"(,"width":)" +
+                    num() + R"(,"flip":)" + (in.flag() ? "true" : "false");
+                break;
+            }
             default:
                 if (in.pick(3) == 0) {
                     // derived files stay out of reach: a path that names nothing, a folder or a device
@@ -331,23 +366,65 @@ struct Writer {
     }
 };
 
-}  // namespace
+constexpr std::uint8_t kEditedPart = 0xED;
+// Factors of an edit: mostly tame, now and then degenerate or absurd.
+constexpr double kEdits[] = {1, 0.5, 0.8, 1.25, 1.6, 2, 3, 0, -1, 1e-9, 1e6};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// A part of edited_parts.h with some of its values changed; its picks stay where they were taken.
+std::string edited_part(Bytes& in) {
+    auto edit = [&](double& v) {
+        if (in.pick(3) == 0) v *= kEdits[in.pick(std::size(kEdits))];
+    };
+    if (in.flag()) {
+        kdoc::Plate p;
+        for (double* v : {&p.width, &p.length, &p.depth, &p.fillet, &p.cb_depth, &p.spacing, &p.chamfer, &p.wall})
+            edit(*v);
+        return kdoc::plate_doc(p, {});
+    }
+    kdoc::Block b;
+    for (double* v : {&b.length, &b.depth, &b.hole, &b.hole_depth, &b.rim, &b.chamfer, &b.wall}) edit(*v);
+    return kdoc::block_doc(b, {});
+}
+
+std::string written(const std::uint8_t* data, std::size_t size) {
+    if (size > 0 && data[0] == kEditedPart) {
+        Bytes in(data + 1, size - 1);
+        return edited_part(in);
+    }
     Bytes in(data, size);
     Writer w{in, {}, {}, {}, {}, 0};
     const std::size_t features = 1 + in.pick(8);
     for (std::size_t i = 0; i < features && (i == 0 || !in.done()); ++i) w.feature();
-    const std::string text = kdoc::doc(w.features, w.meshes);
+    if (!in.done() && in.pick(16) == 0) w.extrusion_run(kExtrusionRuns[in.pick(std::size(kExtrusionRuns))]);
+    return kdoc::doc(w.features, w.meshes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text = written(data, size);
     auto doc = lib::parse(text);
     if (!doc) std::abort();  // the writer above only writes valid documents
-    rebuild::Model model = rebuild::rebuild_depth(*doc, 0);
+    rebuild::Model model;
+    {
+        const rebuild::Stop stop(nullptr, kJobLimit);
+        const std::function<bool()> test = [&stop] { return stop.requested(); };
+        const occt::StopScope scope(test);
+        model = rebuild::rebuild_depth(*doc, 0, &stop);
+    }
     if (model.report.features.size() != doc->features.size()) std::abort();
+    bool stopped = false;
     for (std::size_t i = 0; i < doc->features.size(); ++i) {
         const auto& s = model.report.features[i];
         if (s.id != doc->features[i].id || s.ok == s.error.has_value()) std::abort();
+        // once one feature is not rebuilt, no later one is built
+        if (stopped && s.ok && !doc->features[i].suppressed) std::abort();
+        if (s.error && s.error->starts_with("not rebuilt: ")) stopped = true;
     }
     if (model.report.bodies.size() != model.shapes.size()) std::abort();
+    const rebuild::Stop meshing(nullptr, kJobLimit);
+    const std::function<bool()> test = [&meshing] { return meshing.requested(); };
+    const occt::StopScope scope(test);
     const std::string reply = lib::pack_reply(model);
     if (reply.size() < 8 || reply.size() % 4 != 0) std::abort();
     return 0;

@@ -1,6 +1,8 @@
-// Fuzz target over the STEP import: the input bytes are written to a file and read with the
-// kernel's STEP reader. Every input must answer a shape or an error text; a crash, a hang, a leak
-// or an escaping exception is a finding.
+// Fuzz target over the STEP import: the input bytes are written to a file and imported the way the
+// program imports, through the reader's child process (which this program becomes when started as
+// one), under a short wall-clock limit. Every input must answer a shape or an error text; a reader
+// that crashed or passed a limit answers "the STEP reader stopped: …", which is what the import
+// promises. A crash, a hang, a leak or an escaping exception in this process is a finding.
 //
 // The reader lives in OpenCASCADE, which is not built with coverage, so the fuzzer cannot see which
 // paths an input takes there. Under libFuzzer (PLOVEX_FUZZ_COUNTERS) the target feeds it what it
@@ -48,6 +50,14 @@ void entity_types(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A spinning reader ends well within the fuzzers' own time limits (30 s).
+    static const bool limited = [] {
+        auto limits = occt::step_reader_limits();
+        limits.seconds = 10;
+        occt::set_step_reader_limits(limits);
+        return true;
+    }();
+    (void)limited;
     static const std::string path = "/tmp/plovex-step-fuzz-" + std::to_string(getpid()) + ".step";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();

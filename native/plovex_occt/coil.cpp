@@ -90,7 +90,7 @@ TopoDS_Shape coil_solid(const TopoDS_Shape& profile, const gp_Pnt& origin, const
     BRepOffsetAPI_MakePipeShell sweep(spine);
     sweep.SetMode(axis);  // a fixed binormal: sections keep their angle to the axis
     sweep.Add(section, Standard_False, Standard_False);
-    sweep.Build(Message_ProgressRange());
+    sweep.Build(job_range());
     if (!sweep.IsDone()) {
         why = kCoilFailed;
         return TopoDS_Shape();

@@ -56,7 +56,12 @@ int dress(int id, int n, const double* points, double value, std::string_view fa
     if (!body_and_picks(id, n, points, TopAbs_EDGE, body, edges)) return 0;
     Builder builder(body);  // a fillet takes the rational fillet shape, the builder's default
     for (TopTools_ListOfShape::Iterator it(edges); it.More(); it.Next()) builder.Add(value, TopoDS::Edge(it.Value()));
-    builder.Build(Message_ProgressRange());
+    builder.Build(job_range());
+    // The builder may answer done after a stop, without every edge dressed.
+    if (job_stopped()) {
+        fail(kStopped);
+        return 0;
+    }
     if (!builder.IsDone()) {
         fail(failure);
         return 0;
@@ -79,7 +84,7 @@ int draft(int id, int n, const double* points, const double* pull, const double*
             return 0;
         }
     }
-    builder.Build(Message_ProgressRange());
+    builder.Build(job_range());
     if (!builder.IsDone()) {
         fail(kDraftFailed);
         return 0;
@@ -95,7 +100,7 @@ int delete_faces(int id, int n, const double* points) {
     defeaturing.SetShape(body);
     defeaturing.AddFacesToRemove(faces);
     defeaturing.SetRunParallel(Standard_True);
-    defeaturing.Build(Message_ProgressRange());
+    defeaturing.Build(job_range());
     // A face the algorithm cannot remove is only a warning to it, and it hands back the body
     // without that change: for the caller that is a failure, not the body it asked for.
     if (!defeaturing.IsDone() || defeaturing.HasErrors() ||

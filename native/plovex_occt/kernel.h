@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <Message_ProgressRange.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
@@ -120,6 +121,15 @@ double sliver_volume(const TopoDS_Shape& body);
 TopoDS_Shape without_slivers(const TopoDS_Shape& result, const TopoDS_Shape& body, int& dropped);
 // What px_boolean_dropped answers on this thread.
 void set_dropped_by_last(int dropped);
+// ---- Stopping (stop.cpp) ----
+
+inline constexpr std::string_view kStopped = "stopped";
+
+// A progress range for one long operation that ends it once the thread's stop test (px_set_stop)
+// answers true; an empty range, which never stops, on a thread without a test.
+Message_ProgressRange job_range();
+// Whether the thread's stop test answers true now (false without a test).
+bool job_stopped();
 
 // ---- Conversions from interface arrays ----
 

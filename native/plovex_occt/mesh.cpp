@@ -24,6 +24,7 @@
 #include <IMeshTools_MeshAlgoFactory.hxx>
 #include <TopExp_Explorer.hxx>
 
+#include "kernel.h"
 #include "topology_copy.h"
 
 #if defined(__SANITIZE_THREAD__)
@@ -82,7 +83,7 @@ void mesh_in_place(const TopoDS_Shape& shape, double lin, double ang, bool paral
     parameters.InParallel = parallel ? Standard_True : Standard_False;
     Handle(BRepMesh_Context) context = new BRepMesh_Context(parameters.MeshAlgo);
     context->SetFaceDiscret(new BRepMesh_FaceDiscret(new AlgoFactory));
-    mesher.Perform(context);
+    mesher.Perform(context, job_range());
 }
 
 TopoDS_Shape mesh_copy(const TopoDS_Shape& shape, double lin, double ang, bool parallel) {

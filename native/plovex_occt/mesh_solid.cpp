@@ -80,7 +80,12 @@ int mesh_to_solid(int nv, const float* positions, int nt, const std::uint32_t* i
         const std::uint32_t* tri = indices + static_cast<std::size_t>(t) * 3;
         add_triangle(sewing, points[tri[0]], points[tri[1]], points[tri[2]]);
     }
-    sewing.Perform(Message_ProgressRange());
+    sewing.Perform(job_range());
+    // A stopped sewing answers what it had sewn so far, which is no result.
+    if (job_stopped()) {
+        fail(kStopped);
+        return 0;
+    }
     const TopoDS_Shape sewn = sewing.SewedShape();
     // Free edges are holes; multiple edges (shared by more than two faces) are non-manifold.
     if (sewn.IsNull() || sewing.NbFreeEdges() > 0 || sewing.NbMultipleEdges() > 0 ||

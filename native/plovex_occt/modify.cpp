@@ -52,7 +52,7 @@ int thicken(int id, double thickness) {
     BRepOffset_MakeOffset maker;
     maker.Initialize(body, thickness, 1e-6, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Intersection,
                      Standard_True, Standard_False);
-    maker.MakeOffsetShape(Message_ProgressRange());
+    maker.MakeOffsetShape(job_range());
     if (!maker.IsDone()) {
         fail(kThickenSurfaceFailed);
         return 0;
@@ -70,7 +70,7 @@ int thicken_face(int id, const double* point, bool orient, double thickness) {
     if (!pick(body, TopAbs_FACE, 1, point, faces)) return 0;
     BRepOffsetAPI_MakeThickSolid maker;
     maker.MakeThickSolidBySimple(faces.First(), thickness);
-    maker.Build(Message_ProgressRange());
+    maker.Build(job_range());
     if (!maker.IsDone()) {
         fail(kThickenFailed);
         return 0;
@@ -86,7 +86,7 @@ int offset_body(int id, double distance) {
     if (!get(id, body)) return 0;
     BRepOffsetAPI_MakeOffsetShape maker;
     maker.PerformByJoin(body, distance, 0.001, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Arc,
-                        Standard_False, Message_ProgressRange());
+                        Standard_False, job_range());
     if (!maker.IsDone()) {
         fail(kOffsetFailed);
         return 0;
@@ -150,7 +150,12 @@ int sew(int count, const int* ids, double tolerance) {
         if (!get(ids[i], shape)) return 0;
         sewing.Add(shape);
     }
-    sewing.Perform(Message_ProgressRange());
+    sewing.Perform(job_range());
+    // A stopped sewing answers what it had sewn so far, which is no result.
+    if (job_stopped()) {
+        fail(kStopped);
+        return 0;
+    }
     const TopoDS_Shape sewn = sewing.SewedShape();
     if (sewn.IsNull()) {
         fail(kStitchFailed);

@@ -77,7 +77,7 @@ std::optional<TopoDS_Shape> run(const TopoDS_Shape& object, const TopoDS_Shape& 
     op.SetArguments(arguments);
     op.SetTools(tools);
     op.SetNonDestructive(Standard_True);
-    op.Build();
+    op.Build(job_range());
     if (op.HasErrors()) return std::nullopt;
     return op.Shape();
 }

@@ -77,7 +77,7 @@ TopoDS_Shape thick_solid(const TopoDS_Shape& body, const TopTools_ListOfShape& o
     return attempt([&] {
         BRepOffsetAPI_MakeThickSolid maker;
         maker.MakeThickSolidByJoin(body, open, -t, kTolerance, BRepOffset_Skin, setting.intersection, Standard_False,
-                                   setting.join, setting.remove_internal_edges, Message_ProgressRange());
+                                   setting.join, setting.remove_internal_edges, job_range());
         maker.Build();
         if (!maker.IsDone()) return TopoDS_Shape();
         return accepted(maker.Shape(), v0) ? unify(maker.Shape()) : TopoDS_Shape();
@@ -107,7 +107,7 @@ TopoDS_Shape offset_and_cut(const TopoDS_Shape& body, const TopTools_ListOfShape
         for (GeomAbs_JoinType join : {GeomAbs_Arc, GeomAbs_Intersection}) {
             BRepOffsetAPI_MakeOffsetShape offset;
             offset.PerformByJoin(body, -t, kTolerance, BRepOffset_Skin, Standard_False, Standard_False, join,
-                                 Standard_False, Message_ProgressRange());
+                                 Standard_False, job_range());
             if (!offset.IsDone()) continue;
             const TopoDS_Shape candidate = inner_solid(offset.Shape());
             if (!candidate.IsNull() && std::abs(signed_volume(candidate)) >= 1e-9) {

@@ -195,7 +195,12 @@ int combine(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& tools, in
     builder.SetFuzzyValue(1e-5);
     builder.SetRunParallel(Standard_True);
     set_dropped_by_last(0);
-    builder.Build();
+    builder.Build(job_range());
+    // Merging the faces of a large result is long and cannot be stopped: a stopped job skips it.
+    if (job_stopped()) {
+        fail(kStopped);
+        return 0;
+    }
     if (builder.HasErrors()) {
         fail(op == 0 ? "join failed" : op == 1 ? "cut failed" : "intersect failed");
         return 0;

@@ -47,7 +47,7 @@ struct PipeShell {
         builder.SetMode(Standard_False);
         builder.SetTransitionMode(round ? BRepBuilderAPI_RoundCorner : BRepBuilderAPI_RightCorner);
         builder.Add(section, Standard_False, correction ? Standard_True : Standard_False);
-        builder.Build(Message_ProgressRange());
+        builder.Build(job_range());
     }
     bool done() const { return builder.IsDone() == Standard_True; }
     // The swept solid, or a null shape when the sweep is not done or does not close.

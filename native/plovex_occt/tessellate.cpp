@@ -280,6 +280,11 @@ extern "C" int px_tessellate(int id, unsigned char** blob, size_t* size, double 
         TopoDS_Shape shape;
         if (!kernel::get(id, shape)) return 0;
         const TopoDS_Shape meshed = kernel::mesh_copy(shape, lin, ang, true);
+        // A stopped mesher leaves faces without triangles: no mesh rather than a mesh with holes.
+        if (kernel::job_stopped()) {
+            kernel::fail(kernel::kStopped);
+            return 0;
+        }
         const Blob b = write(build(meshed, lin, ang));
         auto* out = static_cast<unsigned char*>(std::malloc(b.bytes().size()));
         if (!out) {

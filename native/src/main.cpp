@@ -10,6 +10,7 @@
 #include "lib/startup_log.h"
 #include "platform/desktop.h"
 #include "platform/serve.h"
+#include "updater/install.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ int usage() {
 
 int main(int argc, char** argv) {
     lib::mark_start();
+    // Reads the install folder while /proc/self/exe still names it, and removes what an update
+    // that was cut short left beside it.
+    updater::clean_leftovers(updater::install_folder());
     std::vector<std::string> args(argv, argv + argc);
     bool serve = false;
     platform::ServeOptions options;

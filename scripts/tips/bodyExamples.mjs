@@ -39,30 +39,6 @@ const block = {
   operation: 'new',
 };
 
-/** A stepped profile beside a centreline on the XY plane, the line l0 along y. */
-const profile = {
-  ...plate,
-  points: [
-    ['p0', 0, 0],
-    ['p1', 10, 0],
-    ['p2', 25, 0],
-    ['p3', 25, 12],
-    ['p4', 15, 12],
-    ['p5', 15, 30],
-    ['p6', 10, 30],
-    ['q0', 0, 35],
-  ],
-  lines: [
-    ['l1', 'p1', 'p2'],
-    ['l2', 'p2', 'p3'],
-    ['l3', 'p3', 'p4'],
-    ['l4', 'p4', 'p5'],
-    ['l5', 'p5', 'p6'],
-    ['l6', 'p6', 'p1'],
-    ['l0', 'p0', 'q0', true],
-  ],
-};
-
 /** A Ø24 round sketch on the block's far corner, extruded 16 mm as a second body. */
 const disc = { ...plate, id: 's2', name: 'Sketch2', points: [['c', 40, 25]], lines: [], circles: [['k1', 'c', 12]] };
 const post = { ...block, id: 'e2', name: 'Extrusion2', sketch: 's2', distance: 16 };
@@ -78,8 +54,12 @@ const sideFaces = [at([20, 0, 5]), at([40, 12.5, 5]), at([20, 25, 5]), at([0, 12
 const rounded = { id: 'f1', name: 'Fillet1', type: 'fillet', edges: verticalEdges, radius: 6 };
 
 const XY = (z = 0) => ({ origin: [0, 0, z], xDir: [1, 0, 0], normal: [0, 0, 1] });
-/** The upright XZ plane, sketch (u, v) at (u, y, v). */
-const XZ = (y = 0) => ({ origin: [0, y, 0], xDir: [1, 0, 0], normal: [0, -1, 0] });
+/**
+ * The upright plane through the middle of the block's top face, turned to face the home view so a
+ * sketch on it shows open; sketch (u, v) at (20 - 0.6 u, 12.5 + 0.8 u, v), the line u = 0 the
+ * face's upright centreline.
+ */
+const ACROSS_BLOCK = { origin: [20, 12.5, 0], xDir: [-0.6, 0.8, 0], normal: [0.8, 0.6, 0] };
 const sketchOn = (id, plane, parts) => ({
   id,
   name: id,
@@ -110,48 +90,67 @@ const feature = (id, type, fields) => ({ id, name: id, type, ...fields });
 const rodSketch = sketchOn('rs', XY(), { points: [['c', 0, 0]], circles: [['k', 'c', 10]] });
 const rod = extrusion('re', 'rs', 30);
 
-const loftBase = sketchOn(
-  'lb',
-  XY(),
-  polygon('b', [
-    [-15, -15],
-    [15, -15],
-    [15, 15],
-    [-15, 15],
-  ]),
-);
-const loftTop = sketchOn('lt', XY(30), { points: [['c', 0, 0]], circles: [['k', 'c', 9]] });
+/** A Ø14 round sketched on the block's top face, in its middle. */
+const boss = sketchOn('bo', XY(10), { points: [['c', 20, 12.5]], circles: [['k', 'c', 7]] });
 
-/** A square profile on the upright plane at the origin and a path that bends away from it. */
-const sweepProfile = sketchOn(
-  'sp',
-  XZ(),
-  polygon('q', [
-    [-4, -4],
-    [4, -4],
-    [4, 4],
-    [-4, 4],
-  ]),
-);
-const sweepPath = sketchOn('sw', XY(), {
-  points: [
-    ['s', 0, 0],
-    ['c', 25, 0],
-    ['e', 25, 25],
-    ['f', 60, 25],
-  ],
-  arcs: [['a', 'c', 'e', 's']],
-  lines: [['l', 'e', 'f']],
+/**
+ * A stepped section standing on the block's top face, 3 from the face's upright centreline: turned
+ * about it, a flanged sleeve on the block.
+ */
+const sleeveSection = polygon('s', [
+  [3, 10],
+  [10, 10],
+  [10, 14],
+  [7, 14],
+  [7, 26],
+  [3, 26],
+]);
+const sleeve = sketchOn('sg', ACROSS_BLOCK, {
+  points: [...sleeveSection.points, ['a0', 0, 10], ['a1', 0, 30]],
+  lines: [...sleeveSection.lines, ['ax', 'a0', 'a1', true]],
 });
 
-/** A Ø4 wire section 14 from an upright axis, on the upright plane. */
-const coilSketch = sketchOn('cs', XZ(), {
+/** A rectangle on the block's top face and a Ø12 round 20 above it, lofted into a neck. */
+const loftBase = sketchOn(
+  'lb',
+  XY(10),
+  polygon('b', [
+    [8, 4],
+    [32, 4],
+    [32, 21],
+    [8, 21],
+  ]),
+);
+const loftTop = sketchOn('lt', XY(30), { points: [['c', 20, 12.5]], circles: [['k', 'c', 6]] });
+
+/** A square on the block's top face and an arch from it back to the face: a handle. */
+const sweepProfile = sketchOn(
+  'sp',
+  XY(10),
+  polygon('q', [
+    [23, 1.5],
+    [29, 1.5],
+    [29, 7.5],
+    [23, 7.5],
+  ]),
+);
+const sweepPath = sketchOn('sw', ACROSS_BLOCK, {
   points: [
-    ['w', 14, 0],
-    ['a0', 0, 0],
-    ['a1', 0, 30],
+    ['s', -10, 10],
+    ['c', 0, 10],
+    ['e', 10, 10],
   ],
-  circles: [['k', 'w', 2]],
+  arcs: [['a', 'c', 'e', 's']],
+});
+
+/** A Ø5 wire section dipping 0.5 into the block's top face, 8 from the face's upright centreline. */
+const coilSketch = sketchOn('cs', ACROSS_BLOCK, {
+  points: [
+    ['w', 8, 12],
+    ['a0', 0, 10],
+    ['a1', 0, 40],
+  ],
+  circles: [['k', 'w', 2.5]],
   lines: [['ax', 'a0', 'a1', true]],
 });
 
@@ -228,22 +227,24 @@ const bored = [
 ];
 
 export const BODY_EXAMPLES = {
-  extrude: { a: [plate], b: [plate, block] },
+  extrude: {
+    a: [plate, block, boss],
+    b: [plate, block, boss, extrusion('e2', 'bo', 12, 'join')],
+  },
   revolve: {
-    a: [profile],
+    a: [plate, block, sleeve],
     b: [
-      profile,
-      {
-        id: 'r1',
-        name: 'Revolve1',
-        type: 'revolve',
-        sketch: 's1',
-        regions: [0],
-        axis: 'l0',
-        angle: 270,
+      plate,
+      block,
+      sleeve,
+      feature('r1', 'revolve', {
+        sketch: 'sg',
+        regions: [],
+        axis: 'ax',
+        angle: 360,
         reverse: false,
-        operation: 'new',
-      },
+        operation: 'join',
+      }),
     ],
   },
   mirror: {
@@ -349,8 +350,10 @@ export const BODY_EXAMPLES = {
   },
   split: onBlock('split', { body: 0, origin: [20, 12.5, 5], normal: [1, 0, 1], keep: 'negative' }),
   loft: {
-    a: [loftBase, loftTop],
+    a: [plate, block, loftBase, loftTop],
     b: [
+      plate,
+      block,
       loftBase,
       loftTop,
       feature('lf', 'loft', {
@@ -359,31 +362,35 @@ export const BODY_EXAMPLES = {
           { sketch: 'lt', region: 0 },
         ],
         ruled: false,
-        operation: 'new',
+        operation: 'join',
       }),
     ],
   },
   sweep: {
-    a: [sweepProfile, sweepPath],
+    a: [plate, block, sweepProfile, sweepPath],
     b: [
+      plate,
+      block,
       sweepProfile,
       sweepPath,
-      feature('sw1', 'sweep', { sketch: 'sp', regions: [], path: { sketch: 'sw', geom: [] }, operation: 'new' }),
+      feature('sw1', 'sweep', { sketch: 'sp', regions: [], path: { sketch: 'sw', geom: [] }, operation: 'join' }),
     ],
   },
   coil: {
-    a: [coilSketch],
+    a: [plate, block, coilSketch],
     b: [
+      plate,
+      block,
       coilSketch,
       feature('co', 'coil', {
         sketch: 'cs',
         regions: [],
         axis: 'ax',
-        pitch: 7,
+        pitch: 6,
         turns: 4,
         clockwise: false,
         reverse: false,
-        operation: 'new',
+        operation: 'join',
       }),
     ],
   },

@@ -53,9 +53,17 @@ describe('boot', () => {
     vi.useRealTimers();
   });
 
-  it('reports rising progress up to "Ready" at 100, the kernel step while the kernel warms and the next one after it', async () => {
-    const { span, rebuild } = timedWarmUp(500);
-    const { calls, deps } = harness(rebuild);
+  it.each<[string, WarmRebuild, unknown[][]]>([
+    ['a warm-up that works', timedWarmUp(500).rebuild, []],
+    [
+      'a warm-up that fails, warning once',
+      async () => {
+        throw new Error('rebuild is not part of this build yet');
+      },
+      [['kernel warm-up failed', new Error('rebuild is not part of this build yet')]],
+    ],
+  ])('reports four rising steps up to "Ready" at 100, then app_ready, after %s', async (_, rebuild, warned) => {
+    const { calls, warnings, deps } = harness(rebuild);
     await runBoot(deps);
     expect(calls.map((c) => c.command)).toEqual([
       'splash_status',
@@ -70,7 +78,14 @@ describe('boot', () => {
     expect(fills).toEqual([...fills].sort((a, b) => a - b));
     expect(new Set(fills).size).toBe(4);
     expect(reports[3]).toEqual({ text: 'Ready', pct: 100 });
-    expect(reports[1].text).toMatch(/kernel/);
+    expect(warnings).toEqual(warned);
+  });
+
+  it('reports the kernel step while the kernel warms and the next one after it', async () => {
+    const { span, rebuild } = timedWarmUp(500);
+    const { calls, deps } = harness(rebuild);
+    await runBoot(deps);
+    expect((calls[1].args as { text: string }).text).toMatch(/kernel/);
     expect(calls[1].at).toBeLessThan(span.end);
     expect(calls[2].at).toBeGreaterThanOrEqual(span.end);
   });
@@ -91,25 +106,6 @@ describe('boot', () => {
       expect(appReady.at - start).toBeLessThanOrEqual(Math.max(1200, ready.at - start + 150) + 1);
     },
   );
-
-  it('goes on to "Ready" and app_ready when the warm-up fails, and warns once', async () => {
-    const failing: WarmRebuild = async () => {
-      throw new Error('rebuild is not part of this build yet');
-    };
-    const { calls, warnings, deps } = harness(failing);
-    await runBoot(deps);
-    expect(calls.map((c) => c.command)).toEqual([
-      'splash_status',
-      'splash_status',
-      'splash_status',
-      'splash_status',
-      'app_ready',
-    ]);
-    expect(calls[3].args).toEqual({ text: 'Ready', pct: 100 });
-    expect(warnings).toHaveLength(1);
-    expect(warnings[0][0]).toBe('kernel warm-up failed');
-    expect(String(warnings[0][1])).toContain('rebuild is not part of this build yet');
-  });
 
   it('swallows failing reports and a failing app_ready', async () => {
     const { calls, deps } = harness(async () => ({ meshes: [] }), true);

@@ -1,5 +1,8 @@
 // The workbench's answer when the user closes the main window: the desktop program calls
 // window.plovexMayClose() and closes only on true. With unsaved documents the user is asked first.
+// In a browser (the browser front end) the page may also be left or reloaded: with unsaved
+// documents the browser asks first (`beforeunload`). The desktop program's window is closed only
+// through its own question, so its page gets no such listener.
 import { ask } from '../kernel/dialogs';
 
 /** Names of the open documents with unsaved changes. */
@@ -37,6 +40,15 @@ declare global {
   }
 }
 
-export function installCloseGuard(): void {
-  window.plovexMayClose = () => mayClose();
+/** Asks the browser to confirm leaving the page while anything is unsaved. */
+export function guardLeaving(e: BeforeUnloadEvent): void {
+  if (unsavedDocuments().length === 0) return;
+  e.preventDefault();
+  // older browsers ask only when a return value is set
+  e.returnValue = '';
+}
+
+export function installCloseGuard(win: Window = window): void {
+  win.plovexMayClose = () => mayClose();
+  if (win.location.protocol !== 'plovex:') win.addEventListener('beforeunload', guardLeaving);
 }

@@ -41,8 +41,25 @@ async function observe() {
 }
 
 describe('composeWorkbench', () => {
-  it('is the only place anything is installed: importing installs nothing', async () => {
+  // importing installs nothing, so that the composition root is the only place anything is
+  // installed: this table runs first, before any test composed the workbench
+  it.each([
+    ['before it is composed', () => {}],
+    [
+      'once taken apart',
+      () => {
+        composeWorkbench({
+          sketchFollowers: { followProjected3d: () => null },
+          meshProvider: (ids) => ids.map((id) => ({ id, positions: [], indices: [] })),
+        });
+        decomposeWorkbench();
+      },
+    ],
+  ])('leaves nothing installed %s', async (_, before) => {
+    before();
     expect(installed()).toEqual([]);
+    expect(sketchFollowers.followProjected3d).toBeUndefined();
+    expect(meshesSent()).toEqual([]);
     expect(await observe()).toEqual({
       asked: false,
       unit: 'mm',
@@ -62,10 +79,13 @@ describe('composeWorkbench', () => {
       'unsavedDocuments',
       'unitSource',
       'fileOperations',
+      'pageDialogs',
+      'environment:sketch',
       'documentParts',
       'tabLabels',
       'undo:sketch',
       'undo:sketch3dDraft',
+      'environmentSwitch',
       'persistence',
       'toastTimer',
     ]);
@@ -100,23 +120,5 @@ describe('composeWorkbench', () => {
     expect(meshesSent()).toEqual(['m1']);
     await mayClose(question);
     expect(question).toHaveBeenCalledWith('Lid has unsaved changes.\n\nClose Plovex and lose them?', expect.anything());
-  });
-
-  it('leaves nothing installed once taken apart', async () => {
-    composeWorkbench({
-      sketchFollowers: { followProjected3d: () => null },
-      meshProvider: (ids) => ids.map((id) => ({ id, positions: [], indices: [] })),
-    });
-    decomposeWorkbench();
-    expect(installed()).toEqual([]);
-    expect(sketchFollowers.followProjected3d).toBeUndefined();
-    expect(meshesSent()).toEqual([]);
-    expect(await observe()).toEqual({
-      asked: false,
-      unit: 'mm',
-      undoTargets: [],
-      persisted: false,
-      toastCleared: false,
-    });
   });
 });

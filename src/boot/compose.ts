@@ -1,11 +1,18 @@
 // The composition root: the one place that wires the workbench's parts together at start-up.
 // Modules that call out to another part hold a slot for it (the sketcher's operations, its
 // followers, the mesh store's meshes, the source of unsaved documents, the document unit, the file
-// operations) and the store's effects run as subscribers; nothing fills a slot or subscribes at
-// import. The entry module calls `composeWorkbench` once, before the first render.
+// operations, the page's own dialogs), the environments are registered in priority order (with
+// their undo targets and their shares of the document) and the store's effects run as subscribers;
+// nothing fills a slot or subscribes at import. The entry module calls `composeWorkbench` once,
+// before the first render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
+import { checkForUpdates } from '../components/Updater';
 import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc } from '../components/fileOps';
+import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
+import { installPageDialogs, type PageDialogs } from '../kernel/dialogs';
+import type { Environment } from '../model/environment';
+import { activeEnvironment, registerEnvironment } from '../model/input';
 import { installSketchFollowers, type sketchFollowers } from '../model/relink';
 import {
   draftUndoTarget,
@@ -14,12 +21,12 @@ import {
   installSketchHooks,
   installToastTimer,
   registerUndoTarget,
-  sketchUndoTarget,
   useStore,
   type FileOperations,
   type SketchHooks,
 } from '../model/store';
 import { installUnitSource } from '../model/units';
+import { sketchEnvironment } from '../sketch/editor/environment';
 import { setUnsavedDocuments, type UnsavedDocuments } from './closeGuard';
 
 /** The parts that other parts of the workbench provide; each has a default until they exist. */
@@ -29,8 +36,18 @@ export interface WorkbenchParts {
   meshProvider: MeshProvider;
   unsavedDocuments: UnsavedDocuments;
   fileOperations: FileOperations;
-  /** the other stores' shares of a document, parked and restored with it (none exist yet) */
+  /** the environments in priority order: the first active one owns the keys and the view's pointer */
+  environments: readonly Environment[];
+  /** shares of a document besides the environments' own, parked and restored with it */
   documentParts: readonly DocumentPart[];
+  /** the dialogs the page draws where the service shows none (the browser front end without a desktop) */
+  pageDialogs: PageDialogs;
+  /** starts the rebuild client; gives back what stops it (none: nothing rebuilds) */
+  rebuilder: (() => () => void) | null;
+  /** installs the window's input router and protections; gives back their removal (none: no page) */
+  inputRouter: ((win: Window) => () => void) | null;
+  /** the page's hooks for the desktop shell and the browser tests (close guard, automation) */
+  pageHooks: (() => void) | null;
 }
 
 const DEFAULT_PARTS: WorkbenchParts = {
@@ -47,8 +64,14 @@ const DEFAULT_PARTS: WorkbenchParts = {
     derive: deriveDoc,
     importStep,
     exportAs,
+    checkUpdates: () => checkForUpdates(true),
   },
+  environments: [sketchEnvironment],
   documentParts: [],
+  pageDialogs,
+  rebuilder: null,
+  inputRouter: null,
+  pageHooks: null,
 };
 
 let names: string[] = [];
@@ -78,13 +101,53 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('unitSource');
   installFileOperations(p.fileOperations);
   install('fileOperations');
-  install('documentParts', installDocumentParts(p.documentParts));
+  installPageDialogs(p.pageDialogs);
+  install('pageDialogs');
+  for (const env of p.environments) install(`environment:${env.id}`, registerEnvironment(env));
+  const envParts = p.environments.flatMap((env) => (env.documentPart ? [env.documentPart] : []));
+  install('documentParts', installDocumentParts([...envParts, ...p.documentParts]));
   install('tabLabels', followActiveDocument());
-  // editors in priority order: an open sketch takes undo before a running 3D-sketch command
-  install('undo:sketch', registerUndoTarget(sketchUndoTarget(useStore)));
+  // editors in priority order: the environments' histories (an open sketch first), then a running
+  // 3D-sketch command's
+  for (const env of p.environments) {
+    if (env.undoTarget) install(`undo:${env.undoTarget.name}`, registerUndoTarget(env.undoTarget));
+  }
   install('undo:sketch3dDraft', registerUndoTarget(draftUndoTarget(useStore)));
+  for (const env of p.environments) if (env.start) install(`start:${env.id}`, env.start());
+  install('environmentSwitch', followActiveEnvironment());
   install('persistence', installPersistence(useStore));
   install('toastTimer', installToastTimer(useStore));
+  if (p.rebuilder) install('rebuilder', p.rebuilder());
+  if (p.inputRouter) install('inputRouter', p.inputRouter(window));
+  if (p.pageHooks) {
+    p.pageHooks();
+    install('pageHooks');
+  }
+}
+
+/**
+ * Starts one environment outside the workbench's composition (a test of the frame with one
+ * environment): registered, its undo target registered and its own followers started; gives back
+ * what undoes that.
+ */
+export function startEnvironment(env: Environment): () => void {
+  const undo = [registerEnvironment(env)];
+  if (env.undoTarget) undo.push(registerUndoTarget(env.undoTarget));
+  if (env.start) undo.push(env.start());
+  return () => undo.reverse().forEach((u) => u());
+}
+
+/** Tells the environments when they become active and when they stop being so. */
+function followActiveEnvironment(): () => void {
+  let active = activeEnvironment(useStore.getState());
+  return useStore.subscribe((s) => {
+    const now = activeEnvironment(s);
+    if (now === active) return;
+    const before = active;
+    active = now;
+    before?.leave?.();
+    now?.enter?.();
+  });
 }
 
 /** The names of what `composeWorkbench` installed, in order. */
@@ -101,6 +164,7 @@ export function decomposeWorkbench(): void {
   setUnsavedDocuments(() => []);
   installUnitSource(() => 'mm');
   installFileOperations();
+  installPageDialogs(null);
   names = [];
   removers = [];
 }

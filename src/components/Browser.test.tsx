@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Command } from '../model/session';
 import { useStore, type StoreState } from '../model/store';
-import { resetStore } from '../model/store/fixtures';
+import { resetStore } from '../model/testing/storeFixtures';
 import type { BodyInfo, RebuildResult } from '../model/report';
 import { FEATURE_TYPES, HIDEABLE_TYPES, type Feature, type FeatureType } from '../model/types';
 import { Browser } from './Browser';
@@ -17,7 +17,7 @@ import {
   rightClick,
   typeInto,
   type Mounted,
-} from './BrowserTestKit';
+} from './testing/browserKit';
 
 const st = () => useStore.getState();
 const f = (id: string, type: FeatureType, extra: object = {}): Feature => ({ id, name: id, type, ...extra }) as Feature;

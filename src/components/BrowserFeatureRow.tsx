@@ -9,7 +9,7 @@ import { useStore } from '../model/store';
 import { isHideable, type Feature } from '../model/types';
 import { EyeButton, TreeRow } from './BrowserParts';
 import { browserTooltip, rowClasses, rowState } from './BrowserRows';
-import { FEATURE_ICON } from './featureIcons';
+import { FEATURE_ICON } from '../model/featureIcons';
 import { Icon } from './frame/Icon';
 
 /**

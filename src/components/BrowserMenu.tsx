@@ -2,9 +2,10 @@
 // pointer, above everything else. An entry shows its action's label as the state gives it
 // (Suppress / Unsuppress) and is disabled when the action may not run; choosing one runs it
 // through the registry and closes the menu. A press outside the menu or Escape closes it too.
-import { useEffect, useRef, type ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
 import { actionById, runAction, type ActionContext } from '../model/actions';
 import { useStore, type StoreState } from '../model/store';
+import { useOutsideClick, useOverlayKeys } from './frame/useOutsideClick';
 import '../styles/browser.css';
 
 export type MenuEntry =
@@ -62,23 +63,13 @@ export function ContextMenu({
   onClose: () => void;
 }): ReactNode {
   const ref = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    const press = (e: PointerEvent) => {
-      if (!ref.current?.contains(e.target as Node)) onClose();
-    };
-    const key = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape') return;
-      // the menu takes this Escape: it does not also clear the selection
-      e.stopPropagation();
-      onClose();
-    };
-    window.addEventListener('pointerdown', press, true);
-    window.addEventListener('keydown', key, true);
-    return () => {
-      window.removeEventListener('pointerdown', press, true);
-      window.removeEventListener('keydown', key, true);
-    };
-  }, [onClose]);
+  useOutsideClick(ref, onClose);
+  useOverlayKeys((e) => {
+    if (e.key !== 'Escape') return false;
+    // the menu takes this Escape: it does not also clear the selection
+    onClose();
+    return true;
+  });
   return (
     <div
       ref={ref}

@@ -13,7 +13,7 @@ import {
   type RowContext,
   type RowState,
 } from './BrowserRows';
-import { FEATURE_ICON } from './featureIcons';
+import { FEATURE_ICON } from '../model/featureIcons';
 
 const ext = (id: string, extra: Partial<Feature> = {}): Feature =>
   ({ id, name: id, type: 'extrude', ...extra }) as Feature;

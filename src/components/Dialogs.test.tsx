@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installPersistence, useStore } from '../model/store';
-import { resetStore } from '../model/store/fixtures';
+import { resetStore } from '../model/testing/storeFixtures';
 import { Dialogs } from './Dialogs';
-import { click, mount, settle, typeInto, unmountAll } from './fields/domTesting';
+import { click, mount, settle, typeInto, unmountAll } from './testing/dom';
 
 const st = () => useStore.getState();
 let host: HTMLElement;

@@ -12,7 +12,7 @@ const TITLES = { options: 'Application Options', docSettings: 'Document Settings
 
 function close() {
   // which dialog is open is the panels' own field; no document or history is involved
-  useStore.setState({ dialog: null });
+  useStore.getState().setDialog(null);
 }
 
 function Modal({ title, children }: { title: string; children: ReactNode }) {

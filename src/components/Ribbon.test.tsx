@@ -6,9 +6,9 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useMesh } from '../mesh/store';
 import { useStore } from '../model/store';
-import { resetStore } from '../model/store/fixtures';
+import { resetStore } from '../model/testing/storeFixtures';
 import { emptySketch, type Feature } from '../model/types';
-import { click, mount, unmountAll } from './fields/domTesting';
+import { click, mount, unmountAll } from './testing/dom';
 import { Panel, Ribbon, type Btn } from './Ribbon';
 
 const sketchFeature: Feature = {

@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Command } from '../model/session';
 import { useStore, type StoreState } from '../model/store';
-import { resetStore } from '../model/store/fixtures';
+import { resetStore } from '../model/testing/storeFixtures';
 import type { Feature, FeatureType } from '../model/types';
 import { Timeline } from './Timeline';
 import {
@@ -15,7 +15,7 @@ import {
   mount,
   rightClick,
   type Mounted,
-} from './BrowserTestKit';
+} from './testing/browserKit';
 
 const st = () => useStore.getState();
 const f = (id: string, type: FeatureType = 'extrude', extra: object = {}): Feature =>

@@ -24,7 +24,7 @@ import type { Feature } from '../model/types';
 import '../styles/browser.css';
 import { ContextMenu, type MenuEntry } from './BrowserMenu';
 import { rowClasses, rowState, timelineTooltip } from './BrowserRows';
-import { FEATURE_ICON } from './featureIcons';
+import { FEATURE_ICON } from '../model/featureIcons';
 import { Icon } from './frame/Icon';
 import { indexUnder, kindTint, markerRequest, shownPosition } from './TimelineModel';
 

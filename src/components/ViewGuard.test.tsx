@@ -3,8 +3,8 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Command } from '../model/session';
 import { useStore } from '../model/store';
-import { resetStore } from '../model/store/fixtures';
-import { mount, type Mounted } from './BrowserTestKit';
+import { resetStore } from '../model/testing/storeFixtures';
+import { mount, type Mounted } from './testing/browserKit';
 import { judgeError, ViewGuard } from './ViewGuard';
 
 describe('judging view errors', () => {

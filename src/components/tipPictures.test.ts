@@ -4,6 +4,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
+import { HIDEABLE_TYPES } from '../model/types/features';
 import { TIP_IMAGES, tipPictureFiles } from './tipImages';
 
 const dir = resolve(__dirname, '../../public/tips');
@@ -54,6 +55,27 @@ describe('tooltip pictures', () => {
     const missing = Object.keys(NOT_MADE).flatMap(tipPictureFiles);
     expect(present.length + missing.length).toBe(140);
     console.log(`${present.length} of ${named.size} tooltip pictures present; not made: ${missing.join(', ')}`);
+  });
+
+  // The solid tools' pictures show a part in grey: the before picture holds a body the tool then
+  // works on, and the after picture is the same document with the tool's features added.
+  it('show a part before each solid tool and keep it after', async () => {
+    type Feature = { id: string; type: string };
+    const { BODY_EXAMPLES } = (await import(examplesModule)) as {
+      BODY_EXAMPLES: Record<string, { a: Feature[]; b: Feature[] }>;
+    };
+    const buildsNothing = new Set<string>(HIDEABLE_TYPES);
+    for (const [key, { a, b }] of Object.entries(BODY_EXAMPLES)) {
+      expect(
+        a.filter((f) => !buildsNothing.has(f.type)).map((f) => f.type),
+        key,
+      ).not.toEqual([]);
+      expect(
+        b.slice(0, a.length).map((f) => f.id),
+        key,
+      ).toEqual(a.map((f) => f.id));
+      expect(b.length, key).toBeGreaterThan(a.length);
+    }
   });
 
   it('reads the frame size of a JPEG and refuses other files', () => {

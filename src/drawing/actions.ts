@@ -62,7 +62,7 @@ function updateSheet(change: (sheet: DrawingSheet) => void): void {
   const sheets = d.sheets.slice();
   sheets[d.active] = copy;
   useDrawing.setState({ sheets });
-  useStore.setState({ dirty: true });
+  useStore.getState().markUnsaved();
 }
 
 const bodies = () => useStore.getState().result?.bodies ?? [];
@@ -125,7 +125,7 @@ function ensureSheet(): void {
 function addSheet(): void {
   const d = useDrawing.getState();
   useDrawing.setState({ sheets: [...d.sheets, blankSheet(d.sheets.length + 1)], active: d.sheets.length });
-  useStore.setState({ dirty: true });
+  useStore.getState().markUnsaved();
 }
 
 function append(view: Omit<DrawingView, 'id'>, select: boolean): string {

@@ -54,7 +54,7 @@ function install(list: DrawingSheet[]): void {
   }));
   applying = false;
   lastKey = null;
-  useStore.setState({ dirty: true });
+  useStore.getState().markUnsaved();
   counters();
   refreshAfter?.();
 }

@@ -1,11 +1,14 @@
-// How the drawing store joins the workbench: its share of the open document (parked with the tab,
+// The drawing environment's registration: its share of the open document (parked with the tab,
 // read from and written to the design file as `drawings`), its undo history while the drawing
-// environment is shown, and the runner of the drawing tab's actions.
-import type { DocumentPart } from '../components/docs';
-import { installDrawingRunner, type DrawingActionName } from '../model/actions/drawing';
-import { registerUndoTarget, type StoreState, type UndoTarget } from '../model/store';
+// environment is shown, the runner of the drawing tab's actions, and Escape and Enter ending a
+// running tool, its pending input or a drag before the shortcuts see them.
+import type { DocumentPart } from '../model/documentPart';
+import type { DrawingActionName } from '../model/actions/drawing';
+import type { Environment } from '../model/environment';
+import type { UndoTarget } from '../model/store';
 import type { DocumentData, DrawingSheet } from '../model/types';
 import { drawingActions } from './actions';
+import { useCanvas } from './canvas';
 import { drawingRedo, drawingUndo, hasDrawingSteps, resetDrawingHistory, watchDrawingHistory } from './history';
 import { readSheets } from './read';
 import { useDrawing, type DrawTool, type LineTable } from './store';
@@ -46,7 +49,7 @@ export const drawingDocumentPart: DocumentPart = {
 
 export const drawingUndoTarget: UndoTarget = {
   name: 'drawing',
-  active: (s: StoreState) => s.env === 'drawing' && !s.command && hasDrawingSteps(),
+  active: (s) => s.env === 'drawing' && !s.command && hasDrawingSteps(),
   undo: drawingUndo,
   redo: drawingRedo,
 };
@@ -60,8 +63,8 @@ const TOOLS: Partial<Record<DrawingActionName, DrawTool>> = {
   select: 'select',
 };
 
-function run(name: DrawingActionName): void {
-  const tool = TOOLS[name];
+function run(name: string): void {
+  const tool = TOOLS[name as DrawingActionName];
   if (tool) {
     const d = useDrawing.getState();
     d.setTool(d.tool === tool ? 'select' : tool);
@@ -78,17 +81,31 @@ function run(name: DrawingActionName): void {
     exportDxf: a.exportDxf,
     exportSvg: a.exportSvg,
   };
-  void RUN[name]?.();
+  void RUN[name as DrawingActionName]?.();
 }
 
-/** Registers the drawing's runner, history and undo target; gives back their removal. */
-export function installDrawingEnvironment(): () => void {
-  const unwatch = watchDrawingHistory();
-  const off = registerUndoTarget(drawingUndoTarget);
-  installDrawingRunner({ run, tool: () => useDrawing.getState().tool });
-  return () => {
-    unwatch();
-    off();
-    installDrawingRunner(null);
-  };
+/** Escape and Enter end a running tool or its pending input; Escape drops a drag in progress. */
+function drawingKey(e: KeyboardEvent): boolean {
+  if (e.key !== 'Escape' && e.key !== 'Enter') return false;
+  const d = useDrawing.getState();
+  const c = useCanvas.getState();
+  if (c.projDrag || c.drag) {
+    if (e.key !== 'Escape') return false;
+    useCanvas.setState({ drag: null, projDrag: null });
+    return true;
+  }
+  if (d.tool === 'select' && !d.pending) return false;
+  if ((e.target as Element | null)?.tagName === 'INPUT') return false;
+  d.setTool('select');
+  return true;
 }
+
+export const drawingEnvironment: Environment = {
+  id: 'drawing',
+  active: (s) => s.env === 'drawing',
+  documentPart: drawingDocumentPart,
+  undoTarget: drawingUndoTarget,
+  key: drawingKey,
+  actions: { run, active: (name) => useDrawing.getState().tool === name },
+  start: watchDrawingHistory,
+};

@@ -3,7 +3,7 @@
 // service's error text on unchanged, and the kernel document that they carry.
 import { hasKernel, invoke } from './bridge';
 import { parseRebuild } from './reply';
-import type { Feature, ModelSrc, SketchFeature } from '../model/types';
+import type { ExportFormat, Feature, ModelSrc, SketchFeature } from '../model/types';
 import type { RebuildResult, ViewLines } from '../model/report';
 
 export { hasKernel } from './bridge';
@@ -122,14 +122,26 @@ export function kernelDoc(features: readonly Feature[]): string {
 }
 
 /**
- * Rebuilds the feature list in the service and reads its binary reply. `path` is the document's own
- * file where it has one, so that a derive leading back to it fails instead of nesting. Without a
- * service every feature is reported ok and there are no bodies.
+ * How one rebuild is sent: the lane on which the service lets it replace (cancel) the older rebuild
+ * still running there, the signal that aborts it, and the document's own file where it has one,
+ * so that a derive leading back to it fails instead of nesting.
  */
-export async function rebuild(features: readonly Feature[], path?: string | null): Promise<RebuildResult> {
+export interface RebuildCall {
+  lane?: string;
+  signal?: AbortSignal;
+  path?: string | null;
+}
+
+/**
+ * Rebuilds the feature list in the service and reads its binary reply. Without a service every
+ * feature is reported ok and there are no bodies.
+ */
+export async function rebuild(features: readonly Feature[], call: RebuildCall = {}): Promise<RebuildResult> {
   if (!hasKernel()) return { features: features.map((f) => ({ id: f.id, ok: true })), bodies: [], meshes: [] };
-  const args = path ? { doc: kernelDoc(features), path } : { doc: kernelDoc(features) };
-  return parseRebuild((await invoke('rebuild', args)) as ArrayBuffer);
+  const args: { doc: string; lane?: string; path?: string } = { doc: kernelDoc(features) };
+  if (call.lane) args.lane = call.lane;
+  if (call.path) args.path = call.path;
+  return parseRebuild((await invoke('rebuild', args, call.signal)) as ArrayBuffer);
 }
 
 /** What an export writes beside the bodies: the part's name, and a name and colour per body. */
@@ -140,7 +152,7 @@ export interface ExportExtras {
   colors?: ([number, number, number] | null)[] | null;
 }
 
-export type ExportFormat = 'step' | 'iges' | 'stl';
+export type { ExportFormat };
 
 /** Writes the rebuilt bodies of the feature list to a file; every extra not given goes as null. */
 export async function exportModel(

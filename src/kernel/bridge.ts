@@ -107,9 +107,10 @@ export type Answer = unknown;
 /**
  * Sends `body` as JSON in a POST to `path` under the bridge (the road of the commands, "/ipc/<name>",
  * and of the native dialogs, "/dialog/<kind>"). Resolves with the parsed JSON answer, an ArrayBuffer
- * for raw bytes, or null; rejects with an Error carrying the answer's error text unchanged.
+ * for raw bytes, or null; rejects with an Error carrying the answer's error text unchanged. An
+ * aborted `signal` ends the call (the service cancels a job whose caller went away).
  */
-export async function request(path: string, body: unknown): Promise<Answer> {
+export async function request(path: string, body: unknown, signal?: AbortSignal): Promise<Answer> {
   const b = current();
   if (!b) throw new Error(unreachable ?? 'no modelling service');
   const headers: Record<string, string> = { 'Content-Type': 'application/json' };
@@ -118,6 +119,7 @@ export async function request(path: string, body: unknown): Promise<Answer> {
     method: 'POST',
     headers,
     body: JSON.stringify(body),
+    signal,
   });
   if (response.status === 401 && b.token) turnedAway(TOKEN_REFUSED);
   if (!response.ok) throw new Error(await response.text());
@@ -132,8 +134,12 @@ export async function request(path: string, body: unknown): Promise<Answer> {
  * answer, an ArrayBuffer for raw bytes, or null; rejects with an Error carrying the service's
  * error text unchanged.
  */
-export async function invoke(command: string, args: Record<string, unknown> = {}): Promise<Answer> {
-  return request(`/ipc/${command}`, args);
+export async function invoke(
+  command: string,
+  args: Record<string, unknown> = {},
+  signal?: AbortSignal,
+): Promise<Answer> {
+  return request(`/ipc/${command}`, args, signal);
 }
 
 /** Subscribes to an event of the service ("update-progress"); returns the function that ends it. */

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { resetBridge } from './bridge';
-import { ask, open, save } from './dialogs';
+import { ask, installPageDialogs, open, save, type PageDialogs } from './dialogs';
 
 interface Sent {
   url: string;
@@ -96,5 +96,67 @@ describe('native dialogs', () => {
     vi.stubGlobal('fetch', fetch);
     await expect(open()).rejects.toThrow('no modelling service');
     expect(fetch).not.toHaveBeenCalled();
+  });
+});
+
+describe("the page's own dialogs", () => {
+  const page: PageDialogs = {
+    open: vi.fn(async () => '/srv/page.plovex'),
+    save: vi.fn(async () => '/srv/saved.plovex'),
+    ask: vi.fn(async () => true),
+  };
+
+  /** Answers `native_dialogs` with `shows` and every dialog with null; records the requests. */
+  function service(shows: string, status = 200) {
+    const sent: string[] = [];
+    vi.stubGlobal('fetch', async (url: string) => {
+      sent.push(url.replace(/^[a-z]+:\/\/[^/]+/, ''));
+      if (url.endsWith('/ipc/native_dialogs')) return new Response(shows, { status });
+      return new Response('null', { status: 200, headers: { 'Content-Type': 'application/json' } });
+    });
+    return sent;
+  }
+
+  beforeEach(() => {
+    host({ protocol: 'http:', hash: '#token=abc123', origin: 'http://127.0.0.1:4000' });
+    installPageDialogs(page);
+    vi.mocked(page.open).mockClear();
+  });
+  afterEach(() => {
+    installPageDialogs(null);
+    vi.unstubAllGlobals();
+    resetBridge();
+  });
+
+  it('answer for the service that shows none, which is asked only once', async () => {
+    const sent = service('false');
+    const filters = [{ name: 'Plovex Part', extensions: ['plovex'] }];
+    expect(await open({ filters })).toBe('/srv/page.plovex');
+    expect(await save({ defaultPath: 'Part1.plovex' })).toBe('/srv/saved.plovex');
+    expect(await ask('Close?', { kind: 'warning' })).toBe(true);
+    expect(page.open).toHaveBeenCalledWith({ filters });
+    expect(page.save).toHaveBeenCalledWith({ defaultPath: 'Part1.plovex' });
+    expect(page.ask).toHaveBeenCalledWith('Close?', { kind: 'warning' });
+    expect(sent).toEqual(['/ipc/native_dialogs']);
+  });
+
+  it.each([
+    ['shows its own or preset answers', 'true', 200, ['/ipc/native_dialogs', '/dialog/open', '/dialog/open']],
+    // a failed question leaves the dialog to the service, and is asked again
+    ['cannot say', 'broken', 422, ['/ipc/native_dialogs', '/dialog/open', '/ipc/native_dialogs', '/dialog/open']],
+  ])('stay away while the service %s', async (_, shows, status, expected) => {
+    const sent = service(shows, status);
+    expect(await open()).toBeNull();
+    expect(await open()).toBeNull();
+    expect(page.open).not.toHaveBeenCalled();
+    expect(sent).toEqual(expected);
+  });
+
+  it('never show in the desktop program', async () => {
+    host({ protocol: 'plovex:', hash: '', origin: 'null' });
+    const sent = service('false');
+    expect(await open()).toBeNull();
+    expect(sent).toEqual(['/dialog/open']);
+    expect(page.open).not.toHaveBeenCalled();
   });
 });

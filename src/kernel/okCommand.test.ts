@@ -2,7 +2,7 @@
 // the draft as it is now, never by one of an earlier state of it.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { RebuildResult } from '../model/report';
-import { part, resetStore } from '../model/store/fixtures';
+import { part, resetStore } from '../model/testing/storeFixtures';
 import { useStore } from '../model/store';
 import type { Feature } from '../model/types';
 import { startRebuilder } from './rebuilder';

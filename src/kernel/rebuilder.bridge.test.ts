@@ -17,7 +17,7 @@ vi.mock('./bridge', () => ({
 }));
 
 const { useStore } = await import('../model/store');
-const { resetStore } = await import('../model/store/fixtures');
+const { resetStore } = await import('../model/testing/storeFixtures');
 const { startRebuilder } = await import('./rebuilder');
 
 const boxReply = () => {
@@ -44,7 +44,10 @@ describe('the rebuild client through the command bridge', () => {
   it('sends the kernel document and stores what the reply reader reads', async () => {
     st().commit(box);
     await flush();
-    expect(sent.at(-1)).toEqual({ command: 'rebuild', args: { doc: expect.stringContaining('"id":"e1"') } });
+    expect(sent.at(-1)).toEqual({
+      command: 'rebuild',
+      args: { doc: expect.stringContaining('"id":"e1"'), lane: expect.stringMatching(/^part:/) },
+    });
     expect(st().result?.bodies.map((b) => b.key)).toEqual(['e1']);
     expect(st().result?.bodies[0].volume).toBeCloseTo(1000, 6);
     expect(st().meshes[0].faces).toHaveLength(6);
@@ -56,7 +59,11 @@ describe('the rebuild client through the command bridge', () => {
     await flush();
     expect(sent.at(-1)).toEqual({
       command: 'rebuild',
-      args: { doc: expect.stringContaining('"id":"e1"'), path: '/parts/self.plovex' },
+      args: {
+        doc: expect.stringContaining('"id":"e1"'),
+        lane: expect.stringMatching(/^part:/),
+        path: '/parts/self.plovex',
+      },
     });
   });
 

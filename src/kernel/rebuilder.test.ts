@@ -2,15 +2,17 @@
 // tests decide what arrives when. Each imported part stands for one body keyed by its feature id.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { FeatureStatus, RebuildResult } from '../model/report';
-import { part, resetStore } from '../model/store/fixtures';
+import { part, resetStore } from '../model/testing/storeFixtures';
 import { useStore, type StoreState } from '../model/store';
 import type { Feature, SketchFeature, V3, WorkAxisFeature } from '../model/types';
 import type { Command } from '../model/session';
 import { emptyMesh } from './reply';
+import type { RebuildCall } from './api';
 import { setRebuildGate, startRebuilder } from './rebuilder';
 
 interface Call {
   list: Feature[];
+  call?: RebuildCall;
   answer(result: RebuildResult): Promise<void>;
   fail(text: string): Promise<void>;
 }
@@ -20,10 +22,11 @@ let stop: () => void;
 
 const flush = () => new Promise((r) => setTimeout(r, 0));
 
-function scriptedRebuild(list: readonly Feature[]): Promise<RebuildResult> {
+function scriptedRebuild(list: readonly Feature[], call?: RebuildCall): Promise<RebuildResult> {
   return new Promise((resolve, reject) => {
     calls.push({
       list: [...list],
+      call,
       answer: async (r) => {
         resolve(r);
         await flush();
@@ -89,6 +92,39 @@ describe('one rebuild in flight, the newest waiting', () => {
     expect(calls).toHaveLength(3);
     expect(st().rebuilding).toBe(false);
     expect(st().result?.bodies).toHaveLength(11);
+  });
+
+  it('aborts the rebuild a newer state supersedes, drops its answer and builds the newest', async () => {
+    st().commit([part(1)]);
+    const superseded = lastCall();
+    st().commit([part(1), part(2)]);
+    await flush();
+    expect(superseded.call?.signal?.aborted).toBe(true);
+    expect(superseded.call?.lane).toMatch(/^part:/);
+    // the service answers it anyway (it had finished): that answer is not the wanted state
+    await superseded.answer(answerFor(superseded.list));
+    expect(st().result?.bodies).toHaveLength(0);
+    expect(calls).toHaveLength(3);
+    expect(ids(lastCall().list)).toEqual(['f1', 'f2']);
+    expect(lastCall().call?.lane).toBe(superseded.call?.lane);
+    await answerLast();
+    expect(st().result?.bodies).toHaveLength(2);
+    expect(lastCall().call?.signal?.aborted).toBe(false);
+  });
+
+  it('rebuilds the state of an aborted rebuild when an edit later goes back to it', async () => {
+    st().commit([part(1)]);
+    const first = lastCall();
+    st().commit([part(1), part(2)]);
+    await flush();
+    st().undo(); // back to the state whose rebuild was just aborted
+    await first.fail('the call was cancelled: its client went away');
+    expect(st().rebuilding).toBe(true);
+    expect(ids(lastCall().list)).toEqual(['f1']);
+    expect(calls).toHaveLength(3);
+    await answerLast();
+    expect(st().result?.bodies).toHaveLength(1);
+    expect(st().message).toBeNull();
   });
 
   it('leaves nothing pending when an edit goes back to the state being built', async () => {

@@ -1,6 +1,8 @@
 // The rebuild client: keeps the part's rebuild result in step with the design store. Whenever the
 // features the kernel should see change, it rebuilds them, with one rebuild in flight and only the
-// newest wanted state waiting, and brings what the service found back into the document. Beside
+// newest wanted state waiting, and brings what the service found back into the document. A
+// rebuild that a newer wanted state supersedes is aborted, which cancels it in the service; its
+// rebuilds go on a lane of this client's own, where a newer one replaces it as well. Beside
 // it runs the base rebuild: for commands that pick edges or faces of the part their own preview
 // changes, the part without the draft, whose meshes the 3D view picks on.
 //
@@ -8,32 +10,15 @@
 // (another module owns the result), after another document became active or after the client
 // stopped is dropped and does not count as built, so that state is rebuilt when it is wanted again.
 import type { RebuildResult } from '../model/report';
-import { effectiveFeatures, useStore, type StoreState } from '../model/store';
-import type { Feature, FeatureType } from '../model/types';
+import { effectiveFeatures, PICK_ON_BASE, useStore, type StoreState } from '../model/store';
+import type { Feature } from '../model/types';
 import { migrateLooks } from '../render/appearances';
-import { rebuild as serviceRebuild } from './api';
+import { rebuild as serviceRebuild, type RebuildCall } from './api';
 import { followFeatures, followHiddenBodies, RebuildMessages } from './rebuilderFollow';
 import { baseRequestKey, requestKey } from './rebuilderKey';
 
-/** Rebuilds a feature list in the service; `path` is the document's own file, when it has one. */
-export type RebuildFn = (features: readonly Feature[], path?: string | null) => Promise<RebuildResult>;
-
-/** Commands that pick edges or faces of the part while their own preview changes it. */
-export const PICK_ON_BASE: ReadonlySet<FeatureType> = new Set<FeatureType>([
-  'fillet',
-  'chamfer',
-  'shell',
-  'draft',
-  'thicken',
-  'deleteFace',
-  'moveBody',
-  'split',
-  'combine',
-  'thread',
-  'mirror',
-  'patternRect',
-  'patternCirc',
-]);
+/** Rebuilds a feature list in the service. */
+export type RebuildFn = (features: readonly Feature[], call?: RebuildCall) => Promise<RebuildResult>;
 
 let gate: (() => boolean) | null = null;
 let active: { recheck(): void; stop(): void } | null = null;
@@ -74,6 +59,10 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
   let last = '';
   let baseKey = '';
   let baseBusy = false;
+  let abortRunning: AbortController | null = null;
+  const client = Math.random().toString(36).slice(2);
+  const partLane = `part:${client}`;
+  const baseLane = `base:${client}`;
 
   function check(): void {
     if (stopped) return;
@@ -86,8 +75,21 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     const s = store.getState();
     const list = effectiveFeatures(s);
     const key = stateKey(s, list, requestKey);
-    if (inFlight) pending = key === running ? null : key;
-    else if (key !== last) void partRebuild(s, list, key);
+    if (inFlight) {
+      pending = key === running ? null : key;
+      if (pending !== null) supersede();
+    } else if (key !== last) void partRebuild(s, list, key);
+  }
+
+  /**
+   * Aborts the running rebuild once the edit that superseded it is over, unless that edit went
+   * back to the state being built (an undo and redo in one go).
+   */
+  function supersede(): void {
+    const aborting = abortRunning;
+    queueMicrotask(() => {
+      if (pending !== null && abortRunning === aborting) aborting?.abort();
+    });
   }
 
   async function partRebuild(s: StoreState, list: Feature[], key: string): Promise<void> {
@@ -96,13 +98,16 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     store.getState().setRebuilding(true);
     let result: RebuildResult | null = null;
     let failure: string | null = null;
+    const abort = new AbortController();
+    abortRunning = abort;
     try {
-      result = await rebuild(list, s.path);
+      result = await rebuild(list, { lane: partLane, signal: abort.signal, path: s.path });
     } catch (e) {
       failure = errorText(e);
     }
+    abortRunning = null;
     if (stopped) return;
-    const delivered = !gated() && store.getState().docGen === s.docGen;
+    const delivered = !abort.signal.aborted && !gated() && store.getState().docGen === s.docGen;
     try {
       if (delivered) {
         if (result) deliver(s, list, result);
@@ -114,6 +119,8 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
       last = delivered ? key : '';
       inFlight = false;
       store.getState().setRebuilding(false);
+      // an aborted rebuild built nothing: whatever is wanted now is wanted still
+      if (abort.signal.aborted && pending === null) pending = key;
       startPending();
     }
   }
@@ -167,7 +174,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     if (key === baseKey || baseBusy) return;
     baseKey = key;
     baseBusy = true;
-    rebuild(list, s.path).then(
+    rebuild(list, { lane: baseLane, path: s.path }).then(
       (result) => {
         baseBusy = false;
         if (stopped) return;

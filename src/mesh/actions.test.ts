@@ -6,25 +6,19 @@ import { useStore } from '../model/store';
 import type { SketchFeature, WorkAxisFeature, WorkPlaneFeature } from '../model/types';
 import { addMesh, fitAt, meshActions } from './actions';
 import { primitive } from './create';
-import { routeKey } from '../components/frame/frameKeys';
-import { installMeshEnvironment, meshDocumentPart } from './install';
-import { DEFAULT_MESH_PARAMS, useMesh } from './store';
-import { cylinder, gridPatch } from './testMeshes';
+import { startEnvironment } from '../boot/compose';
+import { offerFirst } from '../components/frame/frameKeys';
+import { meshDocumentPart, meshEnvironment } from './install';
+import { useMesh } from './store';
+import { cylinder, gridPatch } from './testing/meshes';
+import { resetMeshStore } from './testing/store';
 
 const initialStore = useStore.getState();
 let removeParts = () => {};
 
 beforeEach(() => {
   useStore.setState(initialStore, true);
-  useMesh.setState({
-    meshes: [],
-    selected: null,
-    past: [],
-    future: [],
-    fit: null,
-    busy: null,
-    params: { ...DEFAULT_MESH_PARAMS },
-  });
+  resetMeshStore();
   removeParts = installDocumentParts([meshDocumentPart]);
 });
 afterEach(() => {
@@ -77,13 +71,15 @@ describe('fits', () => {
 
 describe('the fit tool', () => {
   it('says what to click, and Escape ends it', () => {
-    const off = installMeshEnvironment();
+    const off = startEnvironment(meshEnvironment);
     try {
+      // the fit's Escape is the mesh environment's, which owns the keys while it is shown
+      useStore.setState({ env: 'mesh' });
       addMesh('Shaft', cylinder(5, 30, 32));
       meshActions.fitCylinder();
       expect(useMesh.getState().fit).toBe('cylinder');
       expect(message()?.text).toBe('Click on a cylindrical area of the scan (shaft or hole)');
-      routeKey(new KeyboardEvent('keydown', { key: 'Escape' }));
+      offerFirst(new KeyboardEvent('keydown', { key: 'Escape' }));
       expect(useMesh.getState().fit).toBeNull();
     } finally {
       off();

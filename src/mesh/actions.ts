@@ -36,7 +36,7 @@ export const MAX_SOLID_TRIANGLES = 80_000;
 
 const count = (n: number): string => n.toLocaleString();
 const toast = (text: string, level: 'info' | 'error' = 'info') => useStore.getState().toast(text, level);
-const markChanged = () => useStore.setState({ dirty: true });
+const markChanged = () => useStore.getState().markUnsaved();
 const fitView = () => useStore.getState().requestView('fit');
 
 /** Runs `work` under a busy label: painted first, a failure reported, the label cleared at the end. */
@@ -83,7 +83,7 @@ function cutPlane(): { point: V3; normal: V3 } {
 function addFeatureAtMarker(feature: Feature): void {
   const s = useStore.getState();
   s.commit(insertAt(s.features, feature, s.marker));
-  if (s.marker !== null) useStore.setState({ marker: s.marker + 1 });
+  if (s.marker !== null) s.apply({ marker: s.marker + 1 });
 }
 
 /** Runs `f` on the selected mesh; nothing without one. */

@@ -8,7 +8,7 @@ import { importBytes } from './actions';
 import { readMeshFile } from './importers';
 import { toStl } from './ops';
 import { useMesh } from './store';
-import { cubeSoup } from './testMeshes';
+import { cubeSoup } from './testing/meshes';
 import type { Mesh } from './types';
 import { useStore } from '../model/store';
 
@@ -180,8 +180,8 @@ async function outcome(ext: string, bytes: Uint8Array): Promise<string> {
   }
 }
 
-// generous: the run is bounded by its count, and a reader that hangs never returns at all
-describe('mesh file readers under a fuzz run', { timeout: 120_000 }, () => {
+// the run is bounded by its count; the suite's outer time limit catches a reader that hangs
+describe('mesh file readers under a fuzz run', () => {
   // three.js's loaders log every line they skip; a fuzz run would fill the test log with them
   beforeAll(() => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});

@@ -1,15 +1,19 @@
-// How the mesh store joins the workbench: its share of the open document (parked with the tab,
-// read from and written to the design file), the meshes it hands the kernel document, its undo
-// history while the mesh environment is shown, and Escape ending a fit that waits for its click.
-import type { DocumentPart } from '../components/docs';
-import { installKeyTakers } from '../components/frame/frameKeys';
+// The mesh environment's registration: its share of the open document (parked with the tab, read
+// from and written to the design file), the meshes it hands the kernel document, its undo history
+// while the mesh environment is shown, the runner of the Mesh tab's actions, its meshes drawn in
+// the view, and Escape ending a fit that waits for its click.
 import type { MeshProvider } from '../kernel/api';
-import { installMeshRunner, type MeshActionName } from '../model/actions/mesh';
-import { registerUndoTarget, useStore, type StoreState, type UndoTarget } from '../model/store';
+import type { Scene } from '../viewport/Scene';
+import type { MeshActionName } from '../model/actions/mesh';
+import type { DocumentPart } from '../model/documentPart';
+import type { Environment } from '../model/environment';
+import { isTextField } from '../model/input';
+import { useStore, type StoreState, type UndoTarget } from '../model/store';
 import type { DocumentData } from '../model/types';
 import { meshActions } from './actions';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
 import { DEFAULT_MESH_PARAMS, useMesh, type MeshEntry } from './store';
+import { followMeshes } from './viewLink';
 
 interface MeshShare {
   meshes: MeshEntry[];
@@ -77,16 +81,18 @@ export const meshUndoTarget: UndoTarget = {
   },
   undo: () => {
     useMesh.getState().undo();
-    useStore.setState({ dirty: true });
+    useStore.getState().markUnsaved();
   },
   redo: () => {
     useMesh.getState().redo();
-    useStore.setState({ dirty: true });
+    useStore.getState().markUnsaved();
   },
 };
 
-/** Escape ends a fit that waits for its click. */
-export function meshFitEscape(): boolean {
+/** Escape ends a fit that waits for its click; fields and choice lists keep their keys. */
+function meshKey(e: KeyboardEvent): boolean {
+  if (e.key !== 'Escape' || e.ctrlKey || e.metaKey) return false;
+  if (isTextField(e.target) || (e.target as Element | null)?.tagName === 'SELECT') return false;
   if (!useMesh.getState().fit) return false;
   useMesh.setState({ fit: null });
   return true;
@@ -112,14 +118,12 @@ const RUN: Record<MeshActionName, () => unknown> = {
   toSolid: meshActions.toSolid,
 };
 
-/** Registers the Mesh tab's runner, the mesh undo history and the Escape of the fit tool; gives back their removal. */
-export function installMeshEnvironment(): () => void {
-  const off = registerUndoTarget(meshUndoTarget);
-  installKeyTakers({ meshFitEscape });
-  installMeshRunner((name) => void RUN[name]());
-  return () => {
-    off();
-    installMeshRunner(null);
-    installKeyTakers({});
-  };
-}
+export const meshEnvironment: Environment<Scene> = {
+  id: 'mesh',
+  active: (s) => s.env === 'mesh' && s.mode !== 'sketch',
+  documentPart: meshDocumentPart,
+  undoTarget: meshUndoTarget,
+  key: meshKey,
+  sceneLayer: followMeshes,
+  actions: { run: (name) => void RUN[name as MeshActionName]?.() },
+};

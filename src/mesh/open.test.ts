@@ -5,13 +5,14 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { followActiveDocument, installDocumentParts, useDocs } from '../components/docs';
 import { openPathInTab } from '../components/fileOps';
-import { scriptedBridge, type ScriptedBridge } from '../components/fileOps/scriptedBridge';
+import { scriptedBridge, type ScriptedBridge } from '../components/testing/scriptedBridge';
 import { useStore } from '../model/store';
-import { part, resetStore } from '../model/store/fixtures';
+import { part, resetStore } from '../model/testing/storeFixtures';
 import { meshDocumentPart } from './install';
 import { serializeMeshes, toBase64 } from './serialize';
 import { useMesh } from './store';
-import { cubeSoup } from './testMeshes';
+import { cubeSoup } from './testing/meshes';
+import { resetMeshStore } from './testing/store';
 import { weld } from './ops';
 
 const initialDocs = useDocs.getState();
@@ -36,7 +37,7 @@ let uninstall = () => {};
 beforeEach(() => {
   resetStore();
   useDocs.setState(initialDocs, true);
-  useMesh.setState({ meshes: [], selected: null, past: [], future: [] });
+  resetMeshStore();
   uninstall = installDocumentParts([meshDocumentPart]);
   unfollow = followActiveDocument();
   bridge = scriptedBridge();

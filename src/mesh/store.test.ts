@@ -5,8 +5,9 @@ import { meshFromRings } from './create/rings';
 import { readMeshFile } from './importers';
 import { holeCount, meshStats, signedVolume } from './ops';
 import { loadMeshes, serializeMeshes, toBase64 } from './serialize';
-import { DEFAULT_MESH_PARAMS, useMesh, type MeshEntry } from './store';
-import { cubeSoup, gridPatch } from './testMeshes';
+import type { MeshEntry } from './store';
+import { cubeSoup, gridPatch } from './testing/meshes';
+import { resetMeshStore } from './testing/store';
 import type { Mesh, Vec3 } from './types';
 
 const initialStore = useStore.getState();
@@ -25,15 +26,7 @@ if (!('ProgressEvent' in globalThis)) {
 
 beforeEach(() => {
   useStore.setState(initialStore, true);
-  useMesh.setState({
-    meshes: [],
-    selected: null,
-    past: [],
-    future: [],
-    fit: null,
-    busy: null,
-    params: { ...DEFAULT_MESH_PARAMS },
-  });
+  resetMeshStore();
 });
 afterEach(() => useStore.setState(initialStore, true));
 

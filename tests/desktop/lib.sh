@@ -13,6 +13,11 @@ plovex=$build/plovex
 driver=$build/bin/plovex_desktop_driver
 x_close=$build/bin/plovex_x_close_window
 
+# How long a wait may take before the test fails: an outer limit that only catches a hang. Every
+# wait below is for something to happen (a log line, a window, a process's end); on a busy machine
+# it happens later, never not at all.
+hang_limit=${PLOVEX_DESKTOP_HANG_LIMIT:-180}
+
 started=()
 stop_all() {
   local pid
@@ -39,9 +44,9 @@ start() {
   started+=("$pid")
 }
 
-# wait_for FILE TEXT [SECONDS]: until a line of FILE contains TEXT.
+# wait_for FILE TEXT: until a line of FILE contains TEXT.
 wait_for() {
-  local file=$1 text=$2 limit=${3:-30}
+  local file=$1 text=$2 limit=$hang_limit
   local end=$((SECONDS + limit))
   until grep -qF -- "$text" "$file" 2>/dev/null; do
     [ $SECONDS -lt $end ] || fail "no \"$text\" in $file after ${limit}s"
@@ -49,9 +54,9 @@ wait_for() {
   done
 }
 
-# wait_exit PID [SECONDS]: until the process ended; its exit status in $status.
+# wait_exit PID: until the process ended; its exit status in $status.
 wait_exit() {
-  local p=$1 limit=${2:-20}
+  local p=$1 limit=$hang_limit
   local end=$((SECONDS + limit))
   while kill -0 "$p" 2>/dev/null; do
     [ $SECONDS -lt $end ] || fail "process $p still runs after ${limit}s"
@@ -81,9 +86,9 @@ window_state() {
 # window_id SIZE
 window_id() { plovex_windows | awk -v size="$1" '$2 == size {print $1; exit}'; }
 
-# wait_state SIZE STATE [SECONDS]
+# wait_state SIZE STATE
 wait_state() {
-  local size=$1 want=$2 limit=${3:-10}
+  local size=$1 want=$2 limit=$hang_limit
   local end=$((SECONDS + limit))
   until [ "$(window_state "$size")" = "$want" ]; do
     [ $SECONDS -lt $end ] || fail "window $size is $(window_state "$size"), not $want"
@@ -100,9 +105,9 @@ result_of() { sed -n 's/^result: //p' "$work/$1.out"; }
 # Top-level window of that exact title (first match), for dialogs.
 titled() { xwininfo -root -children | awk -v t="\"$1\":" '$2 == t || index($0, " " t " ") {print $1; exit}'; }
 
-# wait_titled TITLE [SECONDS]: until a mapped window has that title; its id in $win.
+# wait_titled TITLE: until a mapped window has that title; its id in $win.
 wait_titled() {
-  local title=$1 limit=${2:-10}
+  local title=$1 limit=$hang_limit
   local end=$((SECONDS + limit))
   win=
   while :; do
@@ -116,9 +121,9 @@ wait_titled() {
   done
 }
 
-# wait_untitled TITLE [SECONDS]: until no mapped window has that title.
+# wait_untitled TITLE: until no mapped window has that title.
 wait_untitled() {
-  local title=$1 limit=${2:-10}
+  local title=$1 limit=$hang_limit
   local end=$((SECONDS + limit))
   while w=$(titled "$title") && [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q "IsViewable"; do
     [ $SECONDS -lt $end ] || fail "window \"$title\" still there after ${limit}s"

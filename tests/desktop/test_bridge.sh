@@ -42,7 +42,7 @@ JS
 )
 
 start main "$driver" --eval "$script" --emit-after-ms 300 update-progress '[512,null]'
-wait_exit "$pid" 60
+wait_exit "$pid"
 [ "$status" -eq 0 ] || fail "exit status $status"
 got=$(result_of main)
 echo "$got"
@@ -67,5 +67,5 @@ check '"event":[512,null]'
 # The splash page may not call the service.
 start splash "$driver" --drop-app-ready --after splash_status --in splash \
   --eval "const r = await fetch('plovex://app/ipc/load_text', {method: 'POST', body: JSON.stringify({path: '$work/note.txt'})}); return [r.status, await r.text()];"
-wait_exit "$pid" 60
+wait_exit "$pid"
 [ "$(result_of splash)" = '[403,"this page may not call the service"]' ] || fail "splash call: $(result_of splash)"

@@ -10,17 +10,17 @@ question_id() {
   plovex_windows | awk -v m="$main_size" -v s="$splash_size" '$2 != m && $2 != s && $3 == "IsViewable" {print $1; exit}'
 }
 wait_question() {
-  local end=$((SECONDS + 10))
+  local end=$((SECONDS + hang_limit))
   until win=$(question_id) && [ -n "$win" ]; do
-    [ $SECONDS -lt $end ] || fail "no close question after 10s"
+    [ $SECONDS -lt $end ] || fail "no close question after ${hang_limit}s"
     sleep 0.05
   done
   sleep 0.3 # mapped is not yet ready for keys: let the dialog settle
 }
 wait_no_question() {
-  local end=$((SECONDS + 10))
+  local end=$((SECONDS + hang_limit))
   while [ -n "$(question_id)" ]; do
-    [ $SECONDS -lt $end ] || fail "the close question is still there after 10s"
+    [ $SECONDS -lt $end ] || fail "the close question is still there after ${hang_limit}s"
     sleep 0.05
   done
 }

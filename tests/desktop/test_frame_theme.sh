@@ -31,7 +31,7 @@ EOF
 # empty stretch after the document tabs. A window shown a moment ago may not have painted yet, so
 # it looks again for a while before it gives up.
 shoot() {
-  local id file colour end=$((SECONDS + 10))
+  local id file colour end=$((SECONDS + hang_limit))
   id=$(window_id "$main_size")
   [ -n "$id" ] || fail "no main window to screenshot"
   file="$shots/desktop-$1.png"
@@ -50,7 +50,7 @@ run() {
   local name=$1 script=$2 answer=$3 hex=$4
   shift 4
   start "$name" env "$@" "$driver" --keep-open --eval "$script"
-  wait_for "$work/$name.out" "result: " 60
+  wait_for "$work/$name.out" "result: "
   [ "$(result_of "$name")" = "\"$answer\"" ] || fail "$name answered $(result_of "$name"), wanted \"$answer\""
   shoot "$name" "$hex"
   "$x_close" "$(window_id "$main_size")"

@@ -43,7 +43,7 @@ EOF
 check() {
   local name=$1 paper=$2 orientation=$3 w=$4 h=$5 pdf="$work/$1.pdf" title="Bracket $1"
   start "$name" "$driver" --print-to "$pdf" --eval "$(print_script "$paper" "$orientation" "$title")"
-  wait_exit "$pid" 90
+  wait_exit "$pid"
   [ "$status" -eq 0 ] || fail "$name: exit status $status"
   case "$(result_of "$name")" in
   "\"${w}mm"*Print\ failed*) fail "$name: $(result_of "$name")" ;;
@@ -79,9 +79,9 @@ check a3-landscape A3 l 420 297
 # printed, no message shows, and the page takes its print elements away.
 shots=${PLOVEX_SHOTS:-$work}
 start dialog "$driver" --eval "$(print_script A4 l 'Bracket dialog')"
-wait_titled "Print" 60
+wait_titled "Print"
 import -window "$win" "$shots/desktop-print-dialog.png" || true
 keys "$win" Escape
-wait_exit "$pid" 30
+wait_exit "$pid"
 [ "$status" -eq 0 ] || fail "dialog: exit status $status"
 [ "$(result_of dialog)" = '"297mm "' ] || fail "after Cancel the page answered $(result_of dialog)"

@@ -13,5 +13,5 @@ until [ "$(grep -c 'windows created' "$work/named.err")" -ge 2 ]; do
 done
 sleep 0.5
 [ "$(ps -o comm= -p "$pid")" = "$name" ] || fail "named $(ps -o comm= -p "$pid") after the restart, $name before"
-wait_exit "$pid" 60
+wait_exit "$pid"
 [ "$status" -eq 0 ] || fail "exit status $status"

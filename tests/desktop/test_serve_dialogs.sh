@@ -1,6 +1,7 @@
 # The browser front end's dialogs: answers preset by a test script in order, an error once they
 # are used up, the token required; without presets the desktop's own dialog when a display is
-# reachable, and an error when none is.
+# reachable, and an error when none is. `native_dialogs` tells the page which holds: only without
+# presets and without a display does the page draw the dialogs itself.
 . "$(dirname "$0")/lib.sh"
 
 # post SERVE-OUT PATH BODY [TOKEN]: prints "STATUS BODY" of a POST to the server.
@@ -15,6 +16,7 @@ post() {
 PLOVEX_TEST_DIALOGS='{"save": ["/tmp/a.plovex", null], "ask": [true]}' start preset "$plovex" --serve --port 0
 wait_for "$work/preset.out" "serving http://127.0.0.1:"
 out=$work/preset.out
+[ "$(post "$out" /ipc/native_dialogs '{}')" = '200 true' ] || fail "presets are native"
 [ "$(post "$out" /dialog/save '{"defaultPath": "Part1.plovex"}')" = '200 "/tmp/a.plovex"' ] || fail "first save"
 [ "$(post "$out" /dialog/ask '{"message": "Sure?"}')" = '200 true' ] || fail "ask"
 [ "$(post "$out" /dialog/save '{}')" = '200 null' ] || fail "second save"
@@ -28,13 +30,16 @@ kill "$pid"
 DISPLAY= start headless "$plovex" --serve --port 0
 wait_for "$work/headless.out" "serving http://127.0.0.1:"
 [ "$(post "$work/headless.out" /dialog/open '{}')" = '422 no desktop to show the dialog on' ] || fail "headless"
+[ "$(post "$work/headless.out" /ipc/native_dialogs '{}')" = '200 false' ] || fail "headless: the page draws"
 kill "$pid"
 
 # No presets, a display: the desktop's dialog answers.
 start desktop "$plovex" --serve --port 0
 wait_for "$work/desktop.out" "serving http://127.0.0.1:"
+[ "$(post "$work/desktop.out" /ipc/native_dialogs '{}')" = '200 true' ] || fail "a display is native"
 post "$work/desktop.out" /dialog/ask '{"message": "Keep?", "title": "From the browser"}' >"$work/answer.txt" &
-wait_titled "From the browser" 20
+wait_titled "From the browser"
 keys "$win" Return
-for _ in $(seq 100); do [ -s "$work/answer.txt" ] && break; sleep 0.1; done
+end=$((SECONDS + hang_limit))
+until [ -s "$work/answer.txt" ] || [ $SECONDS -ge $end ]; do sleep 0.1; done
 [ "$(cat "$work/answer.txt")" = '200 true' ] || fail "desktop answer: $(cat "$work/answer.txt")"

@@ -22,14 +22,14 @@ before=$(zombies)
 sleep 2
 lasting=$(comm -12 <(echo "$before") <(zombies) | grep . || true)
 [ -z "$lasting" ] || fail "zombie children after the restart: $lasting"
-wait_exit "$pid" 60
+wait_exit "$pid"
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ "$(grep -c 'windows created' "$work/first.err")" -eq 2 ] || fail "the program did not restart"
 expected=$(printf '%s' "$value" | sed 's/\\/\\\\/g; s/"/\\"/g; s/^/"/; s/$/"/')
 [ "$(result_of first)" = "$expected" ] || fail "after the restart: $(result_of first), wanted $expected"
 
 start second "$driver" --eval "$read"
-wait_exit "$pid" 60
+wait_exit "$pid"
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ "$(result_of second)" = "$expected" ] || fail "after a new start: $(result_of second), wanted $expected"
 [ -d "$XDG_DATA_HOME/com.vimrek.plovex" ] || fail "no data folder under XDG_DATA_HOME"

@@ -4,7 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 
 start warm "$driver" --console --eval "return 1"
-wait_exit "$pid" 60
+wait_exit "$pid"
 [ "$status" -eq 0 ] || fail "exit status $status"
 if grep -F "kernel warm-up failed" "$work/warm.err" | grep -vF "the rebuild engine is not part of this build yet"; then
   fail "the warm-up failed"

@@ -32,6 +32,15 @@ int px_copy(int id);
 /* Releases a buffer the kernel allocated for the caller (free(); null is accepted). */
 void px_buffer_free(void* buffer);
 
+/* ---- Stopping a job (stop.cpp) ----
+ * The long operations (Booleans, fillets and chamfers, shells and offsets, sweeps, sewing, display
+ * meshing) ask the calling thread's stop test as they go, from the worker threads they run on as
+ * well; once it answers non-zero they give up and fail. The test must be safe to call from any
+ * thread and cheap. A null test removes it; a thread starts without one. */
+
+typedef int (*px_stop_test)(void* data);
+void px_set_stop(px_stop_test test, void* data);
+
 /* ---- Profiles: segments, wires, faces, polylines (profiles.cpp) ----
  * Segment encoding: per segment its kind code (0 line, 1 arc, 2 circle, 3 ellipse, 4 spline,
  * 5 Bezier chain), the count n of its values, then the n values (2-D sketch coordinates). */
@@ -84,6 +93,13 @@ int px_snap_ref(int id, int kind, const double* point, const double* direction, 
 int px_ref_geom(int id, int kind, const double* point, double* out);
 /* 0 when a planar face with that outward normal was found (out = its nearest point), else -1. */
 int px_find_plane_face(int id, const double* point, const double* normal, double* out);
+
+/* ---- Finding a picked element again (refind.cpp) ----
+ * kind 0 edge, 1 face, 2 vertex; direction of zero length = none; sense 0: the direction is the
+ * pick's own (line, circle axis, plane normal, cylinder axis), 1: a face's outward normal at the
+ * point. 1 and out = a point inside the element found, or 0 when no element can soundly be the
+ * one picked (out untouched; the error text stays empty unless the call failed). */
+int px_find_pick(int id, int kind, const double* point, const double* direction, int sense, double radius, double* out);
 
 /* ---- Display meshes (tessellate.cpp) ----
  * px_tessellate meshes one shape (lin: absolute linear deflection in mm, ang: angular deflection)
@@ -175,7 +191,7 @@ int px_section_face(int id, const double* origin, const double* normal);
  * first". */
 int px_mesh_to_solid(int nv, const float* positions, int nt, const uint32_t* indices);
 
-/* ---- Data exchange (export.cpp, export_assembly.cpp, import_step.cpp) ----
+/* ---- Data exchange (export.cpp, export_assembly.cpp, import_step.cpp, step_reader.cpp) ----
  * Files are written to a temporary file in the target's folder and renamed over the target only
  * when the writer succeeded; a failed export leaves an existing file as it was. Names are UTF-8
  * texts joined with line feeds (null: one empty name); colours 3 doubles per body, sRGB in 0..1,
@@ -187,8 +203,20 @@ int px_export_cad(int n, const int* ids, const char* names, const double* colour
                   const char* path);
 /* The shape's triangulation (of a private copy, absolute linear deflection in mm) as binary STL. */
 int px_export_stl(int id, const char* path, double deflection);
-/* A STEP file read into one healed shape; only regular files are read. The new id or 0. */
+/* A STEP file read into one healed shape by a child process of this program, under a wall-clock
+ * and a memory limit; only regular files of at most 512 MB are read. The new id or 0; a child that
+ * crashed, ran past a limit or gave no answer fails with "the STEP reader stopped: " and why. */
 int px_import_step(const char* path);
+/* The same read in the calling process, without the limits (for comparisons). */
+int px_import_step_in_process(const char* path);
+/* The limits of the reads that start from now on: wall-clock seconds (above 0) and the child's
+ * address space in bytes (0: unbounded); a value out of range keeps the limit as it is. */
+void px_set_step_reader_limits(double seconds, double memory_bytes);
+void px_step_reader_limits(double* seconds, double* memory_bytes);
+/* How many files went to a reader child so far. */
+uint64_t px_step_reader_reads(void);
+/* Ends the idle reader children (each import starts or takes one; idle ones wait for the next). */
+void px_step_readers_end(void);
 /* An assembly as one STEP file: part_count parts with body_counts[p] bodies each (body_ids part by
  * part), instance_count instances each naming its part and placed by 12 doubles (3x4 row-major,
  * a rigid motion). Names of bodies, parts and instances are line-feed joined texts. */

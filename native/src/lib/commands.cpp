@@ -6,7 +6,9 @@
 
 #include "lib/args.h"
 #include "lib/file_commands.h"
+#include "lib/folder_listing.h"
 #include "lib/jobs.h"
+#include "lib/rebuild_lanes.h"
 #include "lib/startup_log.h"
 #include "model/json_writer.h"
 
@@ -19,6 +21,9 @@ enum class Where { Main, Job };
 // A main-thread command answers at once; a job command prepares the job (or refuses the call).
 using MainWork = std::function<Answer(Args&, Shell&)>;
 using JobWork = std::function<std::expected<std::function<Answer()>, std::string>(Args&, Shell&)>;
+// A job that can stop early is prepared with the call's cancel.
+using CancelableWork = std::function<std::expected<std::function<Answer()>, std::string>(
+    Args&, Shell&, const std::shared_ptr<rebuild::Cancel>&)>;
 
 struct Command {
     std::string_view name;
@@ -26,6 +31,7 @@ struct Command {
     Where where;
     MainWork main;
     JobWork job;
+    CancelableWork cancelable = {};
 };
 
 // A text from the page as the start-up log may show it: one line, with control characters (line
@@ -65,11 +71,24 @@ std::optional<T> take(Args& a, std::size_t i) {
 
 const std::vector<Command>& table() {
     static const std::vector<Command> commands = {
-        // path: the document's own file, when it has one, so that a derive leading back to it fails
-        {"rebuild", {{"doc", ArgType::Text}, {"path", ArgType::Text, true}}, Where::Job, {},
-         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
-             return [doc = std::move(a.text(0)), path = take<std::string>(a, 1).value_or("")]() mutable {
-                 return rebuild_job(std::move(doc), std::move(path));
+        // A rebuild on a lane replaces the one running or waiting there (see rebuild_lanes.h). path: the
+        // document's own file, when it has one, so that a derive leading back to it fails.
+        {"rebuild", {{"doc", ArgType::Text}, {"lane", ArgType::Text, true}, {"path", ArgType::Text, true}},
+         Where::Job, {}, {},
+         [](Args& a, Shell&, const std::shared_ptr<rebuild::Cancel>& cancel)
+             -> std::expected<std::function<Answer()>, std::string> {
+             auto lane = take<std::string>(a, 1);
+             if (lane) rebuild_lanes().enter(*lane, cancel);
+             return [doc = std::move(a.text(0)), lane = std::move(lane), path = take<std::string>(a, 2).value_or(""),
+                     cancel]() mutable {
+                 struct Leave {
+                     const std::optional<std::string>& lane;
+                     const rebuild::Cancel* cancel;
+                     ~Leave() {
+                         if (lane) rebuild_lanes().leave(*lane, cancel);
+                     }
+                 } leave{lane, cancel.get()};
+                 return rebuild_job(std::move(doc), cancel.get(), std::move(path));
              };
          }},
         {"project_views", {{"doc", ArgType::Text}, {"views", ArgType::Json}}, Where::Job, {},
@@ -111,7 +130,13 @@ const std::vector<Command>& table() {
         {"update_check", {}, Where::Job, {},
          [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_check_job; }},
         {"update_install", {}, Where::Job, {},
-         [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_install_job; }},
+         [](Args&, Shell& shell) -> std::expected<std::function<Answer()>, std::string> {
+             return [&shell] {
+                 return update_install_job([&shell](std::string name, std::string payload) {
+                     shell.emit_event(std::move(name), std::move(payload));
+                 });
+             };
+         }},
         {"update_restart", {}, Where::Main,
          [](Args&, Shell& shell) {
              if (auto why = shell.restart_refusal()) return Answer::error(*why);
@@ -136,6 +161,19 @@ const std::vector<Command>& table() {
                  return r ? Answer::bytes(std::move(*r)) : Answer::error(r.error());
              };
          }},
+        // The page's own file dialogs walk the folders with this when no desktop shows native ones;
+        // without a path the listing is of the home folder. A slow network folder keeps it off
+        // the main loop.
+        {"list_folder", {{"path", ArgType::Text, true}}, Where::Job, {},
+         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
+             return [path = take<std::string>(a, 0)] {
+                 const std::string home = home_folder();
+                 auto listing = list_folder(path.value_or(home));
+                 return listing ? Answer::json(listing_json(*listing, home)) : Answer::error(listing.error());
+             };
+         }},
+        {"native_dialogs", {}, Where::Main,
+         [](Args&, Shell& shell) { return Answer::json(shell.native_dialogs() ? "true" : "false"); }, {}},
         {"save_base64", {{"path", ArgType::Text}, {"data", ArgType::Text}}, Where::Main,
          [](Args& a, Shell&) { return from_file(save_base64(a.text(0), a.text(1))); }, {}},
         {"app_ready", {}, Where::Main,
@@ -176,11 +214,13 @@ Answer run_main_guarded(const Command& command, Args& args, Shell& shell) {
     }
 }
 
-void dispatch_found(const Command& command, std::string_view args_json, Shell& shell, Reply& reply) {
+void dispatch_found(const Command& command, std::string_view args_json, Shell& shell, Reply& reply,
+                    std::shared_ptr<rebuild::Cancel> cancel) {
     auto args = read_args(command.name, command.args, args_json);
     if (!args) return reply(Answer::error(args.error()));
     if (command.where == Where::Main) return reply(run_main_guarded(command, *args, shell));
-    auto job = command.job(*args, shell);
+    if (command.cancelable && !cancel) cancel = std::make_shared<rebuild::Cancel>();
+    auto job = command.cancelable ? command.cancelable(*args, shell, cancel) : command.job(*args, shell);
     if (!job) return reply(Answer::error(job.error()));
     std::string job_name(command.name);
     shell.run_job(
@@ -197,11 +237,12 @@ std::vector<std::string_view> command_names() {
     return names;
 }
 
-bool dispatch(std::string_view name, std::string_view args_json, Shell& shell, Reply reply) {
+bool dispatch(std::string_view name, std::string_view args_json, Shell& shell, Reply reply,
+              std::shared_ptr<rebuild::Cancel> cancel) {
     const Command* command = find(name);
     if (!command) return false;
     try {
-        dispatch_found(*command, args_json, shell, reply);
+        dispatch_found(*command, args_json, shell, reply, std::move(cancel));
     } catch (const std::exception& e) {
         // reading the arguments or handing over the job ran out of memory, or the like
         if (reply) reply(Answer::error("command `" + std::string(command->name) + "` broke down: " + e.what()));

@@ -12,6 +12,7 @@
 #include "lib/project_views.h"
 #include "lib/rebuild_reply.h"
 #include "model/json_writer.h"
+#include "updater/updater.h"
 
 namespace lib {
 
@@ -21,8 +22,8 @@ Answer not_built(std::string_view command, std::string_view what) {
 }
 }  // namespace
 
-Answer rebuild_job(std::string doc, std::string own_path) {
-    auto reply = rebuild_blob(std::move(doc), own_path);
+Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel, std::string own_path) {
+    auto reply = rebuild_blob(std::move(doc), cancel, rebuild_limit(), own_path);
     if (!reply) return Answer::error(std::move(reply.error()));
     return Answer::bytes(std::move(*reply));
 }
@@ -43,8 +44,22 @@ Answer assembly_request_job(std::string /*kind*/, std::string /*body*/) {
     return not_built("assembly_request", "the assembly service");
 }
 
-Answer update_check_job() { return not_built("update_check", "the updater"); }
-Answer update_install_job() { return not_built("update_install", "the updater"); }
+Answer update_check_job() {
+    auto options = updater::program_options();
+    if (!options) return Answer::error(options.error());
+    auto result = updater::check(updater::pending(), *options);
+    return result ? Answer::json(std::move(*result)) : Answer::error(result.error());
+}
+
+Answer update_install_job(const std::function<void(std::string, std::string)>& emit) {
+    auto options = updater::program_options();
+    if (!options) return Answer::error(options.error());
+    auto installed = updater::install(
+        updater::pending(), *options, [&emit](std::uint64_t got, std::optional<std::uint64_t> total) {
+            emit("update-progress", "[" + std::to_string(got) + "," + (total ? std::to_string(*total) : "null") + "]");
+        });
+    return installed ? Answer::null() : Answer::error(installed.error());
+}
 
 Answer run_guarded(const std::string& name, const std::function<Answer()>& job) {
     const std::string prefix = "job `" + name + "` broke down: ";

@@ -8,11 +8,13 @@
 
 #include "lib/answer.h"
 #include "lib/args.h"
+#include "rebuild/stop.h"
 
 namespace lib {
 
-// own_path: the document's own file, or empty when it has none.
-Answer rebuild_job(std::string doc, std::string own_path = {});
+// The rebuild reply under the limit of lib::rebuild_limit(); the cancel's reason once `cancel` (may
+// be null) is cancelled. own_path: the document's own file, or empty when it has none.
+Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel = nullptr, std::string own_path = {});
 Answer project_views_job(std::string doc, std::string views);
 Answer export_model_job(std::string doc, std::string path, std::string format,
                         std::optional<std::vector<std::string>> names, std::optional<std::vector<Color>> colors,
@@ -20,7 +22,8 @@ Answer export_model_job(std::string doc, std::string path, std::string format,
 Answer convert_inventor_job(std::string path, std::string folder);
 Answer assembly_request_job(std::string kind, std::string body);
 Answer update_check_job();
-Answer update_install_job();
+// Sends each download step as the event "update-progress" through `emit` (name, JSON payload).
+Answer update_install_job(const std::function<void(std::string, std::string)>& emit);
 
 // Runs a job and turns anything it throws into the report of its breakdown:
 // "job `<name>` broke down: <what it threw>".

@@ -2,12 +2,16 @@
 #include "lib/rebuild_reply.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "lib/parse.h"
 #include "model/report_writer.h"
 #include "occt/mesh.h"
+#include "occt/stop.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 
@@ -49,12 +53,43 @@ std::string pack_reply(rebuild::Model& model) {
     return out;
 }
 
-std::expected<std::string, std::string> rebuild_blob(std::string doc, const std::string& own_path) {
+std::chrono::steady_clock::duration rebuild_limit() {
+    constexpr std::chrono::seconds fallback{120};
+    const char* text = std::getenv(kRebuildSecondsVariable);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    // at most a year: anything longer is no limit a user means, and would overflow the clock
+    if (*end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 3.2e7) return fallback;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+std::expected<std::string, std::string> rebuild_blob(std::string doc, const rebuild::Cancel* cancel,
+                                                     std::optional<std::chrono::steady_clock::duration> limit,
+                                                     const std::string& own_path) {
+    const auto cancelled = [cancel]() -> std::optional<std::string> {
+        if (cancel && cancel->cancelled()) return cancel->why();
+        return std::nullopt;
+    };
+    if (auto why = cancelled()) return std::unexpected(std::move(*why));
     auto parsed = parse(doc);
     if (!parsed) return std::unexpected(std::move(parsed.error()));
     std::string().swap(doc);
-    rebuild::Model model = rebuild::rebuild_depth(*parsed, 0, own_path);
-    return pack_reply(model);
+
+    rebuild::Model model;
+    {
+        const rebuild::Stop stop(cancel, limit);
+        const std::function<bool()> test = [&stop] { return stop.requested(); };
+        const occt::StopScope scope(test);
+        model = rebuild::rebuild_depth(*parsed, 0, &stop, own_path);
+    }
+    if (auto why = cancelled()) return std::unexpected(std::move(*why));
+    const rebuild::Stop meshing(cancel, limit);
+    const std::function<bool()> test = [&meshing] { return meshing.requested(); };
+    const occt::StopScope scope(test);
+    std::string reply = pack_reply(model);
+    if (auto why = cancelled()) return std::unexpected(std::move(*why));
+    return reply;
 }
 
 }  // namespace lib

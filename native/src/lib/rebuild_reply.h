@@ -5,11 +5,14 @@
 //   little-endian.
 #pragma once
 
+#include <chrono>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "rebuild/context.h"
+#include "rebuild/stop.h"
 
 namespace lib {
 
@@ -25,8 +28,21 @@ MeshTolerance reply_tolerance(double scene_size);
 // boxes the model's measurements hold; a body the replay did not measure is measured into them.
 std::string pack_reply(rebuild::Model& model);
 
+// The wall-clock limit of one rebuild: the seconds in the environment variable
+// PLOVEX_REBUILD_SECONDS when it holds a positive number, else 120 s.
+inline constexpr const char* kRebuildSecondsVariable = "PLOVEX_REBUILD_SECONDS";
+std::chrono::steady_clock::duration rebuild_limit();
+
 // Parses the kernel document, replays it and packs the reply; the document's error otherwise. The
 // text is released once read, before the replay. own_path is the document's file, when it has one.
-std::expected<std::string, std::string> rebuild_blob(std::string doc, const std::string& own_path = {});
+//
+// A replay that runs past `limit` ends early (see rebuild::rebuild_depth): the reply then holds the
+// features done so far and their bodies, every other feature failing with "the rebuild took
+// longer than N s" or "not rebuilt: ..." of it. Meshing those bodies has a limit of its own, as
+// long again; a body not meshed within it has no mesh. Once `cancel` is cancelled, the replay and
+// the meshing stop and the answer is the cancel's reason.
+std::expected<std::string, std::string> rebuild_blob(std::string doc, const rebuild::Cancel* cancel = nullptr,
+                                                     std::optional<std::chrono::steady_clock::duration> limit = {},
+                                                     const std::string& own_path = {});
 
 }  // namespace lib

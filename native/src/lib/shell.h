@@ -27,8 +27,15 @@ public:
     // The application cache folder, or nothing when it cannot be resolved.
     virtual std::optional<std::string> cache_dir() = 0;
 
+    // Sends an event to every window or page; any thread. A front end without them drops it.
+    virtual void emit_event(std::string /*name*/, std::string /*json_payload*/) {}
+
     // Replaces the running program with a fresh start of itself.
     virtual void restart() = 0;
+
+    // Whether the dialogs of POST <base>/dialog/<kind> are answered for the page (the desktop's own
+    // dialogs, or answers preset by a test); false when the page must draw them itself.
+    virtual bool native_dialogs() { return true; }
 
     // Why this front end cannot restart the program, or nothing when it can.
     virtual std::optional<std::string> restart_refusal() { return std::nullopt; }

@@ -84,6 +84,26 @@ Result import_step(const std::string& path) {
     return wrap(px_import_step(path_c->c_str()));
 }
 
+Result import_step_in_process(const std::string& path) {
+    auto path_c = cpath(path);
+    if (!path_c) return std::unexpected(path_c.error());
+    return wrap(px_import_step_in_process(path_c->c_str()));
+}
+
+StepReaderLimits step_reader_limits() {
+    double seconds = 0, memory = 0;
+    px_step_reader_limits(&seconds, &memory);
+    return {seconds, static_cast<std::uint64_t>(memory)};
+}
+
+void set_step_reader_limits(const StepReaderLimits& limits) {
+    px_set_step_reader_limits(limits.seconds, static_cast<double>(limits.memory_bytes));
+}
+
+std::uint64_t step_reader_reads() { return px_step_reader_reads(); }
+
+void end_step_readers() { px_step_readers_end(); }
+
 Done export_assembly(std::span<const AssemblyPart> parts, std::span<const AssemblyInstance> instances,
                      const std::optional<std::string>& name, const std::string& path) {
     std::vector<int> counts, ids, instance_parts;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <span>
@@ -25,8 +26,26 @@ using Colour = std::optional<std::array<double, 3>>;
 Done export_cad(std::span<const Shape> shapes, std::span<const std::string> names, std::span<const Colour> colours,
                 const std::string& name, bool iges, const std::string& path);
 
-// A STEP file's content as one healed shape.
+// A STEP file's content as one healed shape, read by a child process of this program under the
+// reader's limits (a crash, a limit or a spin there fails with "the STEP reader stopped: …"); a
+// file over 512 MB (the bound of the file commands' loads as well) is refused unread.
 Result import_step(const std::string& path);
+// The same read in this process, without limits: for comparisons.
+Result import_step_in_process(const std::string& path);
+
+// The limits of the STEP reader's child: wall-clock seconds, and address space in bytes (0:
+// unbounded; the sanitizer builds leave it unbounded, their shadow memory needs terabytes).
+struct StepReaderLimits {
+    double seconds = 300;
+    std::uint64_t memory_bytes = std::uint64_t(8) << 30;
+};
+StepReaderLimits step_reader_limits();
+// For the reads that start from now on.
+void set_step_reader_limits(const StepReaderLimits& limits);
+// How many files went to a reader child so far (the cache's hits send none).
+std::uint64_t step_reader_reads();
+// Ends the idle reader children (a reader that answered waits for the next file).
+void end_step_readers();
 
 // One part of an assembly export: its bodies with their names and colours (per body, any length),
 // and its name.

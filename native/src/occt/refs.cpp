@@ -42,4 +42,14 @@ Expected<std::optional<Vec3>> Shape::find_plane_face(const Vec3& point, const Ve
     return Vec3{out[0], out[1], out[2]};
 }
 
+Expected<std::optional<Vec3>> Shape::find_pick(RefKind kind, const Vec3& point, const Vec3& direction,
+                                               PickDirection sense, double radius) const {
+    const double p[3] = {point.x, point.y, point.z};
+    const double d[3] = {direction.x, direction.y, direction.z};
+    double out[3];
+    if (px_find_pick(id_, static_cast<int>(kind), p, d, static_cast<int>(sense), radius, out) != 1)
+        return nothing_found_or_error<Vec3>();
+    return Vec3{out[0], out[1], out[2]};
+}
+
 }  // namespace occt

@@ -43,6 +43,10 @@ struct Box {
 // What a reference names: an edge, a face or a vertex of the shape.
 enum class RefKind : std::uint8_t { edge = 0, face = 1, vertex = 2 };
 
+// What a pick's stored direction is: the element's own (a line's direction, a circle's or a
+// cylinder's axis, a plane's outward normal), or the outward normal of a face at the point.
+enum class PickDirection : std::uint8_t { own = 0, face_normal = 1 };
+
 // The reference geometry record of the nearest element: its type (0 other, 1 line, 2 circle,
 // 3 plane, 4 axis, 5 vertex), a point, a direction, a radius, and an edge's start and end.
 using RefRecord = std::array<double, 14>;
@@ -87,6 +91,10 @@ public:
     // The point nearest `point` on the planar faces whose outward normal is `normal`; none when no
     // face faces that way.
     Expected<std::optional<Vec3>> find_plane_face(const Vec3& point, const Vec3& normal) const;
+    // A point inside the element a pick stored as `point` and `direction` names on this shape now
+    // (refind.cpp in the kernel); none when no element can soundly be that one.
+    Expected<std::optional<Vec3>> find_pick(RefKind kind, const Vec3& point, const Vec3& direction, PickDirection sense,
+                                            double radius) const;
 
     // ---- Solids (solids.cpp) ----
     Result prism(const Vec3& vector) const;

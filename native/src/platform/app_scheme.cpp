@@ -108,16 +108,46 @@ struct OpenRequest {
     OpenRequest& operator=(const OpenRequest&) = delete;
 };
 
+// A command's request, kept alive until its job answers. WebKit holds every request it has handed
+// out until the request is finished or stopped (the page aborted its fetch or went away); ours is
+// a toggle reference, which hears when it becomes the last one: before the answer, that means
+// the request was stopped, and the job is cancelled.
+class CommandRequest {
+public:
+    explicit CommandRequest(WebKitURISchemeRequest* r) : request(r), cancel(std::make_shared<rebuild::Cancel>()) {
+        g_object_add_toggle_ref(G_OBJECT(r), on_toggle, this);
+    }
+    ~CommandRequest() { g_object_remove_toggle_ref(G_OBJECT(request), on_toggle, this); }
+    CommandRequest(const CommandRequest&) = delete;
+    CommandRequest& operator=(const CommandRequest&) = delete;
+
+    void answer(const lib::Answer& a) {
+        answered_ = true;
+        respond_answer(request, a);
+    }
+
+    WebKitURISchemeRequest* request;
+    std::shared_ptr<rebuild::Cancel> cancel;
+
+private:
+    static void on_toggle(gpointer data, GObject*, gboolean last) {
+        auto* self = static_cast<CommandRequest*>(data);
+        if (last && !self->answered_) self->cancel->cancel(lib::kClientGoneText);
+    }
+    bool answered_ = false;
+};
+
 void handle_command(AppSchemeRoutes& routes, WebKitURISchemeRequest* request, std::string name) {
     if (!lib::is_command(name)) {
         respond_text(request, 404, "command " + name + " not found");
         return;
     }
-    auto open = std::make_shared<OpenRequest>(request);
+    auto open = std::make_shared<CommandRequest>(request);
     read_body(request, [&routes, open, name = std::move(name)](std::string args) {
         if (args.empty()) args = "{}";
         if (routes.allow_command && !routes.allow_command(name)) return;  // left unanswered (tests)
-        lib::dispatch(name, args, *routes.shell, [open](lib::Answer answer) { respond_answer(open->request, answer); });
+        lib::dispatch(
+            name, args, *routes.shell, [open](lib::Answer answer) { open->answer(answer); }, open->cancel);
         if (routes.command_done) routes.command_done(name);
     });
 }

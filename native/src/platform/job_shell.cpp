@@ -1,5 +1,6 @@
 #include "platform/job_shell.h"
 
+#include "platform/events.h"
 #include "platform/main_loop.h"
 #include "platform/paths.h"
 #include "platform/restart.h"
@@ -21,6 +22,10 @@ std::optional<std::string> JobShell::cache_dir() {
     std::string dir = app_cache_dir();
     if (dir.empty()) return std::nullopt;
     return dir;
+}
+
+void JobShell::emit_event(std::string name, std::string json_payload) {
+    platform::emit_event(std::move(name), std::move(json_payload));
 }
 
 void JobShell::restart() { restart_in_place(argv_); }

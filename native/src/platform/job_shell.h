@@ -17,6 +17,7 @@ public:
     explicit JobShell(std::vector<std::string> argv, unsigned workers = 0);
     void run_job(std::string name, std::function<lib::Answer()> job, lib::Reply reply) override;
     std::optional<std::string> cache_dir() override;
+    void emit_event(std::string name, std::string json_payload) override;
     void restart() override;
 
 private:

@@ -10,8 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <glib.h>
+
+#include "updater/install.h"
 
 namespace platform {
 
@@ -74,14 +77,38 @@ void keep_name() {
 
 }  // namespace
 
-void restart_in_place(const std::vector<std::string>& argv) {
+std::vector<std::string> restart_environment(char** current, const std::string& children,
+                                             const std::vector<std::string>& extra) {
+    std::vector<std::string> out;
+    const std::string children_prefix = std::string(kChildrenVariable) + "=";
+    std::vector<std::string> dropped = {children_prefix, "PLOVEX_UPDATE_AUTO="};
+    for (const auto& e : extra) dropped.push_back(e.substr(0, e.find('=') + 1));
+    for (char** entry = current; entry && *entry; ++entry) {
+        const std::string_view text = *entry;
+        bool drop = false;
+        for (const auto& prefix : dropped) drop = drop || text.starts_with(prefix);
+        if (!drop) out.emplace_back(text);
+    }
+    out.push_back(children_prefix + children);
+    out.insert(out.end(), extra.begin(), extra.end());
+    return out;
+}
+
+void restart_in_place(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    ::setenv(kChildrenVariable, child_ids().c_str(), 1);
+    // The environment is handed over explicitly: this process has threads, so it never changes
+    // its own (a getenv elsewhere could read it half-changed).
+    auto environment = restart_environment(environ, child_ids(), extra_env);
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     close_on_exec_above_stderr();
-    ::execv("/proc/self/exe", args.data());
-    ::unsetenv(kChildrenVariable);
+    // After an update /proc/self/exe names the replaced file: the path the program was started
+    // from names the installed one.
+    const std::string& exe = updater::installed_executable();
+    ::execve(exe.empty() ? "/proc/self/exe" : exe.c_str(), args.data(), envp.data());
 }
 
 void reap_children_from_before_restart() {
@@ -99,7 +126,6 @@ void reap_children_from_before_restart() {
         if (::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG) == 0)
             g_child_watch_add(static_cast<GPid>(pid), forget_child, nullptr);
     }
-    ::unsetenv(kChildrenVariable);
 }
 
 }  // namespace platform

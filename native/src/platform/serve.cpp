@@ -5,6 +5,7 @@
 #include <sys/random.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -20,24 +21,49 @@
 #include "platform/restart.h"
 #include "platform/serve_connections.h"
 #include "platform/web_assets.h"
+#include "updater/updater.h"
 
 namespace platform {
 
 namespace {
 
-// The browser front end has no windows: window requests find none.
+// The token a restarted browser front end takes over, so that its open pages stay admitted.
+constexpr const char* kTokenVariable = "PLOVEX_SERVE_TOKEN";
+
+// The browser front end has no windows: window requests find none. A restart comes back on the
+// same port with the same token, so the open pages reconnect to it.
 class BrowserShell : public JobShell {
 public:
-    using JobShell::JobShell;
+    explicit BrowserShell(std::vector<std::string> argv) : JobShell(argv), argv_(std::move(argv)) {}
     bool show_window(std::string_view, bool) override { return false; }
     bool close_window(std::string_view) override { return false; }
     bool eval_in_window(std::string_view, const std::string&) override { return false; }
-    // A restart would come back on a new port with a new token that only the terminal sees, and
-    // every open page would be left behind.
+    bool native_dialogs() override { return environment_dialog_presets() || desktop_reachable(); }
+    // Only an installed update is worth a restart here: anything else would drop every open
+    // page's connections for nothing.
     std::optional<std::string> restart_refusal() override {
+        if (updater::update_installed()) return std::nullopt;
         return "restarting needs the desktop program: the browser front end keeps running; stop it and start "
-               "`plovex --serve` again to run an installed update";
+               "`plovex --serve` again";
     }
+    void restart() override {
+        std::vector<std::string> args;
+        for (std::size_t k = 0; k < argv_.size(); ++k) {
+            if (argv_[k] == "--port" && k + 1 < argv_.size()) {
+                ++k;
+                continue;
+            }
+            args.push_back(argv_[k]);
+        }
+        args.push_back("--port");
+        args.push_back(std::to_string(port));
+        restart_in_place(args, {std::string(kTokenVariable) + "=" + token});
+    }
+    unsigned port = 0;
+    std::string token;
+
+private:
+    std::vector<std::string> argv_;
 };
 
 struct Server {
@@ -224,20 +250,25 @@ std::string request_body(SoupServerMessage* msg) {
 }
 
 // A call whose answer comes later: the message stays paused until then. A client that goes away
-// meanwhile is noted, and its answer is dropped.
+// meanwhile is noted, its job is cancelled, and its answer is dropped.
 struct PendingCall {
     SoupServerMessage* msg;
+    std::shared_ptr<rebuild::Cancel> cancel;
     bool gone = false;
     gulong handler = 0;
 };
 
-// Pauses `msg` until the answer comes; a client gone meanwhile gets nothing.
-lib::Reply answer_later(SoupServerMessage* msg) {
-    auto pending = std::make_shared<PendingCall>(PendingCall{msg});
+// Pauses `msg` until the answer comes; a client gone meanwhile gets nothing, and `cancel` (may be
+// null) is cancelled as soon as its leaving is seen.
+lib::Reply answer_later(SoupServerMessage* msg, std::shared_ptr<rebuild::Cancel> cancel = nullptr) {
+    auto pending = std::make_shared<PendingCall>(PendingCall{msg, cancel});
     g_object_ref(msg);
     soup_server_message_pause(msg);
+    if (cancel) watch_client(msg, [cancel] { cancel->cancel(lib::kClientGoneText); });
     pending->handler = g_signal_connect_data(msg, "disconnected", G_CALLBACK(+[](SoupServerMessage*, gpointer data) {
-                                                 static_cast<PendingCall*>(data)->gone = true;
+                                                 auto* call = static_cast<PendingCall*>(data);
+                                                 call->gone = true;
+                                                 if (call->cancel) call->cancel->cancel(lib::kClientGoneText);
                                              }),
                                              pending.get(), nullptr, GConnectFlags(0));
     // Keep the record alive as long as the signal can fire: the reply below disconnects it.
@@ -260,7 +291,8 @@ void handle_ipc(Server& s, SoupServerMessage* msg, std::string_view command) {
     }
     std::string args = request_body(msg);
     if (args.empty()) args = "{}";
-    lib::dispatch(command, args, *s.shell, answer_later(msg));
+    auto cancel = std::make_shared<rebuild::Cancel>();
+    lib::dispatch(command, args, *s.shell, answer_later(msg, cancel), cancel);
 }
 
 // The native dialogs: answers preset by a test script, else the desktop's own dialogs when a
@@ -381,8 +413,11 @@ std::expected<Serving, std::string> start_serving(const ServeOptions& options) {
     static Server s;
     if (s.soup) return std::unexpected(std::string("already serving"));
     s.shell = std::make_unique<BrowserShell>(options.argv);
-    s.token = random_token();
     s.most_body_bytes = options.most_body_bytes;
+    // A token handed over by the program before a restart is kept (64 hex digits, as made here).
+    const char* kept = std::getenv(kTokenVariable);
+    const bool usable = kept && std::strlen(kept) == 64 && std::strspn(kept, "0123456789abcdef") == 64;
+    s.token = usable ? std::string(kept) : random_token();
     s.soup = soup_server_new("server-header", "Plovex", nullptr);
     g_signal_connect(s.soup, "request-started", G_CALLBACK(on_request_started), &s);
     auto port = accept_connections(s.soup, options.port, options.limits);
@@ -390,6 +425,8 @@ std::expected<Serving, std::string> start_serving(const ServeOptions& options) {
     s.port = *port;
     s.host = "127.0.0.1:" + std::to_string(s.port);
     s.origin = "http://" + s.host;
+    s.shell->port = s.port;
+    s.shell->token = s.token;
     soup_server_add_handler(s.soup, nullptr, on_request, &s, nullptr);
     return Serving{s.port, s.token};
 }

@@ -28,6 +28,7 @@ struct Connection {
     bool authorised = false;
     GIOStream* stolen = nullptr;
     GSource* drain = nullptr;
+    std::function<void()> gone = {};  // told when the client leaves while its request is handled
 };
 
 struct Guard {
@@ -89,17 +90,27 @@ bool expired(const Connection& c, gint64 now) {
         case Phase::Headers: return now - c.since >= guard.limits.header_seconds || peer_closed(c);
         case Phase::Body:
             return now - c.since >= guard.limits.stall_seconds || now - c.body_since >= guard.limits.body_seconds;
-        case Phase::Handling: return false;
+        case Phase::Handling: return false;  // see client_left
         case Phase::Written: return now - c.since >= 2 || peer_closed(c);
         case Phase::Refused: return now - c.since >= 3;
     }
     return true;
 }
 
+// A client that closed its side while its request is handled is told once; the connection stays
+// until the answer has been written (and fails to arrive), as for any request.
+void client_left(Connection& c) {
+    if (c.phase != Phase::Handling || !c.gone || !peer_closed(c)) return;
+    auto gone = std::move(c.gone);
+    c.gone = nullptr;
+    gone();
+}
+
 gboolean sweep(gpointer) {
     const gint64 now = now_seconds();
     for (auto it = guard.open.begin(); it != guard.open.end();) {
         auto next = std::next(it);
+        client_left(*it);
         if (expired(*it, now)) forget(it);
         it = next;
     }
@@ -117,6 +128,7 @@ void enter(SoupServerMessage* msg, Phase phase) {
     if (Connection* c = find(msg); c && c->phase != Phase::Refused) {
         c->phase = phase;
         c->since = now_seconds();
+        if (phase != Phase::Handling) c->gone = nullptr;
     }
 }
 
@@ -224,6 +236,10 @@ std::expected<unsigned, std::string> accept_connections(SoupServer* soup, unsign
 
 void mark_authorised(SoupServerMessage* msg) {
     if (Connection* c = find(msg)) c->authorised = true;
+}
+
+void watch_client(SoupServerMessage* msg, std::function<void()> gone) {
+    if (Connection* c = find(msg); c && c->phase == Phase::Handling) c->gone = std::move(gone);
 }
 
 void refuse_from_headers(SoupServerMessage* msg, unsigned status, const std::string& text) {

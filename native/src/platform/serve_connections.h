@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -29,6 +30,10 @@ struct ConnectionLimits {
 // Answers the port listened on, or the reason it cannot listen. Lives until the process ends.
 std::expected<unsigned, std::string> accept_connections(SoupServer* soup, unsigned port,
                                                         const ConnectionLimits& limits = {});
+
+// Calls `gone` once, on the main loop, if the client closes its connection while `msg` is with its
+// handler (a job still running for a client that left). Forgotten once the response is written.
+void watch_client(SoupServerMessage* msg, std::function<void()> gone);
 
 // Answers `status` with `text` from the headers alone and closes the connection: the body that
 // follows is read and dropped (for at most a few seconds), never kept. Call from "got-headers".

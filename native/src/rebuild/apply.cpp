@@ -1,12 +1,14 @@
 // The dispatch on the feature's kind. Sketches, profile features, dress-ups, body operations,
-// holes, patterns, mirrors and derived parts are built here; work planes, axes, points and
-// coordinate systems change no body (their references are found by the driver); every other kind
-// answers that this build cannot replay it, and the replay goes on.
+// holes, patterns, mirrors, derived parts and sheet metal are built here; work planes, axes,
+// points and coordinate systems change no body (their references are found by the driver); every
+// other kind answers that this build cannot replay it, and the replay goes on. After each feature
+// the sheet body is found again wherever the feature moved it.
 #include "rebuild/apply.h"
 
 #include "rebuild/checks.h"
 #include "rebuild/feature_import.h"
 #include "rebuild/messages.h"
+#include "sheet/features.h"
 
 namespace rebuild {
 
@@ -22,7 +24,8 @@ struct Overload : F... {
 Outcome apply(const model::Feature& feature, Ctx& ctx) {
     namespace k = model::kinds;
     const std::string_view id = feature.id;
-    return std::visit(
+    const auto sheet_before = ctx.sheet_body;
+    Outcome outcome = std::visit(
         Overload{
             [&](const k::Sketch& f) { return apply_sketch(id, f, ctx); },
             [&](const k::Sketch3d& f) -> Outcome {
@@ -58,6 +61,10 @@ Outcome apply(const model::Feature& feature, Ctx& ctx) {
             [&](const k::PatternRect& f) { return apply_pattern_rect(f, ctx); },
             [&](const k::PatternCirc& f) { return apply_pattern_circ(f, ctx); },
             [&](const k::PatternSketch& f) { return apply_pattern_sketch(f, ctx); },
+            [&](const k::SmFace& f) { return apply_sm_face(f, ctx); },
+            [&](const k::SmFlange& f) { return apply_sm_flange(f, ctx); },
+            [&](const k::SmContour& f) { return apply_sm_contour(f, ctx); },
+            [&](const k::SmCut& f) { return apply_sm_cut(f, ctx); },
             [&](const k::WorkPlane&) { return Outcome{}; },
             [&](const k::WorkAxis&) { return Outcome{}; },
             [&](const k::WorkPoint&) { return Outcome{}; },
@@ -65,6 +72,9 @@ Outcome apply(const model::Feature& feature, Ctx& ctx) {
             [&](const auto& f) -> Outcome { return failure(fill(msg::kNotBuilt, {std::decay_t<decltype(f)>::tag})); },
         },
         static_cast<const model::KindVariant&>(feature.kind));
+    // A sheet feature that made the sheet body has put it in place already.
+    if (ctx.sheet_body == sheet_before) follow_sheet_body(ctx);
+    return outcome;
 }
 
 }  // namespace rebuild

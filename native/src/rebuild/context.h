@@ -19,6 +19,8 @@
 #include "model/report.h"
 #include "occt/profile.h"
 #include "occt/shape.h"
+#include "rebuild/stop.h"
+#include "sheet/sheet.h"
 
 namespace rebuild {
 
@@ -115,6 +117,7 @@ struct Ctx {
     Bodies bodies;
     Measures measures;
     std::optional<std::size_t> sheet_body;  // the sheet-metal body, once there is one
+    sheet::Sheet sheet;                     // the sheet-metal model, grown by the sheet kinds
     std::map<std::string, SketchData, std::less<>> sketches;
     std::map<std::string, std::vector<model::Vec3>, std::less<>> sketches3d;
     std::map<std::string, ToolRecord, std::less<>> tools;
@@ -123,6 +126,7 @@ struct Ctx {
     std::map<std::string, std::pair<model::Vec3, model::Vec3>, std::less<>> moved;
     int depth = 0;
     DeriveBudget* derived = nullptr;  // shared by the replays nested in one top-level replay
+    const Stop* stop = nullptr;       // the job's; null: the replay runs to its end
 };
 
 struct Model {

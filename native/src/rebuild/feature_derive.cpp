@@ -55,8 +55,10 @@ Outcome apply_derive(const model::kinds::Derive& f, Ctx& ctx) {
     if (!doc) return failure(fill(msg::kPathError, {f.path, doc.error()}));
     text->clear();
     budget.chain.push_back(std::move(file));
-    Model derived = rebuild_nested(*doc, ctx.depth + 1, budget);
+    Model derived = rebuild_nested(*doc, ctx.depth + 1, budget, ctx.stop);
     budget.chain.pop_back();
+    // A part cut short by the job's stop is not the part: the derive fails with the reason.
+    if (ctx.stop && ctx.stop->requested()) return failure(ctx.stop->reason());
     // A part nested inside that went over a limit or looped makes every derive above it fail too.
     if (budget.exceeded) return failure(*budget.exceeded);
     if (refers_back(derived.report)) return failure(msg::kDeriveRefersBack);

@@ -126,8 +126,13 @@ Expected<Placement> place(const model::kinds::Hole& f, Ctx& ctx) {
     if (f.positions.empty()) return failure(msg::kHoleNoPositions);
     Placement out{{}, normalized(to_occt(f.normal))};
     const double radius = search_radius(ctx.bodies, ctx.measures);
-    for (const auto& p : f.positions)
-        out.positions.push_back(anchor(ctx.bodies[f.body], occt::RefKind::face, to_occt(p), out.d, radius));
+    for (std::size_t i = 0; i < f.positions.size(); ++i) {
+        auto p = anchor(ctx.bodies[f.body], to_occt(f.positions[i]), out.d, radius,
+                        {occt::RefKind::face, occt::PickDirection::face_normal,
+                         fill(msg::kHolePositionLost, {std::to_string(i + 1)})});
+        if (!p) return failure(std::move(p.error()));
+        out.positions.push_back(*p);
+    }
     return out;
 }
 

@@ -66,9 +66,13 @@ Outcome apply_thicken(const model::kinds::Thicken& f, Ctx& ctx) {
     const double radius = search_radius(ctx.bodies, ctx.measures);
     std::vector<occt::Vec3> points;
     points.reserve(f.faces.size());
-    for (const auto& ref : f.faces) {
+    for (std::size_t i = 0; i < f.faces.size(); ++i) {
+        const model::SubRef& ref = f.faces[i];
         const occt::Vec3 d = ref.d ? to_occt(*ref.d) : occt::Vec3{};
-        points.push_back(anchor(ctx.bodies[ref.body], occt::RefKind::face, to_occt(ref.p), d, radius));
+        auto point = anchor(ctx.bodies[ref.body], to_occt(ref.p), d, radius,
+                            {occt::RefKind::face, occt::PickDirection::own, lost_pick(occt::RefKind::face, i + 1)});
+        if (!point) return failure(std::move(point.error()));
+        points.push_back(*point);
     }
     std::set<std::size_t> sheets_done;
     for (std::size_t i = 0; i < f.faces.size(); ++i) {

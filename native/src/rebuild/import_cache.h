@@ -3,11 +3,14 @@
 // file again. An entry is keyed on the path and on what stands there (device and inode, size,
 // modification time to the nanosecond), so a file that was replaced, touched or rewritten is read
 // again. The cache holds a bounded number of entries and of source bytes; the least recently used
-// go first. Its lock is held across the lookup and a miss's read, so two replays that import one
-// file read it once; a failing read stores nothing and leaves the cache as it was.
+// go first. Its lock is never held across a read (which may take up to the reader's wall-clock
+// limit): a miss leaves a note of the read in progress, and a replay that asks for the same file
+// meanwhile waits for that read instead of starting its own, while other files go on. A failing
+// read stores nothing and leaves the cache as it was.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <list>
 #include <mutex>
 #include <string>
@@ -43,11 +46,19 @@ private:
         Stamp stamp;
         occt::Shape shape;
     };
+    // A read in progress and what it will answer to those who wait for it.
+    struct Pending {
+        std::string path;
+        Stamp stamp;
+        std::shared_future<Expected<occt::Shape>> answer;
+    };
+    Expected<occt::Shape> read(const std::string& path, const Stamp& before);
     static Expected<Stamp> stamp_of(const std::string& path);
     void evict();
 
     mutable std::mutex mutex_;
     std::list<Entry> entries_;  // most recently used first
+    std::list<Pending> pending_;
     std::size_t most_entries_;
     std::uint64_t most_bytes_;
     std::uint64_t reads_ = 0;

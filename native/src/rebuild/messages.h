@@ -27,6 +27,9 @@ inline constexpr std::string_view kPipeWall = "pipe wall is thicker than the rad
 inline constexpr std::string_view kCoilPitchTurns = "pitch and revolutions must be positive";
 inline constexpr std::string_view kRibBodyMissing = "rib body missing";
 
+// A replay that ended early (the job was cancelled or ran out of time): the features after.
+inline constexpr std::string_view kNotRebuilt = "not rebuilt: {}";
+
 // Body-list operations.
 inline constexpr std::string_view kNothingToCut = "nothing to cut - create a body first";
 inline constexpr std::string_view kPatternBodyMissing = "pattern body missing";
@@ -69,6 +72,7 @@ inline constexpr std::string_view kBaseBodyMissing = "base body missing";
 inline constexpr std::string_view kToolBodyMissing = "tool body missing";
 inline constexpr std::string_view kBodyMissing = "body missing";
 inline constexpr std::string_view kSelectFacesToThicken = "select faces to thicken";
+inline constexpr std::string_view kPickLost = "picked {} {} was not found again - pick it again";
 
 // Holes, patterns and mirrors.
 inline constexpr std::string_view kHoleBodyMissing = "hole target body missing";
@@ -76,6 +80,7 @@ inline constexpr std::string_view kHoleSketchNotFound = "hole sketch not found";
 inline constexpr std::string_view kHoleSketchNoPoints =
     "hole sketch has no points - add (center) points for hole centers";
 inline constexpr std::string_view kHoleNoPositions = "click on a face to place holes";
+inline constexpr std::string_view kHolePositionLost = "hole position {} is no longer on a face - place it again";
 inline constexpr std::string_view kMirrorBodyMissing = "mirror body missing";
 inline constexpr std::string_view kPatternSketchNotFound = "pattern sketch not found";
 inline constexpr std::string_view kPatternTooFewPoints = "sketch needs a base point plus at least one more point";
@@ -84,6 +89,16 @@ inline constexpr std::string_view kTappedCopyUnthreaded = "a copy of a tapped ho
 
 // A note on a feature that succeeded.
 inline constexpr std::string_view kSliversDropped = "sliver solids dropped: {}";
+// Sheet metal.
+inline constexpr std::string_view kNoProfileSheet = "no profile";
+inline constexpr std::string_view kProfileMissing = "profile missing";
+inline constexpr std::string_view kCreateFaceFirst = "create a sheet metal Face first";
+inline constexpr std::string_view kNoFaceForFlange = "no sheet metal face to add a flange to";
+inline constexpr std::string_view kPickSheetEdge = "pick a straight edge of the sheet";
+inline constexpr std::string_view kEdgeTooShort = "edge too short";
+inline constexpr std::string_view kContourTooShort = "contour needs at least one line";
+inline constexpr std::string_view kCutOffSheet = "cut sketch must lie on a face of the sheet";
+inline constexpr std::string_view kEmptySheet = "empty sheet";
 
 // Derived parts and imports.
 inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";

@@ -1,4 +1,4 @@
-// Re-anchoring picked references by body (see picked.h).
+// Finding picked references again by body (see picked.h).
 #include "rebuild/picked.h"
 
 #include <algorithm>
@@ -14,10 +14,19 @@ double search_radius(const Bodies& bodies, Measures& measures) {
     return std::max(0.3 * scene_size(bodies.shapes(), measures), 5.0);
 }
 
-occt::Vec3 anchor(const occt::Shape& body, occt::RefKind kind, const occt::Vec3& point, const occt::Vec3& direction,
-                  double radius) {
-    auto snapped = body.snap_ref(kind, point, direction, radius);
-    return snapped && *snapped ? **snapped : point;
+Expected<occt::Vec3> anchor(const occt::Shape& body, const occt::Vec3& point, const occt::Vec3& direction,
+                            double radius, const PickQuery& query) {
+    auto found = body.find_pick(query.kind, point, direction, query.sense, radius);
+    if (!found) return failure(std::move(found.error()));
+    if (!*found) return failure(query.lost);
+    return **found;
+}
+
+std::string lost_pick(occt::RefKind kind, std::size_t n) {
+    const std::string_view word = kind == occt::RefKind::edge   ? "edge"
+                                  : kind == occt::RefKind::face ? "face"
+                                                                : "vertex";
+    return fill(msg::kPickLost, {word, std::to_string(n)});
 }
 
 Expected<PointGroups> anchor_groups(const Bodies& bodies, Measures& measures, std::span<const model::SubRef> refs,
@@ -32,9 +41,13 @@ Expected<PointGroups> anchor_groups(const Bodies& bodies, Measures& measures, st
     }
     const double radius = search_radius(bodies, measures);
     PointGroups groups;
-    for (const auto& ref : refs) {
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const model::SubRef& ref = refs[i];
         const occt::Vec3 d = ref.d ? to_occt(*ref.d) : occt::Vec3{};
-        groups[ref.body].push_back(anchor(bodies[ref.body], kind, to_occt(ref.p), d, radius));
+        auto point = anchor(bodies[ref.body], to_occt(ref.p), d, radius,
+                            {kind, occt::PickDirection::own, lost_pick(kind, i + 1)});
+        if (!point) return failure(std::move(point.error()));
+        groups[ref.body].push_back(*point);
     }
     return groups;
 }

@@ -42,20 +42,22 @@ model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& me
     return info;
 }
 
-Model rebuild_depth(const model::Document& doc, int depth, const std::string& own_path) {
+Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop, const std::string& own_path) {
     DeriveBudget budget;
     if (!own_path.empty()) budget.chain.push_back(canonical_design_path(own_path));
-    return rebuild_nested(doc, depth, budget);
+    return rebuild_nested(doc, depth, budget, stop);
 }
 
-Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget) {
+Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget, const Stop* stop) {
     Ctx ctx;
     ctx.meshes = doc.meshes;
     ctx.depth = depth;
     ctx.derived = &budget;
+    ctx.stop = stop;
     std::vector<std::string> keys;
     model::RebuildReport report;
     report.features.reserve(doc.features.size());
+    std::string stopped;  // why the replay ended early, once it has
 
     for (const model::Feature& feature : doc.features) {
         model::FeatureStatus status;
@@ -64,10 +66,23 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
             report.features.push_back(std::move(status));
             continue;
         }
+        if (stopped.empty() && stop && stop->requested()) stopped = stop->reason();
+        if (!stopped.empty()) {
+            status.ok = false;
+            status.error = fill(msg::kNotRebuilt, {stopped});
+            report.features.push_back(std::move(status));
+            continue;
+        }
         ctx.bodies.begin_feature();
         occt::take_dropped_slivers();  // what earlier work on this thread left is not this feature's
         Outcome outcome = apply_guarded(feature, ctx);
         const int slivers = occt::take_dropped_slivers();
+        // A feature that failed while the job was being stopped failed because of it (the
+        // kernel's operations give up): its text says why.
+        if (!outcome && stop && stop->requested()) {
+            stopped = stop->reason();
+            outcome = failure(stopped);
+        }
 
         std::vector<std::optional<std::size_t>> origins(ctx.bodies.size());
         for (std::size_t i = 0; i < origins.size(); ++i) origins[i] = ctx.bodies.origin(i);
@@ -86,6 +101,10 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
         else if (slivers > 0) status.error = fill(msg::kSliversDropped, {std::to_string(slivers)});
         report.features.push_back(std::move(status));
     }
+
+    // Sheet metal unfolds once, after the last feature; a pattern that fails is left out.
+    if (!ctx.sheet.plates.empty() || !ctx.sheet.lofts.empty())
+        if (auto flat = ctx.sheet.flat()) report.flat = std::move(*flat);
 
     Model model;
     model.shapes = ctx.bodies.take();

@@ -44,10 +44,10 @@ std::optional<model::RefGeom> find(const Entry& entry, std::span<const occt::Sha
         return std::nullopt;
     }
     const occt::Shape& body = bodies[*entry->body];
-    occt::Vec3 point = to_occt(*entry->p);
-    // A reference that snaps to nothing near is looked for where it was stored.
-    if (auto snapped = body.snap_ref(kind, point, dir, radius); snapped && *snapped) point = **snapped;
-    auto record = body.ref_geom(kind, point);
+    // A reference no element soundly stands for is null: the workbench keeps what it had.
+    auto found = body.find_pick(kind, to_occt(*entry->p), dir, occt::PickDirection::own, radius);
+    if (!found || !*found) return std::nullopt;
+    auto record = body.ref_geom(kind, **found);
     if (!record || !*record) return std::nullopt;
     return **record;
 }

@@ -3,6 +3,7 @@
 
 #include <Standard_DomainError.hxx>
 
+#include <cstdlib>
 #include <future>
 #include <stdexcept>
 
@@ -15,11 +16,11 @@ namespace {
 
 using Form = lib::Answer::Form;
 
-TEST(Dispatcher, KnowsExactlyItsFourteenCommands) {
+TEST(Dispatcher, KnowsExactlyItsSixteenCommands) {
     const std::vector<std::string_view> expected = {
-        "rebuild",      "project_views",  "export_model",   "convert_inventor", "assembly_request",
-        "update_check", "update_install", "update_restart", "save_text",        "load_text",
-        "load_bytes",   "save_base64",    "app_ready",      "splash_status"};
+        "rebuild",        "project_views",  "export_model", "convert_inventor", "assembly_request", "update_check",
+        "update_install", "update_restart", "save_text",    "load_text",        "load_bytes",       "list_folder",
+        "native_dialogs", "save_base64",    "app_ready",    "splash_status"};
     EXPECT_EQ(lib::command_names(), expected);
     test::TestShell shell;
     for (const char* name : {"Rebuild", "REBUILD", "rebuild ", "", "rebuil", "rebuilds", "save-text"}) {
@@ -109,13 +110,24 @@ TEST(Dispatcher, JobsWithoutTheirWorkSayItAndNeverFakeAResult) {
         const char* args;
     } cases[] = {
         {"assembly_request", R"({"kind":"project","body":"{}"})"},
-        {"update_check", "{}"},
     };
     for (const Case& c : cases) {
         lib::Answer a = shell.call(c.command, c.args);
         EXPECT_EQ(a.form, Form::Error) << c.command;
         EXPECT_NE(a.body.find("not part of this build yet"), std::string::npos) << a.body;
     }
+}
+
+TEST(Dispatcher, UpdateCommandsAnswerTheUpdatersErrors) {
+    test::TestShell shell;
+    ::setenv("PLOVEX_UPDATE_URL", "http://[::1", 1);
+    lib::Answer check = shell.call("update_check", "{}");
+    ::unsetenv("PLOVEX_UPDATE_URL");
+    ASSERT_EQ(check.form, Form::Error);
+    EXPECT_TRUE(check.body.starts_with("PLOVEX_UPDATE_URL: ")) << check.body;
+    lib::Answer install = shell.call("update_install", "{}");
+    ASSERT_EQ(install.form, Form::Error);
+    EXPECT_EQ(install.body, "No update waiting - check for updates again");
 }
 
 TEST(Dispatcher, ConvertInventorNeedsTheCacheFolderBeforeAnyJob) {

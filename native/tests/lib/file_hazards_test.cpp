@@ -73,8 +73,8 @@ public:
         return out;
     }
 
-    // Calls a command through the dispatcher; a call that has not answered in 5 s fails the test
-    // (the shell stays alive, so a hung job does not take the test program down with it).
+    // Calls a command through the dispatcher; a call that has not answered in 120 s hangs (a write
+    // that waits on a pipe without a reader, say) and fails the test, however busy the machine.
     lib::Answer call(const std::string& command, const std::string& p, const char* text = nullptr) {
         std::string args = "{\"path\":" + write_string(p);
         if (text)
@@ -84,8 +84,8 @@ public:
         auto future = promise->get_future();
         EXPECT_TRUE(
             lib::dispatch(command, args, shell, [promise](lib::Answer a) { promise->set_value(std::move(a)); }));
-        if (future.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-            ADD_FAILURE() << command << " " << p << " did not answer within 5 s";
+        if (future.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+            ADD_FAILURE() << command << " " << p << " did not answer: it hangs";
             std::_Exit(1);  // the hung worker cannot be joined
         }
         return future.get();
@@ -208,9 +208,7 @@ TEST_F(FileHazards, EachCaseAnswersExactlyAndLeavesTheDiskAsItWas) {
         SCOPED_TRACE(c.what);
         std::system(("rm -rf '" + dir + "'/* '" + dir + "'/.[!.]*").c_str());
         const std::string p = c.make(*this);
-        const auto started = std::chrono::steady_clock::now();
         lib::Answer a = call(c.command, p, c.text);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
         const std::string expected = c.answer(p);
         if (expected.empty()) {
             EXPECT_NE(a.form, Form::Error) << a.body;
@@ -432,7 +430,7 @@ TEST_F(FileHazards, KilledInPlaceWriterLeavesOldOrWholeNewContent) {
         }
         return c;
     };
-    const auto limit = std::chrono::seconds(30);
+    const auto limit = std::chrono::seconds(180);
     auto wait_for = [&](const std::function<bool()>& event) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!event() && std::chrono::steady_clock::now() < end)

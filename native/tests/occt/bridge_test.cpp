@@ -3,14 +3,19 @@
 // Whether an id is still held, and a failure left behind, are asked of the kernel directly.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "occt/error.h"
+#include "occt/mesh.h"
 #include "occt/profile.h"
 #include "occt/shape.h"
+#include "occt/stop.h"
 #include "plovex_occt.h"
 
 using occt::Seg;
@@ -94,6 +99,42 @@ TEST(occtBridge, ResultsCarryTheKernelTextOrKernelError) {
     std::string fresh;
     std::thread([&] { fresh = occt::last_error(); }).join();
     EXPECT_EQ(fresh, "kernel error");
+}
+
+// While the thread's stop test answers true, the long operations give up (the Boolean with its
+// parallel workers, the fillet, the mesher); a test that answers false changes nothing, and once
+// the scope ends the same calls succeed.
+TEST(occtBridge, StopTestEndsTheLongOperations) {
+    auto face = square({}, 10);
+    ASSERT_TRUE(face);
+    auto a = face->prism({0, 0, 10});
+    auto b = face->prism({0, 0, 20});
+    ASSERT_TRUE(a && b);
+    const std::array<double, 12> shift = {1, 0, 0, 5, 0, 1, 0, 5, 0, 0, 1, 5};
+    auto moved = b->transform(shift);
+    ASSERT_TRUE(moved);
+    const std::vector<Vec3> edge = {{5, 0, 10}};
+    const auto run_all = [&] {
+        const auto fused = a->fuse(*moved);
+        const auto rounded = a->fillet(edge, 1);
+        const auto mesh = occt::tessellate(*a, 0.01, 0.35);
+        return std::vector<bool>{fused.has_value(), rounded.has_value(), mesh.has_value()};
+    };
+    std::atomic<int> asked{0};  // the Boolean's workers ask too
+    {
+        const std::function<bool()> stop = [&] { return ++asked > 0; };
+        const occt::StopScope scope(stop);
+        EXPECT_EQ(run_all(), (std::vector<bool>{false, false, false}));
+        EXPECT_GT(asked.load(), 0);
+    }
+    {
+        const std::function<bool()> go_on = [] { return false; };
+        const occt::StopScope scope(go_on);
+        EXPECT_EQ(run_all(), (std::vector<bool>{true, true, true}));
+    }
+    const int before = asked.load();
+    EXPECT_EQ(run_all(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(asked.load(), before);  // no test without a scope
 }
 
 TEST(occtBridge, BooleanFuseAndLoft) {

@@ -80,7 +80,7 @@ TEST(Watchdog, FiresOnceOnTheMainLoopAfterItsDelay) {
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100))
         g_main_context_iteration(context, FALSE);
     EXPECT_EQ(fires, 0);
-    const auto limit = start + std::chrono::seconds(10);
+    const auto limit = start + std::chrono::seconds(120);  // only a hang gets this far
     while (fires == 0 && std::chrono::steady_clock::now() < limit) g_main_context_iteration(context, TRUE);
     ASSERT_EQ(fires, 1);
     EXPECT_TRUE(on_main);

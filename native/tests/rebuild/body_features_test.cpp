@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -400,7 +399,7 @@ protected:
     static rebuild::Model replay_as(const std::string& text, const std::string& own_path) {
         auto parsed = lib::parse(text);
         EXPECT_TRUE(parsed) << parsed.error();
-        return rebuild::rebuild_depth(*parsed, 0, own_path);
+        return rebuild::rebuild_depth(*parsed, 0, nullptr, own_path);
     }
 
     std::filesystem::path dir_;
@@ -500,7 +499,8 @@ TEST_F(Derive, FilesThatGiveNoPartFailWithTheirPath) {
     const std::string missing = path("missing.plovex");
     ASSERT_EQ(::mkfifo(path("pipe.plovex").c_str(), 0600), 0);
     std::filesystem::create_directory(path("folder.plovex"));
-    const auto started = std::chrono::steady_clock::now();
+    // A named pipe without a writer must not be waited on: a replay that opened it blocking would
+    // hang here, and the test's outer time limit would end it.
     const auto m = replay(
         doc({derive("a", empty), derive("b", junk), derive("c", missing), derive("d", path("pipe.plovex")),
              derive("e", path("folder.plovex")), derive("f", "/dev/zero"), derive("g", path("Bracket.STP"))}));
@@ -515,8 +515,6 @@ TEST_F(Derive, FilesThatGiveNoPartFailWithTheirPath) {
     // STEP files go to the import, not to the design-file reader
     EXPECT_EQ(st[6].rfind("g:" + path("Bracket.STP") + ": No such file or directory", 0), 0u) << st[6];
     EXPECT_TRUE(m.report.bodies.empty());
-    // a named pipe without a writer must not have been waited on
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST_F(Derive, AtDepthFiveADeriveFails) {

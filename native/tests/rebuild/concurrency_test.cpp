@@ -1,14 +1,18 @@
 // Rebuild jobs running at once, as the part rebuild, its base rebuild and assembly components do:
 // two rebuilds of documents side by side, and replies packed at the same time from bodies that
 // share their topology (copies of one replayed model, the way an imported body is handed to
-// several rebuilds), and eight rebuilds deriving one design file and patterning holes at once. Under ThreadSanitizer
-// this shows that tessellation never writes into a face another job meshes, and that the replay shares nothing else.
+// several rebuilds), eight rebuilds deriving one design file and patterning holes at once, and
+// eight rebuilds of which four are cancelled while the kernel works. Under ThreadSanitizer this
+// shows that tessellation never writes into a face another job meshes, that the replay shares
+// nothing else, and that stopping a job is safe from any thread.
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -16,6 +20,8 @@
 
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
+#include "occt/stop.h"
+#include "rebuild/stop.h"
 #include "test_docs.h"
 
 namespace {
@@ -135,6 +141,74 @@ TEST(RebuildConcurrency, EightRebuildsDeriveOneFileAndPatternHolesAtOnce) {
     }
     for (auto& j : jobs) j.join();
     std::filesystem::remove(file);
+    EXPECT_EQ(differ.load(), 0);
+}
+
+// Eight rebuilds at once, four of them cancelled from other threads while the kernel works on them
+// (inside the pattern's Boolean, whose own worker threads ask the stop test too): the cancelled
+// ones stop with the reason, the others answer as alone.
+TEST(RebuildConcurrency, EightRebuildsAtOnceSomeCancelled) {
+    const std::string alone = blob(kPlate);
+    ASSERT_EQ(alone.rfind("error", 0), std::string::npos) << alone;
+    auto parsed = lib::parse(long_pattern_doc());
+    ASSERT_TRUE(parsed);
+    std::atomic<int> differ{0}, unstopped{0};
+    std::vector<std::thread> jobs;
+    for (int t = 0; t < 4; ++t) {
+        jobs.emplace_back([&] {
+            for (int round = 0; round < 2; ++round)
+                if (blob(kPlate) != alone) ++differ;
+        });
+        jobs.emplace_back([&] {
+            rebuild::Cancel cancel;
+            const rebuild::Stop stop(&cancel);
+            std::promise<void> asked;
+            std::atomic<bool> told{false};
+            const std::function<bool()> test = [&] {
+                if (!told.exchange(true)) asked.set_value();
+                return stop.requested();
+            };
+            std::thread canceller([&] {
+                if (asked.get_future().wait_for(std::chrono::minutes(5)) == std::future_status::ready)
+                    cancel.cancel("cancelled");
+            });
+            rebuild::Model model;
+            {
+                const occt::StopScope scope(test);
+                model = rebuild::rebuild_depth(*parsed, 0, &stop);
+            }
+            canceller.join();
+            if (model.report.features.back().error != "not rebuilt: cancelled") ++unstopped;
+        });
+    }
+    for (auto& j : jobs) j.join();
+    EXPECT_EQ(differ.load(), 0);
+    EXPECT_EQ(unstopped.load(), 0);
+}
+
+// Sheet-metal parts rebuilt with their flat patterns (a hidden-line projection each) eight at once:
+// each answers as alone.
+TEST(RebuildConcurrency, EightSheetRebuildsWithFlatPatternsAtOnce) {
+    const std::string d = doc({
+        rect_sketch("s1", 0, 0, 100, 50),
+        feature("f", "smFace", R"("sketch":"s1","thickness":2,"bendRadius":2,"kFactor":0.44)"),
+        feature("fl", "smFlange", R"("edge":{"body":0,"p":[50,50,2]},"angle":90,"length":20)"),
+        feature("hem", "smFlange", R"("edge":{"body":0,"p":[50,0,2]},"angle":180,"length":10,"bendRadius":0.5)"),
+        circle_sketch("s2", {30, 25}, 5),
+        feature("cut", "smCut", R"("sketch":"s2")"),
+    });
+    const std::string alone = blob(d);
+    ASSERT_EQ(alone.rfind("error", 0), std::string::npos) << alone;
+    ASSERT_NE(alone.find("\"flat\""), std::string::npos);
+    std::atomic<int> differ{0};
+    std::vector<std::thread> jobs;
+    for (int t = 0; t < 8; ++t) {
+        jobs.emplace_back([&] {
+            for (int round = 0; round < 2; ++round)
+                if (blob(d) != alone) ++differ;
+        });
+    }
+    for (auto& j : jobs) j.join();
     EXPECT_EQ(differ.load(), 0);
 }
 

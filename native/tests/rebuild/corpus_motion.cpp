@@ -130,6 +130,10 @@ void move(model::Document& doc, const Motion& m) {
                            point(x.origin);
                            x.axis = moved_axis(m, x.axis);
                        },
+                       [&](k::SmFlange& x) { point(x.edge.p); },
+                       // A contour's material lies on the side of sketch normal × line direction,
+                       // which a mirror turns round: its mirror image is the flipped contour.
+                       [&](k::SmContour& x) { x.flip = x.flip != m.mirror; },
                        [&](k::WorkPlane& x) { move_src(x.baseSrc, m), move_src(x.axisSrc, m); },
                        [&](k::WorkAxis& x) {
                            for (auto& r : x.refs) move_src(r.src, m);

@@ -379,7 +379,7 @@ TEST(Checks, AbsurdValuesStopBeforeTheKernel) {
 
 TEST(Kinds, NotBuiltYetFailHonestlyAndTheReplayGoesOn) {
     const std::vector<std::pair<std::string, std::string>> kinds = {
-        {"smCut", R"("sketch":"s")"},
+        {"smLoft", R"("path":{"sketch":"s","geom":[]},"path2":{"sketch":"s","geom":[]},"thickness":2)"},
     };
     std::vector<std::string> features = {rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10)};
     for (const auto& [type, fields] : kinds) features.push_back(feature(type, type, fields));

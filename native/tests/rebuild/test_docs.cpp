@@ -14,4 +14,19 @@ rebuild::Model replay(const std::string& document) {
     return rebuild::rebuild_depth(*parsed, 0);
 }
 
+const std::string& long_pattern_doc() {
+    static const std::string text = doc({
+        rect_sketch("s1", 0, 0, 210, 260),
+        extrude("plate", "s1", 2),
+        circle_sketch("s2", {5, 5}, 2, {{0, 0, 2}, {1, 0, 0}, {0, 0, 1}}),
+        extrude("boss", "s2", 3, R"("operation":"join")"),
+        feature("grid", "patternRect",
+                R"("body":0,"features":["boss"],"dir1":[1,0,0],"count1":20,"spacing1":10,"dir2":[0,1,0],)"
+                R"("count2":25,"spacing2":10)"),
+        rect_sketch("s3", 300, 0, 310, 10),
+        extrude("last", "s3", 5),
+    });
+    return text;
+}
+
 }  // namespace rt

@@ -14,4 +14,8 @@ using namespace kdoc;
 // The document parsed and replayed at depth 0; a parse failure fails the test.
 rebuild::Model replay(const std::string& document);
 
+// A plate with a boss patterned 20 x 25 times, then one more body: minutes to build in full, for
+// the rebuilds that stop early. Its features: s1, plate, s2, boss, grid (the long one), s3, last.
+const std::string& long_pattern_doc();
+
 }  // namespace rt

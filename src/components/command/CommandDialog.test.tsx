@@ -2,11 +2,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { RebuildResult } from '../../model/report';
-import { extrude, sketchOf } from '../../viewport/rules/features.fixture';
-import { click, settle, unmountAll } from '../fields/domTesting';
-import { openDialog, sketch3dOf } from './dialogTestKit';
+import { extrude, sketchOf } from '../../viewport/testing/ruleFeatures';
+import { click, settle, unmountAll } from '../testing/dom';
+import { openDialog, sketch3dOf } from '../testing/dialogKit';
 
 vi.mock('../../model/actions', async (load) => {
   const real = await load<typeof import('../../model/actions')>();

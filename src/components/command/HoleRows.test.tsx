@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { FeatureOf, LenUnit } from '../../model/types';
-import { hole, sketchOf } from '../../viewport/rules/features.fixture';
-import { click, settle, typeInto, unmountAll } from '../fields/domTesting';
-import { openDialog } from './dialogTestKit';
+import { hole, sketchOf } from '../../viewport/testing/ruleFeatures';
+import { click, settle, typeInto, unmountAll } from '../testing/dom';
+import { openDialog } from '../testing/dialogKit';
 import { NO_POINT_SKETCH } from './HoleRows';
 
 type Hole = FeatureOf<'hole'>;

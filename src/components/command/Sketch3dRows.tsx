@@ -14,7 +14,8 @@ import { Vec3Field } from './Vec3Field';
 
 /** Makes point i the selected one of the running command, or none. */
 function selectPoint(i: number | undefined): void {
-  useStore.setState((s) => (s.command ? { command: { ...s.command, sel: i } } : {}));
+  const s = useStore.getState();
+  if (s.command) s.apply({ command: { ...s.command, sel: i } });
 }
 
 function switchMode(mode: PickMode): void {

@@ -2,10 +2,10 @@
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { findThread, seriesKey, type ThreadSpec } from '../../model/threads';
-import { thread } from '../../viewport/rules/features.fixture';
-import { mount, settle, unmountAll } from '../fields/domTesting';
+import { thread } from '../../viewport/testing/ruleFeatures';
+import { mount, settle, unmountAll } from '../testing/dom';
 import { specOf, threadChoiceOf, threadSummary, type ThreadChoice } from './threadChoice';
 import { ThreadFields } from './ThreadFields';
 

@@ -2,12 +2,12 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { COMMAND_KINDS, defaultDraft } from '../../model/commands';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { RebuildResult } from '../../model/report';
 import { DEFAULT_SHEET, FEATURE_LABEL, type LenUnit } from '../../model/types';
-import { sketchOf } from '../../viewport/rules/features.fixture';
-import { settle, unmountAll } from '../fields/domTesting';
-import { openDialog } from './dialogTestKit';
+import { sketchOf } from '../../viewport/testing/ruleFeatures';
+import { settle, unmountAll } from '../testing/dom';
+import { openDialog } from '../testing/dialogKit';
 import { KIND_ROWS } from './KindRows';
 
 const oneBody = { features: [], bodies: [{ volume: 1, area: 1 }], meshes: [] } as unknown as RebuildResult;

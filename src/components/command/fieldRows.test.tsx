@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { Feature } from '../../model/types';
-import { extrude, fillet, revolve, sketchOf } from '../../viewport/rules/features.fixture';
-import { click, press, settle, typeInto, unmountAll } from '../fields/domTesting';
-import { openDialog, patternRect } from './dialogTestKit';
+import { extrude, fillet, revolve, sketchOf } from '../../viewport/testing/ruleFeatures';
+import { click, press, settle, typeInto, unmountAll } from '../testing/dom';
+import { openDialog, patternRect } from '../testing/dialogKit';
 
 beforeEach(() => {
   resetStore();

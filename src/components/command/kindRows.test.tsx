@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { BodyMesh, RebuildResult } from '../../model/report';
 import type { Feature, FeatureOf, V3 } from '../../model/types';
-import { extrude, moveBody, sketchOf, workPlane } from '../../viewport/rules/features.fixture';
-import { click, settle, typeInto, unmountAll } from '../fields/domTesting';
-import { flange, mirror, openDialog, patternRect, sketch3dOf } from './dialogTestKit';
+import { extrude, moveBody, sketchOf, workPlane } from '../../viewport/testing/ruleFeatures';
+import { click, settle, typeInto, unmountAll } from '../testing/dom';
+import { flange, mirror, openDialog, patternRect, sketch3dOf } from '../testing/dialogKit';
 import { axisName } from './axes';
 import { UCS_ALIGNED_MESSAGE } from '../../model/commands';
 

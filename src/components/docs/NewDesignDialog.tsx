@@ -2,10 +2,11 @@
 // description, its name and its unit. It opens on "Part Design" with an empty name each time;
 // the unit is the one last chosen for a new design. Escape and Enter belong to it while it is
 // open, before any other handler sees them.
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { loadNewUnits, saveNewUnits } from '../../model/options';
 import type { LenUnit } from '../../model/types';
 import { Icon } from '../frame/Icon';
+import { useOverlayKeys } from '../frame/useOutsideClick';
 import { NEW_KINDS, type NewKind } from './names';
 import { assemblyStarter } from './parts';
 import { newTab, setNewDialog, suggestName, useDocs } from './store';
@@ -41,17 +42,12 @@ function NewDesignCard({ unit, setUnit }: { unit: LenUnit; setUnit: (u: LenUnit)
   const [name, setName] = useState('');
   const card = NEW_KINDS.find((k) => k.kind === kind)!;
 
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') setNewDialog(false);
-      else if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) createDesign(kind, name, unit);
-      else return;
-      e.preventDefault();
-      e.stopPropagation();
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, [kind, name, unit]);
+  useOverlayKeys((e) => {
+    if (e.key === 'Escape') setNewDialog(false);
+    else if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) createDesign(kind, name, unit);
+    else return false;
+    return true;
+  });
 
   return (
     <div

@@ -35,7 +35,7 @@ export function restoreSnapshot(snap: Snapshot): void {
 export function startFresh(name: string): void {
   for (const p of documentParts(true)) p.restore(null);
   useStore.getState().newDocument();
-  useStore.setState({ docName: name });
+  useStore.getState().nameDocument(null, name);
   for (const p of documentParts(false)) p.restore(null);
 }
 

@@ -4,7 +4,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { DOCUMENT_KEYS, useStore, type DocumentFields } from '../../model/store';
-import { part, resetStore } from '../../model/store/fixtures';
+import { part, resetStore } from '../../model/testing/storeFixtures';
 import {
   closeTab,
   followActiveDocument,

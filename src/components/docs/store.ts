@@ -91,7 +91,7 @@ export function newTab(kind: NewKind = 'part', name?: string, units?: LenUnit): 
   }));
   startFresh(docName);
   // the unit a new document starts with is no change to it
-  if (units) useStore.setState({ units });
+  if (units) useStore.getState().apply({ units });
   if (kind === 'sheet' || kind === 'mesh') useStore.getState().setEnv(kind);
   starter?.startEmpty?.();
   return id;
@@ -194,7 +194,7 @@ export function markTabSaved(tabId: string, path: string, saved: DocumentFields)
   if (tabId === useDocs.getState().active) {
     const s = useStore.getState();
     if (unchangedSince(saved, s)) s.markSaved(path);
-    else useStore.setState({ path, docName: nameFromPath(path) });
+    else s.nameDocument(path, nameFromPath(path));
     return;
   }
   if (!tab.snap) return;

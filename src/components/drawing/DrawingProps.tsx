@@ -9,7 +9,7 @@ import { useDrawing, type DrawTool } from '../../drawing/store';
 import type { PaperTheme } from '../../model/options';
 import { useStore } from '../../model/store';
 import type { DrawingSheet } from '../../model/types';
-import { useCanvas } from './canvasState';
+import { useCanvas } from '../../drawing/canvas';
 import { DrawingField } from './TitleField';
 
 const TOOL_NAME: Partial<Record<DrawTool, string>> = {

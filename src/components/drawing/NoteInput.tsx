@@ -2,7 +2,7 @@
 import type { ReactNode } from 'react';
 import { drawingActions } from '../../drawing/actions';
 import type { V2 } from '../../model/types';
-import { useCanvas } from './canvasState';
+import { useCanvas } from '../../drawing/canvas';
 
 export function NoteInput({ at, W, H }: { at: V2; W: number; H: number }): ReactNode {
   const close = () => useCanvas.setState({ noteAt: null });

@@ -13,7 +13,7 @@ import { activeSheet, useDrawing } from '../../drawing/store';
 import { activeFeatures, useStore } from '../../model/store';
 import { threadNote } from '../../drawing/threadNote';
 import type { DrawingSheet, V2 } from '../../model/types';
-import { useCanvas } from './canvasState';
+import { useCanvas } from '../../drawing/canvas';
 import { toolHint } from './hints';
 import { NoteInput } from './NoteInput';
 

@@ -3,9 +3,9 @@ import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { LenUnit } from '../../model/units';
-import { blur, mount, press, settle, typeInto, unmountAll } from './domTesting';
+import { blur, mount, press, settle, typeInto, unmountAll } from '../testing/dom';
 import { NumField } from './NumField';
 
 vi.mock('../../model/actions', () => ({ runAction: vi.fn() }));

@@ -4,9 +4,9 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { deriveDoc } from './derive';
-import { scriptedBridge, type ScriptedBridge } from './scriptedBridge';
+import { scriptedBridge, type ScriptedBridge } from '../testing/scriptedBridge';
 
 const st = () => useStore.getState();
 

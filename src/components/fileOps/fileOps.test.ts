@@ -4,11 +4,11 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useStore } from '../../model/store';
-import { part, resetStore } from '../../model/store/fixtures';
+import { part, resetStore } from '../../model/testing/storeFixtures';
 import type { DocumentData } from '../../model/types';
 import { closeTab, followActiveDocument, newTab, switchTab, useDocs } from '../docs';
 import { openDoc, openPathInTab, saveDoc } from '.';
-import { scriptedBridge, type ScriptedBridge } from './scriptedBridge';
+import { scriptedBridge, type ScriptedBridge } from '../testing/scriptedBridge';
 
 const initialDocs = useDocs.getState();
 const st = () => useStore.getState();

@@ -5,8 +5,8 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installFileOperations, useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
-import { click, mount, unmountAll } from '../fields/domTesting';
+import { resetStore } from '../../model/testing/storeFixtures';
+import { click, mount, unmountAll } from '../testing/dom';
 import { FileMenu } from './FileMenu';
 
 let host: HTMLElement;
@@ -61,6 +61,9 @@ describe('FileMenu', () => {
       save: async (saveAs) => {
         order.push(`save ${saveAs} with the menu ${host.querySelector('.file-menu') ? 'open' : 'closed'}`);
       },
+      checkUpdates: async () => {
+        order.push(`check for updates with the menu ${host.querySelector('.file-menu') ? 'open' : 'closed'}`);
+      },
       exportAs: async (format) => {
         order.push(`export ${format} with the menu ${host.querySelector('.file-menu') ? 'open' : 'closed'}`);
       },
@@ -76,7 +79,11 @@ describe('FileMenu', () => {
     expect(order).toEqual(['save true with the menu closed', 'export iges with the menu closed']);
     click(fileButton());
     click(entry('Check for Updates…'));
-    expect(useStore.getState().message?.text).toBe('Check for Updates… is not part of this build yet');
+    expect(order).toEqual([
+      'save true with the menu closed',
+      'export iges with the menu closed',
+      'check for updates with the menu closed',
+    ]);
   });
 
   it('New Drawing enters the drawing environment and keeps it when already there', () => {

@@ -4,7 +4,8 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { click, mount, unmountAll } from '../fields/domTesting';
+import { click, mount, unmountAll } from '../testing/dom';
+import { installFrameListeners } from './frameKeys';
 import { MarkingMenu, SLOT_OFFSETS, type MenuItem, type Radial } from './MarkingMenu';
 
 let log: string[];
@@ -24,11 +25,15 @@ function open(radial: Radial, list: MenuItem[] = []) {
 }
 const slotButton = (host: HTMLElement, slot: string) => host.querySelector<HTMLElement>(`[data-slot="${slot}"]`)!;
 
+// keys reach an open menu through the frame's input router
+let removeRouter = () => {};
 beforeEach(() => {
   log = [];
   vi.useFakeTimers();
+  removeRouter = installFrameListeners(window);
 });
 afterEach(() => {
+  removeRouter();
   unmountAll();
   vi.useRealTimers();
 });

@@ -3,23 +3,11 @@
 // then runs it; a press outside the menu or Escape closes it. The 3D view opens it and decides
 // what it holds.
 import { useEffect, useRef, useState, type CSSProperties } from 'react';
-import type { IconName } from '../../model/actions';
+import type { MenuItem, Radial, Slot } from '../../model/menu';
 import { Icon } from './Icon';
+import { useOutsideClick, useOverlayKeys } from './useOutsideClick';
 
-export interface MenuItem {
-  /** the text; "-" in a list draws a separator */
-  label: string;
-  icon?: IconName;
-  run: () => void;
-  /** shows a check mark (in the list) */
-  check?: boolean;
-  disabled?: boolean;
-}
-
-export type Slot = 'n' | 'ne' | 'e' | 'se' | 'sw' | 'w' | 'nw';
-
-/** The items by slot; south holds the overflow list. */
-export type Radial = Partial<Record<Slot, MenuItem>>;
+export type { MenuItem, Radial, Slot } from '../../model/menu';
 
 /** Where each slot's item sits, from the menu's centre in CSS pixels (x right, y down). */
 export const SLOT_OFFSETS: Readonly<Record<Slot, readonly [number, number]>> = {
@@ -66,25 +54,13 @@ export function MarkingMenu({
     close.current = onClose;
   }, [onClose]);
 
-  useEffect(() => {
-    const pressOutside = (e: PointerEvent) => {
-      if (!root.current?.contains(e.target as Node)) close.current();
-    };
-    const escape = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape') return;
-      e.preventDefault();
-      e.stopImmediatePropagation();
-      close.current();
-    };
-    window.addEventListener('keydown', escape, true);
-    // the press that opened the menu is still under way: listen from the next turn on
-    const timer = window.setTimeout(() => window.addEventListener('pointerdown', pressOutside, true), 0);
-    return () => {
-      window.clearTimeout(timer);
-      window.removeEventListener('pointerdown', pressOutside, true);
-      window.removeEventListener('keydown', escape, true);
-    };
-  }, []);
+  // the press that opened the menu is still under way: listen from the next turn on
+  useOutsideClick(root, () => close.current(), { fromNextTurn: true });
+  useOverlayKeys((e) => {
+    if (e.key !== 'Escape') return false;
+    close.current();
+    return true;
+  });
 
   const choose = (item: MenuItem) => {
     if (item.disabled) return;

@@ -4,9 +4,9 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { part, resetStore } from '../../model/store/fixtures';
+import { part, resetStore } from '../../model/testing/storeFixtures';
 import type { RebuildResult } from '../../model/report';
-import { click, mount, settle, unmountAll } from '../fields/domTesting';
+import { click, mount, settle, unmountAll } from '../testing/dom';
 import { NAVIGATION_HINT, StatusBar, healthText } from './StatusBar';
 
 const st = () => useStore.getState();

@@ -6,11 +6,12 @@ import { checkServiceReach, resetBridge } from '../../kernel/bridge';
 import { act } from 'react';
 import { drawingActions } from '../../drawing/actions';
 import { resetDrawingHistory } from '../../drawing/history';
-import { installDrawingEnvironment } from '../../drawing/install';
+import { startEnvironment } from '../../boot/compose';
+import { drawingEnvironment } from '../../drawing/install';
 import { useDrawing } from '../../drawing/store';
 import { useStore } from '../../model/store';
-import { part, resetStore } from '../../model/store/fixtures';
-import { click, mount, settle, unmountAll } from '../fields/domTesting';
+import { part, resetStore } from '../../model/testing/storeFixtures';
+import { click, mount, settle, unmountAll } from '../testing/dom';
 import { HelpDialog } from './HelpDialog';
 import { TopBar } from './TopBar';
 
@@ -60,7 +61,7 @@ describe('TopBar', () => {
   });
 
   it('steps the drawing’s own history in a drawing, and leaves the part alone', async () => {
-    const remove = installDrawingEnvironment();
+    const remove = startEnvironment(drawingEnvironment);
     const paper = () => useDrawing.getState().sheets[0]?.paper;
     // the counts reach the drawing store a microtask after each change
     const step = (change: () => void) =>

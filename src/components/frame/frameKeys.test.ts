@@ -4,9 +4,12 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { draftUndoTarget, registerUndoTarget, useStore, type StoreState } from '../../model/store';
-import { part, resetStore, sketch3d } from '../../model/store/fixtures';
+import { part, resetStore, sketch3d } from '../../model/testing/storeFixtures';
 import type { Sketch3dFeature } from '../../model/types';
-import { installFrameListeners, installKeyTakers } from './frameKeys';
+import { startEnvironment } from '../../boot/compose';
+import { meshEnvironment } from '../../mesh/install';
+import { useMesh } from '../../mesh/store';
+import { installFrameListeners } from './frameKeys';
 
 const st = () => useStore.getState();
 const names = () => st().features.map((f) => f.name);
@@ -18,7 +21,6 @@ beforeEach(() => {
 });
 afterEach(() => {
   remove();
-  installKeyTakers({});
   document.body.replaceChildren();
 });
 
@@ -150,13 +152,18 @@ describe('Escape', () => {
     expect(st()).toMatchObject({ featureSel: null, selection: [] });
   });
 
-  it('goes to an editor that takes it first', () => {
-    let taken = 0;
-    installKeyTakers({ sketchEscape: () => ++taken > 0 });
-    useStore.setState({ mode: 'sketch' });
+  it('goes to an environment that takes it first: the mesh environment ends a fit waiting for its click', () => {
+    const stopMesh = startEnvironment(meshEnvironment);
+    useStore.setState({ env: 'mesh', featureSel: 'f1', selection: [{ kind: 'face', body: 0, index: 2 }] });
+    useMesh.setState({ fit: 'plane' });
     key(document.body, 'Escape');
-    expect(taken).toBe(1);
-    expect(st().message).toBeNull();
+    expect(useMesh.getState().fit).toBeNull();
+    // the fit took it: the selection is still there for the next Escape
+    expect(st()).toMatchObject({ env: 'mesh', featureSel: 'f1', selection: [{ kind: 'face' }] });
+    key(document.body, 'Escape');
+    expect(st()).toMatchObject({ featureSel: null, selection: [] });
+    stopMesh();
+    useMesh.setState({ fit: null });
   });
 });
 

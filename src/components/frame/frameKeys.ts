@@ -1,46 +1,49 @@
-// The frame's window listeners: the global shortcuts and the web view's protections.
+// The workbench's input router: the only listeners for keys on the window. Each key press is
+// offered, in this order, to an open menu or modal dialog, to the active environment (the open
+// sketch, the drawing, the mesh fit tool) and then to the action registry. The first two look
+// before the page's own handlers do (the window's capture phase), as an open menu must see Escape
+// before any field; the registry comes after them (the bubble phase), so a field or a focused
+// control keeps its keys. The registry orders the shortcuts as the environments take keys: the
+// Ctrl chords everywhere, the drawing, a measurement, the render studio, a running command, the
+// open sketch, the view, the model at rest.
 //
-// Shortcuts go through the action registry: a key press finds the action its live key scopes
-// bind (the registry orders them as the environments take keys: the Ctrl chords everywhere, the
-// drawing, a measurement, the render studio, a running command, the open sketch, the view, the
-// model at rest) and runs it as reached by a key. Editors that keep state the store does not
-// (the assembly, the mesh fit tool, the sketch editor) are offered their keys first, in the order
-// the frame gives them, once they install a taker.
-//
-// The protections keep the web view's own context menu (which offers Reload and would discard
-// unsaved work) and its reload keys away from the user, outside text fields for the menu and
-// everywhere for the keys.
+// Whoever needs to know that Ctrl is held (the view's profile hover) watches the modifiers here
+// instead of listening itself. The protections keep the web view's own context menu (which
+// offers Reload and would discard unsaved work) and its reload keys away from the user, outside
+// text fields for the menu and everywhere for the keys.
 import { actionForKey, runAction, type KeyPress } from '../../model/actions';
+import { isTextField, offerKey } from '../../model/input';
 import { useStore } from '../../model/store';
 
-/** Editors that may take a key before the registry; each answers whether it took it. */
-export interface KeyTakers {
-  /** the assembly's own key handling, at its top level */
-  assembly?: (e: KeyboardEvent) => boolean;
-  /** Escape while the mesh fit tool is active */
-  meshFitEscape?: () => boolean;
-  /** Enter in the open sketch editor (ends a spline, confirms a typed value) */
-  sketchEnter?: () => boolean;
-  /** Escape in the open sketch editor (drops the tool's step in progress) */
-  sketchEscape?: () => boolean;
-  /** the sketch editor's dynamic input, which takes digits and the like while a tool runs */
-  sketchInput?: (e: KeyboardEvent) => boolean;
+export { isTextField };
+
+type ModifierWatcher = (ctrlHeld: boolean) => void;
+
+let modifierWatchers: readonly ModifierWatcher[] = [];
+
+/** Calls `watch` with whether Ctrl is held at every key press and release; gives back its removal. */
+export function watchModifiers(watch: ModifierWatcher): () => void {
+  modifierWatchers = [...modifierWatchers, watch];
+  return () => {
+    modifierWatchers = modifierWatchers.filter((w) => w !== watch);
+  };
 }
 
-let takers: Readonly<KeyTakers> = {};
-
-/** Installs the editors' key takers, replacing those installed before. */
-export function installKeyTakers(next: KeyTakers): void {
-  takers = { ...next };
+function noteModifiers(e: KeyboardEvent): void {
+  for (const watch of modifierWatchers) watch(e.ctrlKey || e.metaKey);
 }
 
-/** A text field: an input, a text area or editable content, where keys and menus are the field's. */
-export function isTextField(target: EventTarget | null): boolean {
-  if (!(target instanceof Element)) return false;
-  if (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA') return true;
-  if ((target as HTMLElement).isContentEditable) return true;
-  const host = target.closest('[contenteditable]');
-  return host !== null && host.getAttribute('contenteditable') !== 'false';
+/**
+ * The first look at a key press: Escape ends the view's navigation mode whoever takes it, then an
+ * open menu or dialog and the active environment may take the key, before the page's handlers.
+ */
+export function offerFirst(e: KeyboardEvent): void {
+  const state = useStore.getState();
+  if (e.key === 'Escape' && state.navMode) state.setNavMode(null);
+  if (offerKey(e, useStore.getState())) {
+    e.preventDefault();
+    e.stopPropagation();
+  }
 }
 
 /** Where a key belongs to the element: a text field or a choice list. */
@@ -57,7 +60,6 @@ export function routeKey(e: KeyboardEvent): void {
   // on Linux the Super key belongs to the desktop and is no shortcut modifier
   if (e.metaKey) return;
   if (ownsKeys(e.target)) return;
-  if (takers.assembly?.(e)) return;
 
   const state = useStore.getState();
   if (e.ctrlKey) {
@@ -69,11 +71,6 @@ export function routeKey(e: KeyboardEvent): void {
     runAction(action.id, { via: 'key' });
     return;
   }
-
-  if (e.key === 'Escape' && takers.meshFitEscape?.()) return;
-  if (e.key === 'Enter' && takers.sketchEnter?.()) return;
-  if (e.key === 'Escape' && takers.sketchEscape?.()) return;
-  if (state.mode === 'sketch' && takers.sketchInput?.(e)) return;
 
   const action = actionForKey(pressOf(e), state);
   // a key meant for a state that does not hold (Delete with nothing selected) keeps its default
@@ -97,10 +94,16 @@ export function keepMenuToTextFields(e: MouseEvent): void {
 export function installFrameListeners(win: Window = window): () => void {
   win.addEventListener('contextmenu', keepMenuToTextFields, true);
   win.addEventListener('keydown', swallowReload, true);
+  win.addEventListener('keydown', offerFirst, true);
   win.addEventListener('keydown', routeKey);
+  win.addEventListener('keydown', noteModifiers, true);
+  win.addEventListener('keyup', noteModifiers, true);
   return () => {
     win.removeEventListener('contextmenu', keepMenuToTextFields, true);
     win.removeEventListener('keydown', swallowReload, true);
+    win.removeEventListener('keydown', offerFirst, true);
     win.removeEventListener('keydown', routeKey);
+    win.removeEventListener('keydown', noteModifiers, true);
+    win.removeEventListener('keyup', noteModifiers, true);
   };
 }

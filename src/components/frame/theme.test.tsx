@@ -3,8 +3,8 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore, type StoreState } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
-import { mount, settle, unmountAll } from '../fields/domTesting';
+import { resetStore } from '../../model/testing/storeFixtures';
+import { mount, settle, unmountAll } from '../testing/dom';
 import { resolveTheme, useTheme } from './theme';
 
 /** A desktop whose appearance the test switches, seen through matchMedia as the page sees it. */

@@ -30,7 +30,7 @@ export function MeshBodiesFolder() {
                 title={m.visible ? 'Hide' : 'Show'}
                 onClick={() => {
                   useMesh.getState().setVisible(m.id, !m.visible);
-                  useStore.setState({ dirty: true });
+                  useStore.getState().markUnsaved();
                 }}
               />
             </TreeRow>

@@ -31,15 +31,15 @@ export function AnalysisPanel() {
   const offset = useStore((s) => s.sectionOffset);
   useEffect(() => {
     if (analysis === 'draft' && useStore.getState().sectionOffset === 0)
-      useStore.setState({ sectionOffset: START_DRAFT_DEG });
+      useStore.getState().setSectionOffset(START_DRAFT_DEG);
   }, [analysis]);
   if (!analysis) return null;
-  const setOffset = (v: number) => useStore.setState({ sectionOffset: v });
+  const setOffset = (v: number) => useStore.getState().setSectionOffset(v);
   return (
     <section className="pp-card" aria-label={TITLE[analysis]}>
       <header className="pp-head">
         <h3>{TITLE[analysis]}</h3>
-        <button type="button" className="pp-close" title="Close" onClick={() => useStore.setState({ analysis: null })}>
+        <button type="button" className="pp-close" title="Close" onClick={() => useStore.getState().setAnalysis(null)}>
           <Icon name="x" size={14} />
         </button>
       </header>

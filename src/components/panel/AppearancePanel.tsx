@@ -24,7 +24,7 @@ export function AppearancePanel({ embedded = false }: { embedded?: boolean }) {
             type="button"
             className="pp-close"
             title="Close"
-            onClick={() => useStore.setState({ panel: 'props' })}
+            onClick={() => useStore.getState().setPanel('props')}
           >
             <Icon name="x" size={14} />
           </button>

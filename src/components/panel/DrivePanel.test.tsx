@@ -2,9 +2,9 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { Feature, SketchFeature } from '../../model/types';
-import { mount, unmountAll } from '../fields/domTesting';
+import { mount, unmountAll } from '../testing/dom';
 import { DrivePanel } from './DrivePanel';
 
 const st = () => useStore.getState();

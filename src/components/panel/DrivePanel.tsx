@@ -7,7 +7,6 @@ import { evalExpr } from '../../model/expr';
 import { useStore } from '../../model/store';
 import type { MotionLink, SketchData } from '../../model/types';
 import { docUnit, evalLen, fmtLenEdit, fmtLenU, niceLen, unitLabel } from '../../model/units';
-import { activeScene } from '../../viewport/Viewport';
 import { Icon } from '../frame/Icon';
 import { drivingDims, linkMatrices, openingDim, Poser, type DrivingDim } from './drive';
 
@@ -62,7 +61,7 @@ function backToRest(a: Anim, setProgress: (p: number) => void): void {
   a.t = 0;
   a.poser = null;
   setProgress(0);
-  activeScene?.setBodyTransforms([]);
+  useStore.getState().setBodyPoses([]);
 }
 
 function startEnd(d: DrivingDim | undefined): [string, string] {
@@ -123,7 +122,8 @@ export function DrivePanel() {
         stop();
         return;
       }
-      activeScene?.setBodyTransforms(linkMatrices(chosen.sketch, pose, links, bodyCount));
+      const poses = linkMatrices(chosen.sketch, pose, links, bodyCount);
+      useStore.getState().setBodyPoses(poses.map((m) => (m ? [...m.elements] : null)));
       setProgress(a.t / total);
       if ((dir === 1 && a.t >= total) || (dir === -1 && a.t <= 0)) {
         stop();
@@ -142,7 +142,7 @@ export function DrivePanel() {
     if (kind === 'line' || kind === 'point') kept.push({ body, ref, kind });
     useStore.getState().setMotion({ sketch: chosen.sketch.id, links: kept.sort((x, y) => x.body - y.body) });
   };
-  const close = () => useStore.setState({ panel: 'props' });
+  const close = () => useStore.getState().setPanel('props');
   const field = (label: string, name: keyof typeof texts, unit?: string) => (
     <label className="pp-field">
       <span>{unit ? `${label} (${unit})` : label}</span>

@@ -6,9 +6,9 @@ import { pendingMessage } from '../../model/actions/types';
 import { DEFAULT_RENDER, type RenderSettings } from '../../model/options';
 import type { BodyInfo } from '../../model/report';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { APPEARANCES } from '../../render/appearances';
-import { mount, unmountAll } from '../fields/domTesting';
+import { mount, unmountAll } from '../testing/dom';
 import { AppearancePanel } from './AppearancePanel';
 import { StudioPanel } from './StudioPanel';
 

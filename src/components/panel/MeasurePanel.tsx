@@ -1,5 +1,6 @@
 // The readout of a measurement: the picked points and, with two, the distances, the face gap or
 // angle and the components of the step from A to B.
+import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { fmtLenFixed } from '../../model/units';
 import { Icon } from '../frame/Icon';
@@ -35,7 +36,7 @@ export function MeasurePanel() {
       )}
       <p className="pp-hint">Points snap to edge midpoints or the clicked face position.</p>
       <div className="pp-actions">
-        <button type="button" className="accent" onClick={() => useStore.setState({ measure: null })}>
+        <button type="button" className="accent" onClick={() => runAction('measure.done')}>
           <Icon name="check" size={16} /> Done
         </button>
       </div>

@@ -3,7 +3,7 @@
 // measurement, the drive panel, the appearance browser or, at rest, the part's properties.
 import type { ReactNode } from 'react';
 import { useStore } from '../../model/store';
-import { ToolCardDock } from '../../viewport/toolCard';
+import { ToolCardDock } from '../toolCard/ToolCard';
 import { CommandDialog } from '../command/CommandDialog';
 import { AnalysisPanel } from './AnalysisPanel';
 import { AppearancePanel } from './AppearancePanel';

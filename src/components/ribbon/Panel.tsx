@@ -6,35 +6,15 @@
 // the variant used last.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { actionById, keyLabel, runAction, type IconName } from '../../model/actions';
+import { actionById, keyLabel, runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { Icon } from '../frame/Icon';
 import { systemPrefersLight } from '../frame/theme';
 import { useToolTip } from '../ToolTip';
 import { rememberVariant, useShownVariant } from './splitMemory';
+import type { Btn, Col } from './types';
 
-export interface Btn {
-  icon: IconName;
-  label: string;
-  /** the shortcut shown in the tooltip */
-  key?: string;
-  /** the tooltip key: a command kind, or "sk-" and a sketch tool */
-  img?: string;
-  run?: () => void;
-  active?: boolean;
-  disabled?: boolean;
-  /** variants, in a drop-down: makes a split button */
-  menu?: Btn[];
-  /** the registry action the button stands for; its live state overrides the fields above */
-  action?: string;
-  /** never drawn active, whatever its action's state */
-  stateless?: boolean;
-  /** a small button drawn as its icon alone; the label is its tooltip and its accessible name */
-  compact?: boolean;
-}
-
-/** A column: one large button, or a stack of small ones. */
-export type Col = Btn | Btn[];
+export type { Btn, Col };
 
 /** How a shortcut reads on a button's tooltip. */
 export function shownKey(chord: string | undefined): string | undefined {

@@ -4,8 +4,8 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
-import { click, mount, unmountAll } from '../fields/domTesting';
+import { resetStore } from '../../model/testing/storeFixtures';
+import { click, mount, unmountAll } from '../testing/dom';
 import { WorkspaceSwitch } from './WorkspaceSwitch';
 
 let host: HTMLElement;

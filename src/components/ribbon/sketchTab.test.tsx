@@ -5,9 +5,9 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { SketchTool } from '../../model/session';
-import { click, mount, unmountAll } from '../fields/domTesting';
+import { click, mount, unmountAll } from '../testing/dom';
 import { Ribbon } from '../Ribbon';
 import type { Btn } from './Panel';
 import { SKETCH } from './sketchTab';

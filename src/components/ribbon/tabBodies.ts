@@ -1,13 +1,11 @@
 // The bodies of the ribbon's tabs: panels of buttons, each standing for a registry action. A
 // feature command's button carries its kind as the tooltip key.
-import { actionBtn, type Col } from './Panel';
+import { actionBtn } from './Panel';
+import type { PanelSpec } from './types';
 import type { TabId } from './tabs';
 import { SKETCH } from './sketchTab';
 
-export interface PanelSpec {
-  title: string;
-  cols: Col[];
-}
+export type { PanelSpec };
 
 /** A command button: its tooltip key is the kind it starts. */
 const cmd = (kind: string) => actionBtn(kind, kind);

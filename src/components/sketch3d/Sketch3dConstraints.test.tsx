@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { C3, Sketch3dFeature, V3 } from '../../model/types';
-import { click, mount, press, settle, typeInto, unmountAll } from '../fields/domTesting';
+import { click, mount, press, settle, typeInto, unmountAll } from '../testing/dom';
 import { applySketch3d, CONFLICT_MESSAGE } from './applySketch3d';
 import { Sketch3dConstraints } from './Sketch3dConstraints';
 

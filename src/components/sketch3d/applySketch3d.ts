@@ -27,6 +27,6 @@ export function applySketch3d(constraints: C3[], points?: V3[], held: number[] =
     return false;
   }
   const next: Sketch3dFeature = { ...draft, points: solved.points, constraints };
-  useStore.setState({ command: recordDraft(s.command, next) });
+  s.apply({ command: recordDraft(s.command, next) });
   return true;
 }

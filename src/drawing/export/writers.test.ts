@@ -72,7 +72,7 @@ const lines = {
 } as never;
 const ctx = { unit: 'mm' as const, projection: 'first' as const };
 
-describe('toPdf', { timeout: 30_000 }, () => {
+describe('toPdf', () => {
   it('writes one page per sheet at the paper size with the texts readable', () => {
     const sheets = [sheet(1, 'A3'), sheet(2, 'A4', false), sheet(3, 'A1')];
     const bytes = toPdf(
@@ -118,7 +118,7 @@ for e in doc.modelspace():
 print(json.dumps(out))
 `;
 
-describe('toDxf', { timeout: 30_000 }, () => {
+describe('toDxf', () => {
   it('writes valid pairs with one TEXT per note line and non-ASCII as \\U+XXXX', () => {
     const s = sheet(1, 'A3');
     s.notes[0].text = 'TWO\nLINES';
@@ -140,7 +140,7 @@ describe('toDxf', { timeout: 30_000 }, () => {
   });
 });
 
-describe('toSvg', { timeout: 30_000 }, () => {
+describe('toSvg', () => {
   it('is well-formed XML at the paper size, one text element per note line', () => {
     const s = sheet(1, 'A3');
     const prims: Prim[] = buildSheet(s, lines, ctx);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cubeSoup, cylinder, gridPatch } from '../testMeshes';
+import { cubeSoup, cylinder, gridPatch } from '../testing/meshes';
 import type { Mesh } from '../types';
 import {
   boundaryLoops,
@@ -355,7 +355,7 @@ describe('simplify2', () => {
     const n = 30_000;
     const pts: P2[] = Array.from({ length: n }, (_, i) => [i, (i % 2 ? 1 : -1) * (n - i)]);
     expect(simplify2(pts, 0.5)).toHaveLength(n);
-  }, 30_000);
+  });
 });
 
 describe('fits', () => {

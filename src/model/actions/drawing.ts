@@ -1,10 +1,11 @@
 // Actions of the Place Views tab of the drawing environment. The drawing keeps its sheets, tools
-// and history in a store of its own, which installs the runner of these actions when the
-// workbench starts; until it has, they do nothing. Leaving the environment works without it.
+// and history in a store of its own, and its registration runs these actions; until it is
+// registered they do nothing. Leaving the environment works without it.
+import { environmentById } from '../input';
 import type { IconName } from './icons';
 import { always, call, noChange, type UserAction } from './types';
 
-/** The drawing operations the runner knows, by the last part of the action id. */
+/** The drawing operations the environment runs, by the last part of the action id. */
 export type DrawingActionName =
   | 'base'
   | 'projected'
@@ -21,18 +22,7 @@ export type DrawingActionName =
   | 'exportDxf'
   | 'exportSvg';
 
-export interface DrawingRunner {
-  run(name: DrawingActionName): void;
-  /** the tool the drawing runs now, for the tab's highlighted button */
-  tool(): string;
-}
-
-let runner: DrawingRunner | null = null;
-
-/** Installs the drawing store's runner of the tab's actions (null removes it). */
-export function installDrawingRunner(next: DrawingRunner | null): void {
-  runner = next;
-}
+const drawingRuns = () => environmentById('drawing')?.actions;
 
 const TOOLS: readonly DrawingActionName[] = ['base', 'projected', 'section', 'dimension', 'note', 'select'];
 
@@ -47,9 +37,9 @@ const drawing = (
   icon,
   undo,
   enabled: always,
-  ...(TOOLS.includes(id) ? { active: () => runner?.tool() === id } : {}),
+  ...(TOOLS.includes(id) ? { active: () => drawingRuns()?.active?.(id) ?? false } : {}),
   perform: () => {
-    runner?.run(id);
+    drawingRuns()?.run(id);
     return noChange;
   },
 });

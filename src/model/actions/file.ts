@@ -99,7 +99,14 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     enabled: always,
     perform: () => ({ patch: { dialog: 'options' } }),
   },
-  pending({ id: 'file.checkUpdates', label: 'Check for Updates…', icon: 'refresh', undo: 'none' }),
+  {
+    id: 'file.checkUpdates',
+    label: 'Check for Updates…',
+    icon: 'refresh',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('checkUpdates')] }),
+  },
 ];
 
 /** One row of the File menu: an action by id, or a separator. */

@@ -2,7 +2,7 @@
 // row that holds wins, and the environments whose stores are absent offer no steps.
 import { describe, expect, it } from 'vitest';
 import { useStore, type StoreState } from '../store';
-import { sketch3d } from '../store/fixtures';
+import { sketch3d } from '../testing/storeFixtures';
 import type { Feature, SketchData } from '../types';
 import { activeHistory, type EditorHistories } from '.';
 

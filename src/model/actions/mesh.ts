@@ -1,11 +1,12 @@
 // Actions of the Mesh tab of the mesh environment. The meshes and their operations live in the
-// mesh environment's own store, which installs the runner of these actions at start-up; until it
-// has, they do nothing. Mesh to Solid is how a mesh becomes a solid feature of the part.
+// mesh environment's own store, and its registration runs these actions; until it is registered
+// they do nothing. Mesh to Solid is how a mesh becomes a solid feature of the part.
+import { environmentById } from '../input';
 import type { StoreState } from '../store';
 import type { IconName } from './icons';
 import { always, call, noChange, type ActionChange, type UserAction } from './types';
 
-/** The mesh operations the runner knows, by the last part of the action id. */
+/** The mesh operations the environment runs, by the last part of the action id. */
 export type MeshActionName =
   | 'import'
   | 'exportStl'
@@ -24,15 +25,8 @@ export type MeshActionName =
   | 'fitCylinder'
   | 'toSolid';
 
-let runner: ((name: MeshActionName) => void) | null = null;
-
-/** Installs the mesh store's runner of the Mesh tab's actions (null removes it). */
-export function installMeshRunner(run: ((name: MeshActionName) => void) | null): void {
-  runner = run;
-}
-
 function runMesh(name: MeshActionName, first?: ActionChange): ActionChange {
-  runner?.(name);
+  environmentById('mesh')?.actions?.run(name);
   return first ?? noChange;
 }
 

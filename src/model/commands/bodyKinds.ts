@@ -38,18 +38,30 @@ function holePlace(ctx: DraftContext) {
 }
 
 const body = { needsBody: true, needsSketch: false } as const;
+/** a body kind whose picks are made on the part without its own preview */
+const onBase = { ...body, pickOnBase: true } as const;
 
 export const BODY_COMMANDS: KindTables<BodyKind> = {
-  fillet: { ...body, pick: 'edge', editPick: 'edge', draft: (ctx) => ({ edges: subRefs(ctx, 'edge'), radius: 2 }) },
+  fillet: {
+    ...onBase,
+    pick: 'edge',
+    editPick: 'edge',
+    draft: (ctx) => ({ edges: subRefs(ctx, 'edge'), radius: 2 }),
+  },
   chamfer: {
-    ...body,
+    ...onBase,
     pick: 'edge',
     editPick: 'edge',
     draft: (ctx) => ({ edges: subRefs(ctx, 'edge'), distance: 1 }),
   },
-  shell: { ...body, pick: 'face', editPick: 'face', draft: (ctx) => ({ faces: subRefs(ctx, 'face'), thickness: 2 }) },
+  shell: {
+    ...onBase,
+    pick: 'face',
+    editPick: 'face',
+    draft: (ctx) => ({ faces: subRefs(ctx, 'face'), thickness: 2 }),
+  },
   draft: {
-    ...body,
+    ...onBase,
     pick: 'face',
     editPick: 'face',
     originPlanes: true,
@@ -57,7 +69,7 @@ export const BODY_COMMANDS: KindTables<BodyKind> = {
     draft: () => ({ faces: [], pull: [0, 1, 0], angle: 3, fixedOrigin: ZERO(), fixedNormal: [0, 1, 0] }),
   },
   thread: {
-    ...body,
+    ...onBase,
     pick: 'cylinder',
     editPick: 'cylinder',
     draft: () => ({
@@ -73,21 +85,21 @@ export const BODY_COMMANDS: KindTables<BodyKind> = {
     }),
   },
   split: {
-    ...body,
+    ...onBase,
     pick: 'plane',
     editPick: 'plane',
     originPlanes: true,
     draft: () => ({ body: 0, origin: ZERO(), normal: [1, 0, 0], keep: 'both' }),
   },
   combine: {
-    ...body,
+    ...onBase,
     pick: 'none',
     draft: () => ({ base: 0, tools: [1], operation: 'join', keepTools: false }),
     // the base receives the result and cannot be one of its own tools
     settle: (d, patch) => (patch.base === undefined ? d : { ...d, tools: d.tools.filter((t) => t !== d.base) }),
   },
   moveBody: {
-    ...body,
+    ...onBase,
     pick: 'face',
     draft: (ctx) => ({
       body: ctx.selection.find((s) => s.body !== undefined)?.body ?? 0,
@@ -99,12 +111,17 @@ export const BODY_COMMANDS: KindTables<BodyKind> = {
     }),
   },
   thicken: {
-    ...body,
+    ...onBase,
     pick: 'face',
     editPick: 'face',
     draft: (ctx) => ({ faces: subRefs(ctx, 'face'), body: 0, distance: 2, mode: 'face' }),
   },
-  deleteFace: { ...body, pick: 'face', editPick: 'face', draft: (ctx) => ({ faces: subRefs(ctx, 'face') }) },
+  deleteFace: {
+    ...onBase,
+    pick: 'face',
+    editPick: 'face',
+    draft: (ctx) => ({ faces: subRefs(ctx, 'face') }),
+  },
   hole: {
     ...body,
     pick: 'facePoint',
@@ -123,7 +140,7 @@ export const BODY_COMMANDS: KindTables<BodyKind> = {
     }),
   },
   mirror: {
-    ...body,
+    ...onBase,
     pick: 'plane',
     editPick: 'plane',
     originPlanes: true,

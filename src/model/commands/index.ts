@@ -3,7 +3,7 @@
 // inch document) and the pick mode an edit starts with.
 import { newId, nextName } from '../ids';
 import type { CommandKind, PickMode } from '../session';
-import { FEATURE_TYPES, type Feature, type FeatureOf, type LenUnit } from '../types';
+import { FEATURE_TYPES, type Feature, type FeatureOf, type FeatureType, type LenUnit } from '../types';
 import { unitDraft } from '../units';
 import { BODY_COMMANDS } from './bodyKinds';
 import { hasBody, type DraftContext } from './context';
@@ -46,6 +46,16 @@ export function startRefusal(kind: CommandKind, ctx: DraftContext): string | nul
   if (table.needsSketch && !ctx.features.some((f) => f.type === 'sketch')) return NO_SKETCH_MESSAGE;
   return null;
 }
+
+/** The kinds whose table raises the flag, in kind order. */
+const kindsWith = (flag: 'profile' | 'pickOnBase'): readonly CommandKind[] =>
+  COMMAND_KINDS.filter((k) => COMMANDS[k][flag] === true);
+
+/** The kinds that need a picked profile (unless they make a surface from curves). */
+export const PROFILE_TYPES: readonly FeatureType[] = kindsWith('profile');
+
+/** Commands that pick edges or faces of the part while their own preview changes it. */
+export const PICK_ON_BASE: ReadonlySet<FeatureType> = new Set(kindsWith('pickOnBase'));
 
 /** The pick mode editing a feature of each kind starts with, for the kinds that pick anything. */
 export const PICK_OF: Readonly<Partial<Record<CommandKind, PickMode>>> = Object.fromEntries(

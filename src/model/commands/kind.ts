@@ -19,6 +19,10 @@ export interface KindCommand<K extends CommandKind> {
   editPick?: PickMode;
   /** the origin planes are shown while the command runs, to be picked */
   originPlanes?: true;
+  /** needs a picked profile before it is previewed or made, unless it makes a surface from curves */
+  profile?: true;
+  /** picks edges or faces of the part while its own preview changes it: they are picked on the part without it */
+  pickOnBase?: true;
   draft(ctx: DraftContext): DraftFields<K>;
   /** the draft after a change, where one field's new value rules out another's */
   settle?(draft: FeatureOf<K>, patch: Partial<FeatureOf<K>>): FeatureOf<K>;

@@ -31,6 +31,7 @@ export function rowDirections(normal: V3): [V3, V3] {
 
 export const PATTERN_COMMANDS: KindTables<'patternRect' | 'patternCirc' | 'patternSketch'> = {
   patternRect: {
+    pickOnBase: true,
     needsBody: true,
     needsSketch: false,
     pick: 'none',
@@ -40,6 +41,7 @@ export const PATTERN_COMMANDS: KindTables<'patternRect' | 'patternCirc' | 'patte
     },
   },
   patternCirc: {
+    pickOnBase: true,
     needsBody: true,
     needsSketch: false,
     pick: 'axisRef',

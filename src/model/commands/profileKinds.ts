@@ -32,6 +32,7 @@ export const PROFILE_COMMANDS: KindTables<ProfileKind> = {
     draft: () => ({ points: [] }),
   },
   extrude: {
+    profile: true,
     needsBody: false,
     needsSketch: true,
     pick: 'region',
@@ -54,6 +55,7 @@ export const PROFILE_COMMANDS: KindTables<ProfileKind> = {
     },
   },
   revolve: {
+    profile: true,
     needsBody: false,
     needsSketch: true,
     pick: 'region',
@@ -78,6 +80,7 @@ export const PROFILE_COMMANDS: KindTables<ProfileKind> = {
     draft: (ctx) => ({ sections: [], ruled: false, operation: newOperation(ctx) }),
   },
   sweep: {
+    profile: true,
     needsBody: false,
     needsSketch: true,
     pick: 'region',
@@ -124,6 +127,7 @@ export const PROFILE_COMMANDS: KindTables<ProfileKind> = {
     }),
   },
   coil: {
+    profile: true,
     needsBody: false,
     needsSketch: true,
     pick: 'region',
@@ -150,6 +154,7 @@ export const PROFILE_COMMANDS: KindTables<ProfileKind> = {
     draft: (ctx) => ({ body: 0, path: { sketch: sketchId(ctx), geom: [] }, thickness: 3 }),
   },
   emboss: {
+    profile: true,
     needsBody: true,
     needsSketch: true,
     pick: 'region',

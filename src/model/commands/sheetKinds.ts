@@ -17,6 +17,7 @@ export const HEM_PRESET: Partial<SmFlangeFeature> = { angle: 180, length: 10, he
 
 export const SHEET_COMMANDS: KindTables<SheetKind> = {
   smFace: {
+    profile: true,
     needsBody: false,
     needsSketch: true,
     pick: 'region',
@@ -63,6 +64,7 @@ export const SHEET_COMMANDS: KindTables<SheetKind> = {
     }),
   },
   smCut: {
+    profile: true,
     needsBody: true,
     needsSketch: true,
     pick: 'region',

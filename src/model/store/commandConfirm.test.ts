@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { FeatureStatus, RebuildResult } from '../report';
 import type { Command } from '../session';
 import type { Feature } from '../types';
-import { part, pointCount, resetStore, sketch3d } from './fixtures';
+import { part, pointCount, resetStore, sketch3d } from '../testing/storeFixtures';
 import { useStore } from './index';
 
 const st = () => useStore.getState();

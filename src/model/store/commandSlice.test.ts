@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { Command } from '../session';
 import type { Feature } from '../types';
-import { pointCount, resetStore, sketch3d } from './fixtures';
+import { pointCount, resetStore, sketch3d } from '../testing/storeFixtures';
 import { useStore } from './index';
 
 const st = () => useStore.getState();

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { RebuildResult } from '../report';
 import type { Command } from '../session';
 import { emptySketch, type Feature } from '../types';
-import { resetStore } from './fixtures';
+import { resetStore } from '../testing/storeFixtures';
 import { formHooks, installSketchHooks, useStore } from './index';
 
 const st = () => useStore.getState();

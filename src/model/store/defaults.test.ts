@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { BodyMesh, RebuildResult } from '../report';
 import type { DocumentData } from '../types';
-import { part, resetStore } from './fixtures';
+import { part, resetStore } from '../testing/storeFixtures';
 import {
   DOCUMENT_KEYS,
   freshDocument,
@@ -33,6 +33,7 @@ const KEPT_KEYS: (keyof StoreState)[] = [
   'analysis',
   'sectionOffset',
   'rendererInfo',
+  'bodyPoses',
 ];
 /** Counters of the document changes themselves: each change counts one on. */
 const COUNTER_KEYS: (keyof StoreState)[] = ['docGen'];

@@ -2,8 +2,8 @@ import { readFileSync } from 'node:fs';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { readDesignText } from '../document';
 import type { RebuildResult } from '../report';
-import type { DocumentData, Feature } from '../types';
-import { part, resetStore } from './fixtures';
+import type { DocumentData } from '../types';
+import { part, resetStore } from '../testing/storeFixtures';
 import { DOCUMENT_HISTORY_LIMIT, documentFields, useStore, type StoreState } from './index';
 
 const st = () => useStore.getState();
@@ -40,32 +40,6 @@ describe('commit, undo and redo of the part', () => {
     expect(st().future).toEqual([]);
     st().redo();
     expect(ids()).toEqual(['f3']);
-  });
-
-  it('relinks the list it commits', () => {
-    const k: Feature = {
-      id: 'k',
-      name: '3DSketch1',
-      type: 'sketch3d',
-      points: [
-        [0, 0, 0],
-        [0, 0, 5],
-      ],
-    };
-    const ax: Feature = {
-      id: 'ax',
-      name: 'WorkAxis1',
-      type: 'workAxis',
-      origin: [0, 0, 0],
-      dir: [1, 0, 0],
-      refs: [
-        { kind: 'point', p: [0, 0, 0], src: { el: 'sk3', sketch: 'k', vertex: 0 } },
-        { kind: 'point', p: [1, 0, 0], src: { el: 'sk3', sketch: 'k', vertex: 1 } },
-      ],
-    };
-    st().commit([k, ax]);
-    const moved = st().features[1];
-    expect(moved.type === 'workAxis' && moved.dir).toEqual([0, 0, 1]);
   });
 });
 

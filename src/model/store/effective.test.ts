@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import type { Command } from '../session';
 import type { Feature } from '../types';
 import { effectiveFeatures, missingPick } from './effective';
-import { part } from './fixtures';
+import { part } from '../testing/storeFixtures';
 
 /** A record as a design file may hold it, or a draft as a command panel left it. */
 const draft = (record: object) => record as Feature;

@@ -2,20 +2,10 @@
 // draft appended, or, while a feature is edited, the features in front of it and the draft. A
 // draft whose required pick is still missing is left out, since the kernel reads an empty pick
 // as "all of them" and would preview something the user never chose. Both functions are pure.
+import { PROFILE_TYPES } from '../commands';
 import type { Feature, FeatureType } from '../types';
 import type { Command } from '../session';
 import { activeFeatures } from './timeline';
-
-/** The kinds that need a picked profile (unless they make a surface from curves). */
-export const PROFILE_TYPES: readonly FeatureType[] = [
-  'extrude',
-  'revolve',
-  'sweep',
-  'coil',
-  'emboss',
-  'smFace',
-  'smCut',
-];
 
 const SURFACE_FROM_CURVES: readonly FeatureType[] = ['extrude', 'revolve', 'sweep'];
 

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Command, Sel } from '../session';
 import { FEATURE_TYPES, HIDEABLE_TYPES, emptySketch, type Feature, type FeatureType } from '../types';
-import { part, resetStore } from './fixtures';
+import { axisOnSketch3d, part, resetStore } from '../testing/storeFixtures';
 import { installSketchHooks, useStore, type StoreState } from './index';
 
 const st = () => useStore.getState();
@@ -84,13 +84,6 @@ describe('deleteFeature', () => {
     expect(ids()).toEqual(['f1', 'f2', 'f3', 'f4', 'f5']);
   });
 
-  it('does nothing for a feature that is gone', () => {
-    useStore.setState({ features: five() });
-    const before = st();
-    st().deleteFeature('nope');
-    expect(st()).toBe(before);
-  });
-
   it('leaves a running command alone', () => {
     const command: Command = {
       kind: 'fillet',
@@ -147,7 +140,7 @@ describe('deleteFeature', () => {
   });
 });
 
-describe('toggleSuppress and renameFeature', () => {
+describe('toggleSuppress and renameFeature, and edits of a feature that is gone', () => {
   it('writes suppressed as true, then false, one undo step each', () => {
     useStore.setState({ features: five() });
     st().toggleSuppress('f2');
@@ -171,9 +164,10 @@ describe('toggleSuppress and renameFeature', () => {
   });
 
   it.each<[string, (s: StoreState) => void]>([
+    ['delete', (s) => s.deleteFeature('nope')],
     ['suppress', (s) => s.toggleSuppress('nope')],
     ['rename', (s) => s.renameFeature('nope', 'X')],
-  ])('makes no step to %s a feature that is gone', (_name, edit) => {
+  ])('does nothing to %s a feature that is gone', (_name, edit) => {
     useStore.setState({ features: five() });
     const before = st();
     edit(st());
@@ -198,37 +192,22 @@ describe('toggleHidden', () => {
       expect(st()).toBe(before);
     }
   });
+});
 
-  it('replaces the list as it stands, where a commit would make dependants follow', () => {
-    const k: Feature = {
-      id: 'k',
-      name: '3DSketch1',
-      type: 'sketch3d',
-      points: [
-        [0, 0, 0],
-        [0, 0, 5],
-      ],
-    };
-    const ax: Feature = {
-      id: 'ax',
-      name: 'WorkAxis1',
-      type: 'workAxis',
-      origin: [0, 0, 0],
-      dir: [1, 0, 0],
-      refs: [
-        { kind: 'point', p: [0, 0, 0], src: { el: 'sk3', sketch: 'k', vertex: 0 } },
-        { kind: 'point', p: [1, 0, 0], src: { el: 'sk3', sketch: 'k', vertex: 1 } },
-      ],
-    };
-    const dirOf = () => {
-      const f = st().features[1];
-      return f.type === 'workAxis' ? f.dir : null;
-    };
-    useStore.setState({ features: [k, ax] });
-    st().toggleHidden('k');
-    expect(dirOf()).toEqual([1, 0, 0]);
-    st().toggleSuppress('ax');
-    expect(dirOf()).toEqual([0, 0, 1]);
+describe('dependants of an edited feature', () => {
+  const axisDir = () => {
+    const f = st().features[1];
+    return f.type === 'workAxis' ? f.dir : null;
+  };
+
+  it.each<[string, (s: StoreState) => void, number[]]>([
+    ['a commit of the list makes them follow', (s) => s.commit(axisOnSketch3d()), [0, 0, 1]],
+    ['suppressing, a commit, makes them follow', (s) => s.toggleSuppress('ax'), [0, 0, 1]],
+    ['hiding replaces the list as it stands', (s) => s.toggleHidden('k'), [1, 0, 0]],
+  ])('%s', (_name, edit, dir) => {
+    useStore.setState({ features: axisOnSketch3d() });
+    edit(st());
+    expect(axisDir()).toEqual(dir);
   });
 });
 

@@ -2,6 +2,7 @@
 // the native dialogs, the modelling service and the document tabs, none of which the model may
 // reach, so the composition root installs the operations here and the action registry's File
 // records call them as store actions like any other change they make.
+import type { ExportFormat } from '../types';
 import type { Slice } from './slice';
 import type { FileActions } from './state';
 
@@ -17,7 +18,9 @@ export interface FileOperations {
   /** asks for a STEP or Inventor file and adds it as an import feature */
   importStep?(): Promise<void>;
   /** asks for a path and exports the part */
-  exportAs?(format: 'step' | 'iges' | 'stl'): Promise<void>;
+  exportAs?(format: ExportFormat): Promise<void>;
+  /** checks for a newer version, saying what it found */
+  checkUpdates?(): Promise<void>;
 }
 
 const NONE: FileOperations = {
@@ -40,4 +43,5 @@ export const fileSlice: Slice<FileActions> = () => ({
   deriveFile: async () => operations.derive?.(),
   importStepFile: async () => operations.importStep?.(),
   exportFile: async (format) => operations.exportAs?.(format),
+  checkUpdates: async () => operations.checkUpdates?.(),
 });

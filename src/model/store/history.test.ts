@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Command } from '../session';
 import { recordDraft, stepDraft } from './draftHistory';
 import { DRAFT_HISTORY_LIMIT, record, stepBack, stepForward, type History } from './history';
-import { part, pointCount, sketch3d } from './fixtures';
+import { part, pointCount, sketch3d } from '../testing/storeFixtures';
 
 /** The history after recording the states 0 .. n-1 one after another, and the present n. */
 function recorded(n: number, limit: number): [History<number>, number] {

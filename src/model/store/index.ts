@@ -74,9 +74,9 @@ export { installSketchHooks, sketchHooks, type SketchHooks } from './sketchHooks
 export { installFileOperations, type FileOperations } from './fileSlice';
 export { installPersistence, installToastTimer, TOAST_MS } from './subscribers';
 export { activeFeatures, insertAt, clampMarker } from './timeline';
-export { effectiveFeatures, missingPick, PROFILE_TYPES } from './effective';
+export { effectiveFeatures, missingPick } from './effective';
 export { formHooks, type FormHooks } from './formHooks';
-export { SOLID_TYPES, PICK_OF, COMMAND_KINDS, HEM_PRESET } from '../commands';
+export { SOLID_TYPES, PICK_OF, COMMAND_KINDS, HEM_PRESET, PICK_ON_BASE, PROFILE_TYPES } from '../commands';
 export { sameItem } from './featureEditsSlice';
 
 // The helpers the rest of the workbench uses together with the store.

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { RebuildResult } from '../report';
-import { part, resetStore, sketch3d } from './fixtures';
+import { part, resetStore, sketch3d } from '../testing/storeFixtures';
 import { useStore } from './index';
 import {
   selectActiveFeatures,

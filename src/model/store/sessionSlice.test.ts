@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Command } from '../session';
-import { part, resetStore } from './fixtures';
+import { part, resetStore } from '../testing/storeFixtures';
 import { installSketchHooks, installToastTimer, useStore } from './index';
 
 const st = () => useStore.getState();

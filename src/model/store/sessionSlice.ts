@@ -35,6 +35,18 @@ export const sessionSlice: Slice<SessionActions> = (set, get) => ({
     set({ command: null, measure: { pts: [] }, selection: [], pickingSketchPlane: false });
   },
 
+  apply(patch) {
+    set(patch);
+  },
+
+  markUnsaved() {
+    set({ dirty: true });
+  },
+
+  nameDocument(path, docName) {
+    set({ path, docName });
+  },
+
   addMeasurePoint(p, label, normal) {
     const pt = normal ? { p, label, normal } : { p, label };
     const pts = get().measure?.pts ?? [];

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { resetStore } from './fixtures';
+import { resetStore } from '../testing/storeFixtures';
 import { installPersistence, useStore } from './index';
 
 const st = () => useStore.getState();

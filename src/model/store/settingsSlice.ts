@@ -18,6 +18,7 @@ export function initialSettings(): SettingsFields {
     analysis: null,
     sectionOffset: 0,
     rendererInfo: '',
+    bodyPoses: [],
   };
 }
 
@@ -39,5 +40,33 @@ export const settingsSlice: Slice<SettingsActions> = (set, get) => ({
 
   setRender(patch) {
     set({ render: { ...get().render, ...patch } });
+  },
+
+  setDialog(dialog) {
+    set({ dialog });
+  },
+
+  setPanel(panel) {
+    set({ panel });
+  },
+
+  setAnalysis(analysis) {
+    set({ analysis });
+  },
+
+  setSectionOffset(sectionOffset) {
+    set({ sectionOffset });
+  },
+
+  setRendererInfo(rendererInfo) {
+    set({ rendererInfo });
+  },
+
+  setNavMode(navMode) {
+    set({ navMode });
+  },
+
+  setBodyPoses(bodyPoses) {
+    set({ bodyPoses });
   },
 });

@@ -2,7 +2,7 @@
 // there to open it, else by asking for a plane; and the sketch tool and selection in a sketch.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Sel } from '../session';
-import { resetStore } from './fixtures';
+import { resetStore } from '../testing/storeFixtures';
 import { installSketchHooks, useStore } from './index';
 
 const st = () => useStore.getState();

@@ -17,7 +17,7 @@ import type {
   SketchTool,
   ViewRequest,
 } from '../session';
-import type { DocumentData, Feature, LenUnit, Motion, SheetStyle, SketchData, V3 } from '../types';
+import type { DocumentData, ExportFormat, Feature, LenUnit, Motion, SheetStyle, SketchData, V3 } from '../types';
 
 /** The fields of one part document: exactly what a parked document tab keeps. */
 export interface DocumentFields {
@@ -102,6 +102,11 @@ export interface SettingsFields {
   analysis: Analysis;
   sectionOffset: number;
   rendererInfo: string;
+  /**
+   * The display matrix of each body by index (16 numbers, column by column) while a drive moves
+   * the bodies; null or absent entries rest. Empty at rest.
+   */
+  bodyPoses: readonly (readonly number[] | null)[];
 }
 
 export interface DocumentActions {
@@ -223,7 +228,9 @@ export interface FileActions {
   /** asks for a STEP or Inventor file and adds it as an import feature */
   importStepFile(): Promise<void>;
   /** asks for a path and exports the part as STEP, IGES or STL */
-  exportFile(format: 'step' | 'iges' | 'stl'): Promise<void>;
+  exportFile(format: ExportFormat): Promise<void>;
+  /** checks for a newer version of the program and says what it found */
+  checkUpdates(): Promise<void>;
 }
 
 export interface SessionActions {
@@ -232,12 +239,34 @@ export interface SessionActions {
   setEnv(env: Env): void;
   startMeasure(): void;
   addMeasurePoint(p: V3, label: string, normal?: V3): void;
+  /**
+   * Applies a change worked out outside the store: an action's patch, a step of the sketch
+   * session, a running command's draft recorded by its editor.
+   */
+  apply(patch: Partial<StoreState>): void;
+  /**
+   * The one rule for a change the design store does not hold (the meshes, the drawings): it
+   * marks the document unsaved.
+   */
+  markUnsaved(): void;
+  /** names the document after a file it was saved to, without saying it is saved */
+  nameDocument(path: string | null, docName: string): void;
 }
 
 export interface SettingsActions {
   setOptions(patch: Partial<AppOptions>): void;
   setView(patch: Partial<ViewSettings>): void;
   setRender(patch: Partial<RenderSettings>): void;
+  setDialog(dialog: SettingsFields['dialog']): void;
+  setPanel(panel: SettingsFields['panel']): void;
+  setAnalysis(analysis: SettingsFields['analysis']): void;
+  setSectionOffset(offset: number): void;
+  /** what the view says of the graphics it runs on */
+  setRendererInfo(info: string): void;
+  /** the left button's navigation mode in the view; null for none */
+  setNavMode(mode: SettingsFields['navMode']): void;
+  /** the bodies' display matrices while a drive moves them; empty puts every body at rest */
+  setBodyPoses(poses: SettingsFields['bodyPoses']): void;
 }
 
 export interface StoreState

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { part } from './fixtures';
+import { part } from '../testing/storeFixtures';
 import { activeFeatures, insertAt } from './timeline';
 
 const list = [part(1), part(2), part(3)];

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Command } from '../session';
 import { emptySketch, type SketchData } from '../types';
-import { part, pointCount, resetStore, sketch3d } from './fixtures';
+import { part, pointCount, resetStore, sketch3d } from '../testing/storeFixtures';
 import {
   activeUndoTarget,
   draftUndoTarget,

@@ -88,6 +88,9 @@ export interface MeshBody {
   colors?: string;
 }
 
+/** The file formats a part exports to; each has its dialog entry and its writer in the service. */
+export type ExportFormat = 'step' | 'iges' | 'stl';
+
 /** The design file (.plovex). */
 export interface DocumentData {
   format: 'plovex';

@@ -19,6 +19,7 @@ import { C, paletteRevision } from '../../viewport/scene/palette';
 import { dotMaterial, dots } from '../../viewport/scene/dots';
 import { MaterialCache } from '../../viewport/scene/materialCache';
 import { EditorCore, type ContextInfo } from './core';
+import { sketchKey } from './keys';
 import { noteTool } from './menu';
 import { sceneModel } from './sceneModel';
 import { openEnds } from './draw/openEnds';
@@ -188,12 +189,6 @@ export class SketchEditor {
       const sel = st().sketchSel;
       st().setSketchSel(add ? (sel.includes(id) ? sel.filter((x) => x !== id) : [...sel, id]) : [id]);
     });
-    host.addEventListener('pointerdown', this.onDown, true);
-    host.addEventListener('pointermove', this.onMove);
-    host.addEventListener('pointerup', this.onUp);
-    host.addEventListener('pointerleave', this.onLeave);
-    host.addEventListener('dblclick', this.onDouble);
-    window.addEventListener('keydown', this.onKey, true);
     this.unsubscribe = useStore.subscribe((now, before) => {
       if (now.sketchTool !== before.sketchTool) {
         this.core.reset();
@@ -243,12 +238,33 @@ export class SketchEditor {
     this.core.gridStep = this.scene.gridStep();
   }
 
-  private readonly onDown = (e: PointerEvent): void => {
+  /**
+   * An event of the view's pointer, which the view offers the open sketch after its own widgets:
+   * a press, a move, a release, leaving the view or a double click. Answers whether it took it.
+   */
+  pointer(e: PointerEvent | MouseEvent): boolean {
+    switch (e.type) {
+      case 'pointerdown':
+        return this.onDown(e as PointerEvent);
+      case 'pointermove':
+        return this.onMove(e as PointerEvent);
+      case 'pointerup':
+        return this.onUp(e as PointerEvent);
+      case 'pointerleave':
+        return this.onLeave();
+      case 'dblclick':
+        return this.onDouble(e);
+      default:
+        return false;
+    }
+  }
+
+  private onDown(e: PointerEvent): boolean {
     // other buttons, Alt and the navigation modes belong to the view's navigation
-    if (e.button !== 0 || e.altKey || st().navMode) return;
-    if (this.scene.cubePick(e.clientX, e.clientY)) return;
+    if (e.button !== 0 || e.altKey || st().navMode) return false;
+    if (this.scene.cubePick(e.clientX, e.clientY)) return false;
     // a glyph's own press selects its relation
-    if ((e.target as Element | null)?.closest?.('.sk-glyph')) return;
+    if ((e.target as Element | null)?.closest?.('.sk-glyph')) return false;
     this.measureView();
     const took = this.core.down(this.toSketch(e.clientX, e.clientY), e.shiftKey, {
       shift: e.shiftKey,
@@ -258,9 +274,10 @@ export class SketchEditor {
     // a left drag in a sketch draws or drags; it never orbits
     this.scene.controls.enabled = false;
     this.redraw();
-  };
+    return true;
+  }
 
-  private readonly onMove = (e: PointerEvent): void => {
+  private onMove(e: PointerEvent): boolean {
     this.measureView();
     const p = this.toSketch(e.clientX, e.clientY);
     const hovered = this.core.hovered;
@@ -269,13 +286,14 @@ export class SketchEditor {
     // a drag redraws through the store; otherwise only a new hover changes the sketch's drawing
     if (this.core.hovered !== hovered) this.redraw();
     else this.redrawPreview();
-  };
+    return true;
+  }
 
-  private readonly onUp = (e: PointerEvent): void => {
+  private onUp(e: PointerEvent): boolean {
     const press = this.press;
     this.press = null;
     this.scene.controls.enabled = true;
-    if (!press || e.button !== 0) return;
+    if (!press || e.button !== 0) return false;
     const travel = Math.hypot(e.clientX - press.x, e.clientY - press.y);
     const limit = this.tool === 'select' || this.tool === 'stretch' ? SELECT_CLICK_PX : CLICK_PX;
     this.core.up(this.toSketch(e.clientX, e.clientY), travel <= limit, {
@@ -283,36 +301,27 @@ export class SketchEditor {
       ctrl: e.ctrlKey || e.metaKey,
     });
     this.redraw();
-  };
+    return true;
+  }
 
-  private readonly onDouble = (e: MouseEvent): void => {
-    if (e.button !== 0 || e.altKey || st().navMode) return;
+  private onDouble(e: MouseEvent): boolean {
+    if (e.button !== 0 || e.altKey || st().navMode) return false;
     this.core.doubleClick(this.toSketch(e.clientX, e.clientY));
     this.redraw();
-  };
+    return true;
+  }
 
-  private readonly onLeave = (): void => {
+  private onLeave(): boolean {
     this.onCursor(null);
-  };
+    return false;
+  }
 
-  private readonly onKey = (e: KeyboardEvent): void => {
-    const target = e.target as HTMLElement | null;
-    if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)) return;
-    if (e.ctrlKey || e.metaKey || e.altKey) return;
-    // single letters are tool keys unless a box is being typed into
-    const typing =
-      this.core.value !== null ||
-      this.core.form.open ||
-      this.core.precise.open ||
-      this.core.boxes.typing ||
-      this.core.spec().length > 0;
-    if (!typing && /^[a-zA-Z]$/.test(e.key)) return;
-    if (this.core.key(e.key, e.shiftKey)) {
-      e.preventDefault();
-      e.stopPropagation();
-      this.redraw();
-    }
-  };
+  /** A key press, offered before the shortcuts; answers whether the sketch took it. */
+  key(e: KeyboardEvent): boolean {
+    if (!sketchKey(this.core, e)) return false;
+    this.redraw();
+    return true;
+  }
 
   /** Escape from outside (the marking menu's Cancel). */
   escape(): boolean {
@@ -697,22 +706,16 @@ export class SketchEditor {
     if (st().mode !== 'sketch') return;
     const next = this.core.prompt();
     const now = st().sketchPrompt;
-    if (JSON.stringify(next) !== JSON.stringify(now)) useStore.setState({ sketchPrompt: next });
+    if (JSON.stringify(next) !== JSON.stringify(now)) st().apply({ sketchPrompt: next });
   }
 
   dispose(): void {
     if (this.disposed) return;
     this.disposed = true;
-    if (st().sketchPrompt) useStore.setState({ sketchPrompt: null });
+    if (st().sketchPrompt) st().apply({ sketchPrompt: null });
     this.unsubscribe();
     this.stopFrames();
     this.core.model?.hover(null);
-    this.host.removeEventListener('pointerdown', this.onDown, true);
-    this.host.removeEventListener('pointermove', this.onMove);
-    this.host.removeEventListener('pointerup', this.onUp);
-    this.host.removeEventListener('pointerleave', this.onLeave);
-    this.host.removeEventListener('dblclick', this.onDouble);
-    window.removeEventListener('keydown', this.onKey, true);
     this.glyphs.dispose();
     for (const g of [this.group, this.previewG, this.regionG]) {
       this.clearGroup(g);

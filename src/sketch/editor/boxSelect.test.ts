@@ -2,7 +2,7 @@
 // and a release near the press is a click on empty space.
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { ORIGIN_PLANES, type SketchData, type V2 } from '../../model/types';
 import { boxPick } from './boxSelect';
 import { EditorCore } from './core';

@@ -3,8 +3,8 @@
 // those it touches (crossing). Entities are judged by samples along them, which also give the
 // ghost of a selection being moved.
 import type { SketchData, SkEntity, V2 } from '../../model/types';
-import { ellipsePoints } from '../profiles/sampling';
-import { splinePoles, splineSample } from '../spline';
+import { ellipsePoints } from '../../model/curves/sampling';
+import { splinePoles, splineSample } from '../../model/curves/spline';
 import { SketchIndex } from '../snap/geom';
 
 /** Pixels the pointer travels from the press before the box counts. */

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { ORIGIN_PLANES, type V2 } from '../../model/types';
 import { EditorCore, ESCAPE_LAST } from './core';
 import { finishSketch, startSketch, stepOpenSketch } from './session';

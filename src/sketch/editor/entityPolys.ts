@@ -2,10 +2,10 @@
 // an ellipse as a closed ring, a spline through its fit points (with its tangent handles), and a
 // text as the closed outlines of its letters once the font has loaded.
 import type { SkEntity, V2 } from '../../model/types';
-import { ellipsePoints } from '../profiles/sampling';
+import { ellipsePoints } from '../../model/curves/sampling';
 import type { SketchIndex } from '../snap/geom';
-import { splinePoles, splineSample } from '../spline';
-import { textContours } from '../text';
+import { splinePoles, splineSample } from '../../model/curves/spline';
+import { textContours } from '../../model/curves/text';
 
 const closedRing = (pts: V2[]): V2[] => (pts.length ? [...pts, pts[0]] : pts);
 

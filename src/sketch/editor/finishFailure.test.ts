@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { ORIGIN_PLANES, type SketchFeature } from '../../model/types';
 import { line, sk } from '../fixtures';
 import { editSketch, finishSketch, setSketch, startSketch } from './session';

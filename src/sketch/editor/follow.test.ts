@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { followFeatures } from '../../kernel/rebuilderFollow';
 import { followModel, installSketchFollowers } from '../../model/relink';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { Feature, SketchFeature } from '../../model/types';
 import { line, sk } from '../fixtures';
 import { followSketchModel } from './follow';

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { ORIGIN_PLANES, type SketchData, type V2 } from '../../model/types';
 import { EditorCore } from './core';
 import { setSketch, startSketch, stepOpenSketch } from './session';

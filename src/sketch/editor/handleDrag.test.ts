@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { SketchData, SkSpline, V2 } from '../../model/types';
-import { handleEnd, splineDerivatives } from '../spline';
+import { handleEnd, splineDerivatives } from '../../model/curves/spline';
 import { HANDLE_GRAB } from './handleDrag';
 import { stepOpenSketch } from './session';
-import { drive } from './tools/testDriver';
+import { drive } from '../testing/toolDriver';
 
 const FIT: V2[] = [
   [0, 0],

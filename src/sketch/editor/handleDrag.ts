@@ -2,7 +2,7 @@
 // sets that fit point's tangent from the pointer (a grabbed mirror end is mirrored back first),
 // and a double click on a handle end frees the fit point again. A whole drag is one undo step.
 import type { SketchData, SkEntity, V2 } from '../../model/types';
-import { derivativeFromHandle } from '../spline';
+import { derivativeFromHandle } from '../../model/curves/spline';
 import { dist, SketchIndex } from '../snap/geom';
 import { shownHandles } from './draw/handles';
 

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { installSketchHooks, useStore } from '../../model/store';
 import { runAction } from '../../model/actions';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { DEFAULT_OPTIONS } from '../../model/options';
 import { ORIGIN_PLANES } from '../../model/types';
 import type { SketchTool } from '../../model/session';

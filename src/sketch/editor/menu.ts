@@ -3,7 +3,7 @@
 // north, and the selection's entries (or Line and Circle without one) to the west; with a single
 // dimension selected, editing and driving it. The list holds the sketch switches and the view.
 // Every entry runs a registry action, so the menu, the ribbon and the keys do the same thing.
-import type { MenuItem, Radial, Slot } from '../../components/frame/MarkingMenu';
+import type { MenuItem, Radial, Slot } from '../../model/menu';
 import { actionById, runAction, type IconName } from '../../model/actions';
 import type { SketchTool } from '../../model/session';
 import { useStore, type StoreState } from '../../model/store';

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import { ORIGIN_PLANES, type Feature, type SketchData, type SketchFeature } from '../../model/types';
 import { circle, line, sk } from '../fixtures';
 import { cancelSketch, editSketch, finishSketch, setSketch, startSketch, stepOpenSketch } from './session';

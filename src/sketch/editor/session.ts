@@ -23,7 +23,7 @@ interface OpenEdit {
 let open: OpenEdit | null = null;
 
 const get = (): StoreState => useStore.getState();
-const set = (patch: Partial<StoreState>): void => useStore.setState(patch);
+const set = (patch: Partial<StoreState>): void => useStore.getState().apply(patch);
 
 const sketchOf = (id: string | null): SketchFeature | undefined =>
   get().features.find((f): f is SketchFeature => f.id === id && f.type === 'sketch');

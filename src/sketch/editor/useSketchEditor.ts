@@ -1,13 +1,11 @@
 // The 3D view's side of the open sketch: while the store is in sketch mode an editor exists on the
-// open sketch's feature, published as the view's active editor; leaving the sketch disposes it
-// and flies the camera back where it was (unless the options say to stay). A sketch whose feature
-// is deleted while open is finished. A picked plane starts a sketch through the installed starter.
+// open sketch's feature, known as the open editor; leaving the sketch disposes it and flies the
+// camera back where it was (unless the options say to stay). A sketch whose feature is deleted
+// while open is finished.
 import { useEffect, useState, type RefObject } from 'react';
-import { sketchHooks, useStore } from '../../model/store';
+import { useStore } from '../../model/store';
 import type { SketchFeature } from '../../model/types';
 import type { Scene } from '../../viewport/Scene';
-import { publishEditor } from '../../viewport/Viewport';
-import { installSketchStarter } from '../../viewport/view/ruleHost';
 import { SketchEditor } from './SketchEditor';
 import { openEditor, setOpenEditor } from './current';
 
@@ -23,11 +21,6 @@ export function useSketchEditor(
   const [coords, setCoords] = useState<{ x: number; y: number } | null>(null);
 
   useEffect(() => {
-    installSketchStarter((plane, on) => sketchHooks().start?.(plane, on));
-    return () => installSketchStarter(null);
-  }, []);
-
-  useEffect(() => {
     const el = host.current;
     if (!scene || !el || mode !== 'sketch' || !editId) return;
     const feature = useStore
@@ -40,7 +33,6 @@ export function useSketchEditor(
     const pose = scene.rig.pose();
     const editor = new SketchEditor(scene, el, feature, setCoords);
     setOpenEditor(editor);
-    publishEditor(editor);
     const unsubscribe = useStore.subscribe((now) => {
       if (now.mode === 'sketch' && !now.features.some((f) => f.id === editId)) now.finishSketch();
     });
@@ -48,7 +40,6 @@ export function useSketchEditor(
       unsubscribe();
       editor.dispose();
       if (openEditor() === editor) setOpenEditor(null);
-      publishEditor(null);
       const s = useStore.getState();
       if (s.mode !== 'sketch' && s.options.restoreViewOnExit) scene.rig.flyTo(pose, true);
       scene.request();

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { SketchData, SkEntity, V2 } from '../../model/types';
 import { arc, con, line, sk } from '../fixtures';
 import { solve } from '../solver';
-import { splinePoles } from '../spline';
+import { splinePoles } from '../../model/curves/spline';
 import { autoMergePairs, SketchOps } from './index';
 
 const ids = (): ((p: string) => string) => {

@@ -5,7 +5,7 @@
 // only within 1e-6 and the kernel within its vertex tolerance, so a sketch that looks closed is
 // written closed.
 import type { GeomOut, SketchData, V2 } from '../../model/types';
-import { closeSpline, splinePoles } from '../spline';
+import { closeSpline, splinePoles } from '../../model/curves/spline';
 
 /** Two ends closer than this in both coordinates are one vertex. */
 export const MERGE = 1e-4;

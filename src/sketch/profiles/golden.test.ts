@@ -7,8 +7,8 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { PlaneDef, SketchData, SketchFeature, V2 } from '../../model/types';
 import { arc, circle, line, sk } from '../fixtures';
-import { splinePoles, splineSample } from '../spline';
-import { installFont } from '../text';
+import { splinePoles, splineSample } from '../../model/curves/spline';
+import { installFont } from '../../model/curves/text';
 import { computeRegions, signedArea, sketchGeom } from './index';
 
 const DIR = new URL('../../../native/tests/data/sketch/', import.meta.url);

@@ -4,4 +4,4 @@ export { sketchGeom, MERGE } from './geom';
 export { splitAtCrossings } from './split';
 export { computeRegions } from './regions';
 export { remapRegions, regionAt, interiorPoint, insideRegion } from './remap';
-export { signedArea, pointInPoly, arcPoints, arcMid, ellipsePoints, splinePoints } from './sampling';
+export { signedArea, pointInPoly, arcPoints, arcMid, ellipsePoints, splinePoints } from '../../model/curves/sampling';

@@ -2,8 +2,8 @@ import { readFileSync } from 'node:fs';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { RegionOut, SketchData, SkEntity, V2 } from '../../model/types';
 import { arc, canTurn, circle, line, movePoint, moveSketch, sk, type Motion } from '../fixtures';
-import { splinePoles, splineSample } from '../spline';
-import { installFont } from '../text';
+import { splinePoles, splineSample } from '../../model/curves/spline';
+import { installFont } from '../../model/curves/text';
 import { computeRegions, regionAt, remapRegions, signedArea, splitAtCrossings, sketchGeom } from './index';
 
 beforeAll(() => {

@@ -11,10 +11,10 @@
 // keeps number 0 when a hole is drawn in it, and a disc keeps number 0 when a plate is drawn
 // around it.
 import type { GeomOut, RegionOut, SegOut, SketchData, V2 } from '../../model/types';
-import { isClosedSpline, splineSample } from '../spline';
-import { textContours } from '../text';
+import { isClosedSpline, splineSample } from '../../model/curves/spline';
+import { textContours } from '../../model/curves/text';
 import { MERGE, sketchGeom } from './geom';
-import { arcMid, arcPoints, ellipsePoints, pointInPoly, signedArea, splinePoints } from './sampling';
+import { arcMid, arcPoints, ellipsePoints, pointInPoly, signedArea, splinePoints } from '../../model/curves/sampling';
 import { normAngle, splitAtCrossings } from './split';
 
 const CLASSIFY = 1e-6;

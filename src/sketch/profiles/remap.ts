@@ -1,7 +1,7 @@
 // Keeping features on the same areas after a sketch edit renumbers its profiles, and picking the
 // profile under a point.
 import type { RegionOut, V2 } from '../../model/types';
-import { pointInPoly } from './sampling';
+import { pointInPoly } from '../../model/curves/sampling';
 
 /** Inside the region's outline and outside all of its holes. */
 export function insideRegion(p: V2, r: RegionOut): boolean {

@@ -2,8 +2,8 @@
 // over a curve unless the curve is clearly nearer, so a click right on a small circle's edge
 // picks the circle and not its centre.
 import type { SketchData, SkEntity, V2 } from '../../model/types';
-import { ellipsePoints } from '../profiles/sampling';
-import { splinePoles, splineSample } from '../spline';
+import { ellipsePoints } from '../../model/curves/sampling';
+import { splinePoles, splineSample } from '../../model/curves/spline';
 import { dist, footOnSegment, inSweep } from './geom';
 
 export type SketchHit = { kind: 'point'; id: string; d: number } | { kind: 'entity'; id: string; d: number };

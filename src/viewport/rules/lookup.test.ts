@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { SubRef, V3 } from '../../model/types';
 import { FIND_RADIUS, nearestEdge, nearestFace } from './lookup';
-import { FakeScene, squareBody } from './testKit';
+import { FakeScene, squareBody } from '../testing/ruleKit';
 
 /** Two faces: the square (face 0) and, stood up on its far edge, a wall (face 1). */
 function scene(): FakeScene {

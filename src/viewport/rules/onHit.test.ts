@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { HINGE_MESSAGE, planeFromFace } from '../../model/planes';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { Feature, FeatureOf, PlaneDef, V3 } from '../../model/types';
 import type { Hit } from '../pick/types';
 import {
@@ -18,11 +18,11 @@ import {
   thread,
   workAxis,
   workPlane,
-} from './features.fixture';
+} from '../testing/ruleFeatures';
 import { clickPick, MSG_PLANAR, onHit, refineHit } from './onHit';
 import { MSG_CYLINDER, MSG_HOLE_FACE, MSG_SOLID_STITCH } from './onHitBody';
 import { MSG_AXIS_PICK, MSG_BASE_OFF_LINE, MSG_HINGE_PICK, MSG_IN_LINE } from './onHitWork';
-import { cylinderBody, draftOf, fakeHost, runCommand, squareBody } from './testKit';
+import { cylinderBody, draftOf, fakeHost, runCommand, squareBody } from '../testing/ruleKit';
 
 const st = () => useStore.getState();
 const XY: PlaneDef = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };

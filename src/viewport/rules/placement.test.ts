@@ -1,13 +1,13 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { V3 } from '../../model/types';
 import type { Hit } from '../pick/types';
-import { moveBody, sketch3d } from './features.fixture';
+import { moveBody, sketch3d } from '../testing/ruleFeatures';
 import { gizmoAt } from './gizmo';
 import { modifierOf, pickOne, type Modifier } from './pickOne';
 import { principalAxis, sketch3dPoint } from './sketch3dPoint';
-import { cylinderBody, FakeScene, runCommand, squareBody } from './testKit';
+import { cylinderBody, FakeScene, runCommand, squareBody } from '../testing/ruleKit';
 
 beforeEach(() => resetStore());
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { V3 } from '../../model/types';
 import { chordOfEdge, circleOfEdge } from './polyline';
-import { arc, bowed, poly } from './testKit';
+import { arc, bowed, poly } from '../testing/ruleKit';
 
 /** Moves and turns a polyline: a rule must not depend on where the edge sits. */
 function placed(p: Float32Array, shift: V3, turn: number): Float32Array {

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { Feature, V3 } from '../../model/types';
 import type { Hit } from '../pick/types';
-import { line, sketch3d, sketchOf } from './features.fixture';
+import { line, sketch3d, sketchOf } from '../testing/ruleFeatures';
 import { axisRefOfHit, lineOfHit, lineSrc, pointSrc, refOf, segmentOfPoint } from './refs';
-import { arc, cylinderBody, poly, squareBody } from './testKit';
+import { arc, cylinderBody, poly, squareBody } from '../testing/ruleKit';
 
 /** An S-shaped edge: neither straight nor round. */
 const wavy = poly(Array.from({ length: 13 }, (_, i) => [(20 * i) / 12, 3 * Math.sin((Math.PI * i) / 6), 0] as V3));

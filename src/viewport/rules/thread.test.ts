@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { threadFromFace } from './thread';
-import { cylinderBody, FakeScene, squareBody } from './testKit';
+import { cylinderBody, FakeScene, squareBody } from '../testing/ruleKit';
 
 function sceneWith(...bodies: ReturnType<typeof cylinderBody>[]): FakeScene {
   const s = new FakeScene();

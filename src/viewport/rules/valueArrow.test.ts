@@ -1,10 +1,10 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { Feature, PlaneDef, V3 } from '../../model/types';
-import { extrude, hole, sketchOf, square } from './features.fixture';
-import { runCommand } from './testKit';
-import { FakeScene } from './testKit';
+import { extrude, hole, sketchOf, square } from '../testing/ruleFeatures';
+import { runCommand } from '../testing/ruleKit';
+import { FakeScene } from '../testing/ruleKit';
 import { arrowTip, arrowValue, normalLookup, valueArrow } from './valueArrow';
 
 const up: V3 = [0, 0, 1];

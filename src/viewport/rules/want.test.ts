@@ -1,9 +1,9 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore, type StoreState } from '../../model/store';
-import { resetStore } from '../../model/store/fixtures';
+import { resetStore } from '../../model/testing/storeFixtures';
 import type { Command } from '../../model/session';
 import type { Feature } from '../../model/types';
-import { extrude, hole, sketch3d, workAxis, workPlane } from './features.fixture';
+import { extrude, hole, sketch3d, workAxis, workPlane } from '../testing/ruleFeatures';
 import { wantFor } from './want';
 
 beforeEach(() => resetStore());

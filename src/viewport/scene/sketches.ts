@@ -4,9 +4,9 @@
 // with what the picker needs to know of them.
 import * as THREE from 'three';
 import type { GeomOut, PlaneDef, RegionOut, V2 } from '../../model/types';
-import { arcPoints, ellipsePoints, signedArea, splinePoints } from '../../sketch/profiles/sampling';
-import { splineSample } from '../../sketch/spline';
-import { textContours } from '../../sketch/text';
+import { arcPoints, ellipsePoints, signedArea, splinePoints } from '../../model/curves/sampling';
+import { splineSample } from '../../model/curves/spline';
+import { textContours } from '../../model/curves/text';
 import { dots } from './dots';
 import { fatLines, type LineMaterials } from './fatLines';
 import type { CurveObject, RegionObject, SketchInput } from './inputs';

@@ -2,7 +2,7 @@
 // one being worked on), the tip and the buttons that finish or leave. A command's rows are its
 // inputs, the line of values left to set and how to finish; the sketch tools, the choice of a
 // sketch plane and measuring have cards of their own.
-import { FEATURE_ICON } from '../../components/featureIcons';
+import { FEATURE_ICON } from '../../model/featureIcons';
 import { FEATURE_LABEL } from '../../model/types';
 import type { StoreState } from '../../model/store';
 import type { PickMode } from '../../model/session';

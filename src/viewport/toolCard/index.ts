@@ -1,5 +1,5 @@
-// The tool card and the per-command step table, for the 3D view's hint line and the panels.
-export { ToolCard, ToolCardDock, type CardEditor } from './ToolCard';
+// The tool card's model and the per-command step table, for the 3D view's hint line and the
+// panels; the card itself is the frame's (components/toolCard).
 export { commandSteps, fineStep, PROFILE_HINT, type Step, type StepContext, type CommandSteps } from './steps';
 export { commandHint } from './hints';
 export { TOOL_NAME, toolName, toolIcon } from './toolNames';

@@ -12,7 +12,7 @@ import {
   sketchOf,
   workAxis,
   workPlane,
-} from '../rules/features.fixture';
+} from '../testing/ruleFeatures';
 import { advancePick, activeStep, type AdvanceMemory } from './advance';
 import { stepNotes } from './card';
 import { commandHint } from './hints';

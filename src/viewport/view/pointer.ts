@@ -2,7 +2,9 @@
 // in a fixed order: the view cube, the value arrow and the move gizmo take a press first; a move
 // without buttons is a hover pick, run once per animation frame; a release that stays close to
 // its press is a click (the marking menu for the right button, the command's pick for the left).
-// Owners that the view does not have yet (assembly, form and sketch editors) are hook points.
+// After the view's own handling, every event is offered to the active environment (the open
+// sketch); the environments are the view's only other pointer listeners.
+import { offerPointer } from '../../model/input';
 import { useStore } from '../../model/store';
 import { fmtLen, fmtLenU } from '../../model/units';
 import { offsetPlane, planeFromFace } from '../../model/planes';
@@ -147,11 +149,14 @@ export class ViewPointer {
       host.addEventListener(type, fn as EventListener, { capture });
       this.off.push(() => host.removeEventListener(type, fn as EventListener, { capture }));
     };
-    // the press is judged before the orbit controls see it, so an owner can switch them off
-    on('pointerdown', (e) => this.down(e), true);
-    on('pointermove', (e) => this.move(e));
-    on('pointerup', (e) => this.up(e));
-    on('pointerleave', () => this.leave());
+    // the press is judged before the orbit controls see it, so an owner can switch them off;
+    // each event goes on to the active environment after the view's own widgets
+    const offer = (e: PointerEvent | MouseEvent) => offerPointer(e, useStore.getState());
+    on('pointerdown', (e) => (this.down(e), offer(e)), true);
+    on('pointermove', (e) => (this.move(e), offer(e)));
+    on('pointerup', (e) => (this.up(e), offer(e)));
+    on('pointerleave', (e) => (this.leave(), offer(e)));
+    on('dblclick', offer);
   }
 
   dispose(): void {

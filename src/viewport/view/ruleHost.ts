@@ -2,19 +2,9 @@
 // The scene answers screen points relative to its host element; the rules work in the client
 // pixels that picks take, so the adapter adds the host's position.
 import { runAction } from '../../model/actions';
-import type { Attach, PlaneDef } from '../../model/types';
+import { sketchHooks } from '../../model/store';
 import type { PickHost, RuleBody, RuleScene } from '../rules';
 import type { Scene } from '../Scene';
-
-/** Starts a sketch on a picked plane; installed by the sketch editor. */
-export type SketchStarter = (plane: PlaneDef, on: { onPlane?: string; attach?: Attach }) => void;
-
-let starter: SketchStarter | null = null;
-
-/** Installs (or with null removes) what starts a sketch on a picked plane. */
-export function installSketchStarter(start: SketchStarter | null): void {
-  starter = start;
-}
 
 /** The bodies of each pick-body list as the rules read them, made once per list. */
 const ruleBodies = new WeakMap<readonly unknown[], readonly RuleBody[]>();
@@ -43,8 +33,9 @@ export function pickHostOf(scene: Scene, host: HTMLElement): PickHost {
   return {
     scene: ruleSceneOf(scene, host),
     startSketch: (plane, on) => {
-      // without a sketch editor the entry says that sketching is not there yet
-      if (starter) starter(plane, on);
+      // without a sketcher the entry says that sketching is not there yet
+      const start = sketchHooks().start;
+      if (start) start(plane, on);
       else runAction('menu.newSketch', { via: 'click' });
     },
   };

@@ -2,7 +2,7 @@
 // Select tool: at every fit point a line through the point to the handle end and its mirror end.
 // A handle the user set is drawn green, a free one (the spline's own tangent) grey.
 import type { SketchData, V2 } from '../../../model/types';
-import { handleEnd, splineDerivatives } from '../../spline';
+import { handleEnd, splineDerivatives } from '../../../model/curves/spline';
 
 export const HANDLE_SET = 0x34c759;
 export const HANDLE_FREE = 0x9aa0aa;

@@ -6,7 +6,7 @@
 // obviously open and stays unmarked, while two pieces that ought to meet show where they do not.
 import type { SketchData, SkEntity, V2 } from '../../../model/types';
 import { footOnSegment, SketchIndex, dist } from '../../snap/geom';
-import { isClosedSpline } from '../../spline';
+import { isClosedSpline } from '../../../model/curves/spline';
 
 const ON = 1e-4;
 

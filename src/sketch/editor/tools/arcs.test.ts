@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { SkArc, V2 } from '../../../model/types';
 import { dist } from '../../snap/geom';
 import { TANGENT_ARC_START } from './arcs';
-import { drive, st } from './testDriver';
+import { drive, st } from '../../testing/toolDriver';
 
 type D = ReturnType<typeof drive>;
 const round = (p: V2) => p.map((v) => +v.toFixed(6));

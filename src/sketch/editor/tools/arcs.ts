@@ -5,7 +5,7 @@
 import type { SketchPrompt, SketchTool } from '../../../model/session';
 import type { V2 } from '../../../model/types';
 import type { DynStage } from '../../dims';
-import { arcPoints } from '../../profiles/sampling';
+import { arcPoints } from '../../../model/curves/sampling';
 import { add2, dist, mul2, SketchIndex, sub2 } from '../../snap/geom';
 import {
   curveEndingAt,

@@ -3,7 +3,7 @@ import type { V2 } from '../../../model/types';
 import { dist, distToLine } from '../../snap/geom';
 import { setSketch } from '../session';
 import { NO_TANGENT_CIRCLE, tangentCircleStart } from './curves';
-import { drive, st } from './testDriver';
+import { drive, st } from '../../testing/toolDriver';
 
 type D = ReturnType<typeof drive>;
 const round = (p: V2) => p.map((v) => +v.toFixed(6));

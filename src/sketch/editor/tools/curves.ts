@@ -3,7 +3,7 @@
 // one by one; a click on the first point closes it, Enter, OK, Escape or a double click finish).
 import type { SketchPrompt, SketchTool } from '../../../model/session';
 import type { V2 } from '../../../model/types';
-import { ellipsePoints, splinePoints } from '../../profiles/sampling';
+import { ellipsePoints, splinePoints } from '../../../model/curves/sampling';
 import { dist, distToLine, lineLine, SketchIndex, sub2 } from '../../snap/geom';
 import { ClickTool, draftOf } from './shapeKit';
 import type { ToolFactory, ToolHandler, ToolHost } from './types';

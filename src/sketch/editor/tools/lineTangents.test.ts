@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { V2 } from '../../../model/types';
 import { dist, distToLine } from '../../snap/geom';
 import { commonTangents, DRAG_AWAY } from './lineTangents';
-import { drive, st } from './testDriver';
+import { drive, st } from '../../testing/toolDriver';
 
 type D = ReturnType<typeof drive>;
 

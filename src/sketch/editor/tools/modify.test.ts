@@ -2,7 +2,7 @@
 // clicks, presses and keys in sketch coordinates against the store's open sketch.
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../../model/store';
-import { resetStore } from '../../../model/store/fixtures';
+import { resetStore } from '../../../model/testing/storeFixtures';
 import type { SketchTool } from '../../../model/session';
 import { ORIGIN_PLANES, type SketchData, type SkEntity, type V2 } from '../../../model/types';
 import { MSG } from '../../dims';

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { V2 } from '../../../model/types';
 import { finishSketch } from '../session';
-import { drive, st } from './testDriver';
+import { drive, st } from '../../testing/toolDriver';
 
 const sorted = (pts: V2[]) => pts.map((p) => p.map((v) => +v.toFixed(6))).sort((a, b) => a[0] - b[0] || a[1] - b[1]);
 

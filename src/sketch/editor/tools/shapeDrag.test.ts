@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { SketchTool } from '../../../model/session';
 import type { SketchData, V2 } from '../../../model/types';
-import { drive } from './testDriver';
+import { drive } from '../../testing/toolDriver';
 
 /** A sketch without its ids: point positions, entity kinds with their radii, constraint kinds. */
 function shape(s: SketchData) {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { MSG } from '../../dims';
 import { BLANK_TEXT, DEFAULT_TEXT } from './text';
-import { drive, st } from './testDriver';
+import { drive, st } from '../../testing/toolDriver';
 
 describe('Text', () => {
   it('asks for the text and height after the click, offering "VimREK" and 10 mm', () => {

@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { BodyMesh } from '../../../model/report';
 import type { SketchTool } from '../../../model/session';
 import { useStore } from '../../../model/store';
-import { resetStore } from '../../../model/store/fixtures';
+import { resetStore } from '../../../model/testing/storeFixtures';
 import { ORIGIN_PLANES, type SketchData, type V2, type V3 } from '../../../model/types';
 import { dimDrawing } from '../../dims';
 import { arc, circle, con, line, sk } from '../../fixtures';

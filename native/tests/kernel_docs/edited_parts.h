@@ -1,0 +1,29 @@
+// Parts edited upstream of their picks, for the corpus test of picks found again and for the
+// replay's fuzz target. A part is written from two sets of its values: the shape's (the sketch
+// dimensions, depths, radii, spacings a designer typed) and the picks' (where its edges, faces and
+// hole positions were picked, as the workbench stores them: a point and a direction). Written with
+// one set for both it is the part built directly at those values with its picks taken there;
+// written with the shape's values edited and the picks' left as they were it is the same part
+// after an upstream edit.
+#pragma once
+
+#include <string>
+
+namespace kdoc {
+
+// The plate: an 80 × 50 sketch on the XZ plane extruded 10 up y, its four upright edges filleted,
+// a counterbored through hole patterned 3 × 2 along +x and -z, the bottom front edge chamfered 2,
+// and shelled open at the top, the top picked 5 mm beside the first counterbore.
+struct Plate {
+    double width = 80, length = 50, depth = 10, fillet = 5, cb_depth = 6, spacing = 25, chamfer = 2, wall = 2;
+};
+std::string plate_doc(const Plate& shape, const Plate& picks);
+
+// The block: a 40 × 30 sketch on the XY plane extruded 20 up z, a Ø8 × 12 hole in the middle of the
+// top with its rim rounded, the top front edge chamfered and the block shelled open at the front.
+struct Block {
+    double length = 40, depth = 20, hole = 8, hole_depth = 12, rim = 1, chamfer = 2, wall = 2;
+};
+std::string block_doc(const Block& shape, const Block& picks);
+
+}  // namespace kdoc

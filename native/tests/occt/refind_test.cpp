@@ -1,0 +1,101 @@
+// Finding a picked element again on a changed body (px_find_pick): the face a line along the
+// stored direction meets before a nearer face of the same facing, elements of another kind or
+// facing refused even when nearer, and "lost" when nothing can be the element picked.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "kernel_helpers.h"
+
+using kt::err;
+using kt::Id;
+
+namespace {
+
+using Vec = std::array<double, 3>;
+
+struct Case {
+    const char* name;
+    int kind;   // 0 edge, 1 face, 2 vertex
+    int sense;  // 0 the pick's own direction, 1 a face normal at the point (hole positions)
+    Vec p, d;
+    bool found;
+    Vec expected{};  // where the answer lies when found
+};
+
+// An 80 × 16 × 50 plate (y up) with a counterbore Ø11 × 6 and a through hole Ø6.6 at x 15, z 15:
+// the top is 16 high and the counterbore's floor lies at 10, where the top was before the plate
+// was deepened from 10 to 16.
+int deepened_plate() {
+    Id plate = kt::box(0, 0, 0, 80, 50, 16);  // built along z, turned below
+    const double origin[3] = {15, 15, 10}, up[3] = {0, 0, 1}, below[3] = {15, 15, -1};
+    Id bore = px_cylinder(origin, up, 5.5, 7);
+    Id hole = px_cylinder(below, up, 3.3, 20);
+    Id bored = px_boolean(plate, bore, 1);
+    return px_boolean(bored, hole, 1);
+}
+
+// A 20 × 20 × 16 block with a Ø8 through hole in the middle, its top rim 16 high (it was 10).
+int holed_block() {
+    Id block = kt::box(0, 0, 0, 20, 20, 16);
+    const double base[3] = {10, 10, -1}, up[3] = {0, 0, 1};
+    Id hole = px_cylinder(base, up, 4, 18);
+    return px_boolean(block, hole, 1);
+}
+
+}  // namespace
+
+TEST(occtRefind, FindsThePickedElementOrNothing) {
+    Id plate = deepened_plate();
+    Id block = holed_block();
+    ASSERT_NE(plate, 0) << err();
+    ASSERT_NE(block, 0) << err();
+    const Vec up{0, 0, 1}, none{0, 0, 0};
+    const std::vector<std::pair<int, Case>> cases = {
+        // The old top's pick, 5 beside the counterbore floor now at its height and 6 below the top.
+        {plate, {"top beside a floor", 1, 0, {25.5, 15, 10}, up, true, {25.5, 15, 16}}},
+        // 0.3 inside the side wall, which does not face up: the top is still the one.
+        {block, {"top near a side wall", 1, 0, {19.7, 5, 10}, up, true, {19.7, 5, 16}}},
+        // Nothing faces that way.
+        {block, {"no face of that facing", 1, 0, {5, 5, 16}, {0.6, 0.8, 0}, false}},
+        // The rim moved up with the top, found along its axis rather than by the nearest circle.
+        {block, {"rim moved along its axis", 0, 0, {10, 14, 10}, up, true, {10, 14, 16}}},
+        // A vertex that is still there is that vertex; one that moved is lost.
+        {block, {"corner still there", 2, 0, {20.2, 20, 16}, none, true, {20, 20, 16}}},
+        {block, {"corner moved", 2, 0, {20, 20, 10}, none, false}},
+        // A hole's place follows its face along the axis, never sideways onto another.
+        {block, {"hole place on a raised top", 1, 1, {5, 5, 10}, up, true, {5, 5, 16}}},
+        {block, {"hole place off the top", 1, 1, {25, 5, 16}, up, false}},
+    };
+    for (const auto& [body, c] : cases) {
+        SCOPED_TRACE(c.name);
+        double out[3] = {-7, -7, -7};
+        const int answer = px_find_pick(body, c.kind, c.p.data(), c.d.data(), c.sense, 20, out);
+        ASSERT_EQ(answer, c.found ? 1 : 0) << err();
+        if (!c.found) {
+            EXPECT_EQ(out[0], -7);  // untouched
+            EXPECT_EQ(err(), "");
+            continue;
+        }
+        EXPECT_LT(kt::distance({out[0], out[1], out[2]}, c.expected), 1e-6);
+    }
+}
+
+TEST(occtRefind, TheOldSnapTookTheFloor) {
+    // What the nearest-element snap answered for the deepened plate's top pick: the floor.
+    Id plate = deepened_plate();
+    const double p[3] = {25.5, 15, 10}, up[3] = {0, 0, 1};
+    double out[3];
+    ASSERT_EQ(px_snap_ref(plate, 1, p, up, out, 20), 1);
+    EXPECT_NEAR(out[2], 10, 1e-9);
+}
+
+TEST(occtRefind, BadCallsAnswerNothing) {
+    const double p[3] = {0, 0, 0};
+    double out[3];
+    EXPECT_EQ(px_find_pick(0, 1, p, p, 0, 5, out), 0);
+    EXPECT_EQ(err(), "invalid shape handle");
+    Id box = kt::box(0, 0, 0, 1, 1, 1);
+    EXPECT_EQ(px_find_pick(box, 1, nullptr, p, 0, 5, out), 0);
+    EXPECT_EQ(err(), "invalid argument");
+}

@@ -1,0 +1,59 @@
+// What the running workbench installs at start-up, all of it through the composition root: the
+// list of names is the whole wiring, and taking the workbench apart leaves nothing behind.
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from 'vitest';
+import { environments } from '../model/input';
+import { undoTargetNames, useStore } from '../model/store';
+import { composeWorkbench, decomposeWorkbench, installed } from './compose';
+import { WORKBENCH } from './workbench';
+
+const initial = useStore.getState();
+
+afterEach(() => {
+  decomposeWorkbench();
+  useStore.setState(initial, true);
+});
+
+describe('the workbench at start-up', () => {
+  it('installs every slot, environment and subscriber, the rebuild client and the input router included', () => {
+    composeWorkbench(WORKBENCH);
+    expect(installed()).toEqual([
+      'sketchHooks',
+      'sketchFollowers',
+      'meshProvider',
+      'unsavedDocuments',
+      'unitSource',
+      'fileOperations',
+      'environment:sketch',
+      'environment:mesh',
+      'environment:drawing',
+      'documentParts',
+      'tabLabels',
+      'undo:sketch',
+      'undo:mesh',
+      'undo:drawing',
+      'undo:sketch3dDraft',
+      'start:drawing',
+      'environmentSwitch',
+      'persistence',
+      'toastTimer',
+      'rebuilder',
+      'inputRouter',
+      'pageHooks',
+    ]);
+    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing']);
+  });
+
+  it('takes it apart again: no environment, no undo target and no key routing left', () => {
+    const escape = () => {
+      useStore.setState({ navMode: 'pan' });
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+      return useStore.getState().navMode;
+    };
+    composeWorkbench(WORKBENCH);
+    expect(escape()).toBeNull();
+    decomposeWorkbench();
+    expect([installed(), environments(), undoTargetNames()]).toEqual([[], [], []]);
+    expect(escape()).toBe('pan');
+  });
+});

@@ -1,0 +1,29 @@
+// The workbench's own parts, as the entry module hands them to the composition root: the
+// sketcher's operations and followers, the mesh store's meshes, the environments, the rebuild
+// client, the window's input router and the page's hooks. Everything the running workbench
+// installs is named here or in `compose.ts`.
+import { installFrameListeners } from '../components/frame/frameKeys';
+import { installAutomation } from '../kernel/automation';
+import { startRebuilder } from '../kernel/rebuilder';
+import { meshProvider } from '../mesh/install';
+import { useStore } from '../model/store';
+import { followProjected3d, followSketchModel } from '../sketch/editor/follow';
+import { sketchHooks } from '../sketch/editor/hooks';
+import { remapDependants } from '../sketch/editor/session';
+import { shownBodyTransforms } from '../viewport/view/bodyPoses';
+import { installCloseGuard } from './closeGuard';
+import type { WorkbenchParts } from './compose';
+import { ENVIRONMENTS } from './environments';
+
+export const WORKBENCH: Partial<WorkbenchParts> = {
+  meshProvider,
+  environments: ENVIRONMENTS,
+  sketchHooks,
+  sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
+  rebuilder: () => startRebuilder(),
+  inputRouter: installFrameListeners,
+  pageHooks: () => {
+    installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()) });
+    installCloseGuard();
+  },
+};

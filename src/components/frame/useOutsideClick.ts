@@ -1,0 +1,48 @@
+// What an open menu or dialog shares: a press anywhere outside it closes it, and while it is open
+// it is offered the keys before the environments and the shortcuts (through the input router).
+import { useEffect, useRef, type RefObject } from 'react';
+import { openOverlay } from '../../model/input';
+
+export interface OutsideClickOptions {
+  /** presses on these elements (the menu's own toggle button) do not count as outside */
+  keep?: (target: Element) => boolean;
+  /** listen from the next turn on, when the press that opened the menu is still under way */
+  fromNextTurn?: boolean;
+}
+
+/** Calls `onOutside` at every press outside the element while the component is mounted. */
+export function useOutsideClick(
+  ref: RefObject<HTMLElement | null>,
+  onOutside: () => void,
+  { keep, fromNextTurn = false }: OutsideClickOptions = {},
+): void {
+  const latest = useRef({ onOutside, keep });
+  useEffect(() => {
+    latest.current = { onOutside, keep };
+  });
+  useEffect(() => {
+    const press = (e: PointerEvent) => {
+      const target = e.target as Element;
+      if (ref.current?.contains(target) || latest.current.keep?.(target)) return;
+      latest.current.onOutside();
+    };
+    if (!fromNextTurn) {
+      window.addEventListener('pointerdown', press, true);
+      return () => window.removeEventListener('pointerdown', press, true);
+    }
+    const timer = window.setTimeout(() => window.addEventListener('pointerdown', press, true), 0);
+    return () => {
+      window.clearTimeout(timer);
+      window.removeEventListener('pointerdown', press, true);
+    };
+  }, [ref, fromNextTurn]);
+}
+
+/** Offers key presses to `take` while the component is mounted; it answers whether it took one. */
+export function useOverlayKeys(take: (e: KeyboardEvent) => boolean): void {
+  const latest = useRef(take);
+  useEffect(() => {
+    latest.current = take;
+  });
+  useEffect(() => openOverlay({ key: (e) => latest.current(e) }), []);
+}

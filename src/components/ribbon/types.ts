@@ -1,0 +1,32 @@
+// The ribbon's data: a button, a column of buttons and a panel of columns, as the tabs describe
+// them and the panel draws them.
+import type { IconName } from '../../model/actions';
+
+export interface Btn {
+  icon: IconName;
+  label: string;
+  /** the shortcut shown in the tooltip */
+  key?: string;
+  /** the tooltip key: a command kind, or "sk-" and a sketch tool */
+  img?: string;
+  run?: () => void;
+  active?: boolean;
+  disabled?: boolean;
+  /** variants, in a drop-down: makes a split button */
+  menu?: Btn[];
+  /** the registry action the button stands for; its live state overrides the fields above */
+  action?: string;
+  /** never drawn active, whatever its action's state */
+  stateless?: boolean;
+  /** a small button drawn as its icon alone; the label is its tooltip and its accessible name */
+  compact?: boolean;
+}
+
+/** A column: one large button, or a stack of small ones. */
+export type Col = Btn | Btn[];
+
+/** A titled group of columns on a tab. */
+export interface PanelSpec {
+  title: string;
+  cols: Col[];
+}

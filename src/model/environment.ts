@@ -1,0 +1,61 @@
+// The contract every environment of the workbench signs: the sketch, mesh and drawing editors
+// today, form, assembly and render studio as they come. An environment is one registration,
+// handed to the composition root: it says when it is active, which share of the document it
+// edits, which history undo steps while it is, and it is offered the keys and the view's pointer
+// before the action registry (after an open menu or modal dialog). Types only: the registry and
+// the routing live in `input.ts`, the window listeners in the frame's input router.
+import type { DocumentPart } from './documentPart';
+import type { ContextMenu } from './menu';
+import type { StoreState, UndoTarget } from './store';
+
+/** The names environments are registered under. */
+export type EnvironmentId = 'sketch' | 'mesh' | 'drawing' | 'form' | 'assembly' | 'render';
+
+/** The tab actions an environment runs itself, by the last part of their action id. */
+export interface EnvironmentActions {
+  run(name: string): void;
+  /** whether the named tool is the one running now, for its highlighted button */
+  active?(name: string): boolean;
+}
+
+/**
+ * An environment. The view it draws into is a type parameter so that this contract needs nothing
+ * of the view: the view's binding hands its scene to `sceneLayer`.
+ */
+export interface Environment<View = unknown> {
+  readonly id: EnvironmentId;
+  /** whether it owns the keys, the pointer and its scene layer in this state */
+  active(state: StoreState): boolean;
+  /** the share of the open document it edits, parked and restored with the tab; none edits the part */
+  readonly documentPart?: DocumentPart;
+  /** the history undo and redo step while it has steps; registered in the environments' order */
+  readonly undoTarget?: UndoTarget;
+  /** a key press while active, before the action registry; answers whether it took the key */
+  key?(e: KeyboardEvent): boolean;
+  /**
+   * A pointer event of the 3D view while active (press, move, release, leave, double click),
+   * after the view's own widgets; answers whether it took the event.
+   */
+  pointer?(e: PointerEvent | MouseEvent): boolean;
+  /** the marking menu of a right click at the client point while active; null for none */
+  contextMenu?(clientX: number, clientY: number): ContextMenu | null;
+  /**
+   * Draws what the environment adds to the 3D view, active or not (the scan meshes show in the
+   * model too); gives back the function that removes it.
+   */
+  sceneLayer?(view: View): () => void;
+  /** the tab actions it runs itself */
+  readonly actions?: EnvironmentActions;
+  /** keeps up what the environment follows while the workbench runs; gives back what stops it */
+  start?(): () => void;
+  /** the environment becomes active */
+  enter?(): void;
+  /** the environment stops being active */
+  leave?(): void;
+}
+
+/** Whoever may take a key or a press before the environments: an open menu or a modal dialog. */
+export interface InputOverlay {
+  /** a key press while open; answers whether it took the key */
+  key(e: KeyboardEvent): boolean;
+}

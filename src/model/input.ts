@@ -1,0 +1,68 @@
+// Who takes a key press or a press in the 3D view, in one order: an open menu or modal dialog
+// (the newest first), then the active environment, then the action registry. This module holds
+// the registered environments and the open overlays and answers who takes an event; it adds no
+// listener itself: the frame's input router and the view's pointer offer their events here.
+import type { Environment, EnvironmentId, InputOverlay } from './environment';
+import type { StoreState } from './store';
+
+let registered: readonly Environment[] = [];
+let overlays: readonly InputOverlay[] = [];
+
+/**
+ * Adds an environment behind those registered before it (registering an id again replaces that
+ * one in its place); gives back its removal. The composition root registers them in priority order.
+ */
+export function registerEnvironment(env: Environment): () => void {
+  const at = registered.findIndex((e) => e.id === env.id);
+  registered = at < 0 ? [...registered, env] : registered.map((e, i) => (i === at ? env : e));
+  return () => {
+    registered = registered.filter((e) => e !== env);
+  };
+}
+
+/** The registered environments, in priority order. */
+export function environments(): readonly Environment[] {
+  return registered;
+}
+
+export function environmentById(id: EnvironmentId): Environment | undefined {
+  return registered.find((e) => e.id === id);
+}
+
+/** The environment that owns the input in this state: the first registered that is active. */
+export function activeEnvironment(state: StoreState): Environment | null {
+  return registered.find((e) => e.active(state)) ?? null;
+}
+
+/** Opens an overlay that is offered keys before everything else; gives back its closing. */
+export function openOverlay(overlay: InputOverlay): () => void {
+  overlays = [overlay, ...overlays];
+  return () => {
+    overlays = overlays.filter((o) => o !== overlay);
+  };
+}
+
+/** Who took an event: an overlay, or the environment of that name. */
+export type Taker = 'overlay' | EnvironmentId;
+
+/** Offers a key press to the open overlays, then to the active environment; answers who took it. */
+export function offerKey(e: KeyboardEvent, state: StoreState): Taker | null {
+  for (const o of overlays) if (o.key(e)) return 'overlay';
+  const env = activeEnvironment(state);
+  return env?.key?.(e) ? env.id : null;
+}
+
+/** Offers an event of the view's pointer to the active environment; answers who took it. */
+export function offerPointer(e: PointerEvent | MouseEvent, state: StoreState): EnvironmentId | null {
+  const env = activeEnvironment(state);
+  return env?.pointer?.(e) ? env.id : null;
+}
+
+/** A text field: an input, a text area or editable content, where keys and menus are the field's. */
+export function isTextField(target: EventTarget | null): boolean {
+  if (typeof Element === 'undefined' || !(target instanceof Element)) return false;
+  if (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA') return true;
+  if ((target as HTMLElement).isContentEditable) return true;
+  const host = target.closest('[contenteditable]');
+  return host !== null && host.getAttribute('contenteditable') !== 'false';
+}

@@ -84,6 +84,9 @@ int px_mass_props(int id, double* out);
 int px_solid_count(int id);
 /* The solid at that place among the shape's solids (exploration order) as a new id, or 0. */
 int px_solid_at(int id, int index);
+/* out: two 64-bit hashes of the shape's geometry written as BRep text without triangulation
+ * (fingerprint.cpp): equal shapes answer equal values. 1, or 0. */
+int px_fingerprint(int id, uint64_t* out);
 
 /* ---- Reference snapping, reference geometry, plane-face search (refs.cpp) ---- */
 

@@ -1,7 +1,18 @@
 // px_export_cad (a part's bodies to STEP or IGES with names and colours) and px_export_stl (one
 // shape to binary STL). Both write the path as given; the service hands them the temporary file
 // of a replacement that keeps the earlier file whole until the new one is.
+//
+// Readers name a body only where it is a product or a solid: a body of several solids (a pattern)
+// as a sub-shape of the part's compound arrives without its name. A part with such a body is
+// written as an assembly instead, each body a named part of its own placed once.
+#include <algorithm>
+
+#include <Quantity_Color.hxx>
 #include <StlAPI_Writer.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 
 #include "exchange.h"
 #include "kernel.h"
@@ -9,6 +20,38 @@
 #include "plovex_occt.h"
 
 using namespace kernel;
+
+namespace {
+
+bool several_solids(const TopoDS_Shape& body) {
+    int n = 0;
+    for (TopExp_Explorer e(body, TopAbs_SOLID); e.More(); e.Next())
+        if (++n > 1) return true;
+    return false;
+}
+
+// The bodies as an assembly: one part per body, named and coloured, each placed once under the
+// root, whose component carries the body's name too.
+TDF_Label add_bodies_as_assembly(XcafDoc& doc, const std::vector<TopoDS_Shape>& bodies,
+                                 const std::vector<std::string>& names, const double* colours) {
+    const Handle(XCAFDoc_ShapeTool) shape_tool = doc.shapes();
+    const Handle(XCAFDoc_ColorTool) colour_tool = doc.colors();
+    const TDF_Label root = shape_tool->NewShape();
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        const TDF_Label part = doc.add_part({bodies[k]}, {}, nullptr, 0);
+        const double* c = colours ? colours + 3 * k : nullptr;
+        if (c && c[0] >= 0)
+            colour_tool->SetColor(part, Quantity_Color(c[0], c[1], c[2], Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
+        const std::string name = k < names.size() && !names[k].empty() ? names[k] : "Body " + std::to_string(k + 1);
+        XcafDoc::set_name(part, name);
+        const TDF_Label component = shape_tool->AddComponent(root, part, TopLoc_Location());
+        if (!component.IsNull()) XcafDoc::set_name(component, name);
+    }
+    shape_tool->UpdateAssemblies();
+    return root;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -31,7 +74,9 @@ int px_export_cad(int n, const int* ids, const char* names, const double* colour
         {
             std::lock_guard lock(exchange_lock());
             XcafDoc doc;
-            const TDF_Label root = doc.add_part(bodies, name_list, colours, 0);
+            const bool assembly = bodies.size() > 1 && std::ranges::any_of(bodies, several_solids);
+            const TDF_Label root = assembly ? add_bodies_as_assembly(doc, bodies, name_list, colours)
+                                            : doc.add_part(bodies, name_list, colours, 0);
             XcafDoc::set_name(root, part);
             written = iges ? write_iges(doc, path) : write_step(doc, part, path);
         }

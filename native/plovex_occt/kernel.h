@@ -111,6 +111,16 @@ inline int put(const TopoDS_Shape& shape) { return registry().put(shape); }
 // unchanged when the merge throws; never writes the error text. Defined in solids.cpp.
 TopoDS_Shape unify(const TopoDS_Shape& shape);
 
+// Sliver solids (slivers.cpp). A solid of a Boolean's result is a sliver when its volume is below
+// kSliverShare of the volume of the box around the body the Boolean worked on, or below
+// kSliverFloor when that is larger. The result without its slivers, the count in `dropped`; a null
+// shape when only slivers were left.
+inline constexpr double kSliverShare = 1e-6;
+inline constexpr double kSliverFloor = 1e-9;  // mm³: a cube of a hundred times the fuzzy value
+double sliver_volume(const TopoDS_Shape& body);
+TopoDS_Shape without_slivers(const TopoDS_Shape& result, const TopoDS_Shape& body, int& dropped);
+// What px_boolean_dropped answers on this thread.
+void set_dropped_by_last(int dropped);
 // ---- Stopping (stop.cpp) ----
 
 inline constexpr std::string_view kStopped = "stopped";

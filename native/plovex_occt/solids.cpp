@@ -194,6 +194,7 @@ int combine(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& tools, in
     builder.SetTools(tool_list);
     builder.SetFuzzyValue(1e-5);
     builder.SetRunParallel(Standard_True);
+    set_dropped_by_last(0);
     builder.Build(job_range());
     // Merging the faces of a large result is long and cannot be stopped: a stopped job skips it.
     if (job_stopped()) {
@@ -204,7 +205,14 @@ int combine(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& tools, in
         fail(op == 0 ? "join failed" : op == 1 ? "cut failed" : "intersect failed");
         return 0;
     }
-    return put(unify(builder.Shape()));
+    int dropped = 0;
+    const TopoDS_Shape kept = without_slivers(builder.Shape(), body, dropped);
+    if (kept.IsNull()) {
+        fail("only sliver solids would be left of the body");
+        return 0;
+    }
+    set_dropped_by_last(dropped);
+    return put(unify(kept));
 }
 
 int boolean(int a, int b, int op) {

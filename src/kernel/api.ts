@@ -123,11 +123,13 @@ export function kernelDoc(features: readonly Feature[]): string {
 
 /**
  * How one rebuild is sent: the lane on which the service lets it replace (cancel) the older rebuild
- * still running there, and the signal that aborts it.
+ * still running there, the signal that aborts it, and the document's own file where it has one,
+ * so that a derive leading back to it fails instead of nesting.
  */
 export interface RebuildCall {
   lane?: string;
   signal?: AbortSignal;
+  path?: string | null;
 }
 
 /**
@@ -136,7 +138,9 @@ export interface RebuildCall {
  */
 export async function rebuild(features: readonly Feature[], call: RebuildCall = {}): Promise<RebuildResult> {
   if (!hasKernel()) return { features: features.map((f) => ({ id: f.id, ok: true })), bodies: [], meshes: [] };
-  const args = call.lane ? { doc: kernelDoc(features), lane: call.lane } : { doc: kernelDoc(features) };
+  const args: { doc: string; lane?: string; path?: string } = { doc: kernelDoc(features) };
+  if (call.lane) args.lane = call.lane;
+  if (call.path) args.path = call.path;
   return parseRebuild((await invoke('rebuild', args, call.signal)) as ArrayBuffer);
 }
 

@@ -53,6 +53,20 @@ describe('the rebuild client through the command bridge', () => {
     expect(st().meshes[0].faces).toHaveLength(6);
   });
 
+  it("sends the document's own file once it has one, so a derive of it is refused", async () => {
+    st().markSaved('/parts/self.plovex');
+    st().commit(box);
+    await flush();
+    expect(sent.at(-1)).toEqual({
+      command: 'rebuild',
+      args: {
+        doc: expect.stringContaining('"id":"e1"'),
+        lane: expect.stringMatching(/^part:/),
+        path: '/parts/self.plovex',
+      },
+    });
+  });
+
   it.each<[string, () => Promise<unknown>, string]>([
     ['a cut-off reply', async () => boxReply().slice(0, 60), 'Kernel error: bad mesh blob'],
     [

@@ -101,7 +101,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     const abort = new AbortController();
     abortRunning = abort;
     try {
-      result = await rebuild(list, { lane: partLane, signal: abort.signal });
+      result = await rebuild(list, { lane: partLane, signal: abort.signal, path: s.path });
     } catch (e) {
       failure = errorText(e);
     }
@@ -174,7 +174,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     if (key === baseKey || baseBusy) return;
     baseKey = key;
     baseBusy = true;
-    rebuild(list, { lane: baseLane }).then(
+    rebuild(list, { lane: baseLane, path: s.path }).then(
       (result) => {
         baseBusy = false;
         if (stopped) return;

@@ -64,6 +64,11 @@ int px_boolean(int a, int b, int op);
 /* a combined with all n tools in one Boolean: op 0 union, anything else cut (a minus every tool).
  * The tools may overlap one another. n < 1 is refused with "invalid argument". */
 int px_boolean_all(int a, int n, const int* ids, int op);
+/* Both drop the sliver solids of their result: solids far below the size of a (a millionth of the
+ * volume of the box around it, and at least below 1e-9 mm³). This answers how many the last
+ * successful px_boolean or px_boolean_all on this thread dropped. A result of slivers only fails
+ * with "only sliver solids would be left of the body". */
+int px_boolean_dropped(void);
 
 /* ---- Primitives and measuring (primitives.cpp, measure.cpp) ---- */
 
@@ -79,6 +84,9 @@ int px_mass_props(int id, double* out);
 int px_solid_count(int id);
 /* The solid at that place among the shape's solids (exploration order) as a new id, or 0. */
 int px_solid_at(int id, int index);
+/* out: two 64-bit hashes of the shape's geometry written as BRep text without triangulation
+ * (fingerprint.cpp): equal shapes answer equal values. 1, or 0. */
+int px_fingerprint(int id, uint64_t* out);
 
 /* ---- Reference snapping, reference geometry, plane-face search (refs.cpp) ---- */
 

@@ -71,13 +71,16 @@ std::optional<T> take(Args& a, std::size_t i) {
 
 const std::vector<Command>& table() {
     static const std::vector<Command> commands = {
-        // A rebuild on a lane replaces the one running or waiting there (see rebuild_lanes.h).
-        {"rebuild", {{"doc", ArgType::Text}, {"lane", ArgType::Text, true}}, Where::Job, {}, {},
+        // A rebuild on a lane replaces the one running or waiting there (see rebuild_lanes.h). path: the
+        // document's own file, when it has one, so that a derive leading back to it fails.
+        {"rebuild", {{"doc", ArgType::Text}, {"lane", ArgType::Text, true}, {"path", ArgType::Text, true}},
+         Where::Job, {}, {},
          [](Args& a, Shell&, const std::shared_ptr<rebuild::Cancel>& cancel)
              -> std::expected<std::function<Answer()>, std::string> {
              auto lane = take<std::string>(a, 1);
              if (lane) rebuild_lanes().enter(*lane, cancel);
-             return [doc = std::move(a.text(0)), lane = std::move(lane), cancel]() mutable {
+             return [doc = std::move(a.text(0)), lane = std::move(lane), path = take<std::string>(a, 2).value_or(""),
+                     cancel]() mutable {
                  struct Leave {
                      const std::optional<std::string>& lane;
                      const rebuild::Cancel* cancel;
@@ -85,7 +88,7 @@ const std::vector<Command>& table() {
                          if (lane) rebuild_lanes().leave(*lane, cancel);
                      }
                  } leave{lane, cancel.get()};
-                 return rebuild_job(std::move(doc), cancel.get());
+                 return rebuild_job(std::move(doc), cancel.get(), std::move(path));
              };
          }},
         {"project_views", {{"doc", ArgType::Text}, {"views", ArgType::Json}}, Where::Job, {},

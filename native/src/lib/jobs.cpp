@@ -22,8 +22,8 @@ Answer not_built(std::string_view command, std::string_view what) {
 }
 }  // namespace
 
-Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel) {
-    auto reply = rebuild_blob(std::move(doc), cancel, rebuild_limit());
+Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel, std::string own_path) {
+    auto reply = rebuild_blob(std::move(doc), cancel, rebuild_limit(), own_path);
     if (!reply) return Answer::error(std::move(reply.error()));
     return Answer::bytes(std::move(*reply));
 }

@@ -13,8 +13,8 @@
 namespace lib {
 
 // The rebuild reply under the limit of lib::rebuild_limit(); the cancel's reason once `cancel` (may
-// be null) is cancelled.
-Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel = nullptr);
+// be null) is cancelled. own_path: the document's own file, or empty when it has none.
+Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel = nullptr, std::string own_path = {});
 Answer project_views_job(std::string doc, std::string views);
 Answer export_model_job(std::string doc, std::string path, std::string format,
                         std::optional<std::vector<std::string>> names, std::optional<std::vector<Color>> colors,

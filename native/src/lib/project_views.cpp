@@ -1,8 +1,14 @@
 // The project_views job and the projection of one shape into drawing views.
 #include "lib/project_views.h"
 
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "lib/export_model.h"
 #include "lib/parse.h"
+#include "lib/view_cache.h"
 #include "model/fields.h"
 #include "model/json_writer.h"
 #include "rebuild/replay.h"
@@ -54,7 +60,10 @@ ViewOut project_section(const occt::Shape& shape, const ViewReq& view, double de
     return out;
 }
 
+std::atomic<std::uint64_t> projections{0};
+
 ViewOut project_view(const occt::Shape& shape, const ViewReq& view, double deflection) {
+    projections.fetch_add(1, std::memory_order_relaxed);
     if (view.section) return project_section(shape, view, deflection);
     auto lines = shape.hlr(vec(view.dir), vec(view.x), deflection);
     if (!lines) return failed(lines.error());
@@ -112,10 +121,42 @@ std::string write_views(std::span<const ViewOut> views) {
 
 double projection_deflection(double scene_size) { return stl_deflection(scene_size); }
 
-std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const ViewReq> views, double deflection) {
-    std::vector<ViewOut> out;
-    out.reserve(views.size());
-    for (const ViewReq& view : views) out.push_back(project_view(shape, view, deflection));
+std::uint64_t view_projections() { return projections.load(std::memory_order_relaxed); }
+
+std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const ViewReq> views, double deflection,
+                                   unsigned workers) {
+    std::vector<ViewOut> out(views.size());
+    if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+    workers = static_cast<unsigned>(std::min<std::size_t>(workers, views.size()));
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < views.size(); ++i) out[i] = project_view(shape, views[i], deflection);
+        return out;
+    }
+    // The hidden-line removal of one view reads the shared shape and builds everything it works on
+    // for itself, so the views go to worker threads that take the next one in turn; each answer
+    // lands in its view's place. A kernel exception in a worker reaches the caller from get().
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < views.size();) out[i] = project_view(shape, views[i], deflection);
+    };
+    std::vector<std::future<void>> running;
+    for (unsigned w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
+    std::exception_ptr broke;
+    try {
+        work();
+    } catch (...) {
+        broke = std::current_exception();
+        next = views.size();
+    }
+    for (auto& r : running) {
+        try {
+            r.get();
+        } catch (...) {
+            if (!broke) broke = std::current_exception();
+            next = views.size();
+        }
+    }
+    if (broke) std::rethrow_exception(broke);
     return out;
 }
 
@@ -129,7 +170,26 @@ std::expected<std::vector<ViewOut>, std::string> project_views_sync(std::string_
     occt::Result whole = model.shapes.size() == 1 ? occt::Result(model.shapes[0]) : occt::compound(model.shapes);
     if (!whole) return std::unexpected(whole.error());
     const double deflection = projection_deflection(rebuild::scene_size(model.shapes, model.measures));
-    return project_shape(*whole, *requests, deflection);
+    auto geometry = whole->fingerprint();
+    if (!geometry) return project_shape(*whole, *requests, deflection);
+
+    std::vector<ViewOut> out(requests->size());
+    std::vector<ViewReq> missing;
+    std::vector<std::size_t> missing_at;
+    for (std::size_t i = 0; i < requests->size(); ++i) {
+        if (auto cached = view_cache().find({*geometry, (*requests)[i], deflection})) {
+            out[i] = std::move(*cached);
+        } else {
+            missing.push_back((*requests)[i]);
+            missing_at.push_back(i);
+        }
+    }
+    std::vector<ViewOut> projected = project_shape(*whole, missing, deflection);
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+        view_cache().store({*geometry, missing[k], deflection}, projected[k]);
+        out[missing_at[k]] = std::move(projected[k]);
+    }
+    return out;
 }
 
 }  // namespace lib

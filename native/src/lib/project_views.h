@@ -3,6 +3,7 @@
 // itself, for any shape (the assembly's views call it with their own).
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <span>
@@ -47,11 +48,18 @@ std::string write_views(std::span<const ViewOut> views);
 double projection_deflection(double scene_size);
 
 // One answer per view, in order; a view that cannot be projected carries its error, the others are
-// not affected.
-std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const ViewReq> views, double deflection);
+// not affected. The views are projected on up to `workers` threads at once (0: one per core); the
+// answer does not depend on how many.
+std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const ViewReq> views, double deflection,
+                                   unsigned workers = 0);
 
 // The job's body: the document replayed (failing features do not stop it) and all its bodies
-// projected; or the error of the whole command.
+// projected; or the error of the whole command. Views already projected from the same geometry come
+// from the view cache (lib/view_cache.h) and only the others are projected.
 std::expected<std::vector<ViewOut>, std::string> project_views_sync(std::string_view doc, std::string_view views);
+
+// How many views were projected (cache hits not counted) since the process started; for tests and
+// benchmarks.
+std::uint64_t view_projections();
 
 }  // namespace lib

@@ -34,7 +34,7 @@ inline constexpr const char* kRebuildSecondsVariable = "PLOVEX_REBUILD_SECONDS";
 std::chrono::steady_clock::duration rebuild_limit();
 
 // Parses the kernel document, replays it and packs the reply; the document's error otherwise. The
-// text is released once read, before the replay.
+// text is released once read, before the replay. own_path is the document's file, when it has one.
 //
 // A replay that runs past `limit` ends early (see rebuild::rebuild_depth): the reply then holds the
 // features done so far and their bodies, every other feature failing with "the rebuild took
@@ -42,6 +42,7 @@ std::chrono::steady_clock::duration rebuild_limit();
 // long again; a body not meshed within it has no mesh. Once `cancel` is cancelled, the replay and
 // the meshing stop and the answer is the cancel's reason.
 std::expected<std::string, std::string> rebuild_blob(std::string doc, const rebuild::Cancel* cancel = nullptr,
-                                                     std::optional<std::chrono::steady_clock::duration> limit = {});
+                                                     std::optional<std::chrono::steady_clock::duration> limit = {},
+                                                     const std::string& own_path = {});
 
 }  // namespace lib

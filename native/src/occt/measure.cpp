@@ -1,4 +1,5 @@
-// Bridge queries that measure a shape: mass properties, bounding box, solid count and distance.
+// Bridge queries that measure a shape: mass properties, bounding box, solid count, distance and the
+// fingerprint of its geometry.
 #include "occt/error.h"
 #include "occt/shape.h"
 #include "plovex_occt.h"
@@ -24,6 +25,12 @@ Expected<int> Shape::solid_count() const {
 }
 
 Result Shape::solid_at(int index) const { return wrap(px_solid_at(id_, index)); }
+
+Expected<Fingerprint> Shape::fingerprint() const {
+    Fingerprint out{};
+    if (px_fingerprint(id_, out.data()) != 1) return std::unexpected(last_error());
+    return out;
+}
 
 Expected<double> Shape::distance(const Shape& other) const {
     const double d = px_distance(id_, other.id_);

@@ -40,6 +40,9 @@ struct Box {
     Vec3 min, max;
 };
 
+// Two hashes of a shape's geometry; equal geometry gives equal values.
+using Fingerprint = std::array<std::uint64_t, 2>;
+
 // What a reference names: an edge, a face or a vertex of the shape.
 enum class RefKind : std::uint8_t { edge = 0, face = 1, vertex = 2 };
 
@@ -77,6 +80,8 @@ public:
     Expected<int> solid_count() const;
     // The solid at that place among this shape's solids (exploration order).
     Result solid_at(int index) const;
+    // Two hashes of the geometry (not of any triangulation): what caches of derived results key on.
+    Expected<Fingerprint> fingerprint() const;
     // The minimum distance between the two shapes.
     Expected<double> distance(const Shape& other) const;
 
@@ -171,6 +176,12 @@ private:
 Result wrap(int id);
 
 // ---- Solids (solids.cpp) ----
+// Every Boolean drops the sliver solids of its result (specks far below the size of the body it
+// worked on) and counts them on its thread. take_dropped_slivers answers the count since it was
+// last taken and starts again from zero; add_dropped_slivers gives a count back (the trial of a
+// result that was kept after all).
+int take_dropped_slivers();
+void add_dropped_slivers(int n);
 Result loft(std::span<const Shape> sections, bool solid, bool ruled);
 
 // ---- Primitives (primitives.cpp) ----

@@ -1,4 +1,6 @@
-// Bridge operations of prisms, revolutions, lofts and booleans.
+// Bridge operations of prisms, revolutions, lofts and booleans, and the count of the sliver solids
+// the booleans dropped.
+#include <utility>
 #include <vector>
 
 #include "occt/shape.h"
@@ -18,7 +20,23 @@ Result Shape::revolve(const Vec3& axis_origin, const Vec3& axis_direction, doubl
     return wrap(px_revolve(id_, origin, direction, angle));
 }
 
-Result Shape::boolean(const Shape& other, std::uint8_t op) const { return wrap(px_boolean(id_, other.id_, op)); }
+namespace {
+
+thread_local int dropped_slivers = 0;
+
+// A Boolean's result, its dropped slivers counted.
+Result counted(int id) {
+    if (id != 0) dropped_slivers += px_boolean_dropped();
+    return wrap(id);
+}
+
+}  // namespace
+
+int take_dropped_slivers() { return std::exchange(dropped_slivers, 0); }
+
+void add_dropped_slivers(int n) { dropped_slivers += n; }
+
+Result Shape::boolean(const Shape& other, std::uint8_t op) const { return counted(px_boolean(id_, other.id_, op)); }
 
 Result Shape::fuse(const Shape& other) const { return boolean(other, kUnion); }
 
@@ -26,7 +44,7 @@ Result Shape::boolean_all(std::span<const Shape> tools, std::uint8_t op) const {
     std::vector<int> ids;
     ids.reserve(tools.size());
     for (const Shape& s : tools) ids.push_back(s.id());
-    return wrap(px_boolean_all(id_, static_cast<int>(ids.size()), ids.data(), op == kUnion ? 0 : 1));
+    return counted(px_boolean_all(id_, static_cast<int>(ids.size()), ids.data(), op == kUnion ? 0 : 1));
 }
 
 Result loft(std::span<const Shape> sections, bool solid, bool ruled) {

@@ -41,17 +41,22 @@ std::vector<std::size_t> near(const Bodies& bodies, Measures& measures, const oc
 // without measuring a distance, which costs as much as the fuse on a large body: when the fuse
 // merged solids, the two touched. Otherwise the distance decides whether the tool joins the body
 // (touching along an edge or at a point) or becomes a body of its own.
+// The fuse is a trial: the slivers it dropped count only when its result is kept.
 Outcome join_one(Bodies& bodies, std::size_t i, occt::Shape tool) {
+    const int earlier = occt::take_dropped_slivers();
     auto fused = bodies[i].fuse(tool);
+    const int trial = occt::take_dropped_slivers();
     if (fused) {
         const auto before = bodies[i].solid_count(), added = tool.solid_count(), after = fused->solid_count();
         if ((before && added && after && *after < *before + *added) || within_touch(bodies[i], tool)) {
+            occt::add_dropped_slivers(earlier + trial);
             bodies.replace(i, std::move(*fused));
             return {};
         }
     } else if (within_touch(bodies[i], tool)) {
         return failure(std::move(fused.error()));
     }
+    occt::add_dropped_slivers(earlier);
     bodies.append(std::move(tool));
     return {};
 }

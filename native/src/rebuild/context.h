@@ -103,11 +103,14 @@ private:
 
 // What the derived parts of one top-level replay have brought in, across every nesting level: the
 // bodies and the design files read (each read is a replay of its own); once a limit is passed,
-// the text every derive of that replay fails with.
+// the text every derive of that replay fails with. The chain holds the canonical paths of the
+// design files being replayed, outermost first, the top document's own when it has one: a derive
+// of a file in it would never end but for the depth limit.
 struct DeriveBudget {
     std::size_t bodies = 0;
     std::size_t reads = 0;
     std::optional<std::string> exceeded;
+    std::vector<std::string> chain;
 };
 
 struct Ctx {

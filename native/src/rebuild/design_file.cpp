@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "rebuild/messages.h"
@@ -54,6 +56,12 @@ Expected<std::string> read_design_file(const std::string& path) {
         data.append(buf, static_cast<std::size_t>(n));
     }
     return data;
+}
+
+std::string canonical_design_path(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
 }  // namespace rebuild

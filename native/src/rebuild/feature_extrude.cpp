@@ -109,20 +109,25 @@ Outcome apply_extrude(std::string_view id, const model::kinds::Extrude& f, Ctx& 
     if (!*tool) return failure(msg::kNoProfile);
 
     // A one-sided cut that removes nothing is tried the other way round; the cuts worked out to
-    // see that are the cuts made.
+    // see that are the cuts made, and only their dropped slivers count.
     const double threshold = hit_threshold(ctx.bodies, ctx.measures);
+    const int earlier = occt::take_dropped_slivers();
     Cuts cuts = cut_all(ctx.bodies, **tool, ctx.measures);
+    int slivers = occt::take_dropped_slivers();
     if (cuts.removed < threshold) {
         auto flipped = fuse_pieces(*faces, solid_piece(f.direction, -d, l1, l2, taper));
         if (!flipped) return failure(std::move(flipped.error()));
         if (*flipped) {
             Cuts other = cut_all(ctx.bodies, **flipped, ctx.measures);
+            const int other_slivers = occt::take_dropped_slivers();
             if (other.removed > threshold) {
                 *tool = std::move(*flipped);
                 cuts = std::move(other);
+                slivers = other_slivers;
             }
         }
     }
+    occt::add_dropped_slivers(earlier + slivers);
     faces->clear();
     return finish_cut(ctx, id, std::move(**tool), f.body, std::move(cuts));
 }

@@ -158,7 +158,11 @@ Expected<std::vector<TapThread>> tap_threads(const model::kinds::Hole& f, Measur
         } else if (f.through) {
             auto core = occt::cylinder(p, -d, r, depth);
             if (!core) return failure(std::move(core.error()));
+            // a measure, not a change of the body: the slivers it drops are not the feature's
+            const int earlier = occt::take_dropped_slivers();
             auto material = core->boolean(before, occt::kIntersect);
+            occt::take_dropped_slivers();
+            occt::add_dropped_slivers(earlier);
             if (!material) return failure(std::move(material.error()));
             length = volume_of(measures, *material) / (std::numbers::pi * r * r);
         }

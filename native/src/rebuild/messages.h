@@ -87,6 +87,8 @@ inline constexpr std::string_view kPatternTooFewPoints = "sketch needs a base po
 inline constexpr std::string_view kPatternTooLarge = "a pattern may have at most {} instances";
 inline constexpr std::string_view kTappedCopyUnthreaded = "a copy of a tapped hole could not be threaded: {}";
 
+// A note on a feature that succeeded.
+inline constexpr std::string_view kSliversDropped = "sliver solids dropped: {}";
 // Sheet metal.
 inline constexpr std::string_view kNoProfileSheet = "no profile";
 inline constexpr std::string_view kProfileMissing = "profile missing";
@@ -101,6 +103,7 @@ inline constexpr std::string_view kEmptySheet = "empty sheet";
 // Derived parts and imports.
 inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";
 inline constexpr std::string_view kDeriveNoBodies = "derived part has no bodies";
+inline constexpr std::string_view kDeriveRefersBack = "the derived part refers back to itself";
 inline constexpr std::string_view kDeriveTooManyBodies = "derived parts bring in more than {} bodies";
 inline constexpr std::string_view kDeriveTooManyReads = "derived parts read design files more than {} times";
 inline constexpr std::string_view kPathError = "{}: {}";

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "rebuild/apply.h"
+#include "rebuild/design_file.h"
 #include "rebuild/keys.h"
 #include "rebuild/messages.h"
 #include "rebuild/work_refs.h"
@@ -41,8 +42,9 @@ model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& me
     return info;
 }
 
-Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop) {
+Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop, const std::string& own_path) {
     DeriveBudget budget;
+    if (!own_path.empty()) budget.chain.push_back(canonical_design_path(own_path));
     return rebuild_nested(doc, depth, budget, stop);
 }
 
@@ -72,7 +74,9 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
             continue;
         }
         ctx.bodies.begin_feature();
+        occt::take_dropped_slivers();  // what earlier work on this thread left is not this feature's
         Outcome outcome = apply_guarded(feature, ctx);
+        const int slivers = occt::take_dropped_slivers();
         // A feature that failed while the job was being stopped failed because of it (the
         // kernel's operations give up): its text says why.
         if (!outcome && stop && stop->requested()) {
@@ -91,7 +95,10 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
         }
         status.refs = find_refs(feature, ctx.bodies.shapes(), ctx.measures);
         status.ok = outcome.has_value();
+        // The report has no field for notes: a feature that succeeded says in its error text how
+        // many sliver solids its Booleans dropped.
         if (!outcome) status.error = std::move(outcome.error());
+        else if (slivers > 0) status.error = fill(msg::kSliversDropped, {std::to_string(slivers)});
         report.features.push_back(std::move(status));
     }
 

@@ -11,8 +11,10 @@ namespace rebuild {
 // one more for each derived part replayed inside another. Once `stop` (may be null) asks for it,
 // the replay ends early: the features done keep their statuses, the one that was running fails
 // with the stop's reason unless it had finished, and every later one fails as not rebuilt. The
-// bodies are those of the features done.
-Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop = nullptr);
+// bodies are those of the features done. own_path is the file the document was read from or saved
+// to, when it has one: a derive that leads back to it fails.
+Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop = nullptr,
+                    const std::string& own_path = {});
 // The same inside a derived part: the budget and the stop are the top-level replay's.
 Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget, const Stop* stop = nullptr);
 

@@ -201,4 +201,52 @@ TEST_F(ExportCad, AnExportedStepFileImportsWithItsVolume) {
     EXPECT_EQ(px_solid_count(back), 2);
 }
 
+// A patterned body is a compound of several solids, which readers do not name as a sub-shape:
+// such a part is written as an assembly of its bodies, and every body arrives with its name and
+// colour as a part of its own (the reader puts a patterned body's colour on each of its solids).
+TEST_F(ExportCad, APatternedBodyMakesAnAssemblyWhoseBodiesKeepTheirNames) {
+    Id a = kt::box(0, 0, 0, 10, 10, 10), b = kt::box(20, 0, 0, 10, 10, 10), c = kt::box(40, 0, 0, 10, 10, 10);
+    Id pattern = px_boolean(a, b, 0);
+    ASSERT_NE(pattern, 0) << kt::err();
+    const int ids[] = {pattern, c};
+    const double colours[] = {1, 0, 0, -1, 0, 0};
+    const std::string file = path("pattern.step");
+    ASSERT_EQ(px_export_cad(2, ids, "Pattern\nPlain", colours, "Bracket", 0, file.c_str()), 1) << kt::err();
+
+    Xcaf read(file);
+    ASSERT_TRUE(read.ok());
+    const auto roots = read.roots();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(Xcaf::name(roots[0]), "Bracket");
+    EXPECT_NEAR(volume(read.shapes()->GetShape(roots[0])), 3000, 1e-6);
+    const auto components = read.components(roots[0]);
+    ASSERT_EQ(components.size(), 2u);
+    std::vector<std::string> parts;
+    std::vector<double> volumes;
+    for (const TDF_Label& component : components) {
+        TDF_Label part;
+        ASSERT_TRUE(read.shapes()->GetReferredShape(component, part));
+        parts.push_back(Xcaf::name(part).value_or("(none)"));
+        volumes.push_back(volume(read.shapes()->GetShape(part)));
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{"Pattern", "Plain"}));
+    EXPECT_NEAR(volumes[0], 2000, 1e-6);
+    EXPECT_NEAR(volumes[1], 1000, 1e-6);
+    TDF_Label first;
+    ASSERT_TRUE(read.shapes()->GetReferredShape(components[0], first));
+    // the colour arrives on each solid of the patterned body
+    const auto solids = read.subshapes(first);
+    ASSERT_EQ(solids.size(), 2u);
+    for (const TDF_Label& solid : solids) expect_rgb(read.colour(solid), {1, 0, 0});
+
+    // IGES takes the assembly as well, every solid in its place
+    const std::string iges = path("pattern.igs");
+    ASSERT_EQ(px_export_cad(2, ids, "Pattern\nPlain", colours, "Bracket", 1, iges.c_str()), 1) << kt::err();
+    Xcaf read_iges(iges, true);
+    ASSERT_TRUE(read_iges.ok());
+    double total = 0;
+    for (const auto& root : read_iges.roots()) total += volume(read_iges.shapes()->GetShape(root));
+    EXPECT_NEAR(total, 3000, 1e-3);
+}
+
 }  // namespace

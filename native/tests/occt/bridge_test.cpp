@@ -158,6 +158,17 @@ TEST(occtBridge, BooleanFuseAndLoft) {
     EXPECT_EQ(bad.error(), "loft section must be a profile");
 }
 
+TEST(occtBridge, FingerprintFollowsTheGeometry) {
+    auto a = occt::cylinder({0, 0, 0}, {0, 0, 1}, 2, 4);
+    auto same = occt::cylinder({0, 0, 0}, {0, 0, 1}, 2, 4);
+    auto taller = occt::cylinder({0, 0, 0}, {0, 0, 1}, 2, 4.001);
+    ASSERT_TRUE(a && same && taller);
+    EXPECT_EQ(a->fingerprint().value(), same->fingerprint().value());
+    EXPECT_NE(a->fingerprint().value(), taller->fingerprint().value());
+    EXPECT_NE(a->fingerprint().value(), a->translate({0, 0, 1e-6})->fingerprint().value());
+    EXPECT_FALSE(occt::Shape().fingerprint());
+}
+
 TEST(occtBridge, ProfilesThroughTheBridge) {
     const occt::Plane plane{{1, 2, 3}, {0, 2, 0}, {0, 0, 5}};  // vectors of any length
     const std::vector<Seg> path = {{Seg::Line{{0, 0}, {3, 0}}}, {Seg::Arc{{3, 0}, {3, 2}, {4, 1}}}};

@@ -23,6 +23,7 @@ TEST(occtNoThrow, EveryFunctionAnswersFailureWithAMessage) {
     const int single[1] = {square};
     const int none[2] = {0, 0};
     double out[14];
+    uint64_t hashes[2];
     unsigned char* blob = nullptr;
     size_t size = 0;
 
@@ -60,6 +61,8 @@ TEST(occtNoThrow, EveryFunctionAnswersFailureWithAMessage) {
         {"mass: null id", [&] { return px_mass_props(0, out) == 0; }},
         {"solids: null id", [&] { return px_solid_count(0) == -1; }},
         {"solid at: null id", [&] { return px_solid_at(0, 0) == 0; }},
+        {"fingerprint: null id", [&] { return px_fingerprint(0, hashes) == 0; }},
+        {"fingerprint: null output", [&] { return px_fingerprint(box, nullptr) == 0; }},
         {"mesh to solid: negative counts", [&] { return px_mesh_to_solid(-1, nullptr, -3, nullptr) == 0; }},
         {"mesh to solid: null positions", [&] { return px_mesh_to_solid(3, nullptr, 0, nullptr) == 0; }},
         {"mesh to solid: null indices",

@@ -313,6 +313,56 @@ TEST(Checks, NumbersNoKernelShouldSeeAreRefusedByName) {
     }
 }
 
+// A ring of R40 outside and R30 inside, 20 high, with a modelled thread over its outside, and a
+// box with a face 5 µm inside the thread's crest at x = 40, as a typed or snapped value lands: its
+// lands cross that face near y = 0 once a turn, and each crossing is a cap a few thousandths of a
+// cubic millimetre in size.
+std::vector<std::string> ring_and_box(double x0, double x1, double height) {
+    return {sketch("sr", kXY, {circle("o", {0, 0}, 40), circle("i", {0, 0}, 30)},
+                   {region({{seg_circle({0, 0}, 40)}, {seg_circle({0, 0}, 30)}})}),
+            extrude("ring", "sr", 20),
+            feature("t", "thread",
+                    R"("body":0,"origin":[0,0,0],"axis":[0,0,1],"radius":40,"pitch":3,"length":20,)"
+                    R"("external":true,"modeled":true)"),
+            rect_sketch("sb", x0, -60, x1, 60), extrude("box", "sb", height)};
+}
+constexpr double kCrest = 40 - 0.005;
+
+TEST(Slivers, ACutGrazingAThreadCrestKeepsOneSolidAndSaysHowManyItDropped) {
+    // The box takes the lower half of the ring up to the crest; what is left is the upper half and
+    // the caps of the lower half's crest.
+    auto features = ring_and_box(-60, kCrest, 10);
+    const auto before = replay(doc(features));
+    ASSERT_EQ(statuses(before), (std::vector<std::string>{"sr:ok", "ring:ok", "t:ok", "sb:ok", "box:ok"}));
+    features.push_back(feature("c", "combine", R"("base":0,"tools":[1],"operation":"cut")"));
+    const auto m = replay(doc(features));
+    const auto& cut = m.report.features.back();
+    EXPECT_TRUE(cut.ok);
+    const std::string note = cut.error.value_or("");
+    ASSERT_EQ(note.rfind("sliver solids dropped: ", 0), 0u) << note;
+    // one cap for each turn of the crest the box's face passes in the lower half
+    EXPECT_EQ(std::stoi(note.substr(note.rfind(' ') + 1)), 3) << note;
+    ASSERT_EQ(m.shapes.size(), 1u);
+    EXPECT_EQ(m.shapes[0].solid_count(), 1);
+    EXPECT_NEAR(vol(m, 0), vol(before, 0) / 2, 0.02 * vol(before, 0));
+
+    // A cut that grazes nothing drops nothing and says nothing.
+    auto clear = ring_and_box(-60, 45, 10);
+    clear.push_back(feature("c", "combine", R"("base":0,"tools":[1],"operation":"cut")"));
+    const auto plain = replay(doc(clear));
+    EXPECT_EQ(statuses(plain).back(), "c:ok");
+    EXPECT_FALSE(plain.report.features.back().error);
+    EXPECT_EQ(plain.shapes[0].solid_count(), 1);
+}
+
+TEST(Slivers, ABodyLeftWithSliversOnlyFails) {
+    // What the ring and a box beyond the crest have in common is the caps, and nothing else.
+    auto features = ring_and_box(kCrest, 60, 20);
+    features.push_back(feature("c", "combine", R"("base":0,"tools":[1],"operation":"intersect")"));
+    const auto m = replay(doc(features));
+    EXPECT_EQ(statuses(m).back(), "c:only sliver solids would be left of the body");
+}
+
 // Design files written into a fresh folder for one test.
 class Derive : public ::testing::Test {
 protected:
@@ -331,56 +381,116 @@ protected:
     static std::string derive(const std::string& id, const std::string& file) {
         return feature(id, "derive", R"("path":)" + kdoc::quoted(file));
     }
+    // Files <name>1 … <name>5, each its head features, `per` derives d1, d2 … of the level below and
+    // its tail features; answers the text of level 0, which derives level 1 alike. Level 5's derives
+    // reach past the depth limit, so no level 6 is written.
+    std::string levels(const std::string& name, const std::vector<std::string>& head, int per,
+                       const std::vector<std::string>& tail = {}) const {
+        for (int level = 5;; --level) {
+            std::vector<std::string> features = head;
+            const std::string below = path(name + std::to_string(level + 1) + ".plovex");
+            for (int i = 1; i <= per; ++i) features.push_back(derive("d" + std::to_string(i), below));
+            features.insert(features.end(), tail.begin(), tail.end());
+            const std::string text = doc(features);
+            if (level == 0) return text;
+            write(name + std::to_string(level) + ".plovex", text);
+        }
+    }
+    static rebuild::Model replay_as(const std::string& text, const std::string& own_path) {
+        auto parsed = lib::parse(text);
+        EXPECT_TRUE(parsed) << parsed.error();
+        return rebuild::rebuild_depth(*parsed, 0, nullptr, own_path);
+    }
 
     std::filesystem::path dir_;
 };
 
-TEST_F(Derive, ASelfDerivingFileNestsToTheLimit) {
+const std::vector<std::string> cube10 = {rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10)};
+constexpr std::string_view loop = "the derived part refers back to itself";
+
+TEST_F(Derive, AChainOfFilesNestsToTheLimit) {
     // Each level below the top adds its own cube and the bodies of the level below; the fifth
     // level down cannot derive. The top gets its cube and the five nested ones.
-    const std::string self = path("self.plovex");
-    const std::string text = doc({rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10), derive("d", self),
-                                  feature("w", "workPlane", R"("baseSrc":{"el":"face","body":0,"p":[5,5,10]})")});
-    write("self.plovex", text);
+    const std::string text = levels("chain", cube10, 1,
+                                    {feature("w", "workPlane", R"("baseSrc":{"el":"face","body":0,"p":[5,5,10]})")});
     const auto m = replay(text);
-    EXPECT_EQ(statuses(m), (std::vector<std::string>{"s:ok", "e:ok", "d:ok", "w:ok"}));
-    EXPECT_EQ(keys(m), (std::vector<std::string>{"e", "d", "d#2", "d#3", "d#4", "d#5"}));
+    EXPECT_EQ(statuses(m), (std::vector<std::string>{"s:ok", "e:ok", "d1:ok", "w:ok"}));
+    EXPECT_EQ(keys(m), (std::vector<std::string>{"e", "d1", "d1#2", "d1#3", "d1#4", "d1#5"}));
     for (std::size_t i = 0; i < m.report.bodies.size(); ++i) EXPECT_NEAR(vol(m, i), 1000, 1e-9);
 }
 
+TEST_F(Derive, AFileDerivingItselfFailsAndBringsNothing) {
+    // However the file is named, and whether or not the top document says which file it is.
+    const std::string self = path("self.plovex");
+    std::filesystem::create_directory(path("sub"));
+    std::filesystem::create_symlink(self, path("link.plovex"));
+    struct Case {
+        std::string derived, own;
+    };
+    const std::vector<Case> cases = {
+        {self, self},
+        {self, ""},
+        {path("sub/../self.plovex"), self},
+        {path("link.plovex"), self},
+        {path("link.plovex"), ""},
+        {self, path("link.plovex")},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> features = cube10;
+        features.push_back(derive("d", c.derived));
+        const std::string text = doc(features);
+        write("self.plovex", text);
+        const auto m = replay_as(text, c.own);
+        EXPECT_EQ(statuses(m), (std::vector<std::string>{"s:ok", "e:ok", "d:" + std::string(loop)}))
+            << c.derived << " from " << c.own;
+        ASSERT_EQ(m.report.bodies.size(), 1u) << c.derived << " from " << c.own;
+        EXPECT_NEAR(vol(m, 0), 1000, 1e-9);
+    }
+}
+
+TEST_F(Derive, TwoFilesDerivingEachOtherFailAndBringNothing) {
+    const std::string a = path("a.plovex"), b = path("b.plovex");
+    std::vector<std::string> fa = cube10, fb = {rect_sketch("s", 0, 0, 2, 2), extrude("e", "s", 2)};
+    fa.push_back(derive("d", b));
+    fb.push_back(derive("d", a));
+    write("a.plovex", doc(fa));
+    write("b.plovex", doc(fb));
+    for (const std::string& own : {a, std::string()}) {
+        const auto m = replay_as(doc(fa), own);
+        EXPECT_EQ(statuses(m), (std::vector<std::string>{"s:ok", "e:ok", "d:" + std::string(loop)})) << own;
+        ASSERT_EQ(m.report.bodies.size(), 1u) << own;
+        EXPECT_NEAR(vol(m, 0), 1000, 1e-9);
+    }
+    // The same file derived twice side by side is no loop.
+    const std::string twice = write("twice.plovex", doc({derive("d1", b), derive("d2", b)}));
+    std::vector<std::string> fc = cube10;
+    fc.push_back(derive("d", twice));
+    write("b.plovex", doc(cube10));
+    const auto ok = replay_as(doc(fc), path("c.plovex"));
+    EXPECT_EQ(statuses(ok), (std::vector<std::string>{"s:ok", "e:ok", "d:ok"}));
+    EXPECT_EQ(ok.report.bodies.size(), 3u);
+}
+
 TEST_F(Derive, MoreThanAThousandDerivedBodiesFailTheTopDerive) {
-    // Three self-derives per level bring in well over a thousand bodies across the levels: the
-    // first top-level derive still fits (1 + 3 × 40 bodies), the limit is reached inside the
-    // second, and from then on every derive fails.
-    const std::string self = path("three.plovex");
-    const std::string text = doc({rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10), derive("d1", self),
-                                  derive("d2", self), derive("d3", self)});
-    write("three.plovex", text);
-    const auto m = replay(text);
+    // Three derives per level bring in well over a thousand bodies across the levels: the first
+    // top-level derive still fits (1 + 3 × 40 bodies), the limit is reached inside the second, and
+    // from then on every derive fails.
+    const auto m = replay(levels("three", cube10, 3));
     const std::string limit = "derived parts bring in more than 1000 bodies";
     EXPECT_EQ(statuses(m), (std::vector<std::string>{"s:ok", "e:ok", "d1:ok", "d2:" + limit, "d3:" + limit}));
     EXPECT_EQ(m.report.bodies.size(), 1u + 121u);
 
     // Two per level stay within it: 1 + 2 × 31 bodies at the top.
-    const std::string two = path("two.plovex");
-    const std::string text2 = doc(
-        {rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10), derive("d1", two), derive("d2", two)});
-    write("two.plovex", text2);
-    EXPECT_EQ(replay(text2).report.bodies.size(), 63u);
+    EXPECT_EQ(replay(levels("two", cube10, 2)).report.bodies.size(), 63u);
 }
 
-TEST_F(Derive, AFileDerivingItselfManyTimesStopsAfterAThousandReads) {
-    // Twenty self-derives and no body of its own: 20⁵ replays unless the reads are counted.
-    const std::string self = path("many.plovex");
-    std::vector<std::string> features = {feature("x", "extrude", R"("sketch":"no","distance":1)")};
-    for (int i = 0; i < 20; ++i) features.push_back(derive("d" + std::to_string(i), self));
-    const std::string text = doc(features);
-    write("many.plovex", text);
-    const auto m = replay(text);
+TEST_F(Derive, AFileDerivingManyTimesStopsAfterAThousandReads) {
+    // Twenty derives per level and no body of its own: 20⁵ replays unless the reads are counted.
+    const auto m = replay(levels("many", {feature("x", "extrude", R"("sketch":"no","distance":1)")}, 20));
     const auto st = statuses(m);
     ASSERT_EQ(st.size(), 21u);
     for (std::size_t i = 1; i < st.size(); ++i)
-        EXPECT_EQ(st[i], "d" + std::to_string(i - 1) + ":derived parts read design files more than 1000 times");
+        EXPECT_EQ(st[i], "d" + std::to_string(i) + ":derived parts read design files more than 1000 times");
 }
 
 TEST_F(Derive, FilesThatGiveNoPartFailWithTheirPath) {

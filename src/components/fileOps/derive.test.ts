@@ -1,6 +1,6 @@
 // Deriving a part through the real bridge and dialog on a scripted service: without the desktop
 // program it says so, a chosen file becomes a derived base feature, a cancelled dialog changes
-// nothing.
+// nothing, and the open document's own file is refused.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
@@ -30,6 +30,17 @@ describe('deriveDoc', () => {
     await deriveDoc();
     expect(bridge.log).toEqual(['/dialog/open']);
     expect(st().features.map((f) => [f.type, f.name])).toEqual([['derive', 'base plate.plovex']]);
+  });
+
+  it("refuses the open document's own file and keeps the part as it was", async () => {
+    st().markSaved('/d/self.plovex');
+    bridge.dialogs.open.push('/d/self.plovex');
+    await deriveDoc();
+    expect(st().message).toEqual({ text: 'Derive failed: a part cannot derive its own file', level: 'error' });
+    expect(st().features).toEqual([]);
+    bridge.dialogs.open.push('/d/other.plovex');
+    await deriveDoc();
+    expect(st().features.map((f) => f.type)).toEqual(['derive']);
   });
 
   it('does nothing when the dialog is cancelled', async () => {

@@ -1,11 +1,13 @@
 // Deriving a part: the user chooses a part or STEP file, and the active part takes it in as a
-// derived base body.
+// derived base body. The open document's own file is refused: deriving it would bring the part
+// into itself (the service refuses any other way round to it at rebuild).
 import { hasKernel } from '../../kernel/api';
 import { open, type FileFilter } from '../../kernel/dialogs';
 import { useStore } from '../../model/store';
 import { commandError } from './desktop';
 
 export const DERIVE_NEEDS_DESKTOP = 'Derive needs the desktop app';
+export const DERIVE_OWN_FILE = 'Derive failed: a part cannot derive its own file';
 
 export const DERIVE_FILTERS: readonly FileFilter[] = [
   { name: 'Plovex part or STEP', extensions: ['plovex', 'step', 'stp'] },
@@ -25,5 +27,8 @@ export async function deriveDoc(): Promise<void> {
     useStore.getState().toast(`Derive failed: ${commandError(e)}`, 'error');
     return;
   }
-  if (typeof chosen === 'string') useStore.getState().addDerive(chosen);
+  if (typeof chosen !== 'string') return;
+  const now = useStore.getState();
+  if (now.path !== null && chosen === now.path) now.toast(DERIVE_OWN_FILE, 'error');
+  else now.addDerive(chosen);
 }

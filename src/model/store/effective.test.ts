@@ -8,6 +8,9 @@ import { part } from '../testing/storeFixtures';
 /** A record as a design file may hold it, or a draft as a command panel left it. */
 const draft = (record: object) => record as Feature;
 const extrude = { id: 'x', name: 'Extrusion1', type: 'extrude', sketch: 's', distance: 10 };
+const loftSection = { sketch: 's', region: 0 };
+const sweep = { type: 'sweep', sketch: 's', regions: [0], path: { sketch: 'p', geom: ['l1'] } };
+const coil = { type: 'coil', sketch: 's', regions: [0], axis: 'l1' };
 
 describe('missingPick', () => {
   it.each<[string, object, string | null]>([
@@ -37,6 +40,22 @@ describe('missingPick', () => {
       null,
     ],
     ['a fillet, which needs no profile', { type: 'fillet', edges: [], radius: 1 }, null],
+    ['a loft of no profile', { type: 'loft', sections: [] }, 'Click at least two profiles in loft order'],
+    ['a loft of one profile', { type: 'loft', sections: [loftSection] }, 'Click at least two profiles in loft order'],
+    ['a loft of two profiles', { type: 'loft', sections: [loftSection, loftSection] }, null],
+    ['a sweep without a path', { ...sweep, path: { sketch: '', geom: [] } }, 'Click the path curves'],
+    [
+      'a surface sweep without a path',
+      { ...sweep, surface: true, path: { sketch: '', geom: [] } },
+      'Click the path curves',
+    ],
+    ['a sweep with its path', sweep, null],
+    ['a pipe without a 3D sketch', { type: 'pipe', path: { sketch: '', geom: [] } }, 'Click the path curves'],
+    ['a coil without an axis', { ...coil, axis: '' }, 'Click a sketch line to use as the axis'],
+    ['a coil with an axis', coil, null],
+    ['a hole without centres', { type: 'hole', positions: [] }, 'Click on a planar face to place hole centers'],
+    ['a hole on a clicked centre', { type: 'hole', positions: [[0, 0, 0]] }, null],
+    ["a hole on a sketch's points", { type: 'hole', sketch: 's', positions: [] }, null],
   ])('%s: %s', (_, record, message) => {
     expect(missingPick(draft({ id: 'd', name: 'd', ...record }))).toBe(message);
   });

@@ -41,6 +41,27 @@ const PICK_RULES: readonly { kinds: readonly FeatureType[]; missing: (d: Feature
     missing: (d) => d.type === 'sketch3d' && count(d.points) < 2,
     message: 'Add at least two points',
   },
+  // the kinds below would otherwise open with the service's refusal of their empty default
+  {
+    kinds: ['loft'],
+    missing: (d) => d.type === 'loft' && count(d.sections) < 2,
+    message: 'Click at least two profiles in loft order',
+  },
+  {
+    kinds: ['sweep', 'pipe'],
+    missing: (d) => (d.type === 'sweep' || d.type === 'pipe') && !d.path?.sketch,
+    message: 'Click the path curves',
+  },
+  {
+    kinds: ['coil'],
+    missing: (d) => d.type === 'coil' && !d.axis,
+    message: 'Click a sketch line to use as the axis',
+  },
+  {
+    kinds: ['hole'],
+    missing: (d) => d.type === 'hole' && !d.sketch && count(d.positions) === 0,
+    message: 'Click on a planar face to place hole centers',
+  },
 ];
 
 /** The message telling what the draft still needs to be picked, or null when it is complete. */

@@ -17,6 +17,9 @@ struct Member {
     const char* key;
     Value Record::*of;
 };
+// Spelled out for compilers that deduce no aggregate's arguments (the fuzz build's clang).
+template <class Record, class Value>
+Member(const char*, Value Record::*) -> Member<Record, Value>;
 
 constexpr auto members(const FeatureStatus*) {
     return std::tuple{Member{"id", &FeatureStatus::id},

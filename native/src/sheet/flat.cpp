@@ -44,16 +44,6 @@ std::vector<occt::Seg> closed_lines(std::span<const Vec2> poly) {
     return out;
 }
 
-double area2(std::span<const Vec2> poly) {
-    double a = 0;
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const Vec2& p = poly[i];
-        const Vec2& q = poly[(i + 1) % poly.size()];
-        a += p.x * q.y - q.x * p.y;
-    }
-    return a;
-}
-
 }  // namespace
 
 std::vector<Vec2> Sheet::piece_offsets() const {
@@ -136,7 +126,7 @@ std::expected<model::FlatPattern, std::string> Sheet::flat() const {
             if (b.piece != piece) continue;
             std::vector<Vec2> zone;
             for (const Vec2& q : b.zone) zone.push_back(add(q, off));
-            if (std::abs(area2(zone)) / 2 < kNoStrip) continue;
+            if (std::abs(signed_area2(zone)) / 2 < kNoStrip) continue;
             const std::vector<std::vector<occt::Seg>> loops{closed_lines(zone)};
             if (auto ok = unite(loops); !ok) return std::unexpected(ok.error());
         }

@@ -141,4 +141,14 @@ std::vector<occt::Seg> PlaneMap::loop(std::span<const occt::Seg> loop) const {
     return out;
 }
 
+double signed_area2(std::span<const Vec2> poly) {
+    double a = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vec2& p = poly[i];
+        const Vec2& q = poly[(i + 1) % poly.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a;
+}
+
 }  // namespace sheet

@@ -33,17 +33,6 @@ Vec2 operator*(const Vec2& a, double s) { return {a.x * s, a.y * s}; }
 
 Vec3 on_plate(const Plate& p, const Vec2& q) { return p.origin + p.x_dir * q.x + p.y_dir * q.y; }
 
-// Twice the signed area of the polygon (positive counter-clockwise).
-double signed_area2(std::span<const Vec2> poly) {
-    double a = 0;
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const Vec2& p = poly[i];
-        const Vec2& q = poly[(i + 1) % poly.size()];
-        a += p.x * q.y - q.x * p.y;
-    }
-    return a;
-}
-
 // v turned by phi about the unit axis a (Rodrigues).
 Vec3 rotated(const Vec3& v, const Vec3& a, double phi) {
     const double c = std::cos(phi), s = std::sin(phi);

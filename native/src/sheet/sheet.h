@@ -107,6 +107,9 @@ occt::Result plate_face(const Plate& plate);
 // next segment starts there).
 std::vector<Vec2> region_polygon(std::span<const occt::Seg> loop);
 
+// Twice the signed area of a closed polygon (positive counter-clockwise).
+double signed_area2(std::span<const Vec2> poly);
+
 // A rigid motion of the plane, p -> m + p.x·ux + p.y·uy: sketch coordinates of a plane into the
 // coordinates of a plate frame (origin, x, y), or plate coordinates into the flat pattern. Curves
 // keep their kind; an ellipse turns with the motion (and is reflected with it).

@@ -186,7 +186,10 @@ describe('the page draws the dialogs when no desktop is reachable', () => {
     await dialog.waitFor();
     assert.equal(await nameField.inputValue(), join(files.out, 'Bracket v2'));
     await nameField.press('Enter');
+    // the first save's "Saved" may still stand: wait for the second write itself
+    const before = readFileSync(written, 'utf8');
     await replace.getByRole('button', { name: 'Replace', exact: true }).click();
+    while (readFileSync(written, 'utf8') === before) await new Promise((r) => setTimeout(r, 50));
     await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === 'Saved');
     assert.deepEqual(
       JSON.parse(readFileSync(written, 'utf8')).features.map((f) => f.name),

@@ -241,9 +241,10 @@ describe('the page draws the dialogs when no desktop is reachable', () => {
     // a rebuild still running when Save is pressed answers picks that follow it, which change the
     // document after the save took its text: let it settle first
     await page.waitForFunction(() => !window.__plovex.store.getState().rebuilding);
+    // the status line's "Saved" is short-lived and may still stand from the Save As before, so the
+    // tab's unsaved mark going is what shows the write
     await page.keyboard.press('Control+S');
-    await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === 'Saved');
-    assert.equal(await page.$('.doc-tab-dot'), null, 'every tab saved');
+    await page.waitForSelector('.doc-tab-dot', { state: 'detached' });
     await page.reload();
     await page.waitForSelector('.doc-tab');
     assert.deepEqual(asked, ['beforeunload'], 'nothing unsaved: no question');

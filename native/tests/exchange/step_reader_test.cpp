@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
-#include <regex>
 #include <thread>
 
 #include "exchange_files.h"
@@ -99,11 +98,17 @@ protected:
 
 // A good file written by the exporter with its first oriented edge made to refer to itself.
 std::string self_referencing(const std::string& good_text) {
-    static const std::regex edge(R"(#(\d+) = ORIENTED_EDGE\('',\*,\*,#\d+,)");
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(good_text, m, edge));
-    if (m.empty()) return good_text;
-    return m.prefix().str() + "#" + m[1].str() + " = ORIENTED_EDGE('',*,*,#" + m[1].str() + "," + m.suffix().str();
+    // the first line "#N = ORIENTED_EDGE('',*,*,#M," becomes "... ,*,*,#N,"
+    static const std::string kind = " = ORIENTED_EDGE('',*,*,#";
+    const auto at = good_text.find(kind);
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) return good_text;
+    const auto start = good_text.rfind('#', at);
+    const auto end = good_text.find(',', at + kind.size());
+    EXPECT_TRUE(start != std::string::npos && end != std::string::npos);
+    if (start == std::string::npos || end == std::string::npos) return good_text;
+    const std::string self = good_text.substr(start, at - start);
+    return good_text.substr(0, at + kind.size() - 1) + self + good_text.substr(end);
 }
 
 std::string import_doc(const std::string& file) {

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,11 +57,19 @@ public:
         char c;
         while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
         ::close(out[0]);
-        std::smatch m;
-        static const std::regex served(R"(^serving http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]+)$)");
-        if (std::regex_match(line, m, served)) {
-            port_ = std::stoi(m[1]);
-            token_ = m[2];
+        // "serving http://127.0.0.1:PORT/#token=HEX"
+        static const std::string head = "serving http://127.0.0.1:", mark = "/#token=";
+        const auto at = line.find(mark);
+        if (line.rfind(head, 0) == 0 && at != std::string::npos && at > head.size()) {
+            const std::string port = line.substr(head.size(), at - head.size());
+            const std::string token = line.substr(at + mark.size());
+            const auto digits = [](const std::string& s, const char* set) {
+                return !s.empty() && s.find_first_not_of(set) == std::string::npos;
+            };
+            if (digits(port, "0123456789") && digits(token, "0123456789abcdef")) {
+                port_ = std::stoi(port);
+                token_ = token;
+            }
         }
     }
     ~Server() {

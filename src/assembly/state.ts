@@ -17,6 +17,8 @@ export interface AsmTool {
   ready?: boolean;
   before?: AsmDoc;
   busy?: boolean;
+  /** the interference panel's findings: occurrence ids and the common volume in mm³ */
+  hits?: { a: string; b: string; volume: number }[];
 }
 
 export interface AsmState {

@@ -144,12 +144,16 @@ describe('assemblies in the workbench', () => {
     await page.click('.kind-card:has-text("Assembly Design")');
     assert.equal(await page.getAttribute('.new-design input', 'placeholder'), 'Assembly1');
     await page.press('.new-design input', 'Enter');
-    await page.waitForFunction(() => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Assembly1');
+    await page.waitForFunction(
+      () => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Assembly1',
+    );
     assert.deepEqual(await tabNames(page), ['Kit copy', 'Assembly1']);
     assert.deepEqual(await composedKeys(page), []);
 
     await page.click('.doc-tab:has-text("Kit copy")');
-    await page.waitForFunction(() => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Kit copy');
+    await page.waitForFunction(
+      () => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Kit copy',
+    );
     assert.deepEqual(await composedKeys(page).then((k) => k.map((key) => key.split('/')[0])), ['o1', 'o2']);
     // saving again writes the same assembly to its own file, without a dialog
     await page.keyboard.press('Control+S');

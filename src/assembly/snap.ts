@@ -28,7 +28,8 @@ interface Edge {
 
 interface Topology {
   faceTris: number[][];
-  edges: Edge[];
+  /** by the mesh's edge index; null for an edge of fewer than two points */
+  edges: (Edge | null)[];
   centroid: V3;
   size: number;
 }
@@ -112,13 +113,11 @@ function topology(mesh: BodyMesh): Topology {
   if (hit) return hit;
   const faceTris: number[][] = mesh.faces.map(() => []);
   for (let t = 0; t < mesh.triFace.length; t++) faceTris[mesh.triFace[t]]?.push(t);
-  const edges = mesh.edges
-    .filter((e) => e.length >= 3)
-    .map((e) => {
-      const pts: V3[] = [];
-      for (let i = 0; i + 2 < e.length; i += 3) pts.push([e[i], e[i + 1], e[i + 2]]);
-      return classify(pts);
-    });
+  const edges = mesh.edges.map((e) => {
+    const pts: V3[] = [];
+    for (let i = 0; i + 2 < e.length; i += 3) pts.push([e[i], e[i + 1], e[i + 2]]);
+    return pts.length >= 2 ? classify(pts) : null;
+  });
   const p = mesh.positions;
   const count = Math.floor(p.length / 3);
   let centroid: V3 = [0, 0, 0];
@@ -173,7 +172,7 @@ function planeCenter(mesh: BodyMesh, topo: Topology, face: number, z: V3): V3 {
   const half = Math.max(x1 - x0, y1 - y0) / 2;
   const round = topo.edges.find(
     (e) =>
-      e.kind === 'circle' &&
+      e?.kind === 'circle' &&
       Math.abs(dot(e.n!, z)) >= 0.999 &&
       Math.abs(dot(sub(e.c!, v0), z)) <= 1e-3 &&
       Math.abs(e.r! - half) <= Math.max(1e-3, 0.02 * half) &&
@@ -249,7 +248,7 @@ const planar = (f: FaceInfo | undefined): f is FaceInfo => f?.type === 'plane';
 export function candidates(mesh: BodyMesh, body: number, hit: { face?: number; edge?: number; p: V3 }): SnapFrame[] {
   const topo = topology(mesh);
   const face = hit.face !== undefined ? mesh.faces[hit.face] : undefined;
-  const edge = hit.edge !== undefined ? topo.edges[hit.edge] : undefined;
+  const edge = hit.edge !== undefined ? (topo.edges[hit.edge] ?? undefined) : undefined;
   if (edge?.kind === 'circle') {
     const z =
       planar(face) && Math.abs(dot(unit(face.dir), edge.n!)) > 0.999 ? unit(face.dir) : circleNormal(mesh, topo, edge);
@@ -367,13 +366,13 @@ export function resnap(
       break;
     case 'circle':
       for (const e of topo.edges) {
-        if (e.kind !== 'circle' || Math.abs(dot(e.n!, Zo)) < 0.999) continue;
+        if (e?.kind !== 'circle' || Math.abs(dot(e.n!, Zo)) < 0.999) continue;
         offer(e.c!, dot(e.n!, Zo) < 0 ? scale(e.n!, -1) : e.n!, penalty(e.r!));
       }
       break;
     case 'edgePoint':
       for (const e of topo.edges) {
-        if (e.kind === 'circle') continue;
+        if (!e || e.kind === 'circle') continue;
         let [a, b] = [e.a, e.b];
         if (e.kind === 'line') {
           // a straight edge is found again by its direction
@@ -388,6 +387,7 @@ export function resnap(
       break;
     case 'vertex':
       for (const e of topo.edges) {
+        if (!e) continue;
         offer(e.a, Zo);
         offer(e.b, Zo);
       }

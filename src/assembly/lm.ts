@@ -25,33 +25,58 @@ function gaussJordan(M: number[][], rhs: number[]): number[] | null {
 
 const costOf = (r: readonly number[]) => r.reduce((s, v) => s + v * v, 0);
 
-/** Improves x0 so that the residuals of f come near zero; gives the improved vector. */
-export function lm(f: (x: number[]) => number[], x0: readonly number[], iterations = 30): number[] {
+/** The Jacobian of f at x by central differences, one column per entry of x. */
+function numericJacobian(f: (x: number[]) => number[], x: number[], rows: number): number[][] {
+  const n = x.length;
+  const J: number[][] = Array.from({ length: rows }, () => new Array<number>(n).fill(0));
+  for (let i = 0; i < n; i++) {
+    const h = 1e-4 * Math.max(1, Math.abs(x[i]));
+    const up = [...x];
+    const down = [...x];
+    up[i] += h;
+    down[i] -= h;
+    const ru = f(up);
+    const rd = f(down);
+    for (let k = 0; k < rows; k++) J[k][i] = (ru[k] - rd[k]) / (2 * h);
+  }
+  return J;
+}
+
+/**
+ * A Jacobian worked out by the caller (the same central differences, computed where an entry can
+ * change at all); rows as the residuals, one column per entry of x.
+ */
+export type Jacobian = (x: number[], rows: number) => number[][];
+
+/**
+ * Improves x0 so that the residuals of f come near zero; gives the improved vector. `jacobian`
+ * replaces the plain central differences over the whole of f when given.
+ */
+export function lm(
+  f: (x: number[]) => number[],
+  x0: readonly number[],
+  iterations = 30,
+  jacobian?: Jacobian,
+): number[] {
   let x = [...x0];
   let r = f(x);
   let cost = costOf(r);
   let lambda = 1e-3;
   const n = x.length;
   for (let round = 0; round < iterations && cost > 1e-14; round++) {
-    const J: number[][] = r.map(() => new Array<number>(n).fill(0));
-    for (let i = 0; i < n; i++) {
-      const h = 1e-4 * Math.max(1, Math.abs(x[i]));
-      const up = [...x];
-      const down = [...x];
-      up[i] += h;
-      down[i] -= h;
-      const ru = f(up);
-      const rd = f(down);
-      for (let k = 0; k < r.length; k++) J[k][i] = (ru[k] - rd[k]) / (2 * h);
-    }
+    const J = jacobian ? jacobian(x, r.length) : numericJacobian(f, x, r.length);
+    // J is sparse (a joint moves only its own loops), so each row adds only its non-zero products
     const A: number[][] = Array.from({ length: n }, () => new Array<number>(n).fill(0));
     const g = new Array<number>(n).fill(0);
+    const nz: number[] = [];
     for (let k = 0; k < r.length; k++) {
       const row = J[k];
-      for (let i = 0; i < n; i++) {
-        if (row[i] === 0) continue;
+      nz.length = 0;
+      for (let i = 0; i < n; i++) if (row[i] !== 0) nz.push(i);
+      for (const i of nz) {
         g[i] += row[i] * r[k];
-        for (let j = 0; j < n; j++) A[i][j] += row[i] * row[j];
+        const Ai = A[i];
+        for (const j of nz) Ai[j] += row[i] * row[j];
       }
     }
     let accepted = false;

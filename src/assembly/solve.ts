@@ -5,7 +5,7 @@
 // reads the records, copies what it changes and never touches a store.
 import { lm } from './lm';
 import { chain, invert, mul, quaternion, toWorld } from './mat4';
-import { clampValue, dofCount, frameMatrix, jointMatrix, jointValues } from './joints';
+import { alignMatrix, clampValue, dofCount, frameMatrix, jointValues, motion } from './joints';
 import type { AsmDoc, Joint, M4 } from './types';
 
 export { mat, arr, perp, frameMatrix, dofCount, motion, alignMatrix, jointMatrix, clampValue } from './joints';
@@ -28,18 +28,23 @@ export interface SolveOptions {
   lockValues?: ReadonlySet<string>;
 }
 
+/**
+ * A joint ready for placing: its frames, and the products that do not depend on its values
+ * (F2 · align and align⁻¹ · F2⁻¹), so that a placement across it costs three products.
+ */
 interface PlanJoint {
   joint: Joint;
   F1: M4;
   F1i: M4;
-  F2: M4;
-  F2i: M4;
+  P2: M4;
+  Q: M4;
 }
 
 interface Step {
   j: number;
-  /** the occurrence placed by this step */
+  /** the occurrence placed by this step, from the one placed before it */
   occ: string;
+  from: string;
 }
 
 interface Group {
@@ -66,16 +71,16 @@ function activeJoints(doc: AsmDoc, draft: Joint | null | undefined): Joint[] {
 function planOf(joints: readonly Joint[]): PlanJoint[] {
   return joints.map((joint) => {
     const F1 = frameMatrix(joint.a);
-    const F2 = frameMatrix(joint.b);
-    return { joint, F1, F1i: invert(F1), F2, F2i: invert(F2) };
+    const P2 = mul(frameMatrix(joint.b), alignMatrix(joint));
+    return { joint, F1, F1i: invert(F1), P2, Q: invert(P2) };
   });
 }
 
 /** The placement of the far end of joint p, from the placement of the occurrence `from`. */
 function across(p: PlanJoint, values: readonly number[], from: string, Tfrom: M4): M4 {
-  const J = jointMatrix(p.joint, values);
-  if (from === p.joint.b.occ) return chain(Tfrom, p.F2, J, p.F1i);
-  return chain(Tfrom, p.F1, invert(J), p.F2i);
+  const M = motion(p.joint, values);
+  if (from === p.joint.b.occ) return chain(Tfrom, p.P2, M, p.F1i);
+  return chain(Tfrom, p.F1, invert(M), p.Q);
 }
 
 function storedPlacements(doc: AsmDoc): Map<string, M4> {
@@ -117,7 +122,7 @@ function place(doc: AsmDoc, plan: readonly PlanJoint[], values: readonly number[
         }
         T.set(other, across(plan[i], values[i], occ, T.get(occ)!));
         key.set(other, k);
-        group.steps.push({ j: i, occ: other });
+        group.steps.push({ j: i, occ: other, from: occ });
         queue.push(other);
       }
     }
@@ -152,20 +157,126 @@ function place(doc: AsmDoc, plan: readonly PlanJoint[], values: readonly number[
 /** The placements again along the recorded steps, with other values; the tree keeps its shape. */
 function replay(doc: AsmDoc, plan: readonly PlanJoint[], values: readonly number[][], first: Placement) {
   const T = storedPlacements(doc);
+  for (const g of first.groups) replaySteps(plan, values, g.steps, T);
+  return T;
+}
+
+function replaySteps(
+  plan: readonly PlanJoint[],
+  values: readonly number[][],
+  steps: readonly Step[],
+  T: Map<string, M4>,
+) {
+  for (const step of steps) T.set(step.occ, across(plan[step.j], values[step.j], step.from, T.get(step.from)!));
+}
+
+/** What a change of one joint's values reaches: the steps after it, their occurrences, its loops. */
+interface Reach {
+  steps: Step[];
+  occs: Set<string>;
+  /** indices into the placement's loop joints */
+  loops: number[];
+}
+
+function reachOf(plan: readonly PlanJoint[], first: Placement, i: number): Reach {
+  const steps: Step[] = [];
+  const occs = new Set<string>();
   for (const g of first.groups) {
     for (const step of g.steps) {
-      const p = plan[step.j];
-      const from = p.joint.a.occ === step.occ ? p.joint.b.occ : p.joint.a.occ;
-      T.set(step.occ, across(p, values[step.j], from, T.get(from)!));
+      if (step.j === i || occs.has(step.from)) {
+        steps.push(step);
+        occs.add(step.occ);
+      }
     }
   }
-  return T;
+  const loops = first.loops.flatMap((l, k) => {
+    const j = plan[l].joint;
+    return l === i || occs.has(j.a.occ) || occs.has(j.b.occ) ? [k] : [];
+  });
+  return { steps, occs, loops };
+}
+
+/**
+ * The residuals of a loop solve laid out as rows: `lead` rows that depend on the placements (the
+ * dragged point), the loop residuals scaled by `loopScale`, then one row per free value keeping it
+ * near its start.
+ */
+interface Layout {
+  lead?: { rows: number; occ: string; at: (T: Map<string, M4>) => number[] };
+  loopScale: number;
+  weights: readonly number[];
+}
+
+/**
+ * The residual function of a loop solve over the free joints' values, and its Jacobian by central
+ * differences worked out where an entry can change: a joint's value moves only the occurrences
+ * placed after it and the loops that touch them, so each column replays those steps alone.
+ */
+function loopProblem(
+  plan: readonly PlanJoint[],
+  first: Placement,
+  values: readonly number[][],
+  free: readonly number[],
+  x0: readonly number[],
+  layout: Layout,
+) {
+  const take = (x: readonly number[]) => {
+    const vals = values.map((v) => [...v]);
+    let k = 0;
+    for (const i of free) vals[i] = vals[i].map((_, d) => clampValue(plan[i].joint, d, x[k++]));
+    return vals;
+  };
+  const lead = layout.lead?.rows ?? 0;
+  const loopRows = (vals: readonly number[][], T: Map<string, M4>, out: number[]) => {
+    for (const l of first.loops) for (const v of loopResidual(plan[l], vals[l], T)) out.push(v * layout.loopScale);
+  };
+  const f = (x: number[]): number[] => {
+    const vals = take(x);
+    const T = new Map(first.T);
+    for (const g of first.groups) replaySteps(plan, vals, g.steps, T);
+    const r = layout.lead ? layout.lead.at(T) : [];
+    loopRows(vals, T, r);
+    for (let i = 0; i < x.length; i++) r.push((x[i] - x0[i]) * layout.weights[i]);
+    return r;
+  };
+  const reaches = new Map(free.map((i) => [i, reachOf(plan, first, i)]));
+  const vars = free.flatMap((i) => values[i].map((_, d) => ({ i, d })));
+  const jacobian = (x: number[], rows: number): number[][] => {
+    const J: number[][] = Array.from({ length: rows }, () => new Array<number>(x.length).fill(0));
+    const base = take(x);
+    const T0 = new Map(first.T);
+    for (const g of first.groups) replaySteps(plan, base, g.steps, T0);
+    vars.forEach(({ i, d }, k) => {
+      const h = 1e-4 * Math.max(1, Math.abs(x[k]));
+      const reach = reaches.get(i)!;
+      const side = (sign: number) => {
+        const vals = [...base];
+        vals[i] = [...base[i]];
+        vals[i][d] = clampValue(plan[i].joint, d, x[k] + sign * h);
+        const T = new Map(T0);
+        replaySteps(plan, vals, reach.steps, T);
+        const out: number[][] = reach.loops.map((l) => loopResidual(plan[first.loops[l]], vals[first.loops[l]], T));
+        const at = layout.lead && reach.occs.has(layout.lead.occ) ? layout.lead.at(T) : null;
+        return { out, at };
+      };
+      const up = side(1);
+      const down = side(-1);
+      reach.loops.forEach((l, n) => {
+        for (let c = 0; c < 6; c++)
+          J[lead + l * 6 + c][k] = ((up.out[n][c] - down.out[n][c]) * layout.loopScale) / (2 * h);
+      });
+      if (up.at && down.at) for (let c = 0; c < lead; c++) J[c][k] = (up.at[c] - down.at[c]) / (2 * h);
+      J[lead + first.loops.length * 6 + k][k] = layout.weights[k];
+    });
+    return J;
+  };
+  return { f, jacobian, take };
 }
 
 /** How far joint p is from fitting: translation in mm and rotation as displacement at 50 mm. */
 function loopResidual(p: PlanJoint, values: readonly number[], T: Map<string, M4>): number[] {
   const W1 = mul(T.get(p.joint.a.occ)!, p.F1);
-  const W2 = chain(T.get(p.joint.b.occ)!, p.F2, jointMatrix(p.joint, values));
+  const W2 = chain(T.get(p.joint.b.occ)!, p.P2, motion(p.joint, values));
   const D = mul(invert(W1), W2);
   const q = quaternion(D);
   const s = q[3] < 0 ? -2 : 2;
@@ -196,23 +307,9 @@ function solveOnce(doc: AsmDoc, opts: SolveOptions): SolveResult {
         const age = index.get(plan[i].joint.id) ?? n;
         return values[i].map(() => 1e-4 * (1 + (20 * (n - age)) / n));
       });
-      const take = (x: readonly number[]) => {
-        const vals = values.map((v) => [...v]);
-        let k = 0;
-        for (const i of free) {
-          vals[i] = vals[i].map((_, d) => clampValue(plan[i].joint, d, x[k++]));
-        }
-        return vals;
-      };
-      const residual = (x: number[]) => {
-        const vals = take(x);
-        const Tx = replay(doc, plan, vals, first);
-        const r = first.loops.flatMap((i) => loopResidual(plan[i], vals[i], Tx));
-        for (let i = 0; i < x.length; i++) r.push((x[i] - x0[i]) * weights[i]);
-        return r;
-      };
-      const x = lm(residual, x0, 40);
-      const vals = take(x);
+      const problem = loopProblem(plan, first, values, free, x0, { loopScale: 1, weights });
+      const x = lm(problem.f, x0, 40, problem.jacobian);
+      const vals = problem.take(x);
       for (const i of free) values[i] = vals[i];
       T = replay(doc, plan, values, first);
     }
@@ -284,21 +381,15 @@ export function dragSolve(
     .filter((i) => dofCount(plan[i].joint) > 0 && first.key.get(plan[i].joint.a.occ) === group);
   if (!free.length) return null;
   const x0 = free.flatMap((i) => values[i]);
-  const take = (x: readonly number[]) => {
-    const vals = values.map((v) => [...v]);
-    let k = 0;
-    for (const i of free) vals[i] = vals[i].map((_, d) => clampValue(plan[i].joint, d, x[k++]));
-    return vals;
+  const lead = {
+    rows: 2,
+    occ: occId,
+    at: (T: Map<string, M4>) => {
+      const p = project(toWorld(T.get(occId)!, grab));
+      return [p[0] - cursor[0], p[1] - cursor[1]];
+    },
   };
-  const residual = (x: number[]) => {
-    const vals = take(x);
-    const Tx = replay(doc, plan, vals, first);
-    const at = project(toWorld(Tx.get(occId)!, grab));
-    const r = [at[0] - cursor[0], at[1] - cursor[1]];
-    for (const i of first.loops) for (const v of loopResidual(plan[i], vals[i], Tx)) r.push(v * 100);
-    for (let i = 0; i < x.length; i++) r.push((x[i] - x0[i]) * 2e-3);
-    return r;
-  };
-  const vals = take(lm(residual, x0, 12));
+  const problem = loopProblem(plan, first, values, free, x0, { lead, loopScale: 100, weights: x0.map(() => 2e-3) });
+  const vals = problem.take(lm(problem.f, x0, 12, problem.jacobian));
   return Object.fromEntries(free.map((i) => [plan[i].joint.id, vals[i]]));
 }

@@ -87,9 +87,11 @@ describe('assemblies in the workbench', () => {
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });
     dir = mkdtempSync(join(tmpdir(), 'plovex-asm-'));
-    files = { kit: join(dir, 'Kit.plovasm'), copy: join(dir, 'Kit copy.plovasm') };
+    files = { kit: join(dir, 'Kit.plovasm'), copy: join(dir, 'Kit copy.plovasm'), step: join(dir, 'Kit copy.step') };
     writeFileSync(files.kit, JSON.stringify(kitFile(), null, 2));
-    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [files.kit], save: [files.copy] }) });
+    server = await startServer({
+      PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [files.kit], save: [files.copy, files.step] }),
+    });
     browser = await launchBrowser();
     const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
     page = await context.newPage();
@@ -162,5 +164,17 @@ describe('assemblies in the workbench', () => {
     assert.deepEqual(errors, []);
     await frames(page);
     await page.screenshot({ path: join(SHOTS, 'assembly-tabs.png') });
+  });
+
+  it('exports the assembly as one STEP assembly, and refuses IGES for it', async () => {
+    await page.locator('.file-btn').click();
+    await page.locator('.file-menu .menu-item', { hasText: 'Export STEP…' }).click();
+    await waitForMessage(page, 'Exported Kit copy.step (3 parts, 3 components)');
+    const step = readFileSync(files.step, 'latin1');
+    for (const name of ['Kit copy', 'Plate', 'Block']) assert.match(step, new RegExp(`PRODUCT\\('${name}'`));
+    await page.locator('.file-btn').click();
+    await page.locator('.file-menu .menu-item', { hasText: 'Export IGES…' }).click();
+    await waitForMessage(page, 'IGES export works on parts: export STEP for the assembly');
+    assert.deepEqual(errors, []);
   });
 });

@@ -12,7 +12,7 @@ import { commitAsm } from './history';
 import { partOfFile, readPartText } from './links';
 import { hashText, refresh } from './refresh';
 import { useAsm } from './state';
-import { JOINT_LABEL, type AsmDoc, type AsmSel, type M4, type Occurrence } from './types';
+import { type AsmDoc, type AsmSel, type M4, type Occurrence } from './types';
 
 const IDENTITY: M4 = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
 
@@ -25,15 +25,6 @@ export function nextOccName(doc: AsmDoc, name: string, except?: string): string 
   let n = 1;
   while (taken.has(`${name}:${n}`)) n++;
   return `${name}:${n}`;
-}
-
-/** The next free default name of a joint type: Rigid1, Revolute2, PinSlot1. */
-export function nextJointName(doc: AsmDoc, type: keyof typeof JOINT_LABEL): string {
-  const stem = JOINT_LABEL[type].replace(/-/g, '');
-  const taken = new Set(doc.joints.map((j) => j.name));
-  let n = 1;
-  while (taken.has(`${stem}${n}`)) n++;
-  return `${stem}${n}`;
 }
 
 /** Where a new occurrence goes: the origin first, then 30 mm beyond the largest X of what is shown. */
@@ -130,7 +121,7 @@ export function copyOccurrence(id: string): void {
   const occ: Occurrence = {
     id: newId('o'),
     comp: src.comp,
-    name: nextOccName(s.doc, src.name.replace(/:\d+$/, '')),
+    name: nextOccName(s.doc, s.doc.components.find((c) => c.id === src.comp)?.name ?? src.name.replace(/:\d+$/, '')),
     T,
   };
   commitAsm({ ...s.doc, occurrences: [...s.doc.occurrences, occ] });

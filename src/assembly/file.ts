@@ -27,7 +27,7 @@ const isV3 = (v: unknown): v is V3 => Array.isArray(v) && v.length === 3 && v.ev
 const absent = (v: unknown) => v === undefined || v === null;
 
 /** Bounds of what one file may hold; beyond them a file is refused rather than walked. */
-export const FILE_LIMITS = { components: 2000, occurrences: 20000, joints: 20000, text: 4096 } as const;
+const FILE_LIMITS = { components: 2000, occurrences: 20000, joints: 20000, text: 4096 } as const;
 
 export type ReadAssembly = { ok: true; file: AssemblyFile } | { ok: false; error: string };
 

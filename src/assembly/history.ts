@@ -22,16 +22,9 @@ export function setLive(next: AsmDoc): void {
   refresh();
 }
 
-let cancelTool: () => void = () => useAsm.setState({ tool: null });
-
-/** Installs what cancels the running assembly command (the commands install theirs). */
-export function installCancelTool(fn: (() => void) | null): void {
-  cancelTool = fn ?? (() => useAsm.setState({ tool: null }));
-}
-
 /** Cancels the running assembly command, if any. */
 export function cancelAsmTool(): void {
-  if (useAsm.getState().tool) cancelTool();
+  if (useAsm.getState().tool) useAsm.setState({ tool: null });
 }
 
 export function undoAsm(): void {

@@ -198,11 +198,6 @@ export function isComposing(): boolean {
   return composing;
 }
 
-/** Empties the composition cache (a restored tab, an opened file). */
-export function clearComposition(): void {
-  composeCache.clear();
-}
-
 function bakePoints(src: ArrayLike<number>, M: M4, asPoints: boolean): Float32Array {
   const out = new Float32Array(src.length);
   const t = asPoints ? 1 : 0;
@@ -222,7 +217,7 @@ function bakeV3(v: readonly number[], M: M4, point: boolean): [number, number, n
   return [p[0], p[1], p[2]];
 }
 
-export function bakeMesh(mesh: BodyMesh, M: M4): BodyMesh {
+function bakeMesh(mesh: BodyMesh, M: M4): BodyMesh {
   return {
     positions: bakePoints(mesh.positions, M, true),
     normals: bakePoints(mesh.normals, M, false),

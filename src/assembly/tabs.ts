@@ -5,7 +5,7 @@ import { useStore } from '../model/store';
 import { cancelAsmTool } from './history';
 import { drawOverlay } from './hooks';
 import { checkSources } from './links';
-import { refresh, replaceAssembly } from './refresh';
+import { ensureResults, refresh, replaceAssembly } from './refresh';
 import { emptyAsm, useAsm, type AsmState } from './state';
 
 /** What a tab keeps of its assembly. */
@@ -26,7 +26,10 @@ export function restoreAsm(snap: AsmSnap | null): void {
   replaceAssembly();
   useAsm.setState(snap ? { ...emptyAsm(), ...snap } : emptyAsm());
   setTimeout(drawOverlay, 0);
-  if (snap) setTimeout(() => void checkSources(), 300);
+  if (!snap) return;
+  // a rebuild the tab was waiting for when it was left was dropped: ask for it again
+  void ensureResults();
+  setTimeout(() => void checkSources(), 300);
 }
 
 /** An empty assembly in the current tab. */

@@ -5,7 +5,7 @@ import { useAsm } from './state';
 import type { AsmDoc, PartData } from './types';
 
 /** The design store's part, in the form a component carries, keeping what the store does not hold. */
-export function partFromDesign(old: PartData): PartData {
+function partFromDesign(old: PartData): PartData {
   const s = useStore.getState();
   const part: PartData = { features: s.features, appearances: s.appearances };
   if (s.hiddenBodies.length) part.hiddenBodies = s.hiddenBodies;

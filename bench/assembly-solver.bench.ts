@@ -75,6 +75,8 @@ function frame(): void {
 
 {
   const rounds = 40;
+  // the first frames compile the solver; the share is of frames after them
+  for (let i = 0; i < 20; i++) frame();
   const start = performance.now();
   for (let i = 0; i < rounds; i++) frame();
   const ms = (performance.now() - start) / rounds;

@@ -161,12 +161,26 @@ function replay(doc: AsmDoc, plan: readonly PlanJoint[], values: readonly number
   return T;
 }
 
-function replaySteps(
-  plan: readonly PlanJoint[],
-  values: readonly number[][],
-  steps: readonly Step[],
-  T: Map<string, M4>,
-) {
+/** Placements by occurrence id: a Map, or a few changes over one (`Overlay`). */
+interface Placements {
+  get(id: string): M4 | undefined;
+  set(id: string, m: M4): unknown;
+}
+
+/** The placements of a base with a few of them changed, without copying the base. */
+class Overlay implements Placements {
+  private readonly own = new Map<string, M4>();
+  constructor(private readonly base: ReadonlyMap<string, M4>) {}
+  get(id: string): M4 | undefined {
+    return this.own.get(id) ?? this.base.get(id);
+  }
+  set(id: string, m: M4): this {
+    this.own.set(id, m);
+    return this;
+  }
+}
+
+function replaySteps(plan: readonly PlanJoint[], values: readonly number[][], steps: readonly Step[], T: Placements) {
   for (const step of steps) T.set(step.occ, across(plan[step.j], values[step.j], step.from, T.get(step.from)!));
 }
 
@@ -202,7 +216,7 @@ function reachOf(plan: readonly PlanJoint[], first: Placement, i: number): Reach
  * near its start.
  */
 interface Layout {
-  lead?: { rows: number; occ: string; at: (T: Map<string, M4>) => number[] };
+  lead?: { rows: number; occ: string; at: (T: Placements) => number[] };
   loopScale: number;
   weights: readonly number[];
 }
@@ -253,7 +267,7 @@ function loopProblem(
         const vals = [...base];
         vals[i] = [...base[i]];
         vals[i][d] = clampValue(plan[i].joint, d, x[k] + sign * h);
-        const T = new Map(T0);
+        const T = new Overlay(T0);
         replaySteps(plan, vals, reach.steps, T);
         const out: number[][] = reach.loops.map((l) => loopResidual(plan[first.loops[l]], vals[first.loops[l]], T));
         const at = layout.lead && reach.occs.has(layout.lead.occ) ? layout.lead.at(T) : null;
@@ -274,7 +288,7 @@ function loopProblem(
 }
 
 /** How far joint p is from fitting: translation in mm and rotation as displacement at 50 mm. */
-function loopResidual(p: PlanJoint, values: readonly number[], T: Map<string, M4>): number[] {
+function loopResidual(p: PlanJoint, values: readonly number[], T: Placements): number[] {
   const W1 = mul(T.get(p.joint.a.occ)!, p.F1);
   const W2 = chain(T.get(p.joint.b.occ)!, p.P2, motion(p.joint, values));
   const D = mul(invert(W1), W2);
@@ -384,7 +398,7 @@ export function dragSolve(
   const lead = {
     rows: 2,
     occ: occId,
-    at: (T: Map<string, M4>) => {
+    at: (T: Placements) => {
       const p = project(toWorld(T.get(occId)!, grab));
       return [p[0] - cursor[0], p[1] - cursor[1]];
     },

@@ -194,7 +194,7 @@ describe('documents in tabs', () => {
       ['Sheet Metal Part', false],
       ['Mesh / Scan', false],
       ['Drawing', false],
-      ['Assembly Design', true],
+      ['Assembly Design', false],
     ]);
     assert.equal(await page.getAttribute('.new-design input', 'placeholder'), 'Part1');
 

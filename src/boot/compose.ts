@@ -42,6 +42,8 @@ export interface WorkbenchParts {
   documentParts: readonly DocumentPart[];
   /** the dialogs the page draws where the service shows none (the browser front end without a desktop) */
   pageDialogs: PageDialogs;
+  /** starts what an open assembly needs beside its document share; gives back what stops it */
+  assembly: (() => () => void) | null;
   /** starts the rebuild client; gives back what stops it (none: nothing rebuilds) */
   rebuilder: (() => () => void) | null;
   /** installs the window's input router and protections; gives back their removal (none: no page) */
@@ -69,6 +71,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
   environments: [sketchEnvironment],
   documentParts: [],
   pageDialogs,
+  assembly: null,
   rebuilder: null,
   inputRouter: null,
   pageHooks: null,
@@ -117,6 +120,7 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('environmentSwitch', followActiveEnvironment());
   install('persistence', installPersistence(useStore));
   install('toastTimer', installToastTimer(useStore));
+  if (p.assembly) install('assembly', p.assembly());
   if (p.rebuilder) install('rebuilder', p.rebuilder());
   if (p.inputRouter) install('inputRouter', p.inputRouter(window));
   if (p.pageHooks) {

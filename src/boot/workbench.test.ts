@@ -38,6 +38,7 @@ describe('the workbench at start-up', () => {
       'environmentSwitch',
       'persistence',
       'toastTimer',
+      'assembly',
       'rebuilder',
       'inputRouter',
       'pageHooks',

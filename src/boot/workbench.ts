@@ -1,7 +1,8 @@
 // The workbench's own parts, as the entry module hands them to the composition root: the
 // sketcher's operations and followers, the mesh store's meshes, the environments, the rebuild
-// client, the window's input router and the page's hooks. Everything the running workbench
-// installs is named here or in `compose.ts`.
+// client, the assembly's document share and followers, the window's input router and the page's
+// hooks. Everything the running workbench installs is named here or in `compose.ts`.
+import { assemblyDocumentPart, startAssembly } from '../assembly/install';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { installAutomation } from '../kernel/automation';
 import { startRebuilder } from '../kernel/rebuilder';
@@ -18,6 +19,8 @@ import { ENVIRONMENTS } from './environments';
 export const WORKBENCH: Partial<WorkbenchParts> = {
   meshProvider,
   environments: ENVIRONMENTS,
+  documentParts: [assemblyDocumentPart],
+  assembly: () => startAssembly(),
   sketchHooks,
   sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
   rebuilder: () => startRebuilder(),

@@ -1,12 +1,12 @@
 // The long jobs (the export_model job is in lib/export_model.cpp, the projection of drawing views
-// in lib/project_views.cpp). Those whose modelling work is not part of this build yet answer an
-// error that says so, after reading their arguments the way the finished job will.
+// in lib/project_views.cpp, the assembly requests in lib/assembly_request.cpp).
 #include "lib/jobs.h"
 
 #include <Standard_Failure.hxx>
 
 #include <exception>
 
+#include "lib/assembly_request.h"
 #include "lib/inventor.h"
 #include "lib/parse.h"
 #include "lib/project_views.h"
@@ -15,12 +15,6 @@
 #include "updater/updater.h"
 
 namespace lib {
-
-namespace {
-Answer not_built(std::string_view command, std::string_view what) {
-    return Answer::error(std::string(command) + ": " + std::string(what) + " is not part of this build yet");
-}
-}  // namespace
 
 Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel, std::string own_path) {
     auto reply = rebuild_blob(std::move(doc), cancel, rebuild_limit(), own_path);
@@ -40,8 +34,10 @@ Answer convert_inventor_job(std::string path, std::string folder) {
     return Answer::json(model::json::write_string(*step));
 }
 
-Answer assembly_request_job(std::string /*kind*/, std::string /*body*/) {
-    return not_built("assembly_request", "the assembly service");
+Answer assembly_request_job(std::string kind, std::string body) {
+    auto answer = assembly::request(kind, body);
+    if (!answer) return Answer::error(std::move(answer.error()));
+    return Answer::json(std::move(*answer));
 }
 
 Answer update_check_job() {

@@ -103,19 +103,11 @@ TEST(Dispatcher, DocumentJobsAnswerTheReadersError) {
     }
 }
 
-TEST(Dispatcher, JobsWithoutTheirWorkSayItAndNeverFakeAResult) {
+TEST(Dispatcher, AssemblyRequestsAnswerTheReadersMessageForABrokenBody) {
     test::TestShell shell;
-    struct Case {
-        const char* command;
-        const char* args;
-    } cases[] = {
-        {"assembly_request", R"({"kind":"project","body":"{}"})"},
-    };
-    for (const Case& c : cases) {
-        lib::Answer a = shell.call(c.command, c.args);
-        EXPECT_EQ(a.form, Form::Error) << c.command;
-        EXPECT_NE(a.body.find("not part of this build yet"), std::string::npos) << a.body;
-    }
+    lib::Answer a = shell.call("assembly_request", R"({"kind":"project","body":"{}"})");
+    EXPECT_EQ(a.form, Form::Error);
+    EXPECT_EQ(a.body.rfind("bad assembly request: ", 0), 0u) << a.body;
 }
 
 TEST(Dispatcher, UpdateCommandsAnswerTheUpdatersErrors) {

@@ -2,6 +2,8 @@
 // conversion as a new part that imports it. Reading takes a while, and meanwhile the user may
 // switch, close or edit tabs, so the tab that takes the file is chosen before anything is awaited
 // and the file lands only there, never in whatever document happens to be active when it arrives.
+import { readAssembly } from '../../assembly/file';
+import { loadAssembly } from '../../assembly/store';
 import { loadText } from '../../kernel/api';
 import { open } from '../../kernel/dialogs';
 import { readDesignText } from '../../model/document';
@@ -66,8 +68,13 @@ export async function openPathInTab(path: string): Promise<void> {
     return;
   }
   if (read.kind === 'assembly') {
-    // assembly documents open once the assembly store exists
-    openFailed('Error: assembly documents are not part of this build yet');
+    // checked before a tab takes it: a file that does not read changes nothing
+    const asm = readAssembly(read.data);
+    if (!asm.ok) {
+      openFailed(asm.error);
+      return;
+    }
+    if (landIn(bound, path)) loadAssembly(read.data, path);
     return;
   }
   const refusal = fileRefusal(read.data);

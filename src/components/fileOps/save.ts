@@ -1,6 +1,7 @@
 // Saving the active part as a design file. The document is bound when Save is chosen: its tab and
 // its text are taken before the save dialog or the write is awaited, and the mark as saved goes
 // to that tab's document wherever it is by then, never to whichever document is active.
+import { isAsm, saveAssembly } from '../../assembly/store';
 import { saveText } from '../../kernel/api';
 import { save } from '../../kernel/dialogs';
 import { documentFields, useStore } from '../../model/store';
@@ -15,7 +16,10 @@ function saveFailed(text: string): void {
 /** Saves the active part, asking for a path when it has none or when `saveAs` is set. */
 export async function saveDoc(saveAs = false): Promise<void> {
   if (!desktopCheck()) return;
-  // an open assembly saves itself once the assembly store exists
+  if (isAsm()) {
+    await saveOpenAssembly(saveAs);
+    return;
+  }
   const tab = useDocs.getState().active;
   const s = useStore.getState();
   const saved = documentFields(s);
@@ -38,4 +42,13 @@ export async function saveDoc(saveAs = false): Promise<void> {
   }
   markTabSaved(tab, path, saved);
   useStore.getState().toast('Saved');
+}
+
+/** Saves the open assembly as an assembly file. */
+async function saveOpenAssembly(saveAs: boolean): Promise<void> {
+  try {
+    if (await saveAssembly(saveAs)) useStore.getState().toast('Saved');
+  } catch (e) {
+    saveFailed(commandError(e));
+  }
 }

@@ -1,0 +1,180 @@
+// Assemblies through the browser front end, with the native dialogs answered from presets: a file
+// of three components opens (two drawn in place, the third failing with its message), Save As
+// writes the file compact in its key order with the placements solved, "Assembly Design" starts
+// Assembly1, and switching tabs brings the assembly back.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { rectangleSketch } from './fixtures.mjs';
+import { frames, launchBrowser, startServer } from './harness.mjs';
+
+const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
+const I = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+const extrude = (id, sketch, distance) => ({
+  id,
+  name: 'Extrusion1',
+  type: 'extrude',
+  sketch,
+  regions: [0],
+  distance,
+  distance2: distance,
+  direction: 'one',
+  through: false,
+  reverse: false,
+  operation: 'new',
+});
+const part = (w, h, depth) => ({ features: [rectangleSketch({ w, h }), extrude('e1', 's1', depth)] });
+const origin = (occ, o) => ({ occ, o, z: [0, 0, 1], x: [1, 0, 0] });
+
+/** Plate (40 × 20 × 5, grounded), Block (10 × 10 × 10) set on its top by a joint, Broken (fails). */
+function kitFile() {
+  return {
+    format: 'plovex-assembly',
+    version: 1,
+    name: 'Kit',
+    units: 'mm',
+    components: [
+      { id: 'c1', name: 'Plate', part: part(40, 20, 5) },
+      { id: 'c2', name: 'Block', part: part(10, 10, 10) },
+      { id: 'c3', name: 'Broken', part: { features: [extrude('e1', 'missing', 5)] } },
+    ],
+    occurrences: [
+      { id: 'o1', comp: 'c1', name: 'Plate:1', T: I, grounded: true },
+      { id: 'o2', comp: 'c2', name: 'Block:1', T: [...I.slice(0, 12), 100, 100, 100, 1] },
+      { id: 'o3', comp: 'c3', name: 'Broken:1', T: I },
+    ],
+    joints: [
+      {
+        id: 'j1',
+        name: 'Rigid1',
+        type: 'rigid',
+        a: origin('o2', [0, 0, 0]),
+        b: origin('o1', [15, 5, 5]),
+        offset: [0, 0, 0],
+        angle: 0,
+        values: [],
+        asBuilt: true,
+      },
+    ],
+  };
+}
+
+const tabNames = (page) => page.$$eval('.doc-tab .doc-tab-name', (els) => els.map((e) => e.textContent));
+const composedKeys = (page) =>
+  page.evaluate(() => (window.__plovex.store.getState().result?.bodies ?? []).map((b) => b.key));
+
+/** Waits until the status bar's message is `text`, or starts with it when `prefix` is set. */
+async function waitForMessage(page, text, prefix = false) {
+  await page.waitForFunction(
+    ([t, p]) => {
+      const shown = document.querySelector('.statusbar .message')?.textContent ?? '';
+      return p ? shown.startsWith(t) : shown === t;
+    },
+    [text, prefix],
+  );
+}
+
+describe('assemblies in the workbench', () => {
+  let dir;
+  let files;
+  let server;
+  let browser;
+  let page;
+  const errors = [];
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    dir = mkdtempSync(join(tmpdir(), 'plovex-asm-'));
+    files = { kit: join(dir, 'Kit.plovasm'), copy: join(dir, 'Kit copy.plovasm'), step: join(dir, 'Kit copy.step') };
+    writeFileSync(files.kit, JSON.stringify(kitFile(), null, 2));
+    server = await startServer({
+      PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [files.kit], save: [files.copy, files.step] }),
+    });
+    browser = await launchBrowser();
+    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
+    page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  });
+
+  it('opens a file of three components: two drawn in place, the failing one named in its message', async () => {
+    await page.click('button[aria-label="Open"]');
+    await page.waitForFunction(() => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Kit');
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 2);
+    await waitForMessage(page, 'Broken: ', true);
+    assert.deepEqual(await composedKeys(page).then((k) => k.map((key) => key.split('/')[0])), ['o1', 'o2']);
+    // the block stands on the plate where its joint puts it
+    const box = await page.evaluate(() => window.__plovex.store.getState().result.bodies[1].bbox);
+    assert.deepEqual(
+      box.map((v) => Math.round(v * 1000) / 1000),
+      [15, 5, 5, 25, 15, 15],
+    );
+    assert.deepEqual(await tabNames(page), ['Kit']);
+    await frames(page);
+    await page.screenshot({ path: join(SHOTS, 'assembly-open.png') });
+  });
+
+  it('saves as compact JSON in key order, with the placements solved', async () => {
+    await page.keyboard.press('Control+Shift+S');
+    await waitForMessage(page, 'Saved');
+    assert.deepEqual(await tabNames(page), ['Kit copy']);
+    const text = readFileSync(files.copy, 'utf8');
+    assert.ok(!text.includes('\n') && !text.includes(': '), 'compact');
+    const saved = JSON.parse(text);
+    assert.deepEqual(Object.keys(saved), ['format', 'version', 'name', 'units', 'components', 'occurrences', 'joints']);
+    assert.equal(saved.name, 'Kit copy');
+    assert.deepEqual(Object.keys(saved.occurrences[1]), ['id', 'comp', 'name', 'T']);
+    assert.deepEqual(saved.occurrences[1].T, [...I.slice(0, 12), 15, 5, 5, 1]);
+    assert.deepEqual(
+      saved.components.map((c) => c.name),
+      ['Plate', 'Block', 'Broken'],
+    );
+  });
+
+  it('starts Assembly1 from "Assembly Design", and a tab switch brings the first assembly back', async () => {
+    await page.click('.doc-tab-new');
+    await page.waitForSelector('.new-design');
+    await page.click('.kind-card:has-text("Assembly Design")');
+    assert.equal(await page.getAttribute('.new-design input', 'placeholder'), 'Assembly1');
+    await page.press('.new-design input', 'Enter');
+    await page.waitForFunction(
+      () => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Assembly1',
+    );
+    assert.deepEqual(await tabNames(page), ['Kit copy', 'Assembly1']);
+    assert.deepEqual(await composedKeys(page), []);
+
+    await page.click('.doc-tab:has-text("Kit copy")');
+    await page.waitForFunction(
+      () => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Kit copy',
+    );
+    assert.deepEqual(await composedKeys(page).then((k) => k.map((key) => key.split('/')[0])), ['o1', 'o2']);
+    // saving again writes the same assembly to its own file, without a dialog
+    await page.keyboard.press('Control+S');
+    await waitForMessage(page, 'Saved');
+    assert.equal(JSON.parse(readFileSync(files.copy, 'utf8')).occurrences.length, 3);
+    assert.deepEqual(errors, []);
+    await frames(page);
+    await page.screenshot({ path: join(SHOTS, 'assembly-tabs.png') });
+  });
+
+  it('exports the assembly as one STEP assembly, and refuses IGES for it', async () => {
+    await page.locator('.file-btn').click();
+    await page.locator('.file-menu .menu-item', { hasText: 'Export STEP…' }).click();
+    await waitForMessage(page, 'Exported Kit copy.step (3 parts, 3 components)');
+    const step = readFileSync(files.step, 'latin1');
+    for (const name of ['Kit copy', 'Plate', 'Block']) assert.match(step, new RegExp(`PRODUCT\\('${name}'`));
+    await page.locator('.file-btn').click();
+    await page.locator('.file-menu .menu-item', { hasText: 'Export IGES…' }).click();
+    await waitForMessage(page, 'IGES export works on parts: export STEP for the assembly');
+    assert.deepEqual(errors, []);
+  });
+});

@@ -1,0 +1,83 @@
+// Saving and opening an assembly: the file of the open assembly (the component edited in place
+// written into it, without leaving the edit), the save with its dialog, and the opening of a file
+// just read into the current tab, which takes the assembly's drawing sheets and empties the part.
+import { drawingDocumentPart } from '../drawing/install';
+import { saveText } from '../kernel/api';
+import { save } from '../kernel/dialogs';
+import { useStore } from '../model/store';
+import type { DocumentData } from '../model/types';
+import { assemblyText, fileNameOf, readAssembly } from './file';
+import { checkSources } from './links';
+import { refresh, replaceAssembly } from './refresh';
+import { emptyAsm, useAsm } from './state';
+import type { AssemblyFile } from './types';
+import { writtenBack } from './writeBack';
+
+export const ASSEMBLY_FILTERS = [{ name: 'Plovex Assembly', extensions: ['plovasm'] }];
+
+/** The file to save for the open assembly; null when a part is open. */
+export function assemblyFile(): AssemblyFile | null {
+  const doc = writtenBack();
+  if (!doc) return null;
+  const s = useStore.getState();
+  const file: AssemblyFile = {
+    format: 'plovex-assembly',
+    version: 1,
+    name: s.docName,
+    units: s.units === 'in' ? 'in' : 'mm',
+    components: doc.components,
+    occurrences: doc.occurrences,
+    joints: doc.joints,
+  };
+  const sheets = drawingDocumentPart.toFile?.().drawings;
+  if (sheets?.length) file.drawings = sheets;
+  return file;
+}
+
+/**
+ * Saves the open assembly, asking for a path when it has none, on Save As, or when its path is not
+ * an assembly file. False when the dialog was cancelled; a failed write throws.
+ */
+export async function saveAssembly(saveAs = false): Promise<boolean> {
+  const file = assemblyFile();
+  if (!file) return false;
+  const s = useStore.getState();
+  let path = s.path;
+  if (!path || saveAs || !/\.plovasm$/i.test(path)) {
+    path = await save({ defaultPath: `${s.docName}.plovasm`, filters: ASSEMBLY_FILTERS });
+    if (!path) return false;
+  }
+  const name = fileNameOf(path);
+  await saveText(path, assemblyText({ ...file, name }));
+  useStore.getState().nameDocument(path, name);
+  useStore.getState().apply({ dirty: false });
+  return true;
+}
+
+/**
+ * Opens a parsed assembly file into the current tab. A file that does not read changes nothing
+ * and says why ("Open failed: …"); answers whether it opened.
+ */
+export function loadAssembly(data: unknown, path: string | null): boolean {
+  const read = readAssembly(data);
+  if (!read.ok) {
+    useStore.getState().toast(`Open failed: ${read.error}`, 'error');
+    return false;
+  }
+  const file = read.file;
+  replaceAssembly();
+  useAsm.setState({
+    ...emptyAsm(),
+    doc: { components: file.components, occurrences: file.occurrences, joints: file.joints },
+  });
+  const ds = useStore.getState();
+  ds.newDocument();
+  ds.nameDocument(path, path ? fileNameOf(path) : file.name || 'Assembly');
+  ds.apply({ units: file.units, dirty: false, marker: null, result: null, meshes: [] });
+  const drawings = { drawings: file.drawings ?? [] } as Partial<DocumentData> as DocumentData;
+  drawingDocumentPart.restore(drawingDocumentPart.fromFile?.(drawings) ?? null);
+  refresh();
+  setTimeout(() => useStore.getState().requestView('fit'), 900);
+  void checkSources();
+  return true;
+}

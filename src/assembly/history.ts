@@ -1,0 +1,49 @@
+// The assembly's own undo history: every change of the document is one step (at most 81 states
+// kept), a live change (a drag, a preview) none. Each change is solved and recomposed at once.
+import { useStore } from '../model/store';
+import { refresh } from './refresh';
+import { ASM_HISTORY_LIMIT, useAsm } from './state';
+import type { AsmDoc } from './types';
+
+/** Replaces the document as one undo step; `before` is the state the step returns to. */
+export function commitAsm(next: AsmDoc, before?: AsmDoc): void {
+  const s = useAsm.getState();
+  if (!s.doc) return;
+  const past = [...s.past.slice(-(ASM_HISTORY_LIMIT - 1)), before ?? s.doc];
+  useAsm.setState({ doc: next, past, future: [] });
+  useStore.getState().markUnsaved();
+  refresh();
+}
+
+/** Replaces the document without an undo step and without marking it changed. */
+export function setLive(next: AsmDoc): void {
+  if (!useAsm.getState().doc) return;
+  useAsm.setState({ doc: next });
+  refresh();
+}
+
+/** Cancels the running assembly command, if any. */
+export function cancelAsmTool(): void {
+  if (useAsm.getState().tool) useAsm.setState({ tool: null });
+}
+
+export function undoAsm(): void {
+  const s = useAsm.getState();
+  if (!s.doc || !s.past.length) return;
+  cancelAsmTool();
+  const now = useAsm.getState();
+  if (!now.doc || !now.past.length) return;
+  const prev = now.past[now.past.length - 1];
+  useAsm.setState({ doc: prev, past: now.past.slice(0, -1), future: [now.doc, ...now.future], sel: [] });
+  useStore.getState().markUnsaved();
+  refresh();
+}
+
+export function redoAsm(): void {
+  const s = useAsm.getState();
+  if (!s.doc || !s.future.length) return;
+  const [next, ...rest] = s.future;
+  useAsm.setState({ doc: next, past: [...s.past, s.doc], future: rest, sel: [] });
+  useStore.getState().markUnsaved();
+  refresh();
+}

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <expected>
 #include <limits>
 #include <string>
 #include <vector>
@@ -192,8 +194,23 @@ void run_direct(benchmark::State& state, const std::vector<Step>& steps) {
 // An edit of one feature of the chain, rebuilt through the checkpoints of the rebuilds before it,
 // as the service rebuilds after every edit: eight versions of the part, each with its own value
 // for the edited extrusion (more than the cache remembers, so every rebuild is an edit, never a
-// repeat), in turns. The counters give the best edit and the best replay from nothing in ms and
-// their ratio (goal for the last feature: at most 0.25).
+// repeat), in turns. The counters give the best edit and the best replay from nothing in ms, by
+// the wall clock and in CPU time of the whole process (the kernel's Booleans run on several
+// threads), and their ratios (goal for the last feature: at most 0.25).
+struct Took {
+    double wall = std::numeric_limits<double>::max(), cpu = wall;
+};
+
+template <class F>
+void timed(Took& best, F&& work) {
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    work();
+    best.cpu = std::min(best.cpu, 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
+    best.wall = std::min(best.wall,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
+}
+
 void run_edit(benchmark::State& state, int features, bool middle) {
     const std::vector<Step> base = chain(features);
     std::vector<std::string> versions;
@@ -202,30 +219,30 @@ void run_edit(benchmark::State& state, int features, bool middle) {
         steps[middle ? steps.size() / 2 : steps.size() - 1].distance = 4.5 + 0.25 * v;
         versions.push_back(document(steps));
     }
-    double full = std::numeric_limits<double>::max();
-    for (int i = 0; i < 2; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(lib::rebuild_blob(versions[0], nullptr, std::nullopt, {}, nullptr));
-        full = std::min(full,
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+    Took full, edit;
+    for (int i = 0; i < 2; ++i)
+        timed(full,
+              [&] { benchmark::DoNotOptimize(lib::rebuild_blob(versions[0], nullptr, std::nullopt, {}, nullptr)); });
     rebuild::PrefixCache cache(4, std::size_t(64) << 20);
     benchmark::DoNotOptimize(lib::rebuild_blob(versions[0], nullptr, std::nullopt, {}, &cache));
-    double best = std::numeric_limits<double>::max();
     std::size_t turn = 1;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto reply = lib::rebuild_blob(versions[turn++ % versions.size()], nullptr, std::nullopt, {}, &cache);
-        best = std::min(best,
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::expected<std::string, std::string> reply;
+        timed(edit, [&] {
+            reply = lib::rebuild_blob(versions[turn++ % versions.size()], nullptr, std::nullopt, {}, &cache);
+        });
         if (!reply) {
             state.SkipWithError(reply.error().c_str());
             return;
         }
     }
-    state.counters["edit_ms"] = best;
-    state.counters["full_ms"] = full;
-    state.counters["ratio"] = best / full;
+    state.counters["edit_ms"] = edit.wall;
+    state.counters["full_ms"] = full.wall;
+    state.counters["ratio"] = edit.wall / full.wall;
+    state.counters["edit_cpu_ms"] = edit.cpu;
+    state.counters["full_cpu_ms"] = full.cpu;
+    state.counters["ratio_cpu"] = edit.cpu / full.cpu;
+    if (!middle) state.counters["goal"] = 0.25;
 }
 
 void BM_Job_Features_EditLast(benchmark::State& s) { run_edit(s, int(s.range(0)), false); }
@@ -262,8 +279,8 @@ BENCHMARK(BM_Direct_Tray_SameMesher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_HolePattern)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Job_Features_EditLast)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Job_Features_EditMiddle)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Job_Features_EditLast)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Job_Features_EditMiddle)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

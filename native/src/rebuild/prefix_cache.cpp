@@ -191,7 +191,7 @@ void PrefixCache::store(Run run) {
 }
 
 PrefixCache& prefix_cache() {
-    static PrefixCache cache(4, std::size_t(64) << 20);
+    static PrefixCache cache(8, std::size_t(64) << 20);
     return cache;
 }
 

@@ -58,7 +58,8 @@ private:
     std::size_t most_bytes_;
 };
 
-// The cache the rebuild jobs share: 4 replays, 64 MiB of canonical text.
+// The cache the rebuild jobs share: 8 replays (the part and its base rebuild each leave one per
+// state, and an undo goes back a few states), 64 MiB of canonical text.
 PrefixCache& prefix_cache();
 
 // One top-level replay's use of the cache: where it starts, which features it keeps a checkpoint

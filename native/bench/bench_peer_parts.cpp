@@ -67,7 +67,7 @@ std::string warm_document(const std::optional<kdoc::P3>& edge_point) {
 // As the start-up does it: the point near the middle of the first edge polyline of the plate's
 // reply.
 kdoc::P3 warm_edge_point() {
-    const auto reply = lib::rebuild_blob(warm_document(std::nullopt));
+    const auto reply = lib::rebuild_blob(warm_document(std::nullopt), nullptr, std::nullopt, {}, nullptr);
     if (!reply) return {0, 0, 0};
     const rt::ReplyRec r = rt::read_reply(*reply);
     const std::vector<float>& edge = r.meshes.at(0).edges.at(0);
@@ -157,7 +157,7 @@ void run_pair(benchmark::State& state, const std::string& doc, const std::functi
             const int which = (first + turn) % 3;
             const auto start = std::chrono::steady_clock::now();
             if (which == 0) {
-                auto reply = lib::rebuild_blob(doc);
+                auto reply = lib::rebuild_blob(doc, nullptr, std::nullopt, {}, nullptr);
                 job = std::min(job, millis_since(start));
                 if (!reply) {
                     state.SkipWithError(reply.error().c_str());
@@ -206,7 +206,7 @@ void run_picks(benchmark::State& state, const std::string& doc) {
     double job = std::numeric_limits<double>::max(), found = job, snapped = job;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto reply = lib::rebuild_blob(doc);
+        auto reply = lib::rebuild_blob(doc, nullptr, std::nullopt, {}, nullptr);
         job = std::min(job, millis_since(start));
         if (!reply) {
             state.SkipWithError(reply.error().c_str());

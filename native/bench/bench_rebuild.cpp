@@ -4,11 +4,17 @@
 // and meshes them into the same display data (triangles, normals, edge polylines); a tray with
 // fillets, a shell, counterbored holes and a 10 × 10 hole pattern, likewise beside its direct
 // twin, meshed once by the plain library mesher and once by the kernel's mesh routine as the job
-// is; and how the job's time grows with the number of features (10, 100 and 300) and with the
-// instances of a hole pattern (10, 100 and 1,000).
+// is; how the job's time grows with the number of features (10, 100 and 300) and with the
+// instances of a hole pattern (10, 100 and 1,000); and what an edit of the last or a middle
+// feature of those chains costs when the rebuild starts from the checkpoints of the ones before.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <expected>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,7 +160,7 @@ std::string hole_pattern_document(int n) {
 void run_job_text(benchmark::State& state, const std::string& doc) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto reply = lib::rebuild_blob(doc);
+        auto reply = lib::rebuild_blob(doc, nullptr, std::nullopt, {}, nullptr);
         if (!reply) {
             state.SkipWithError(reply.error().c_str());
             return;
@@ -169,7 +175,7 @@ void run_job(benchmark::State& state, const std::vector<Step>& steps) {
     const std::string doc = document(steps);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto reply = lib::rebuild_blob(doc);
+        auto reply = lib::rebuild_blob(doc, nullptr, std::nullopt, {}, nullptr);
         if (!reply) {
             state.SkipWithError(reply.error().c_str());
             return;
@@ -184,6 +190,63 @@ void run_job(benchmark::State& state, const std::vector<Step>& steps) {
 void run_direct(benchmark::State& state, const std::vector<Step>& steps) {
     for (auto _ : state) benchmark::DoNotOptimize(mesh_direct(direct(steps)));
 }
+
+// An edit of one feature of the chain, rebuilt through the checkpoints of the rebuilds before it,
+// as the service rebuilds after every edit: eight versions of the part, each with its own value
+// for the edited extrusion (more than the cache remembers, so every rebuild is an edit, never a
+// repeat), in turns. The counters give the best edit and the best replay from nothing in ms, by
+// the wall clock and in CPU time of the whole process (the kernel's Booleans run on several
+// threads), and their ratios (goal for the last feature: at most 0.25).
+struct Took {
+    double wall = std::numeric_limits<double>::max(), cpu = wall;
+};
+
+template <class F>
+void timed(Took& best, F&& work) {
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    work();
+    best.cpu = std::min(best.cpu, 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
+    best.wall = std::min(best.wall,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
+}
+
+void run_edit(benchmark::State& state, int features, bool middle) {
+    const std::vector<Step> base = chain(features);
+    std::vector<std::string> versions;
+    for (int v = 0; v < 8; ++v) {
+        std::vector<Step> steps = base;
+        steps[middle ? steps.size() / 2 : steps.size() - 1].distance = 4.5 + 0.25 * v;
+        versions.push_back(document(steps));
+    }
+    Took full, edit;
+    for (int i = 0; i < 2; ++i)
+        timed(full,
+              [&] { benchmark::DoNotOptimize(lib::rebuild_blob(versions[0], nullptr, std::nullopt, {}, nullptr)); });
+    rebuild::PrefixCache cache(4, std::size_t(64) << 20);
+    benchmark::DoNotOptimize(lib::rebuild_blob(versions[0], nullptr, std::nullopt, {}, &cache));
+    std::size_t turn = 1;
+    for (auto _ : state) {
+        std::expected<std::string, std::string> reply;
+        timed(edit, [&] {
+            reply = lib::rebuild_blob(versions[turn++ % versions.size()], nullptr, std::nullopt, {}, &cache);
+        });
+        if (!reply) {
+            state.SkipWithError(reply.error().c_str());
+            return;
+        }
+    }
+    state.counters["edit_ms"] = edit.wall;
+    state.counters["full_ms"] = full.wall;
+    state.counters["ratio"] = edit.wall / full.wall;
+    state.counters["edit_cpu_ms"] = edit.cpu;
+    state.counters["full_cpu_ms"] = full.cpu;
+    state.counters["ratio_cpu"] = edit.cpu / full.cpu;
+    if (!middle) state.counters["goal"] = 0.25;
+}
+
+void BM_Job_Features_EditLast(benchmark::State& s) { run_edit(s, int(s.range(0)), false); }
+void BM_Job_Features_EditMiddle(benchmark::State& s) { run_edit(s, int(s.range(0)), true); }
 
 void BM_Job_Tray(benchmark::State& s) { run_job_text(s, tray_document()); }
 void BM_Direct_Tray(benchmark::State& s) {
@@ -216,6 +279,8 @@ BENCHMARK(BM_Direct_Tray_SameMesher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_HolePattern)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Job_Features_EditLast)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Job_Features_EditMiddle)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

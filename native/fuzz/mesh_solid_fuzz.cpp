@@ -90,7 +90,7 @@ Decoded decode(Decoder& in) {
 }
 
 model::Feature mesh_solid(std::string id, std::string mesh) {
-    return {std::move(id), model::Kind{model::kinds::MeshSolid{std::move(mesh)}}, false};
+    return {std::move(id), model::Kind{model::kinds::MeshSolid{std::move(mesh)}}, false, {}};
 }
 
 }  // namespace

@@ -5,8 +5,12 @@ import type { Feature } from '../model/types';
 import { ALL_KINDS } from './testdata/allKinds';
 import { baseRequestKey, requestKey } from './rebuilderKey';
 
+/** Every feature's own name left out, then a walk over every value. */
 const walk = (drop: (key: string, value: unknown) => boolean) => (list: readonly Feature[]) =>
-  JSON.stringify(list, (k, v: unknown) => (drop(k, v) ? undefined : v));
+  JSON.stringify(
+    list.map((f) => Object.fromEntries(Object.entries(f).filter(([k]) => k !== 'name'))),
+    (k, v: unknown) => (drop(k, v) ? undefined : v),
+  );
 const plainPartKey = walk((k, v) => k === 'hidden' || (k === 'sketch' && v !== null && typeof v === 'object'));
 const plainBaseKey = walk((k) => k === 'hidden');
 
@@ -26,6 +30,14 @@ describe('request keys', () => {
   it.each(lists)('leave out what a walk over every value leaves out: %s', (_, list) => {
     expect(requestKey(list)).toBe(plainPartKey(list));
     expect(baseRequestKey(list)).toBe(plainBaseKey(list));
+  });
+
+  it("leave out the features' names but not a name deeper down", () => {
+    const renamed = ALL_KINDS.map((f) => ({ ...f, name: `${f.name} renamed` }));
+    expect(requestKey(renamed)).toBe(requestKey(ALL_KINDS));
+    expect(baseRequestKey(renamed)).toBe(baseRequestKey(ALL_KINDS));
+    const deeper = [loaded({ id: 'a', name: 'a', type: 'loft', sections: [{ name: 'kept', hidden: 1 }] })];
+    expect(requestKey(deeper)).toContain('"name":"kept"');
   });
 
   it('tell a sketch id from editable sketch data', () => {

@@ -1,7 +1,8 @@
 // The keys the rebuild client tells one wanted state from another by: the JSON text of a feature
 // list without what the kernel never sees. Every `hidden` flag is left out, so showing or hiding
-// costs no rebuild; the part's key also leaves out every object under `sketch` (the editable
-// sketch data, which the sketcher changes on every drag, whereas a sketch id is a string).
+// costs no rebuild, and so is each feature's own `name`, so renaming (or undoing a rename) costs
+// none either; the part's key also leaves out every object under `sketch` (the editable sketch
+// data, which the sketcher changes on every drag, whereas a sketch id is a string).
 // The key is computed on every edit, so the common case is written for speed: the names stand on
 // the records themselves, which are copied without them before the one fast JSON pass. Only a
 // list that holds one of the names deeper down takes the engine's much slower walk with a
@@ -30,9 +31,9 @@ function holdsDropped(value: object, dropSketch: boolean): boolean {
 /** The record's own properties that stay in the key; the record itself when none is dropped. */
 function kept(r: Rec, dropSketch: boolean): Rec {
   const dropsSketch = dropSketch && isObject(r.sketch);
-  if (!('hidden' in r) && !dropsSketch) return r;
+  if (!('hidden' in r) && !('name' in r) && !dropsSketch) return r;
   const out: Rec = {};
-  for (const k in r) if (k !== 'hidden' && !(dropsSketch && k === 'sketch')) out[k] = r[k];
+  for (const k in r) if (k !== 'hidden' && k !== 'name' && !(dropsSketch && k === 'sketch')) out[k] = r[k];
   return out;
 }
 
@@ -46,17 +47,17 @@ function keyText(list: readonly Feature[], dropSketch: boolean): string {
     return false;
   });
   if (!deeper) return JSON.stringify(records);
-  return JSON.stringify(list, (k, v: unknown) =>
+  return JSON.stringify(records, (k, v: unknown) =>
     k === 'hidden' || (dropSketch && k === 'sketch' && isObject(v)) ? undefined : v,
   );
 }
 
-/** The key of a part rebuild: the list without `hidden` flags and editable sketch data. */
+/** The key of a part rebuild: the list without `hidden` flags, names and editable sketch data. */
 export function requestKey(list: readonly Feature[]): string {
   return keyText(list, true);
 }
 
-/** The key of a base rebuild: the list without `hidden` flags. */
+/** The key of a base rebuild: the list without `hidden` flags and names. */
 export function baseRequestKey(list: readonly Feature[]): string {
   return keyText(list, false);
 }

@@ -66,7 +66,7 @@ std::chrono::steady_clock::duration rebuild_limit() {
 
 std::expected<std::string, std::string> rebuild_blob(std::string doc, const rebuild::Cancel* cancel,
                                                      std::optional<std::chrono::steady_clock::duration> limit,
-                                                     const std::string& own_path) {
+                                                     const std::string& own_path, rebuild::PrefixCache* cache) {
     const auto cancelled = [cancel]() -> std::optional<std::string> {
         if (cancel && cancel->cancelled()) return cancel->why();
         return std::nullopt;
@@ -81,7 +81,7 @@ std::expected<std::string, std::string> rebuild_blob(std::string doc, const rebu
         const rebuild::Stop stop(cancel, limit);
         const std::function<bool()> test = [&stop] { return stop.requested(); };
         const occt::StopScope scope(test);
-        model = rebuild::rebuild_depth(*parsed, 0, &stop, own_path);
+        model = rebuild::rebuild_depth(*parsed, 0, &stop, own_path, cache);
     }
     if (auto why = cancelled()) return std::unexpected(std::move(*why));
     const rebuild::Stop meshing(cancel, limit);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "rebuild/context.h"
+#include "rebuild/prefix_cache.h"
 #include "rebuild/stop.h"
 
 namespace lib {
@@ -35,6 +36,9 @@ std::chrono::steady_clock::duration rebuild_limit();
 
 // Parses the kernel document, replays it and packs the reply; the document's error otherwise. The
 // text is released once read, before the replay. own_path is the document's file, when it has one.
+// The replay goes through the checkpoints of recent rebuilds in `cache` (by default the shared
+// rebuild::prefix_cache; null: a replay from nothing, as benchmarks of whole replays want it), so
+// an edit replays from the first feature that changed.
 //
 // A replay that runs past `limit` ends early (see rebuild::rebuild_depth): the reply then holds the
 // features done so far and their bodies, every other feature failing with "the rebuild took
@@ -43,6 +47,7 @@ std::chrono::steady_clock::duration rebuild_limit();
 // the meshing stop and the answer is the cancel's reason.
 std::expected<std::string, std::string> rebuild_blob(std::string doc, const rebuild::Cancel* cancel = nullptr,
                                                      std::optional<std::chrono::steady_clock::duration> limit = {},
-                                                     const std::string& own_path = {});
+                                                     const std::string& own_path = {},
+                                                     rebuild::PrefixCache* cache = &rebuild::prefix_cache());
 
 }  // namespace lib

@@ -60,6 +60,13 @@ void read_value(json::Reader& r, Feature& out) {
     } catch (const json::ReadError& e) {
         r.fail(e.message);
     }
+    // The id may hold any character: its length goes first.
+    out.canonical = std::to_string(out.id.size());
+    out.canonical += ':';
+    out.canonical += out.id;
+    out.canonical += out.suppressed ? '1' : '0';
+    out.canonical += '\0';
+    out.canonical += canonical_kind_text(out.kind.index(), entries);
 }
 
 }  // namespace model

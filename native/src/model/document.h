@@ -12,10 +12,15 @@
 namespace model {
 
 // One feature: its id, its kind with the kind's fields, and whether it is left out of the replay.
+// `canonical` is what the replay of the feature depends on as the document wrote it: the id, the
+// suppressed flag, the kind and the text of each field the kind reads, in key order (never a key
+// the kind skips, such as the feature's name). Two features of equal canonical texts replay alike;
+// it is empty for a feature that was not read from text.
 struct Feature {
     std::string id;
     Kind kind;
     bool suppressed = false;
+    std::string canonical;
 };
 
 // One triangle mesh: x, y, z per vertex, three vertex numbers per triangle.

@@ -2,8 +2,10 @@
 // kind's field table.
 #include "model/kind.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/fields.h"
 
@@ -28,9 +30,15 @@ std::size_t field_count_of() {
     return table_of<T>().fields.size();
 }
 
+template <class T>
+bool reads_key(std::string_view key) {
+    return fields::find_field(table_of<T>(), key) != fields::npos;
+}
+
 struct KindRow {
     Kind (*read)(std::span<const fields::Entry>);
     std::size_t (*field_count)();
+    bool (*reads)(std::string_view key);
 };
 
 template <std::size_t I>
@@ -39,7 +47,7 @@ using Alternative = std::variant_alternative_t<I, KindVariant>;
 // The one dispatch from kind index to the kind's table.
 template <std::size_t... I>
 constexpr std::array<KindRow, kind_count> make_rows(std::index_sequence<I...>) {
-    return {KindRow{&read_as<Alternative<I>>, &field_count_of<Alternative<I>>}...};
+    return {KindRow{&read_as<Alternative<I>>, &field_count_of<Alternative<I>>, &reads_key<Alternative<I>>}...};
 }
 
 constexpr std::array<KindRow, kind_count> rows = make_rows(std::make_index_sequence<kind_count>{});
@@ -101,6 +109,30 @@ Kind read_kind(std::span<const fields::Entry> entries) {
     if (index == kind_count) fields::throw_message(fields::missing_message("type"));
     // No kind declares a field named "type", so the kind's reader skips the tag like any other key.
     return rows[index].read(entries);
+}
+
+std::string canonical_kind_text(std::size_t index, std::span<const fields::Entry> entries) {
+    std::vector<const fields::Entry*> read;
+    std::size_t length = 8;
+    for (const fields::Entry& e : entries) {
+        if (!rows.at(index).reads(e.key)) continue;
+        read.push_back(&e);
+        length += e.key.size() + e.value.size() + 2;
+    }
+    std::ranges::sort(read, {}, &fields::Entry::key);
+    // Keys hold no NUL byte once read, and a value's text holds none outside a string, where the
+    // reader refuses a raw one: the NUL separators cannot be forged by the texts between them.
+    std::string out;
+    out.reserve(length);
+    out += std::to_string(index);
+    out += '\0';
+    for (const fields::Entry* e : read) {
+        out += e->key;
+        out += '\0';
+        out += e->value;
+        out += '\0';
+    }
+    return out;
 }
 
 }  // namespace model

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -90,5 +91,9 @@ std::size_t kind_field_count(std::size_t index);
 // order met: finds the tag under "type", then reads the kind's fields and skips every other key.
 // Errors are thrown as json::ReadError without a position; the feature reader places them.
 Kind read_kind(std::span<const fields::Entry> entries);
+
+// The kind's part of a feature's canonical text (see Feature): the kind index, then each entry the
+// kind at `index` reads as key and value text, sorted by key.
+std::string canonical_kind_text(std::size_t index, std::span<const fields::Entry> entries);
 
 }  // namespace model

@@ -49,6 +49,12 @@ const occt::Box* Measures::box(const occt::Shape& shape) {
     return once(boxes_, shape, [&] { return shape.bbox(); });
 }
 
+void Measures::carry(const Measures& from, const occt::Shape& source, const occt::Shape& target) {
+    if (auto it = from.mass_.find(source.id()); it != from.mass_.end()) mass_.insert_or_assign(target.id(), it->second);
+    if (auto it = from.boxes_.find(source.id()); it != from.boxes_.end())
+        boxes_.insert_or_assign(target.id(), it->second);
+}
+
 std::vector<occt::Shape> Bodies::take() {
     origins_.clear();
     return std::move(shapes_);

@@ -19,6 +19,7 @@
 #include "model/report.h"
 #include "occt/profile.h"
 #include "occt/shape.h"
+#include "rebuild/file_stamp.h"
 #include "rebuild/stop.h"
 #include "sheet/sheet.h"
 
@@ -95,6 +96,9 @@ public:
     const occt::MassProps* mass(const occt::Shape& shape);
     // The bounding box; null when the shape has none.
     const occt::Box* box(const occt::Shape& shape);
+    // What `from` measured of `source` counts as measured of `target`: the same shape under
+    // another id (a copy of the handle).
+    void carry(const Measures& from, const occt::Shape& source, const occt::Shape& target);
 
 private:
     std::map<int, std::optional<occt::MassProps>> mass_;
@@ -105,12 +109,15 @@ private:
 // bodies and the design files read (each read is a replay of its own); once a limit is passed,
 // the text every derive of that replay fails with. The chain holds the canonical paths of the
 // design files being replayed, outermost first, the top document's own when it has one: a derive
-// of a file in it would never end but for the depth limit.
+// of a file in it would never end but for the depth limit. `files` lists every file the replay
+// looked at for a derive or an import, at any level, with its stamp as it was looked at: what a
+// checkpoint of the replay depends on besides the document.
 struct DeriveBudget {
     std::size_t bodies = 0;
     std::size_t reads = 0;
     std::optional<std::string> exceeded;
     std::vector<std::string> chain;
+    std::vector<FileSeen> files;
 };
 
 struct Ctx {
@@ -132,7 +139,8 @@ struct Ctx {
 struct Model {
     std::vector<occt::Shape> shapes;
     model::RebuildReport report;
-    Measures measures;  // of the replay, so that packing the reply measures no body again
+    Measures measures;        // of the replay, so that packing the reply measures no body again
+    std::size_t resumed = 0;  // the leading features taken from a checkpoint rather than replayed
 };
 
 }  // namespace rebuild

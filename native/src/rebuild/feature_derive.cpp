@@ -45,6 +45,7 @@ Outcome apply_derive(const model::kinds::Derive& f, Ctx& ctx) {
     DeriveBudget own;
     DeriveBudget& budget = ctx.derived ? *ctx.derived : own;
     if (budget.exceeded) return failure(*budget.exceeded);
+    budget.files.push_back(see_file(f.path));
     std::string file = canonical_design_path(f.path);
     if (std::ranges::find(budget.chain, file) != budget.chain.end()) return failure(msg::kDeriveRefersBack);
     if (budget.reads >= kMostDerivedReads) return spend(budget, msg::kDeriveTooManyReads, kMostDerivedReads);

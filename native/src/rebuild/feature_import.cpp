@@ -17,6 +17,8 @@ namespace rebuild {
 namespace {
 
 Outcome append_import(const std::string& path, Ctx& ctx) {
+    // Stamped before it is read: a file that changes meanwhile fails the checkpoints' test later.
+    if (ctx.derived) ctx.derived->files.push_back(see_file(path));
     auto shape = cached_import(path);
     if (!shape) return failure(std::move(shape.error()));
     ctx.bodies.append(std::move(*shape));

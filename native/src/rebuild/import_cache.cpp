@@ -1,37 +1,12 @@
 // The STEP import cache (see import_cache.h).
 #include "rebuild/import_cache.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "occt/exchange.h"
 
 namespace rebuild {
 
-namespace {
-
-std::string file_error(const std::string& path, int err) {
-    return path + ": " + std::strerror(err) + " (os error " + std::to_string(err) + ")";
-}
-
-}  // namespace
-
-Expected<ImportCache::Stamp> ImportCache::stamp_of(const std::string& path) {
-    if (path.find('\0') != std::string::npos) return failure(path + ": the path contains a NUL byte");
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return failure(file_error(path, errno));
-    if (S_ISDIR(st.st_mode)) return failure(file_error(path, EISDIR));
-    // A named pipe or a device would hold the worker that reads it (and the cache's lock).
-    if (!S_ISREG(st.st_mode)) return failure(path + ": not a regular file");
-    return Stamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                 static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                 static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-}
-
 Expected<occt::Shape> ImportCache::get(const std::string& path) {
-    auto before = stamp_of(path);
+    auto before = stamp_file(path);
     if (!before) return failure(std::move(before.error()));
     std::shared_future<Expected<occt::Shape>> running;
     {
@@ -74,7 +49,7 @@ Expected<occt::Shape> ImportCache::read(const std::string& path, const Stamp& be
     // Kept only when the file read is the one looked at before: a file changed while it was being
     // read is answered but read again next time.
     const bool unchanged = shape && [&] {
-        auto after = stamp_of(path);
+        auto after = stamp_file(path);
         return after && *after == before;
     }();
     {

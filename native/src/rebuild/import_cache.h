@@ -18,6 +18,7 @@
 
 #include "occt/shape.h"
 #include "rebuild/context.h"
+#include "rebuild/file_stamp.h"
 
 namespace rebuild {
 
@@ -36,11 +37,7 @@ public:
     std::size_t size() const;
 
 private:
-    struct Stamp {
-        std::uint64_t device = 0, inode = 0, size = 0;
-        std::int64_t seconds = 0, nanoseconds = 0;
-        bool operator==(const Stamp&) const = default;
-    };
+    using Stamp = FileStamp;
     struct Entry {
         std::string path;
         Stamp stamp;
@@ -53,7 +50,6 @@ private:
         std::shared_future<Expected<occt::Shape>> answer;
     };
     Expected<occt::Shape> read(const std::string& path, const Stamp& before);
-    static Expected<Stamp> stamp_of(const std::string& path);
     void evict();
 
     mutable std::mutex mutex_;

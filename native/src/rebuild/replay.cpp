@@ -24,6 +24,8 @@ Outcome apply_guarded(const model::Feature& feature, Ctx& ctx) {
     }
 }
 
+Model replay(const model::Document& doc, int depth, DeriveBudget& budget, const Stop* stop, PrefixSession& session);
+
 }  // namespace
 
 model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& measures) {
@@ -42,13 +44,24 @@ model::BodyInfo body_info(const occt::Shape& body, std::string key, Measures& me
     return info;
 }
 
-Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop, const std::string& own_path) {
+Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop, const std::string& own_path,
+                    PrefixCache* cache) {
     DeriveBudget budget;
     if (!own_path.empty()) budget.chain.push_back(canonical_design_path(own_path));
-    return rebuild_nested(doc, depth, budget, stop);
+    PrefixSession session(depth == 0 ? cache : nullptr, doc, own_path);
+    Model model = replay(doc, depth, budget, stop, session);
+    session.finish();
+    return model;
 }
 
 Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget, const Stop* stop) {
+    PrefixSession none(nullptr, doc, {});
+    return replay(doc, depth, budget, stop, none);
+}
+
+namespace {
+
+Model replay(const model::Document& doc, int depth, DeriveBudget& budget, const Stop* stop, PrefixSession& session) {
     Ctx ctx;
     ctx.meshes = doc.meshes;
     ctx.depth = depth;
@@ -56,14 +69,22 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
     ctx.stop = stop;
     std::vector<std::string> keys;
     model::RebuildReport report;
+    const std::size_t first = session.resume(ctx, keys, report);
     report.features.reserve(doc.features.size());
     std::string stopped;  // why the replay ended early, once it has
+    // A checkpoint only of what finished before any stop was asked: a feature that ran while the
+    // job was stopping may have failed because of it.
+    const auto checkpoint = [&](std::size_t i) {
+        if (stopped.empty() && !(stop && stop->requested())) session.keep(i, ctx, keys, report);
+    };
 
-    for (const model::Feature& feature : doc.features) {
+    for (std::size_t i = first; i < doc.features.size(); ++i) {
+        const model::Feature& feature = doc.features[i];
         model::FeatureStatus status;
         status.id = feature.id;
         if (feature.suppressed) {
             report.features.push_back(std::move(status));
+            checkpoint(i);
             continue;
         }
         if (stopped.empty() && stop && stop->requested()) stopped = stop->reason();
@@ -85,7 +106,7 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
         }
 
         std::vector<std::optional<std::size_t>> origins(ctx.bodies.size());
-        for (std::size_t i = 0; i < origins.size(); ++i) origins[i] = ctx.bodies.origin(i);
+        for (std::size_t b = 0; b < origins.size(); ++b) origins[b] = ctx.bodies.origin(b);
         keys = carry_keys(keys, origins, feature.id);
 
         if (auto it = ctx.moved.find(feature.id); it != ctx.moved.end()) {
@@ -100,6 +121,7 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
         if (!outcome) status.error = std::move(outcome.error());
         else if (slivers > 0) status.error = fill(msg::kSliversDropped, {std::to_string(slivers)});
         report.features.push_back(std::move(status));
+        checkpoint(i);
     }
 
     // Sheet metal unfolds once, after the last feature; a pattern that fails is left out.
@@ -113,7 +135,10 @@ Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget
         report.bodies.push_back(body_info(model.shapes[i], keys[i], ctx.measures));
     model.report = std::move(report);
     model.measures = std::move(ctx.measures);
+    model.resumed = first;
     return model;
 }
+
+}  // namespace
 
 }  // namespace rebuild

@@ -4,6 +4,7 @@
 
 #include "model/document.h"
 #include "rebuild/context.h"
+#include "rebuild/prefix_cache.h"
 
 namespace rebuild {
 
@@ -12,9 +13,11 @@ namespace rebuild {
 // the replay ends early: the features done keep their statuses, the one that was running fails
 // with the stop's reason unless it had finished, and every later one fails as not rebuilt. The
 // bodies are those of the features done. own_path is the file the document was read from or saved
-// to, when it has one: a derive that leads back to it fails.
-Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop = nullptr,
-                    const std::string& own_path = {});
+// to, when it has one: a derive that leads back to it fails. With a cache, the replay starts from
+// the latest checkpoint of a recent replay that the document shares (prefix_cache.h) and leaves
+// checkpoints of its own there; the answer is the same.
+Model rebuild_depth(const model::Document& doc, int depth, const Stop* stop = nullptr, const std::string& own_path = {},
+                    PrefixCache* cache = nullptr);
 // The same inside a derived part: the budget and the stop are the top-level replay's.
 Model rebuild_nested(const model::Document& doc, int depth, DeriveBudget& budget, const Stop* stop = nullptr);
 

@@ -99,6 +99,34 @@ TEST(model_document, AKindFieldErrorStandsAtTheFeaturesClosingBrace) {
               "trailing comma at line 1 column 44");
 }
 
+// What a replay depends on: the canonical text of a feature changes with its id, its suppressed
+// flag, its kind and any field the kind reads, and with nothing else.
+TEST(model_document, TheCanonicalTextHoldsWhatTheReplayReads) {
+    const auto canonical = [](std::string_view feature) {
+        auto doc = read_document("{\"features\":[" + std::string(feature) + "]}");
+        EXPECT_TRUE(doc) << feature;
+        return doc ? doc->features.at(0).canonical : std::string();
+    };
+    const std::string base = canonical(R"({"id":"e","type":"extrude","sketch":"s","distance":5})");
+    ASSERT_FALSE(base.empty());
+    const struct {
+        const char* feature;
+        bool same;
+    } cases[] = {
+        {R"({"id":"e","name":"Extrusion 1","type":"extrude","sketch":"s","distance":5})", true},
+        {R"({"distance":5,"sketch":"s","type":"extrude","id":"e","hidden":true})", true},
+        {R"({"id":"e","type":"extrude","sketch":"s","distance":5,"suppressed":false})", true},
+        {R"({"id":"e","type":2,"sketch":"s","distance":5})", true},  // extrude's index
+        {R"({"id":"e","type":"extrude","sketch":"s","distance":6})", false},
+        {R"({"id":"e","type":"extrude","sketch":"t","distance":5})", false},
+        {R"({"id":"f","type":"extrude","sketch":"s","distance":5})", false},
+        {R"({"id":"e","type":"extrude","sketch":"s","distance":5,"suppressed":true})", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(canonical(c.feature) == base, c.same) << c.feature;
+    // An id cannot pass for the fields that follow it.
+    EXPECT_NE(canonical(R"({"id":"e\u00000","type":"extrude","sketch":"s","distance":5})"), base);
+}
+
 TEST(model_document, Meshes) {
     auto doc = read_document(
         R"({"features":[],"meshes":[{"id":"m1","positions":[0,0,0,1.5,0,0,0,1e-3,0],"indices":[0,1,2]},)"

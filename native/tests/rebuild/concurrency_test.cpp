@@ -1,10 +1,11 @@
 // Rebuild jobs running at once, as the part rebuild, its base rebuild and assembly components do:
 // two rebuilds of documents side by side, and replies packed at the same time from bodies that
 // share their topology (copies of one replayed model, the way an imported body is handed to
-// several rebuilds), eight rebuilds deriving one design file and patterning holes at once, and
-// eight rebuilds of which four are cancelled while the kernel works. Under ThreadSanitizer this
-// shows that tessellation never writes into a face another job meshes, that the replay shares
-// nothing else, and that stopping a job is safe from any thread.
+// several rebuilds), eight rebuilds deriving one design file and patterning holes at once, eight
+// rebuilds of which four are cancelled while the kernel works, and edits rebuilt at once from the
+// checkpoints of one cache. Under ThreadSanitizer this shows that tessellation never writes into a
+// face another job meshes, that the replay shares nothing else (the checkpoints' shapes included),
+// and that stopping a job is safe from any thread.
 #include <unistd.h>
 
 #include <atomic>
@@ -89,6 +90,41 @@ TEST(RebuildConcurrency, MeshSolidRebuildsAtOnceAnswerAsAlone) {
     }
     for (auto& j : jobs) j.join();
     EXPECT_EQ(differ.load(), 0);
+}
+
+// Edits of one part rebuilt at once through one checkpoint cache: the rebuilds resume from
+// checkpoints that others left, share the shapes those hold, and leave their own while others
+// read; each answers as a replay from nothing.
+TEST(RebuildConcurrency, EditsRebuiltAtOnceFromSharedCheckpointsAnswerAsAlone) {
+    std::vector<std::string> versions, alone;
+    for (int v = 0; v < 4; ++v) {
+        versions.push_back(doc({
+            sketch("s1", kXY, {circle("h", {10, 5}, 3)}, {region({rect_loop(0, 0, 20, 10), {seg_circle({10, 5}, 3)}})}),
+            extrude("e1", "s1", 4),
+            circle_sketch("s2", {40, 0}, 5),
+            extrude("e2", "s2", v == 3 ? 12 : 8),
+            rect_sketch("s3", 35, -1, 45, 1),
+            extrude("c1", "s3", 20 + v, R"("operation":"cut","direction":"symmetric")"),
+        }));
+        auto r = lib::rebuild_blob(versions.back(), nullptr, std::nullopt, {}, nullptr);
+        ASSERT_TRUE(r) << r.error();
+        alone.push_back(*r);
+    }
+    rebuild::PrefixCache cache(4, std::size_t(1) << 20);
+    std::atomic<int> differ{0};
+    std::vector<std::thread> jobs;
+    for (int t = 0; t < 8; ++t) {
+        jobs.emplace_back([&, t] {
+            for (int round = 0; round < 4; ++round) {
+                const std::size_t v = static_cast<std::size_t>(t + round) % versions.size();
+                auto r = lib::rebuild_blob(versions[v], nullptr, std::nullopt, {}, &cache);
+                if (!r || *r != alone[v]) ++differ;
+            }
+        });
+    }
+    for (auto& j : jobs) j.join();
+    EXPECT_EQ(differ.load(), 0);
+    EXPECT_EQ(cache.runs(), 4u);
 }
 
 TEST(RebuildConcurrency, RepliesOfBodiesSharingTopologyPackAtOnce) {

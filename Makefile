@@ -40,6 +40,7 @@ bench: build
 fuzz: deps
 	@scripts/fuzz
 	@scripts/fuzz-step
+	@scripts/fuzz-updater
 
 clean:
 	rm -rf $(BUILD) dist

@@ -1,7 +1,7 @@
 // The browser tree and the timeline in the browser front end, on a part rebuilt by the real
 // service: a click selects a feature, the menu renames and suppresses it, dragging the timeline's
 // marker rolls the history back in both views, the Delete key removes the selected feature with
-// its message and Ctrl+Z brings it back. Both views are photographed in the dark and light theme.
+// its message (which the failures it causes wait behind) and Ctrl+Z brings it back. Both views are photographed in the dark and light theme.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { XY as plane } from './fixtures.mjs';
@@ -165,5 +165,31 @@ describe('browser tree and timeline', () => {
     assert.equal(await state((s) => s.marker), null);
     assert.deepEqual(await rolledBack(), []);
     assert.equal(await row('WorkPlane1').count(), 1);
+  });
+
+  it('keeps the Delete message in view over the failures the deletion causes, and tells them after it', async () => {
+    // every message the status bar shows from here, in order (null: none)
+    await page.evaluate(() => {
+      window.shownMessages = [];
+      window.__plovex.store.subscribe((s, prev) => {
+        if (s.message !== prev.message) window.shownMessages.push(s.message?.text ?? null);
+      });
+    });
+    await row('Sketch1').click();
+    await page.keyboard.press('Delete');
+    // the extrusions lose their sketch; the failure waits until the message has had its time
+    await page.locator('.statusbar .message.error', { hasText: 'Base plate: ' }).waitFor();
+    const shown = await page.evaluate(() => window.shownMessages);
+    assert.deepEqual(shown.slice(shown.indexOf('Deleted Sketch1  ·  Ctrl+Z brings it back')), [
+      'Deleted Sketch1  ·  Ctrl+Z brings it back',
+      null,
+      'Base plate: sketch not found',
+    ]);
+    await page.keyboard.press('Control+z');
+    await page.waitForFunction(() => {
+      const s = window.__plovex.store.getState();
+      return !s.rebuilding && s.result.features.every((f) => f.ok || f.id === 'c1');
+    });
+    assert.deepEqual(await state((s) => s.features.map((f) => f.id)), ['s1', 'e1', 'e2', 'w1', 'c1']);
   });
 });

@@ -1,9 +1,10 @@
 // The update banner in Chromium through the browser front end, against an update server on
 // 127.0.0.1 that announces 1.0.6 with notes and serves a package whose signature is made with
 // another key than the one the program trusts: the banner after start with "You have 1.0.5." and
-// the notes, "Later", File › "Check for Updates…", and the refused package giving "Update failed"
-// with "Try again" and "Close". The program runs from a temporary copy, never from the build tree.
-// Pictures of the banner in both themes go to /tmp/shots.
+// the notes, "Later", File › "Check for Updates…", the refused package giving "Update failed"
+// with "Try again" and "Close", and the page's question over an unsaved tab, whose "Cancel"
+// installs nothing. The program runs from a temporary copy, never from the build tree. Pictures of
+// the banner in both themes go to /tmp/shots.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -87,6 +88,9 @@ describe('update banner', { timeout: 120000 }, () => {
       env: {
         PLOVEX_UPDATE_URL: `http://127.0.0.1:${updates.address().port}/latest.json`,
         PLOVEX_UPDATE_PUBKEY: trusted,
+        // no desktop: the page asks its questions itself
+        DISPLAY: '',
+        WAYLAND_DISPLAY: '',
       },
     });
     mkdirSync(SHOTS, { recursive: true });
@@ -157,6 +161,39 @@ describe('update banner', { timeout: 120000 }, () => {
     await page.click('.update-actions button:text-is("Close")');
     await page.waitForSelector('.update-banner', { state: 'detached' });
     assert.match(server.stderr(), /\[update\] current 1\.0\.5 - 1\.0\.6 available/);
+    assert.deepEqual(failures, []);
+  });
+
+  it('asks first when a tab has unsaved changes, and "Cancel" installs nothing', async () => {
+    const { page, server, failures } = bench;
+    await page.click('.file-btn');
+    await page.click('.file-menu .menu-item:has(.menu-text:text-is("Check for Updates…"))');
+    await page.waitForSelector('.update-banner[data-phase="available"]');
+    await page.evaluate(() => window.__plovex.store.getState().markUnsaved());
+    await page.waitForSelector('.doc-tab.active .doc-tab-dot');
+    const tab = await page.textContent('.doc-tab.active .doc-tab-name');
+    const seen = requests.length;
+    const logged = server.stderr().length;
+
+    await page.click('.update-actions button:text-is("Update now")');
+    // no desktop here: the page asks the question itself
+    const question = page.getByRole('dialog', { name: 'Plovex' });
+    await question.waitFor();
+    assert.equal(
+      await question.locator('.page-question-message').innerText(),
+      `${tab} has unsaved changes.\n\nPlovex restarts to finish the update, and unsaved changes are lost. Update anyway?`,
+    );
+    await page.screenshot({ path: join(SHOTS, 'update-unsaved-question-dark.png') });
+    await question.getByRole('button', { name: 'Cancel', exact: true }).click();
+    await question.waitFor({ state: 'detached' });
+
+    // the banner still offers the update; nothing was downloaded, installed or left beside the folder
+    await page.waitForSelector('.update-banner[data-phase="available"]');
+    assert.deepEqual(requests.slice(seen), []);
+    assert.doesNotMatch(server.stderr().slice(logged), /downloaded, installing/);
+    assert.deepEqual(readdirSync(join(work, 'install')), ['plovex']);
+    assert.ok(readdirSync(work).every((name) => !name.includes('.update-')));
+    assert.ok(await page.$('.doc-tab.active .doc-tab-dot'), 'the tab keeps its changes');
     assert.deepEqual(failures, []);
   });
 });

@@ -177,6 +177,14 @@ describe('the 3D view widgets', () => {
     await anchor.locator('.mm-more').click();
     await anchor.locator('.mm-row:text-is("Show all bodies (1 hidden)")').click();
     assert.deepEqual(await store((s) => s.hiddenBodies), []);
+    // "Move body 1" starts the body move on that body
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+    await anchor.locator('.mm-more').click();
+    await anchor.locator('.mm-row:text-is("Move body 1")').click();
+    assert.deepEqual(await store((s) => [s.command?.kind, s.command?.draft.body]), ['moveBody', 0]);
+    assert.equal(await page.textContent('.vp-banner-title'), 'MOVE BODIES');
+    await page.keyboard.press('Escape');
+    assert.equal(await store((s) => s.command), null);
   });
 
   it('centres the marking menu across a view narrower than 580 px', async () => {

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
+import { afterViewFlight, launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 
@@ -311,6 +311,50 @@ describe('the 3D view', () => {
     }, 'duringMeshes');
     const after = await area();
     assert.ok(Math.abs(after / framed - 1) < 0.05, `after the command ${after} pixels, framed ${framed}`);
+    assert.deepEqual(failures, []);
+  });
+
+  it('frames the first body made by a command, though its OK rebuilds nothing the preview did not', async () => {
+    const bare = await backgroundShot();
+    const area = async () => changedPixels(await shot(), bare);
+    await page.click('.vp-navbar button[aria-label="Zoom All"]');
+    await afterViewFlight(page);
+    const framed = await area();
+    // an emptied part goes home; its sketch alone leaves the view there
+    await state(() => window.__plovex.store.getState().commit([]));
+    await page.waitForFunction(() => {
+      const s = window.__plovex.store.getState();
+      return !s.rebuilding && s.meshes.length === 0;
+    });
+    await state((sketch) => window.__plovex.store.getState().commit([sketch]), plate[0]);
+    await page.waitForFunction(() => {
+      const s = window.__plovex.store.getState();
+      return !s.rebuilding && s.meshes.length === 0 && s.features.length === 1;
+    });
+    const { sketch, regions, distance } = plate[1];
+    await state((preset) => window.__plovex.store.getState().startCommand('extrude', preset), {
+      sketch,
+      regions,
+      distance,
+    });
+    await page.waitForFunction(() => {
+      const s = window.__plovex.store.getState();
+      return !s.rebuilding && s.meshes.length === 1 && s.command !== null;
+    });
+    await afterViewFlight(page);
+    const during = await area();
+    assert.ok(during > 0 && during < framed / 4, `during the command ${during} pixels, framed ${framed}`);
+    await state(() => (window.previewMeshes = window.__plovex.store.getState().meshes));
+    await state(() => window.__plovex.store.getState().okCommand());
+    await page.waitForFunction(() => {
+      const s = window.__plovex.store.getState();
+      return s.command === null && s.features.length === 2 && !s.rebuilding;
+    });
+    // OK answered from the preview: the meshes are the preview's own
+    assert.equal(await state(() => window.__plovex.store.getState().meshes === window.previewMeshes), true);
+    await afterViewFlight(page);
+    const after = await area();
+    assert.ok(Math.abs(after / framed - 1) < 0.05, `after OK ${after} pixels, framed ${framed}`);
     assert.deepEqual(failures, []);
   });
 });

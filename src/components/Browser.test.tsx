@@ -336,6 +336,15 @@ describe('settings, origin and bodies', () => {
     expect(menuEntries()).toEqual(want);
   });
 
+  it('starts Move Body on the body whose menu it was chosen from', () => {
+    show({ features: [f('E1', 'extrude')], result: result([body(), body()]) });
+    rightClick(view.el.querySelector('[data-body="1"]')!);
+    click(menuItem('Move Body'));
+    expect(st().command?.kind).toBe('moveBody');
+    expect(st().command?.draft).toMatchObject({ type: 'moveBody', body: 1 });
+    expect(st().message).toBeNull();
+  });
+
   it.each<[string, string, boolean]>([
     ['Sketches', 'sketches', true],
     ['Construction', 'workFeatures', true],

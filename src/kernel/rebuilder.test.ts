@@ -8,6 +8,7 @@ import type { Feature, SketchFeature, V3, WorkAxisFeature } from '../model/types
 import type { Command } from '../model/session';
 import { emptyMesh } from './reply';
 import type { RebuildCall } from './api';
+import { runKey } from '../model/actions';
 import { setRebuildGate, startRebuilder } from './rebuilder';
 
 interface Call {
@@ -270,6 +271,38 @@ describe('messages', () => {
     st().commit([part(2)]);
     await answerLast();
     expect(st().message).toEqual({ text, level });
+  });
+
+  it("lets the Delete key's message stand over the failure it causes, and tells the failure once it is gone", async () => {
+    st().commit([part(1), part(2)]);
+    await answerLast();
+    st().selectFeature('f1');
+    expect(runKey('Delete').ran).toBe(true);
+    await answerLast({ f2: { ok: false, error: 'no body to cut' } });
+    expect(st().message).toEqual({ text: 'Deleted Body1  ·  Ctrl+Z brings it back', level: 'info' });
+    set({ message: null }); // its time is up
+    expect(st().message).toEqual({ text: 'Body2: no body to cut', level: 'error' });
+  });
+
+  it('tells nothing later when the edit is undone before its message goes', async () => {
+    st().commit([part(1), part(2)]);
+    await answerLast();
+    st().selectFeature('f1');
+    runKey('Delete');
+    await answerLast({ f2: { ok: false, error: 'no body to cut' } });
+    st().undo();
+    await answerLast();
+    set({ message: null });
+    expect(st().message).toBeNull();
+  });
+
+  it('does not wait for an info message shown before the edit', async () => {
+    st().commit([part(1)]);
+    await answerLast();
+    st().toast('Saved Part1');
+    st().commit([part(1), part(2)]);
+    await answerLast({ f2: { ok: false, error: 'no body to cut' } });
+    expect(st().message).toEqual({ text: 'Body2: no body to cut', level: 'error' });
   });
 
   it('shows a failed rebuild as a kernel error, keeps the result and does not retry the same state', async () => {

@@ -60,6 +60,8 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
   let baseKey = '';
   let baseBusy = false;
   let abortRunning: AbortController | null = null;
+  /** the store's message count when the features last changed */
+  let editSeq = store.getState().messageSeq;
   const client = Math.random().toString(36).slice(2);
   const partLane = `part:${client}`;
   const baseLane = `base:${client}`;
@@ -127,11 +129,13 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
 
   function deliver(s: StoreState, list: readonly Feature[], result: RebuildResult): void {
     const draftId = s.command?.draft.id ?? null;
+    // the follow-ups below may change the features themselves; that is no edit of the user's
+    const userEditSeq = editSeq;
     store.getState().setResult(result, s.command !== null);
     followHiddenBodies(store, s.result, result);
     if (s.command === null && s.marker === null) followLooks(result);
     followFeatures(store, s.command !== null, result.features, list);
-    messages.tellFailures(list, result.features, draftId);
+    messages.tellFailures(list, result.features, draftId, userEditSeq);
   }
 
   /**
@@ -197,6 +201,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
   const unsubscribe = store.subscribe((s, prev) => {
     const otherDocument = s.docGen !== prev.docGen;
     const features = s.features !== prev.features || s.marker !== prev.marker || otherDocument;
+    if (features) editSeq = s.messageSeq;
     if (features || s.command?.draft !== prev.command?.draft) check();
     if (features || s.command !== prev.command) baseUpdate();
   });
@@ -210,6 +215,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
       if (stopped) return;
       stopped = true;
       unsubscribe();
+      messages.stop();
       if (inFlight) store.getState().setRebuilding(false);
       if (active === self) active = null;
     },

@@ -119,14 +119,25 @@ export function followFeatures(
   if (next) store.setState({ features: next, dirty: true });
 }
 
-/** The status-bar messages of the rebuild client, which clears only what it showed itself. */
+/** The store as the rebuild client's messages watch it. */
+type WatchedStore = Store & { subscribe(listener: (s: StoreState) => void): () => void };
+
+/**
+ * The status-bar messages of the rebuild client, which clears only what it showed itself. A
+ * feature failure waits while the user's own word on the edit stands (an info message shown since
+ * the features last changed, such as "Deleted Boss  ·  Ctrl+Z brings it back"): replacing it at
+ * once would hide it before it can be read. It is told when that message goes.
+ */
 export class RebuildMessages {
   private shown: string | null = null;
+  private waiting: string | null = null;
+  private unwatch: (() => void) | null = null;
 
-  constructor(private readonly store: Store) {}
+  constructor(private readonly store: WatchedStore) {}
 
   /** Shows an error of the rebuild. */
   show(text: string): void {
+    this.dropWaiting();
     this.store.getState().toast(text, 'error');
     this.shown = text;
   }
@@ -140,15 +151,43 @@ export class RebuildMessages {
 
   /**
    * Tells the first failing feature other than the running command's draft (whose panel shows
-   * its own failure) as "<name>: <error>"; with none, an old feature error goes.
+   * its own failure) as "<name>: <error>"; with none, an old feature error goes. `editSeq` is the
+   * store's message count when the features last changed.
    */
-  tellFailures(features: readonly Feature[], statuses: readonly FeatureStatus[], draftId: string | null): void {
+  tellFailures(
+    features: readonly Feature[],
+    statuses: readonly FeatureStatus[],
+    draftId: string | null,
+    editSeq: number,
+  ): void {
     const failed = statuses.find((s) => !s.ok && s.id !== draftId);
     if (!failed) {
+      this.dropWaiting();
       this.clearOwn();
       return;
     }
     const name = features.find((f) => f.id === failed.id)?.name || 'Feature';
-    this.show(`${name}: ${failed.error ?? 'Feature failed'}`);
+    const text = `${name}: ${failed.error ?? 'Feature failed'}`;
+    const now = this.store.getState();
+    if (now.message?.level === 'info' && now.messageSeq > editSeq) this.tellLater(text);
+    else this.show(text);
+  }
+
+  /** Stops waiting to tell a failure. */
+  stop(): void {
+    this.dropWaiting();
+  }
+
+  private tellLater(text: string): void {
+    this.waiting = text;
+    this.unwatch ??= this.store.subscribe((s) => {
+      if (s.message === null && this.waiting !== null) this.show(this.waiting);
+    });
+  }
+
+  private dropWaiting(): void {
+    this.unwatch?.();
+    this.unwatch = null;
+    this.waiting = null;
   }
 }

@@ -14,11 +14,11 @@ import { actionById, runAction } from '../../model/actions';
 import { BACKGROUNDS, customBackground } from '../../model/options';
 import { sketchHooks, useStore } from '../../model/store';
 import {
-  selectCommand,
   selectFeatures,
   selectHiddenBodies,
   selectMeshes,
   selectOptions,
+  selectRebuilding,
   selectUnits,
   selectView,
   selectViewRequest,
@@ -142,6 +142,8 @@ export function Viewport() {
   const inSketch = mode === 'sketch';
   const marker = useStore((s) => s.marker);
   const command = useStore((s) => s.command);
+  const commandRunning = command !== null;
+  const rebuilding = useStore(selectRebuilding);
   const editSketchId = useStore((s) => s.editSketchId);
   const showOriginPlanes = useStore((s) => s.showOriginPlanes);
   const pickingSketchPlane = useStore((s) => s.pickingSketchPlane);
@@ -217,11 +219,17 @@ export function Viewport() {
     if (!scene) return;
     scene.setBodies(meshes);
     scene.setHiddenBodies(useStore.getState().hiddenBodies);
-    // a rebuild during a command leaves both the view and the first-time flag alone
-    if (selectCommand(useStore.getState())) return;
+  }, [scene, meshes]);
+
+  // The first bodies of a part frame the view. A command's previews leave both the view and the
+  // first-time flag alone. Its end is looked at too, since OK usually rebuilds nothing new: the
+  // last preview already is the part. Meshes a rebuild on its way will replace (a cancelled
+  // command's preview) are not framed.
+  useEffect(() => {
+    if (!scene || commandRunning || rebuilding) return;
     if (meshes.length > 0 && !fitted.current) scene.fitAll();
     fitted.current = meshes.length > 0;
-  }, [scene, meshes]);
+  }, [scene, meshes, commandRunning, rebuilding]);
 
   // each environment's own layer of the scene
   useEffect(() => {

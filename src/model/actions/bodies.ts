@@ -1,7 +1,7 @@
 // Actions on the bodies of the last rebuild, from the browser's body rows and menu and from the
 // marking menu: showing and hiding them (document settings without an undo step) and moving one.
 import type { StoreState } from '../store';
-import { busy, call, pending, type ActionContext, type UserAction } from './types';
+import { busy, call, type ActionContext, type UserAction } from './types';
 
 function bodyOf(ctx: ActionContext): number | undefined {
   const b = ctx.body;
@@ -36,11 +36,13 @@ export const BODY_VISIBILITY_ACTIONS: readonly UserAction[] = [
     enabled: (s) => s.hiddenBodies.length > 0,
     perform: () => ({ calls: [call('showAllBodies')] }),
   },
-  pending({
+  {
+    // the command starts on that body; its result reaches the part's history when it is confirmed
     id: 'body.move',
     label: 'Move Body',
     icon: 'move',
     undo: 'commit',
     enabled: (s, ctx) => !busy(s) && bodyOf(ctx) !== undefined,
-  }),
+    perform: (_s, ctx) => ({ calls: [call('startCommand', 'moveBody', { body: bodyOf(ctx)! })] }),
+  },
 ];

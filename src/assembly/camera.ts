@@ -31,7 +31,8 @@ const xyz = (v: Vec) => [v.x, v.y, v.z];
 /** The pose moved by M: camera position and target as points, up by M's turn, normalised. */
 export function movedPose<P extends CameraPoseLike>(pose: P, m: M4): P {
   const t = xyz(pose.target);
-  const eye = t.map((c, i) => c + xyz(pose.dir)[i] * pose.distance);
+  const d = xyz(pose.dir);
+  const eye = t.map((c, i) => c + d[i] * pose.distance);
   const t2 = toWorld(m, t);
   const eye2 = toWorld(m, eye);
   const offset = eye2.map((c, i) => c - t2[i]);

@@ -1,7 +1,8 @@
 // Edit in place and the linked parts against a scripted service: leaving an edit with and without
 // a change, a part still rebuilding when the edit ends, an appearance given in the view going to
 // the part, and part files changing on disk.
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import * as THREE from 'three';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import type { RebuildResult } from '../model/report';
 import { useStore } from '../model/store';
 
@@ -24,6 +25,8 @@ vi.mock('../kernel/api', async (importOriginal) => ({
 
 const ops = await import('./store');
 const { startAssembly } = await import('./install');
+const { cameraLayer } = await import('./camera');
+const { toLocal } = await import('./mat4');
 const { replaceAssembly } = await import('./refresh');
 const { emptyAsm, useAsm } = await import('./state');
 
@@ -96,6 +99,41 @@ describe('edit in place', () => {
     await settle();
     expect(useAsm.getState().results[comp].key).toContain('"f1"');
     expect(useAsm.getState().results[comp].res?.bodies).toHaveLength(1);
+  });
+
+  it('moves the camera into the part’s frame and back, so the picture does not jump', () => {
+    ops.exitEdit();
+    const doc = useAsm.getState().doc!;
+    // a quarter turn about Z, then (40, 5, 0)
+    const T = [0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 40, 5, 0, 1];
+    useAsm.setState({ doc: { ...doc, occurrences: doc.occurrences.map((o) => ({ ...o, T })) } });
+    let pose = {
+      target: new THREE.Vector3(40, 5, 0),
+      dir: new THREE.Vector3(0, 0.6, 0.8),
+      distance: 200,
+      up: new THREE.Vector3(0, 0, 1),
+    };
+    const eye = () => pose.target.clone().addScaledVector(pose.dir, pose.distance).toArray();
+    const view = {
+      saveView: () => ({
+        target: pose.target.clone(),
+        dir: pose.dir.clone(),
+        distance: pose.distance,
+        up: pose.up.clone(),
+      }),
+      restoreView: (p: typeof pose) => (pose = p),
+    };
+    const remove = cameraLayer(view);
+    onTestFinished(remove);
+    const worldEye = eye();
+    ops.editInPlace(doc.occurrences[0].id);
+    // the camera sits where it sat relative to the part: at the part's local point of the old eye
+    eye().forEach((c, i) => expect(c).toBeCloseTo(toLocal(T, worldEye)[i], 9));
+    pose.target.toArray().forEach((c, i) => expect(c).toBeCloseTo([0, 0, 0][i], 9));
+    pose.up.toArray().forEach((c, i) => expect(c).toBeCloseTo([0, 0, 1][i], 9));
+    ops.exitEdit();
+    eye().forEach((c, i) => expect(c).toBeCloseTo(worldEye[i], 9));
+    pose.target.toArray().forEach((c, i) => expect(c).toBeCloseTo([40, 5, 0][i], 9));
   });
 
   it('refuses a linked component, naming its file', async () => {

@@ -6,7 +6,8 @@ import { useStore } from '../model/store';
 import { newComponentDoc } from './components';
 import { fileNameOf } from './file';
 import { cancelAsmTool, commitAsm } from './history';
-import { drawOverlay } from './hooks';
+import { drawOverlay, moveCameraBy } from './hooks';
+import { invert } from './mat4';
 import { followOrigins, partKey, refresh } from './refresh';
 import { useAsm } from './state';
 import type { PartData } from './types';
@@ -52,6 +53,7 @@ export function editInPlace(occId: string): void {
     result: res,
     meshes: res?.meshes ?? [],
   });
+  moveCameraBy(invert(occ.T));
   drawOverlay();
   ds.toast(`Editing ${comp.name} in place  ·  Return to Assembly when done`);
 }
@@ -105,6 +107,7 @@ export function exitEdit(): void {
   if (partChanged(oldComp.part, newComp.part)) commitAsm(next, before);
   else useAsm.setState({ doc: next });
   followOrigins(occ.comp);
+  moveCameraBy(occ.T);
   refresh();
 }
 

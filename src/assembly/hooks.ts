@@ -1,6 +1,7 @@
-// The painter of the assembly's overlay in the 3D view (joint glyphs, snap dots), registered by the
-// view side when it loads. This module imports nothing, so the store and the painter, which need
-// each other, never meet a registration that is not initialised yet.
+// What the assembly asks of the 3D view, registered by the view side when it loads: the painter of
+// its overlay (joint glyphs, snap dots) and the mover of its camera (edit in place keeps the picture
+// still). This module imports nothing, so the store and the view, which need each other, never meet
+// a registration that is not initialised yet.
 let overlayFn: (() => void) | null = null;
 
 /** Registers the overlay painter (null removes it). */
@@ -11,4 +12,16 @@ export function setOverlayFn(fn: (() => void) | null): void {
 /** Redraws the overlay when a painter is registered. */
 export function drawOverlay(): void {
   overlayFn?.();
+}
+
+let cameraFn: ((m: readonly number[]) => void) | null = null;
+
+/** Registers what moves the 3D view's camera by a placement (null removes it). */
+export function setCameraFn(fn: ((m: readonly number[]) => void) | null): void {
+  cameraFn = fn;
+}
+
+/** Moves the camera by a 4×4 column-major placement when a view is registered. */
+export function moveCameraBy(m: readonly number[]): void {
+  cameraFn?.(m);
 }

@@ -7,6 +7,7 @@ import { invoke } from '../kernel/bridge';
 import { save } from '../kernel/dialogs';
 import { useStore } from '../model/store';
 import { appearance, bodyLook } from '../render/appearances';
+import { componentMeshes } from './partMeshes';
 import { featuresOf } from './refresh';
 import { useAsm } from './state';
 import type { M4 } from './types';
@@ -47,7 +48,7 @@ export function assemblyRequest(): AsmRequest | null {
   const parts = comps.map((c): AsmPartReq => {
     const bodies = results[c.id]?.res?.bodies ?? [];
     return {
-      doc: kernelDoc(featuresOf(c)),
+      doc: kernelDoc(featuresOf(c), componentMeshes(c)),
       name: c.name,
       names: bodies.map((_, i) => `Body${i + 1}`),
       colors: bodies.map((_, i) => {

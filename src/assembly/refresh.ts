@@ -8,6 +8,7 @@ import { activeFeatures, useStore } from '../model/store';
 import type { Feature } from '../model/types';
 import { bodyLook } from '../render/appearances';
 import { drawOverlay } from './hooks';
+import { componentMeshes } from './partMeshes';
 import { arr, solve, type SolveResult } from './solve';
 import { resnap } from './snap';
 import { useAsm } from './state';
@@ -330,7 +331,7 @@ export async function ensureResults(): Promise<void> {
       let res: RebuildResult | null = null;
       let error: string | undefined;
       try {
-        res = await rebuild(featuresOf(comp));
+        res = await rebuild(featuresOf(comp), { meshes: componentMeshes(comp) });
         error =
           res.features.find((f) => !f.ok)?.error ?? (res.features.some((f) => !f.ok) ? 'a feature failed' : undefined);
       } catch (e) {

@@ -106,16 +106,17 @@ function numberList(a: ArrayLike<number>): string {
 /**
  * The kernel document text {features, meshes} of a feature list. Numbers are written in the
  * shortest form that reads back to the same double, values that are not finite as null, and
- * float32 mesh values as the doubles equal to them, so the reader's rounding gives them back.
+ * float32 mesh values as the doubles equal to them, so the reader's rounding gives them back. The
+ * meshes come from the mesh store unless `meshes` answers them (an assembly's component keeps its own).
  */
-export function kernelDoc(features: readonly Feature[]): string {
+export function kernelDoc(features: readonly Feature[], meshes: MeshProvider = meshProvider): string {
   const ids: string[] = [];
   for (const f of features) if (f.type === 'meshSolid' && !f.suppressed && typeof f.mesh === 'string') ids.push(f.mesh);
   const list = features
     .filter((f) => !unpicked(f))
     .map((f): KernelFeature => (f.type === 'sketch' ? sketchForKernel(f) : f));
-  const meshes = ids.length ? meshProvider(ids) : [];
-  const meshText = meshes.map(
+  const records = ids.length ? meshes(ids) : [];
+  const meshText = records.map(
     (m) => `{"id":${JSON.stringify(m.id)},"positions":${numberList(m.positions)},"indices":${numberList(m.indices)}}`,
   );
   return `{"features":${JSON.stringify(list)},"meshes":[${meshText.join(',')}]}`;
@@ -130,6 +131,8 @@ export interface RebuildCall {
   lane?: string;
   signal?: AbortSignal;
   path?: string | null;
+  /** where the document's meshes come from, when not from the mesh store */
+  meshes?: MeshProvider;
 }
 
 /**
@@ -138,7 +141,7 @@ export interface RebuildCall {
  */
 export async function rebuild(features: readonly Feature[], call: RebuildCall = {}): Promise<RebuildResult> {
   if (!hasKernel()) return { features: features.map((f) => ({ id: f.id, ok: true })), bodies: [], meshes: [] };
-  const args: { doc: string; lane?: string; path?: string } = { doc: kernelDoc(features) };
+  const args: { doc: string; lane?: string; path?: string } = { doc: kernelDoc(features, call.meshes) };
   if (call.lane) args.lane = call.lane;
   if (call.path) args.path = call.path;
   return parseRebuild((await invoke('rebuild', args, call.signal)) as ArrayBuffer);

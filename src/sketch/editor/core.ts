@@ -3,13 +3,14 @@
 // the Escape order and the prompts. The view hands it pointer positions already taken into the
 // sketch plane and pixel sizes in sketch units; every change of the sketch goes through `commit`.
 import { newId } from '../../model/ids';
-import { fmtLenEdit } from '../../model/units';
 import { useStore, type StoreState } from '../../model/store';
 import type { SketchTool } from '../../model/session';
 import type { SketchData, SkConstraint, SkEntity, V2 } from '../../model/types';
 import {
   constrain,
+  dimLabelAt,
   dynDims,
+  existingDim,
   dynSpec,
   DynBoxes,
   firstDimPick,
@@ -21,8 +22,11 @@ import {
   droppedExprMessage,
   editDimensionValue,
   isDimension,
+  measure,
+  offeredText,
   PreciseInput,
   PRECISE_TOOLS,
+  type DimPlan,
   type DynBoxSpec,
   type DynShape,
   type DynStage,
@@ -327,6 +331,8 @@ export class EditorCore implements ToolHost {
     this.shapeDrag.down(this, p);
     if (this.tool !== 'select') return false;
     if (this.handleDrag.start(this, p)) return true;
+    // a press on a dimension's label is a click on it when released (neither drag nor box)
+    if (this.labelHit(p)) return true;
     const hit = this.hit(p);
     if (!hit) {
       this.selBox.start(p, shift);
@@ -377,8 +383,12 @@ export class EditorCore implements ToolHost {
     return this.toolDrag;
   }
 
-  /** A double click: ends a line chain, or whatever the tool family ends with it. */
+  /** A double click: opens a dimension's value on its label; ends a line chain, or whatever the tool family ends with it. */
   doubleClick(p: V2): void {
+    if (this.labelsTakeClicks()) {
+      const dim = this.labelHit(p);
+      if (dim && this.editDimension(dim)) return;
+    }
     if (this.tool === 'select' && this.handleDrag.free(this, p)) return;
     const h = this.handler();
     if (h?.doubleClick) h.doubleClick(this, p);
@@ -387,6 +397,29 @@ export class EditorCore implements ToolHost {
 
   hit(p: V2): SketchHit | null {
     return hitAt(this.sketch, p, this.tol);
+  }
+
+  /** The dimension whose value label lies under `p`, or null. */
+  labelHit(p: V2): string | null {
+    return dimLabelAt(this.sketch, p, this.wpp, st().units);
+  }
+
+  /** Select, and the Dimension tool between dimensions, take clicks on value labels; drawing tools click through them. */
+  private labelsTakeClicks(): boolean {
+    return this.tool === 'select' || (this.tool === 'dimension' && !this.picks.length && !this.value);
+  }
+
+  /**
+   * A click on a dimension's label: the dimension is selected (Shift adds or removes it) and,
+   * without Shift, a driving one opens for editing. False when no label lies under `p`.
+   */
+  private labelClick(p: V2, shift: boolean): boolean {
+    const dim = this.labelHit(p);
+    if (!dim) return false;
+    const sel = st().sketchSel;
+    st().setSketchSel(shift ? (sel.includes(dim) ? sel.filter((x) => x !== dim) : [...sel, dim]) : [dim]);
+    if (!shift) this.editDimension(dim);
+    return true;
   }
 
   private pointsOf(hit: SketchHit): string[] {
@@ -514,6 +547,9 @@ export class EditorCore implements ToolHost {
         break;
       case 'dimension':
         this.dimensionClick(p);
+        break;
+      case 'select':
+        this.labelClick(p, mods.shift);
         break;
       default:
         if (CONSTRAINT_TOOLS.includes(this.tool)) this.constraintClick(p);
@@ -687,9 +723,13 @@ export class EditorCore implements ToolHost {
     return true;
   }
 
-  /** Dimension: a line then empty space, or two items; the value box then opens. */
+  /**
+   * Dimension: a click on a dimension's label edits it; else a line then empty space, or two
+   * items; the value box then opens on the new dimension, or on the one the sketch already has.
+   */
   private dimensionClick(p: V2): void {
     if (this.value) return;
+    if (!this.picks.length && this.labelClick(p, false)) return;
     const hit = this.hit(p);
     const sketch = this.sketch;
     if (!this.picks.length) {
@@ -700,18 +740,32 @@ export class EditorCore implements ToolHost {
         this.picks = [hit.id];
         return;
       }
-      this.openValue({ id: mk('d'), ...first.plan }, p);
+      this.openPlan(first.plan, p);
       return;
     }
     const plan = secondDimPick(sketch, this.picks[0], hit?.id ?? null);
     this.picks = [];
-    if (plan) this.openValue({ id: mk('d'), kind: plan.kind, refs: plan.refs, ...(plan.s ? { s: plan.s } : {}) }, p);
+    if (plan) this.openPlan(plan, p);
   }
 
+  /** Opens the driving dimension the sketch already has for `plan`, else the value box of a new one. */
+  private openPlan(plan: DimPlan, at: V2): void {
+    const existing = existingDim(this.sketch, plan);
+    if (existing) {
+      st().setSketchSel([existing]);
+      this.editDimension(existing);
+      return;
+    }
+    this.openValue({ id: mk('d'), kind: plan.kind, refs: plan.refs, ...(plan.s ? { s: plan.s } : {}) }, at);
+  }
+
+  /** The value box of a new dimension, placed by the cursor and offering what it measures now. */
   private openValue(c: SkConstraint, at: V2): void {
     const off = placeOffset(this.sketch, c, at);
     const placed = off ? { ...c, off } : c;
-    this.value = { c: placed, text: '', error: null };
+    const now = measure(this.sketch, placed);
+    const text = now === null ? '' : offeredText(placed, now, st().units);
+    this.value = { c: placed, text, error: null, fresh: true };
   }
 
   /** Applies the dimension value box: false (box kept, message shown) when refused. */
@@ -849,12 +903,18 @@ export class EditorCore implements ToolHost {
   /** Opens the value box on the only selected driving dimension, holding its expression or value; false without one. */
   editSelectedDimension(): boolean {
     const sel = st().sketchSel;
-    const c = sel.length === 1 ? this.sketch.constraints.find((k) => k.id === sel[0]) : undefined;
+    return sel.length === 1 && this.editDimension(sel[0]);
+  }
+
+  /**
+   * Opens the value box on driving dimension `id`, holding its expression or value; a box already
+   * open on it stays as typed. False when `id` is no driving dimension.
+   */
+  editDimension(id: string): boolean {
+    if (this.value?.edit && this.value.c.id === id) return true;
+    const c = this.sketch.constraints.find((k) => k.id === id);
     if (!c || !isDimension(c) || c.driven) return false;
-    const value = c.value ?? 0;
-    const text =
-      c.expr ?? (c.kind === 'angle' ? String(Math.round(value * 1000) / 1000) : fmtLenEdit(value, st().units));
-    this.value = { c, text, error: null, edit: true, fresh: true };
+    this.value = { c, text: offeredText(c, c.value ?? 0, st().units), error: null, edit: true, fresh: true };
     return true;
   }
 
@@ -873,8 +933,8 @@ export class EditorCore implements ToolHost {
   contextAt(p: V2): ContextInfo {
     const busy = this.busy;
     if (!busy) {
-      const hit = this.hit(p);
-      if (hit && !st().sketchSel.includes(hit.id)) st().setSketchSel([hit.id]);
+      const hit = this.labelHit(p) ?? this.hit(p)?.id;
+      if (hit && !st().sketchSel.includes(hit)) st().setSketchSel([hit]);
     }
     const sel = st().sketchSel;
     const only = sel.length === 1 ? this.sketch.constraints.find((c) => c.id === sel[0]) : undefined;

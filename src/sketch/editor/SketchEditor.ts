@@ -567,28 +567,8 @@ export class SketchEditor {
 
   /** The shape being drawn from the last click to where the next would land. */
   private previewSegs(): number[] {
-    const c = this.core;
-    const at = c.where();
     const out: number[] = [];
-    for (const poly of c.previewPolys()) pushPoly(poly, out);
-    const stage = c.stage();
-    if (!stage || c.handler()) return out;
-    if (stage.kind === 'polar') pushPoly([stage.from, at], out);
-    else if (stage.kind === 'rect') {
-      const a = stage.a;
-      pushPoly(
-        [
-          [a[0], a[1]],
-          [at[0], a[1]],
-          [at[0], at[1]],
-          [a[0], at[1]],
-          [a[0], a[1]],
-        ],
-        out,
-      );
-    } else if (stage.kind === 'circle') {
-      pushPoly(circlePts(stage.c, Math.hypot(at[0] - stage.c[0], at[1] - stage.c[1])), out);
-    }
+    for (const poly of this.core.previewPolys()) pushPoly(poly, out);
     return out;
   }
 

@@ -5,20 +5,16 @@
 import { newId } from '../../model/ids';
 import { useStore, type StoreState } from '../../model/store';
 import type { SketchTool } from '../../model/session';
-import type { SketchData, SkConstraint, SkEntity, V2 } from '../../model/types';
+import type { SketchData, SkConstraint, V2 } from '../../model/types';
 import {
   constrain,
   dimLabelAt,
-  dynDims,
-  existingDim,
   dynSpec,
   DynBoxes,
-  firstDimPick,
   MSG,
   placeDimension,
   placeOffset,
   prepareDims,
-  secondDimPick,
   droppedExprMessage,
   editDimensionValue,
   isDimension,
@@ -26,12 +22,10 @@ import {
   offeredText,
   PreciseInput,
   PRECISE_TOOLS,
-  type DimPlan,
   type DynBoxSpec,
-  type DynShape,
   type DynStage,
 } from '../dims';
-import { hitAt, inferHV, pointAt, snapAt, type SketchHit, type SnapResult } from '../snap';
+import { hitAt, pointAt, snapAt, type SketchHit, type SnapResult } from '../snap';
 import { SketchIndex } from '../snap/geom';
 import { setSketch } from './session';
 import { solve } from '../solver';
@@ -39,8 +33,6 @@ import { promptFor } from './prompts';
 import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, deleteSelection } from './pickTools';
 import { ToolForm, type FormSpec } from './form';
 import { EDITOR_COMMANDS } from './commands';
-import { LineTangents } from './tools/lineTangents';
-import { ShapeDrag } from './tools/shapeDrag';
 import { HandleDrag } from './handleDrag';
 import { BoxSelect } from './boxSelect';
 import {
@@ -91,9 +83,6 @@ export interface ContextInfo {
 
 export const ESCAPE_LAST = 'Click Finish Sketch to leave the sketch';
 
-/** Tools whose shapes this editor draws. */
-export const DRAWING_TOOLS: readonly SketchTool[] = ['line', 'centerline', 'rect', 'circle', 'point', 'centerPoint'];
-
 export class EditorCore implements ToolHost {
   cursor: V2 = [0, 0];
   snap: SnapResult | null = null;
@@ -101,9 +90,7 @@ export class EditorCore implements ToolHost {
   tol = 1;
   wpp = 0.125;
   gridStep: number | undefined;
-  clicks: Click[] = [];
-  chainStart: string | null = null;
-  chainLast: string | null = null;
+  /** the items a constraint tool has picked so far */
   picks: string[] = [];
   value: ValueBox | null = null;
   readonly boxes = new DynBoxes();
@@ -122,10 +109,6 @@ export class EditorCore implements ToolHost {
   /** a press the active tool family took */
   private toolDrag = false;
   private readonly handlers = new Map<SketchTool, ToolHandler>();
-  /** the line tool's tangent lines and dragged lines */
-  private readonly lineTan = new LineTangents();
-  /** the rectangle and circle drawn by press-drag-release */
-  private readonly shapeDrag = new ShapeDrag();
   /** a spline's tangent handle held with Select */
   private readonly handleDrag = new HandleDrag();
   /** the model in the 3D view (set by the view) */
@@ -138,9 +121,19 @@ export class EditorCore implements ToolHost {
     }
   }
 
-  /** The family running the active tool, when it is not one of the editor's own. */
+  /** The family running the active tool; null with Select and the constraint and curve tools. */
   handler(): ToolHandler | null {
     return this.handlers.get(this.tool) ?? null;
+  }
+
+  /** The clicks of the shape under way, for tools that draw click by click. */
+  get clicks(): readonly Click[] {
+    return this.handler()?.clicks ?? [];
+  }
+
+  /** The last point of a running line chain, or null. */
+  get chainLast(): string | null {
+    return this.handler()?.chainEnd?.() ?? null;
   }
 
   // ---- what tools see ----
@@ -206,17 +199,12 @@ export class EditorCore implements ToolHost {
 
   /** Forgets the tool state (a new tool, a finished shape, Escape). */
   reset(): void {
-    this.clicks = [];
-    this.chainStart = null;
-    this.chainLast = null;
     this.picks = [];
     this.value = null;
     this.boxes.clear();
     this.form.close();
     this.drag = null;
     this.toolDrag = false;
-    this.lineTan.reset();
-    this.shapeDrag.reset();
     this.handleDrag.reset();
     this.precise.close();
     this.tracking.abandon();
@@ -225,14 +213,7 @@ export class EditorCore implements ToolHost {
 
   /** A tool is under way: something placed or picked that OK or Cancel would end. */
   get busy(): boolean {
-    return (
-      this.clicks.length > 0 ||
-      this.chainLast !== null ||
-      this.picks.length > 0 ||
-      this.value !== null ||
-      this.form.open ||
-      (this.handler()?.busy?.(this) ?? false)
-    );
+    return this.picks.length > 0 || this.value !== null || this.form.open || (this.handler()?.busy?.(this) ?? false);
   }
 
   /** A Select drag of points or of a circle's radius is running. */
@@ -249,12 +230,6 @@ export class EditorCore implements ToolHost {
   /** The drawing stage with measurement boxes, or null. */
   stage(): DynStage | null {
     const t = this.tool;
-    if ((t === 'line' || t === 'centerline') && this.chainLast) {
-      const from = this.pos(this.chainLast);
-      return from ? { kind: 'polar', from } : null;
-    }
-    if (t === 'rect' && this.clicks.length === 1) return { kind: 'rect', a: this.clicks[0].p };
-    if (t === 'circle' && this.clicks.length === 1) return { kind: 'circle', c: this.clicks[0].p };
     const own = this.handler()?.stage?.(this) ?? null;
     if (own || this.precise.open) return own;
     const ref = this.tracking.refAt(this.sketch, t, !this.busy);
@@ -303,10 +278,14 @@ export class EditorCore implements ToolHost {
     const anchor =
       stage?.kind === 'polar'
         ? (this.pos(this.chainLast) ?? stage.from)
-        : (this.clicks[0]?.p ?? (stage && 'a' in stage ? stage.a : stage && 'c' in stage ? stage.c : null));
+        : stage && 'a' in stage
+          ? stage.a
+          : stage && 'c' in stage
+            ? stage.c
+            : null;
     this.hovered = this.hit(p)?.id ?? null;
     this.snap =
-      this.exact || this.tool === 'select' || this.tool === 'dimension' || h?.picksItems?.(this)
+      this.exact || this.tool === 'select' || h?.picksItems?.(this)
         ? null
         : snapAt({
             sketch: this.sketch,
@@ -327,8 +306,6 @@ export class EditorCore implements ToolHost {
       this.toolDrag = h.down(this, p, mods);
       return this.toolDrag;
     }
-    if (this.tool === 'line' || this.tool === 'centerline') this.lineTan.down(this, p);
-    this.shapeDrag.down(this, p);
     if (this.tool !== 'select') return false;
     if (this.handleDrag.start(this, p)) return true;
     // a press on a dimension's label is a click on it when released (neither drag nor box)
@@ -374,8 +351,6 @@ export class EditorCore implements ToolHost {
       this.handler()?.up?.(this, p, click, mods);
       return;
     }
-    if (this.lineTan.up(this, p, click)) return;
-    if (this.shapeDrag.up(this, p, click)) return;
     if (click) this.click(p, mods);
   }
 
@@ -406,14 +381,14 @@ export class EditorCore implements ToolHost {
 
   /** Select, and the Dimension tool between dimensions, take clicks on value labels; drawing tools click through them. */
   private labelsTakeClicks(): boolean {
-    return this.tool === 'select' || (this.tool === 'dimension' && !this.picks.length && !this.value);
+    return this.tool === 'select' || (this.tool === 'dimension' && !this.busy);
   }
 
   /**
    * A click on a dimension's label: the dimension is selected (Shift adds or removes it) and,
    * without Shift, a driving one opens for editing. False when no label lies under `p`.
    */
-  private labelClick(p: V2, shift: boolean): boolean {
+  clickLabel(p: V2, shift: boolean): boolean {
     const dim = this.labelHit(p);
     if (!dim) return false;
     const sel = st().sketchSel;
@@ -533,23 +508,8 @@ export class EditorCore implements ToolHost {
       return;
     }
     switch (this.tool) {
-      case 'line':
-      case 'centerline':
-        this.lineClick();
-        break;
-      case 'rect':
-      case 'circle':
-        this.shapeClick();
-        break;
-      case 'point':
-      case 'centerPoint':
-        this.pointClick();
-        break;
-      case 'dimension':
-        this.dimensionClick(p);
-        break;
       case 'select':
-        this.labelClick(p, mods.shift);
+        this.clickLabel(p, mods.shift);
         break;
       default:
         if (CONSTRAINT_TOOLS.includes(this.tool)) this.constraintClick(p);
@@ -566,135 +526,6 @@ export class EditorCore implements ToolHost {
   here(): Click {
     const typed = Object.keys(this.boxes.locks).length > 0;
     return { p: this.where(), snap: typed ? null : this.snap };
-  }
-
-  private lineClick(): void {
-    const c = this.here();
-    if (!this.chainLast) {
-      // the start point is committed on its own
-      const r = this.placed(this.sketch, c);
-      if (r.sketch !== this.sketch && !this.commit(r.sketch)) return;
-      this.chainStart = this.chainLast = r.id;
-      return;
-    }
-    const from = this.pos(this.chainLast)!;
-    const locks = { ...this.boxes.locks };
-    if (this.lineTan.inferClick(this, c)) return;
-    const constraints: SkConstraint[] = [];
-    let end = c;
-    if (!c.snap?.id && locks.ang === undefined) {
-      const hv = inferHV(from, c.p);
-      if (hv) {
-        end = { p: hv.p, snap: null };
-        constraints.push({ id: mk('c'), kind: hv.kind, refs: [] });
-      }
-    }
-    if (Math.hypot(end.p[0] - from[0], end.p[1] - from[1]) < 1e-6) return;
-    const r = this.placed(this.sketch, end);
-    const centerline = this.tool === 'centerline';
-    const line: SkEntity = {
-      id: mk('l'),
-      kind: 'line',
-      p1: this.chainLast,
-      p2: r.id,
-      ...(centerline ? { construction: true, centerline: true } : {}),
-    };
-    const dims = dynDims(
-      { ...r.sketch, entities: [...r.sketch.entities, line] },
-      { kind: 'line', line: line.id },
-      locks,
-      [line.id],
-      this.wpp,
-      mk,
-    );
-    const hvFromDims = dims.some((k) => k.kind === 'horizontal' || k.kind === 'vertical');
-    const extra = hvFromDims ? [] : constraints.map((k) => ({ ...k, refs: [line.id] }));
-    const next: SketchData = {
-      ...r.sketch,
-      entities: [...r.sketch.entities, line],
-      constraints: [...r.sketch.constraints, ...extra, ...dims],
-    };
-    if (!this.commit(next)) {
-      st().toast(MSG.cannotSolve, 'error');
-      return;
-    }
-    this.boxes.clear();
-    const snappedToPoint = !!c.snap?.id && this.sketch.points.some((q) => q.id === c.snap!.id);
-    if (centerline || snappedToPoint || r.id === this.chainStart) {
-      this.chainStart = this.chainLast = null;
-    } else {
-      this.chainLast = r.id;
-    }
-  }
-
-  private shapeClick(): void {
-    const c = this.here();
-    if (!this.clicks.length) {
-      this.clicks = [c];
-      return;
-    }
-    const first = this.clicks[0];
-    const locks = { ...this.boxes.locks };
-    const made = this.tool === 'rect' ? this.rectangle(first, c) : this.circle(first, c);
-    if (!made) return;
-    const dims = dynDims(made.sketch, made.shape, locks, made.geometry, this.wpp, mk);
-    const next = { ...made.sketch, constraints: [...made.sketch.constraints, ...dims] };
-    if (!this.commit(next)) {
-      st().toast(MSG.cannotSolve, 'error');
-      return;
-    }
-    this.clicks = [];
-    this.boxes.clear();
-  }
-
-  private rectangle(a: Click, b: Click): { sketch: SketchData; shape: DynShape; geometry: string[] } | null {
-    const [x0, y0] = a.p;
-    const [x1, y1] = b.p;
-    if (Math.abs(x1 - x0) < 1e-6 || Math.abs(y1 - y0) < 1e-6) return null;
-    const r0 = this.placed(this.sketch, a);
-    const r2 = this.placed(r0.sketch, b);
-    const p1 = mk('p');
-    const p3 = mk('p');
-    const s = r2.sketch;
-    const ids = [r0.id, p1, r2.id, p3];
-    const lines: SkEntity[] = ids.map((id, i) => ({ id: mk('l'), kind: 'line', p1: id, p2: ids[(i + 1) % 4] }));
-    const hv: SkConstraint[] = lines.map((l, i) => ({
-      id: mk('c'),
-      kind: i % 2 ? 'vertical' : 'horizontal',
-      refs: [l.id],
-    }));
-    return {
-      sketch: {
-        points: [...s.points, { id: p1, x: x1, y: y0 }, { id: p3, x: x0, y: y1 }],
-        entities: [...s.entities, ...lines],
-        constraints: [...s.constraints, ...hv],
-      },
-      shape: { kind: 'rect', first: lines[0].id, second: lines[1].id },
-      geometry: lines.map((l) => l.id),
-    };
-  }
-
-  private circle(c: Click, at: Click): { sketch: SketchData; shape: DynShape; geometry: string[] } | null {
-    const r = Math.hypot(at.p[0] - c.p[0], at.p[1] - c.p[1]);
-    if (r < 1e-6) return null;
-    const centre = this.placed(this.sketch, c);
-    const circle: SkEntity = { id: mk('ci'), kind: 'circle', c: centre.id, r };
-    return {
-      sketch: { ...centre.sketch, entities: [...centre.sketch.entities, circle] },
-      shape: { kind: 'circle', circle: circle.id },
-      geometry: [circle.id],
-    };
-  }
-
-  private pointClick(): void {
-    const r = this.placed(this.sketch, this.here());
-    const e: SkEntity = {
-      id: mk('pt'),
-      kind: 'point',
-      p: r.id,
-      ...(this.tool === 'centerPoint' ? { center: true } : {}),
-    };
-    this.commit({ ...r.sketch, entities: [...r.sketch.entities, e] });
   }
 
   private constraintClick(p: V2): void {
@@ -723,44 +554,12 @@ export class EditorCore implements ToolHost {
     return true;
   }
 
-  /**
-   * Dimension: a click on a dimension's label edits it; else a line then empty space, or two
-   * items; the value box then opens on the new dimension, or on the one the sketch already has.
-   */
-  private dimensionClick(p: V2): void {
-    if (this.value) return;
-    if (!this.picks.length && this.labelClick(p, false)) return;
-    const hit = this.hit(p);
-    const sketch = this.sketch;
-    if (!this.picks.length) {
-      if (!hit) return;
-      const first = firstDimPick(sketch, hit.id);
-      if (!first) return;
-      if (first === 'hold' || first.lineFirst) {
-        this.picks = [hit.id];
-        return;
-      }
-      this.openPlan(first.plan, p);
-      return;
-    }
-    const plan = secondDimPick(sketch, this.picks[0], hit?.id ?? null);
-    this.picks = [];
-    if (plan) this.openPlan(plan, p);
-  }
-
-  /** Opens the driving dimension the sketch already has for `plan`, else the value box of a new one. */
-  private openPlan(plan: DimPlan, at: V2): void {
-    const existing = existingDim(this.sketch, plan);
-    if (existing) {
-      st().setSketchSel([existing]);
-      this.editDimension(existing);
-      return;
-    }
-    this.openValue({ id: mk('d'), kind: plan.kind, refs: plan.refs, ...(plan.s ? { s: plan.s } : {}) }, at);
+  get valueOpen(): boolean {
+    return this.value !== null;
   }
 
   /** The value box of a new dimension, placed by the cursor and offering what it measures now. */
-  private openValue(c: SkConstraint, at: V2): void {
+  openNewDimension(c: SkConstraint, at: V2): void {
     const off = placeOffset(this.sketch, c, at);
     const placed = off ? { ...c, off } : c;
     const now = measure(this.sketch, placed);
@@ -862,7 +661,7 @@ export class EditorCore implements ToolHost {
       return;
     }
     if (this.handler()?.escape?.(this)) return;
-    if (this.clicks.length || this.chainLast || this.picks.length) {
+    if (this.picks.length) {
       this.reset();
       return;
     }
@@ -943,13 +742,7 @@ export class EditorCore implements ToolHost {
 
   /** Dashed polylines of what the next click makes. */
   previewPolys(): V2[][] {
-    return this.form.open
-      ? []
-      : [
-          ...(this.handler()?.preview?.(this) ?? this.selBox.preview(this)),
-          ...this.lineTan.preview(this),
-          ...this.shapeDrag.preview(this),
-        ];
+    return this.form.open ? [] : (this.handler()?.preview?.(this) ?? this.selBox.preview(this));
   }
 
   /** Dashed yellow polylines of what a pick would bring in. */
@@ -973,8 +766,8 @@ export class EditorCore implements ToolHost {
     const h = this.handler();
     if (h) return h.prompt(this);
     return promptFor(this.tool, {
-      clicks: this.clicks.length,
-      chain: this.chainLast !== null,
+      clicks: 0,
+      chain: false,
       value: this.value !== null,
       picks: this.picks.length,
       boxes: this.spec().length,

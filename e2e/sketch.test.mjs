@@ -1,9 +1,9 @@
 // The sketch editor in Chromium against the real service: a sketch started with "Start 2D Sketch"
 // on the XY plane, a triangle drawn with the line tool and closed on its first point, a line typed
 // as 40, Tab, 90, lines 2° and 4° off horizontal, both measurement boxes, end point and crossing
-// snaps, a dimension typed as 40 and an over-constraining one placed as driven, refused values that
-// keep their box open, the Escape steps, and Finish naming the closed profile. Screenshots of both
-// themes go to /tmp/shots.
+// snaps, a dimension typed as 40, the same line dimensioned again opening it, an over-constraining
+// one placed as driven, refused values that keep their box open, the Escape steps, and Finish
+// naming the closed profile. Screenshots of both themes go to /tmp/shots.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -179,17 +179,31 @@ describe('the sketch editor', () => {
     await page.locator('.sk-dim').first().waitFor();
   });
 
-  it('places a dimension that would over-constrain the line as driven, and says so', async () => {
-    // the 40 placed on the triangle's base by the test before (the vertical line's 40 came first)
-    const held = (await sketch()).constraints.filter((c) => c.kind === 'distance' && c.value === 40).at(-1);
+  it('opens the dimension a line already has instead of adding another', async () => {
+    // the 40 placed on the triangle's base by the test before
+    const before = (await sketch()).constraints;
+    const held = before.filter((c) => c.kind === 'distance' && c.value === 40).at(-1);
     await tool('dimension');
     await clickAt([15, 0]);
     await clickAt([15, -8]);
+    assert.equal(await page.locator('.sk-box.value:visible').innerText(), `${held.name} = 40`);
+    await type('Escape');
+    assert.deepEqual((await sketch()).constraints, before);
+  });
+
+  it('places a dimension that would over-constrain the line as driven, and says so', async () => {
+    // the vertical line of 40 drawn at x = 60: its two ends as a pair measure what it already holds
+    const count = (await sketch()).constraints.length;
+    await tool('dimension');
+    await clickAt([60, 0]);
+    await clickAt([60, 40]);
+    assert.equal(await page.locator('.sk-box.value:visible').innerText(), '40');
     await type('3', '3', 'Enter');
     const s = await sketch();
-    const added = s.constraints.filter((c) => c.kind === 'distance' && c.refs.join() === held.refs.join());
-    assert.equal(added.length, 2);
-    assert.equal(added.find((c) => c.id !== held.id).driven, true);
+    assert.equal(s.constraints.length, count + 1);
+    const added = s.constraints.at(-1);
+    assert.equal(added.kind, 'distance');
+    assert.equal(added.driven, true);
     assert.equal(await message(), 'Dimension would over-constrain the sketch - placed as driven (reference)');
     await type('Escape');
   });

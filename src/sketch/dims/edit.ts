@@ -2,11 +2,21 @@
 // changed. Both evaluate the text with the other dimensions as parameters and keep a text that is
 // not a plain number as the expression; nothing changes until the value is accepted and solved.
 import type { LenUnit, SketchData, SkConstraint } from '../../model/types';
+import { fmtLenEdit } from '../../model/units';
 import { addDimension, type Added } from './add';
 import { MSG } from './messages';
 import { exprFailMessage, prepareDims } from './prepare';
 import { evalDimText } from './value';
 import { solve } from '../solver';
+
+/**
+ * What a dimension's value box offers before anything is typed: its expression, else the value
+ * (an angle in degrees to 3 decimals, a length in the document unit as it is edited).
+ */
+export function offeredText(c: SkConstraint, value: number, unit: LenUnit): string {
+  if (c.expr) return c.expr;
+  return c.kind === 'angle' ? String(Math.round(value * 1000) / 1000) : fmtLenEdit(value, unit);
+}
 
 export type DimEdit = { ok: true; sketch: SketchData; info?: string } | { ok: false; error: string };
 

@@ -40,7 +40,8 @@ export {
 export { trackingDims, nearestPointId } from './tracking';
 export { glyphPlaces, glyphTooltip, type GlyphPlace } from './glyphs';
 export { makeLabel, setLabel, type LabelSpec } from './labels';
-export { placeDimension, editDimensionValue, type DimEdit } from './edit';
+export { placeDimension, editDimensionValue, offeredText, type DimEdit } from './edit';
+export { dimLabelAnchor, dimLabelAt } from './labelHit';
 export { PRECISE_TOOLS, TRACKING_TOOLS, openPrecise } from './tools';
 export { makeGlyphIcon, ICON_ART, ICON_PX, type IconArt } from './icons';
 export { PreciseInput } from './precise';

@@ -9,11 +9,20 @@ import { useStore, type StoreState } from '../../model/store';
 import type { PlaneDef, SketchData, SketchFeature, V2, V3 } from '../../model/types';
 import type { Scene } from '../../viewport/Scene';
 import { planeMatrix } from '../../viewport/Scene';
-import { dimDrawing, dimLabelText, DIM_COLOR, glyphPlaces, isDimension, linFrame, makeLabel, setLabel } from '../dims';
+import {
+  dimDrawing,
+  dimLabelAnchor,
+  dimLabelText,
+  DIM_COLOR,
+  glyphPlaces,
+  isDimension,
+  makeLabel,
+  setLabel,
+} from '../dims';
 import type { Arrow } from '../dims';
 import type { RegionOut } from '../../model/types';
 import { computeRegions } from '../profiles/regions';
-import { SketchIndex, sketchIndex } from '../snap/geom';
+import { SketchIndex } from '../snap/geom';
 import { entityPolys } from './entityPolys';
 import { C, paletteRevision } from '../../viewport/scene/palette';
 import { dotMaterial, dots } from '../../viewport/scene/dots';
@@ -558,28 +567,8 @@ export class SketchEditor {
 
   /** The shape being drawn from the last click to where the next would land. */
   private previewSegs(): number[] {
-    const c = this.core;
-    const at = c.where();
     const out: number[] = [];
-    for (const poly of c.previewPolys()) pushPoly(poly, out);
-    const stage = c.stage();
-    if (!stage || c.handler()) return out;
-    if (stage.kind === 'polar') pushPoly([stage.from, at], out);
-    else if (stage.kind === 'rect') {
-      const a = stage.a;
-      pushPoly(
-        [
-          [a[0], a[1]],
-          [at[0], a[1]],
-          [at[0], at[1]],
-          [a[0], at[1]],
-          [a[0], a[1]],
-        ],
-        out,
-      );
-    } else if (stage.kind === 'circle') {
-      pushPoly(circlePts(stage.c, Math.hypot(at[0] - stage.c[0], at[1] - stage.c[1])), out);
-    }
+    for (const poly of this.core.previewPolys()) pushPoly(poly, out);
     return out;
   }
 
@@ -635,10 +624,11 @@ export class SketchEditor {
       });
     }
     if (c.value) {
-      const anchor = this.dimAnchor(s, c.value.c) ?? at;
+      const anchor = dimLabelAnchor(s, c.value.c) ?? at;
       out.push({
         at: anchor,
-        text: c.value.text || ' ',
+        // an existing dimension's box says which one it changes
+        text: `${c.value.edit && c.value.c.name ? `${c.value.c.name} = ` : ''}${c.value.text}` || ' ',
         className: `sk-box active value${c.value.error ? ' error' : ''}`,
         ...(c.value.error ? { title: c.value.error } : {}),
       });
@@ -653,31 +643,12 @@ export class SketchEditor {
     const list: { at: V2; text: string; className: string }[] = [];
     for (const k of s.constraints) {
       if (!isDimension(k)) continue;
-      const anchor = this.dimAnchor(s, k);
+      const anchor = dimLabelAnchor(s, k);
       if (!anchor) continue;
       list.push({ at: anchor, text: dimLabelText(s, k, units), className: k.driven ? 'sk-dim driven' : 'sk-dim' });
     }
     this.dimLabelsOf = { sketch: s, units, list };
     return list;
-  }
-
-  private dimAnchor(s: SketchData, k: SketchData['constraints'][number]): V2 | null {
-    const off = k.off ?? [0, 0];
-    if (k.kind === 'radius' || k.kind === 'diameter') {
-      const rd = sketchIndex(s).round(k.refs[0]);
-      return rd ? [rd.c[0] + off[0], rd.c[1] + off[1]] : null;
-    }
-    if (k.kind === 'distance' || k.kind === 'hDistance' || k.kind === 'vDistance') {
-      const f = linFrame(s, k);
-      if (!f) return null;
-      const m: V2 = [(f.a[0] + f.b[0]) / 2, (f.a[1] + f.b[1]) / 2];
-      return [m[0] + f.n[0] * off[0], m[1] + f.n[1] * off[0]];
-    }
-    if (k.kind === 'angle') {
-      const l = sketchIndex(s).line(k.refs[0]);
-      return l ? [(l[0][0] + l[1][0]) / 2 + off[0], (l[0][1] + l[1][1]) / 2 + off[1]] : null;
-    }
-    return null;
   }
 
   private placeLabels(): void {

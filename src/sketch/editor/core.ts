@@ -3,31 +3,29 @@
 // the Escape order and the prompts. The view hands it pointer positions already taken into the
 // sketch plane and pixel sizes in sketch units; every change of the sketch goes through `commit`.
 import { newId } from '../../model/ids';
-import { fmtLenEdit } from '../../model/units';
 import { useStore, type StoreState } from '../../model/store';
 import type { SketchTool } from '../../model/session';
-import type { SketchData, SkConstraint, SkEntity, V2 } from '../../model/types';
+import type { SketchData, SkConstraint, V2 } from '../../model/types';
 import {
   constrain,
-  dynDims,
+  dimLabelAt,
   dynSpec,
   DynBoxes,
-  firstDimPick,
   MSG,
   placeDimension,
   placeOffset,
   prepareDims,
-  secondDimPick,
   droppedExprMessage,
   editDimensionValue,
   isDimension,
+  measure,
+  offeredText,
   PreciseInput,
   PRECISE_TOOLS,
   type DynBoxSpec,
-  type DynShape,
   type DynStage,
 } from '../dims';
-import { hitAt, inferHV, pointAt, snapAt, type SketchHit, type SnapResult } from '../snap';
+import { hitAt, pointAt, snapAt, type SketchHit, type SnapResult } from '../snap';
 import { SketchIndex } from '../snap/geom';
 import { setSketch } from './session';
 import { solve } from '../solver';
@@ -35,8 +33,6 @@ import { promptFor } from './prompts';
 import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, deleteSelection } from './pickTools';
 import { ToolForm, type FormSpec } from './form';
 import { EDITOR_COMMANDS } from './commands';
-import { LineTangents } from './tools/lineTangents';
-import { ShapeDrag } from './tools/shapeDrag';
 import { HandleDrag } from './handleDrag';
 import { BoxSelect } from './boxSelect';
 import {
@@ -87,9 +83,6 @@ export interface ContextInfo {
 
 export const ESCAPE_LAST = 'Click Finish Sketch to leave the sketch';
 
-/** Tools whose shapes this editor draws. */
-export const DRAWING_TOOLS: readonly SketchTool[] = ['line', 'centerline', 'rect', 'circle', 'point', 'centerPoint'];
-
 export class EditorCore implements ToolHost {
   cursor: V2 = [0, 0];
   snap: SnapResult | null = null;
@@ -97,9 +90,7 @@ export class EditorCore implements ToolHost {
   tol = 1;
   wpp = 0.125;
   gridStep: number | undefined;
-  clicks: Click[] = [];
-  chainStart: string | null = null;
-  chainLast: string | null = null;
+  /** the items a constraint tool has picked so far */
   picks: string[] = [];
   value: ValueBox | null = null;
   readonly boxes = new DynBoxes();
@@ -118,10 +109,6 @@ export class EditorCore implements ToolHost {
   /** a press the active tool family took */
   private toolDrag = false;
   private readonly handlers = new Map<SketchTool, ToolHandler>();
-  /** the line tool's tangent lines and dragged lines */
-  private readonly lineTan = new LineTangents();
-  /** the rectangle and circle drawn by press-drag-release */
-  private readonly shapeDrag = new ShapeDrag();
   /** a spline's tangent handle held with Select */
   private readonly handleDrag = new HandleDrag();
   /** the model in the 3D view (set by the view) */
@@ -134,9 +121,19 @@ export class EditorCore implements ToolHost {
     }
   }
 
-  /** The family running the active tool, when it is not one of the editor's own. */
+  /** The family running the active tool; null with Select and the constraint and curve tools. */
   handler(): ToolHandler | null {
     return this.handlers.get(this.tool) ?? null;
+  }
+
+  /** The clicks of the shape under way, for tools that draw click by click. */
+  get clicks(): readonly Click[] {
+    return this.handler()?.clicks ?? [];
+  }
+
+  /** The last point of a running line chain, or null. */
+  get chainLast(): string | null {
+    return this.handler()?.chainEnd?.() ?? null;
   }
 
   // ---- what tools see ----
@@ -202,17 +199,12 @@ export class EditorCore implements ToolHost {
 
   /** Forgets the tool state (a new tool, a finished shape, Escape). */
   reset(): void {
-    this.clicks = [];
-    this.chainStart = null;
-    this.chainLast = null;
     this.picks = [];
     this.value = null;
     this.boxes.clear();
     this.form.close();
     this.drag = null;
     this.toolDrag = false;
-    this.lineTan.reset();
-    this.shapeDrag.reset();
     this.handleDrag.reset();
     this.precise.close();
     this.tracking.abandon();
@@ -221,14 +213,7 @@ export class EditorCore implements ToolHost {
 
   /** A tool is under way: something placed or picked that OK or Cancel would end. */
   get busy(): boolean {
-    return (
-      this.clicks.length > 0 ||
-      this.chainLast !== null ||
-      this.picks.length > 0 ||
-      this.value !== null ||
-      this.form.open ||
-      (this.handler()?.busy?.(this) ?? false)
-    );
+    return this.picks.length > 0 || this.value !== null || this.form.open || (this.handler()?.busy?.(this) ?? false);
   }
 
   /** A Select drag of points or of a circle's radius is running. */
@@ -245,12 +230,6 @@ export class EditorCore implements ToolHost {
   /** The drawing stage with measurement boxes, or null. */
   stage(): DynStage | null {
     const t = this.tool;
-    if ((t === 'line' || t === 'centerline') && this.chainLast) {
-      const from = this.pos(this.chainLast);
-      return from ? { kind: 'polar', from } : null;
-    }
-    if (t === 'rect' && this.clicks.length === 1) return { kind: 'rect', a: this.clicks[0].p };
-    if (t === 'circle' && this.clicks.length === 1) return { kind: 'circle', c: this.clicks[0].p };
     const own = this.handler()?.stage?.(this) ?? null;
     if (own || this.precise.open) return own;
     const ref = this.tracking.refAt(this.sketch, t, !this.busy);
@@ -299,10 +278,14 @@ export class EditorCore implements ToolHost {
     const anchor =
       stage?.kind === 'polar'
         ? (this.pos(this.chainLast) ?? stage.from)
-        : (this.clicks[0]?.p ?? (stage && 'a' in stage ? stage.a : stage && 'c' in stage ? stage.c : null));
+        : stage && 'a' in stage
+          ? stage.a
+          : stage && 'c' in stage
+            ? stage.c
+            : null;
     this.hovered = this.hit(p)?.id ?? null;
     this.snap =
-      this.exact || this.tool === 'select' || this.tool === 'dimension' || h?.picksItems?.(this)
+      this.exact || this.tool === 'select' || h?.picksItems?.(this)
         ? null
         : snapAt({
             sketch: this.sketch,
@@ -323,10 +306,10 @@ export class EditorCore implements ToolHost {
       this.toolDrag = h.down(this, p, mods);
       return this.toolDrag;
     }
-    if (this.tool === 'line' || this.tool === 'centerline') this.lineTan.down(this, p);
-    this.shapeDrag.down(this, p);
     if (this.tool !== 'select') return false;
     if (this.handleDrag.start(this, p)) return true;
+    // a press on a dimension's label is a click on it when released (neither drag nor box)
+    if (this.labelHit(p)) return true;
     const hit = this.hit(p);
     if (!hit) {
       this.selBox.start(p, shift);
@@ -368,8 +351,6 @@ export class EditorCore implements ToolHost {
       this.handler()?.up?.(this, p, click, mods);
       return;
     }
-    if (this.lineTan.up(this, p, click)) return;
-    if (this.shapeDrag.up(this, p, click)) return;
     if (click) this.click(p, mods);
   }
 
@@ -377,8 +358,12 @@ export class EditorCore implements ToolHost {
     return this.toolDrag;
   }
 
-  /** A double click: ends a line chain, or whatever the tool family ends with it. */
+  /** A double click: opens a dimension's value on its label; ends a line chain, or whatever the tool family ends with it. */
   doubleClick(p: V2): void {
+    if (this.labelsTakeClicks()) {
+      const dim = this.labelHit(p);
+      if (dim && this.editDimension(dim)) return;
+    }
     if (this.tool === 'select' && this.handleDrag.free(this, p)) return;
     const h = this.handler();
     if (h?.doubleClick) h.doubleClick(this, p);
@@ -387,6 +372,29 @@ export class EditorCore implements ToolHost {
 
   hit(p: V2): SketchHit | null {
     return hitAt(this.sketch, p, this.tol);
+  }
+
+  /** The dimension whose value label lies under `p`, or null. */
+  labelHit(p: V2): string | null {
+    return dimLabelAt(this.sketch, p, this.wpp, st().units);
+  }
+
+  /** Select, and the Dimension tool between dimensions, take clicks on value labels; drawing tools click through them. */
+  private labelsTakeClicks(): boolean {
+    return this.tool === 'select' || (this.tool === 'dimension' && !this.busy);
+  }
+
+  /**
+   * A click on a dimension's label: the dimension is selected (Shift adds or removes it) and,
+   * without Shift, a driving one opens for editing. False when no label lies under `p`.
+   */
+  clickLabel(p: V2, shift: boolean): boolean {
+    const dim = this.labelHit(p);
+    if (!dim) return false;
+    const sel = st().sketchSel;
+    st().setSketchSel(shift ? (sel.includes(dim) ? sel.filter((x) => x !== dim) : [...sel, dim]) : [dim]);
+    if (!shift) this.editDimension(dim);
+    return true;
   }
 
   private pointsOf(hit: SketchHit): string[] {
@@ -500,20 +508,8 @@ export class EditorCore implements ToolHost {
       return;
     }
     switch (this.tool) {
-      case 'line':
-      case 'centerline':
-        this.lineClick();
-        break;
-      case 'rect':
-      case 'circle':
-        this.shapeClick();
-        break;
-      case 'point':
-      case 'centerPoint':
-        this.pointClick();
-        break;
-      case 'dimension':
-        this.dimensionClick(p);
+      case 'select':
+        this.clickLabel(p, mods.shift);
         break;
       default:
         if (CONSTRAINT_TOOLS.includes(this.tool)) this.constraintClick(p);
@@ -530,135 +526,6 @@ export class EditorCore implements ToolHost {
   here(): Click {
     const typed = Object.keys(this.boxes.locks).length > 0;
     return { p: this.where(), snap: typed ? null : this.snap };
-  }
-
-  private lineClick(): void {
-    const c = this.here();
-    if (!this.chainLast) {
-      // the start point is committed on its own
-      const r = this.placed(this.sketch, c);
-      if (r.sketch !== this.sketch && !this.commit(r.sketch)) return;
-      this.chainStart = this.chainLast = r.id;
-      return;
-    }
-    const from = this.pos(this.chainLast)!;
-    const locks = { ...this.boxes.locks };
-    if (this.lineTan.inferClick(this, c)) return;
-    const constraints: SkConstraint[] = [];
-    let end = c;
-    if (!c.snap?.id && locks.ang === undefined) {
-      const hv = inferHV(from, c.p);
-      if (hv) {
-        end = { p: hv.p, snap: null };
-        constraints.push({ id: mk('c'), kind: hv.kind, refs: [] });
-      }
-    }
-    if (Math.hypot(end.p[0] - from[0], end.p[1] - from[1]) < 1e-6) return;
-    const r = this.placed(this.sketch, end);
-    const centerline = this.tool === 'centerline';
-    const line: SkEntity = {
-      id: mk('l'),
-      kind: 'line',
-      p1: this.chainLast,
-      p2: r.id,
-      ...(centerline ? { construction: true, centerline: true } : {}),
-    };
-    const dims = dynDims(
-      { ...r.sketch, entities: [...r.sketch.entities, line] },
-      { kind: 'line', line: line.id },
-      locks,
-      [line.id],
-      this.wpp,
-      mk,
-    );
-    const hvFromDims = dims.some((k) => k.kind === 'horizontal' || k.kind === 'vertical');
-    const extra = hvFromDims ? [] : constraints.map((k) => ({ ...k, refs: [line.id] }));
-    const next: SketchData = {
-      ...r.sketch,
-      entities: [...r.sketch.entities, line],
-      constraints: [...r.sketch.constraints, ...extra, ...dims],
-    };
-    if (!this.commit(next)) {
-      st().toast(MSG.cannotSolve, 'error');
-      return;
-    }
-    this.boxes.clear();
-    const snappedToPoint = !!c.snap?.id && this.sketch.points.some((q) => q.id === c.snap!.id);
-    if (centerline || snappedToPoint || r.id === this.chainStart) {
-      this.chainStart = this.chainLast = null;
-    } else {
-      this.chainLast = r.id;
-    }
-  }
-
-  private shapeClick(): void {
-    const c = this.here();
-    if (!this.clicks.length) {
-      this.clicks = [c];
-      return;
-    }
-    const first = this.clicks[0];
-    const locks = { ...this.boxes.locks };
-    const made = this.tool === 'rect' ? this.rectangle(first, c) : this.circle(first, c);
-    if (!made) return;
-    const dims = dynDims(made.sketch, made.shape, locks, made.geometry, this.wpp, mk);
-    const next = { ...made.sketch, constraints: [...made.sketch.constraints, ...dims] };
-    if (!this.commit(next)) {
-      st().toast(MSG.cannotSolve, 'error');
-      return;
-    }
-    this.clicks = [];
-    this.boxes.clear();
-  }
-
-  private rectangle(a: Click, b: Click): { sketch: SketchData; shape: DynShape; geometry: string[] } | null {
-    const [x0, y0] = a.p;
-    const [x1, y1] = b.p;
-    if (Math.abs(x1 - x0) < 1e-6 || Math.abs(y1 - y0) < 1e-6) return null;
-    const r0 = this.placed(this.sketch, a);
-    const r2 = this.placed(r0.sketch, b);
-    const p1 = mk('p');
-    const p3 = mk('p');
-    const s = r2.sketch;
-    const ids = [r0.id, p1, r2.id, p3];
-    const lines: SkEntity[] = ids.map((id, i) => ({ id: mk('l'), kind: 'line', p1: id, p2: ids[(i + 1) % 4] }));
-    const hv: SkConstraint[] = lines.map((l, i) => ({
-      id: mk('c'),
-      kind: i % 2 ? 'vertical' : 'horizontal',
-      refs: [l.id],
-    }));
-    return {
-      sketch: {
-        points: [...s.points, { id: p1, x: x1, y: y0 }, { id: p3, x: x0, y: y1 }],
-        entities: [...s.entities, ...lines],
-        constraints: [...s.constraints, ...hv],
-      },
-      shape: { kind: 'rect', first: lines[0].id, second: lines[1].id },
-      geometry: lines.map((l) => l.id),
-    };
-  }
-
-  private circle(c: Click, at: Click): { sketch: SketchData; shape: DynShape; geometry: string[] } | null {
-    const r = Math.hypot(at.p[0] - c.p[0], at.p[1] - c.p[1]);
-    if (r < 1e-6) return null;
-    const centre = this.placed(this.sketch, c);
-    const circle: SkEntity = { id: mk('ci'), kind: 'circle', c: centre.id, r };
-    return {
-      sketch: { ...centre.sketch, entities: [...centre.sketch.entities, circle] },
-      shape: { kind: 'circle', circle: circle.id },
-      geometry: [circle.id],
-    };
-  }
-
-  private pointClick(): void {
-    const r = this.placed(this.sketch, this.here());
-    const e: SkEntity = {
-      id: mk('pt'),
-      kind: 'point',
-      p: r.id,
-      ...(this.tool === 'centerPoint' ? { center: true } : {}),
-    };
-    this.commit({ ...r.sketch, entities: [...r.sketch.entities, e] });
   }
 
   private constraintClick(p: V2): void {
@@ -687,31 +554,17 @@ export class EditorCore implements ToolHost {
     return true;
   }
 
-  /** Dimension: a line then empty space, or two items; the value box then opens. */
-  private dimensionClick(p: V2): void {
-    if (this.value) return;
-    const hit = this.hit(p);
-    const sketch = this.sketch;
-    if (!this.picks.length) {
-      if (!hit) return;
-      const first = firstDimPick(sketch, hit.id);
-      if (!first) return;
-      if (first === 'hold' || first.lineFirst) {
-        this.picks = [hit.id];
-        return;
-      }
-      this.openValue({ id: mk('d'), ...first.plan }, p);
-      return;
-    }
-    const plan = secondDimPick(sketch, this.picks[0], hit?.id ?? null);
-    this.picks = [];
-    if (plan) this.openValue({ id: mk('d'), kind: plan.kind, refs: plan.refs, ...(plan.s ? { s: plan.s } : {}) }, p);
+  get valueOpen(): boolean {
+    return this.value !== null;
   }
 
-  private openValue(c: SkConstraint, at: V2): void {
+  /** The value box of a new dimension, placed by the cursor and offering what it measures now. */
+  openNewDimension(c: SkConstraint, at: V2): void {
     const off = placeOffset(this.sketch, c, at);
     const placed = off ? { ...c, off } : c;
-    this.value = { c: placed, text: '', error: null };
+    const now = measure(this.sketch, placed);
+    const text = now === null ? '' : offeredText(placed, now, st().units);
+    this.value = { c: placed, text, error: null, fresh: true };
   }
 
   /** Applies the dimension value box: false (box kept, message shown) when refused. */
@@ -808,7 +661,7 @@ export class EditorCore implements ToolHost {
       return;
     }
     if (this.handler()?.escape?.(this)) return;
-    if (this.clicks.length || this.chainLast || this.picks.length) {
+    if (this.picks.length) {
       this.reset();
       return;
     }
@@ -849,12 +702,18 @@ export class EditorCore implements ToolHost {
   /** Opens the value box on the only selected driving dimension, holding its expression or value; false without one. */
   editSelectedDimension(): boolean {
     const sel = st().sketchSel;
-    const c = sel.length === 1 ? this.sketch.constraints.find((k) => k.id === sel[0]) : undefined;
+    return sel.length === 1 && this.editDimension(sel[0]);
+  }
+
+  /**
+   * Opens the value box on driving dimension `id`, holding its expression or value; a box already
+   * open on it stays as typed. False when `id` is no driving dimension.
+   */
+  editDimension(id: string): boolean {
+    if (this.value?.edit && this.value.c.id === id) return true;
+    const c = this.sketch.constraints.find((k) => k.id === id);
     if (!c || !isDimension(c) || c.driven) return false;
-    const value = c.value ?? 0;
-    const text =
-      c.expr ?? (c.kind === 'angle' ? String(Math.round(value * 1000) / 1000) : fmtLenEdit(value, st().units));
-    this.value = { c, text, error: null, edit: true, fresh: true };
+    this.value = { c, text: offeredText(c, c.value ?? 0, st().units), error: null, edit: true, fresh: true };
     return true;
   }
 
@@ -873,8 +732,8 @@ export class EditorCore implements ToolHost {
   contextAt(p: V2): ContextInfo {
     const busy = this.busy;
     if (!busy) {
-      const hit = this.hit(p);
-      if (hit && !st().sketchSel.includes(hit.id)) st().setSketchSel([hit.id]);
+      const hit = this.labelHit(p) ?? this.hit(p)?.id;
+      if (hit && !st().sketchSel.includes(hit)) st().setSketchSel([hit]);
     }
     const sel = st().sketchSel;
     const only = sel.length === 1 ? this.sketch.constraints.find((c) => c.id === sel[0]) : undefined;
@@ -883,13 +742,7 @@ export class EditorCore implements ToolHost {
 
   /** Dashed polylines of what the next click makes. */
   previewPolys(): V2[][] {
-    return this.form.open
-      ? []
-      : [
-          ...(this.handler()?.preview?.(this) ?? this.selBox.preview(this)),
-          ...this.lineTan.preview(this),
-          ...this.shapeDrag.preview(this),
-        ];
+    return this.form.open ? [] : (this.handler()?.preview?.(this) ?? this.selBox.preview(this));
   }
 
   /** Dashed yellow polylines of what a pick would bring in. */
@@ -913,8 +766,8 @@ export class EditorCore implements ToolHost {
     const h = this.handler();
     if (h) return h.prompt(this);
     return promptFor(this.tool, {
-      clicks: this.clicks.length,
-      chain: this.chainLast !== null,
+      clicks: 0,
+      chain: false,
       value: this.value !== null,
       picks: this.picks.length,
       boxes: this.spec().length,

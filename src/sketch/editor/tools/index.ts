@@ -1,4 +1,4 @@
-// The tool families the sketch editor runs beyond its built-in drawing, constraint and curve
+// The tool families the sketch editor runs beyond Select and its built-in constraint and curve
 // tools. Each family lives in its own file and is listed here once.
 import type { ToolFactory } from './types';
 import { arcTools } from './arcs';
@@ -13,8 +13,16 @@ import { cornerTools } from './corner';
 import { offsetTool } from './offset';
 import { patternTools } from './patterns';
 import { transformTools } from './transform';
+import { lineTool } from './line';
+import { rectCircleTool } from './rectCircle';
+import { pointTool } from './point';
+import { dimensionTool } from './dimension';
 
 export const TOOL_FACTORIES: readonly ToolFactory[] = [
+  lineTool,
+  rectCircleTool,
+  pointTool,
+  dimensionTool,
   cornerTools,
   transformTools,
   patternTools,

@@ -6,21 +6,16 @@
 import type { V2 } from '../../../model/types';
 import { lineTangent } from '../../snap/inference';
 import { add2, dist, mul2, onRoundSweep, SketchIndex, sub2 } from '../../snap/geom';
-import type { Tracking } from '../track';
 import { draftOf } from './shapeKit';
-import type { Click, Mods, ToolHost } from './types';
+import type { Click, ToolHost } from './types';
 
 export const TANGENT_FAILED = 'Could not place the tangent line';
 export const DRAG_AWAY = 'Drag away from the circle to draw a tangent line';
 
-/** What of the editor the line tool's chain needs. */
-export interface LineChain extends ToolHost {
-  chainStart: string | null;
-  chainLast: string | null;
-  click(p: V2, mods?: Mods): void;
-  move(p: V2): void;
-  readonly busy: boolean;
-  readonly tracking: Tracking;
+/** The line tool's running chain: its first and last point. */
+export interface LineChain {
+  start: string | null;
+  last: string | null;
 }
 
 interface Round {
@@ -76,10 +71,10 @@ export function commonTangents(c1: V2, r1: number, c2: V2, r2: number): [V2, V2]
  * Runs `make`, a line drawn outside the editor's click path, so that tracking takes it like a
  * clicked line: its reference moves to the chain's end or the new point nearest `first`.
  */
-function tracked<T>(host: LineChain, first: V2, make: () => T): T {
+function tracked<T>(host: ToolHost, chain: LineChain, first: V2, make: () => T): T {
   host.tracking.beforeClick(host.sketch, host.tool, !host.busy, first, undefined);
   const made = make();
-  const dimmed = host.tracking.afterClick(host.sketch, host.tool, host.busy, host.chainLast, (k) => host.newId(k));
+  const dimmed = host.tracking.afterClick(host.sketch, host.tool, host.busy, chain.last, (k) => host.newId(k));
   if (dimmed) host.commit(dimmed, [], false);
   return made;
 }
@@ -101,8 +96,8 @@ export class LineTangents {
   }
 
   /** A press with the line tools; a press on a circle or arc with no chain may become a tangent line. */
-  down(host: LineChain, p: V2): void {
-    const onCurve = host.tool === 'line' && !host.chainLast && !host.snap?.id;
+  down(host: ToolHost, chain: LineChain, p: V2): void {
+    const onCurve = host.tool === 'line' && !chain.last && !host.snap?.id;
     this.press = { p, round: onCurve ? roundUnder(host.sketch, p, host.tol) : null };
   }
 
@@ -110,27 +105,27 @@ export class LineTangents {
    * The release of a press; true when it drew a line (a tangent from the pressed curve, or a
    * dragged line), false when it is an ordinary click.
    */
-  up(host: LineChain, p: V2, click: boolean): boolean {
+  up(host: ToolHost, chain: LineChain, p: V2, click: boolean): boolean {
     const press = this.press;
     this.press = null;
     if (!press) return false;
     const round = press.round;
     if (round && dist(p, press.p) > host.tol) {
       host.move(p);
-      tracked(host, press.p, () => this.fromCurve(host, round, press.p));
+      tracked(host, chain, press.p, () => this.fromCurve(host, chain, round, press.p));
       return true;
     }
     if (click) return false;
-    if (!host.chainLast) host.click(press.p);
-    if (!host.chainLast) return true;
+    if (!chain.last) host.click(press.p);
+    if (!chain.last) return true;
     host.move(p);
-    if (!tracked(host, press.p, () => this.endOnCurve(host))) host.click(p);
+    if (!tracked(host, chain, press.p, () => this.endOnCurve(host, chain))) host.click(p);
     return true;
   }
 
   /** A chain click that the inference turns into a tangent line; true when it took the click. */
-  inferClick(host: LineChain, c: Click): boolean {
-    const plan = this.inferred(host, c);
+  inferClick(host: ToolHost, chain: LineChain, c: Click): boolean {
+    const plan = this.inferred(host, chain, c);
     if (!plan) return false;
     const d = draftOf(host);
     let end: string;
@@ -138,24 +133,24 @@ export class LineTangents {
       end = d.point(plan.p);
       d.constraint({ kind: 'pointOnCircle', refs: [end, plan.ent] });
     } else end = d.place({ p: plan.p, snap: null });
-    const line = d.line(host.chainLast!, end);
+    const line = d.line(chain.last!, end);
     d.constraint({ kind: 'tangent', refs: [line, plan.ent] });
     if (!host.commit(d.sketch)) {
       host.toast(TANGENT_FAILED, 'error');
       return true;
     }
     host.clearBoxes();
-    host.chainLast = end;
+    chain.last = end;
     return true;
   }
 
-  private inferred(host: LineChain, c: Click): ReturnType<typeof lineTangent> {
-    if (host.tool !== 'line' || !host.chainLast || c.snap?.id || Object.keys(host.locks).length) return null;
-    return lineTangent(host.sketch, host.chainLast, c.p, host.tol, host.tol);
+  private inferred(host: ToolHost, chain: LineChain, c: Click): ReturnType<typeof lineTangent> {
+    if (host.tool !== 'line' || !chain.last || c.snap?.id || Object.keys(host.locks).length) return null;
+    return lineTangent(host.sketch, chain.last, c.p, host.tol, host.tol);
   }
 
   /** The tangent from the pressed curve for the release where the cursor is now. */
-  private dragPlan(host: LineChain, a: Round, pressAt: V2): DragPlan {
+  private dragPlan(host: ToolHost, a: Round, pressAt: V2): DragPlan {
     const end = host.here();
     const b = end.snap?.id ? null : roundUnder(host.sketch, end.p, host.tol, a.id);
     if (b) {
@@ -170,7 +165,7 @@ export class LineTangents {
     return t ? { kind: 'one', a, t, end } : { kind: 'inside' };
   }
 
-  private fromCurve(host: LineChain, a: Round, pressAt: V2): void {
+  private fromCurve(host: ToolHost, chain: LineChain, a: Round, pressAt: V2): void {
     const plan = this.dragPlan(host, a, pressAt);
     if (plan.kind === 'inside') {
       host.toast(DRAG_AWAY, 'error');
@@ -201,14 +196,14 @@ export class LineTangents {
       return;
     }
     const toPoint = !!plan.end.snap?.id && plan.end.snap.id === endId;
-    host.chainStart = toPoint ? null : t;
-    host.chainLast = toPoint ? null : endId;
+    chain.start = toPoint ? null : t;
+    chain.last = toPoint ? null : endId;
   }
 
   /** Where a dragged line from the chain's end touches the circle or arc the release is over. */
-  private touchEnd(host: LineChain): { p: V2; ent: string } | null {
-    if (host.tool !== 'line' || !host.chainLast || host.snap?.id) return null;
-    const a = new SketchIndex(host.sketch).pos(host.chainLast);
+  private touchEnd(host: ToolHost, chain: LineChain): { p: V2; ent: string } | null {
+    if (host.tool !== 'line' || !chain.last || host.snap?.id) return null;
+    const a = new SketchIndex(host.sketch).pos(chain.last);
     const at = host.cursor;
     const round = a && roundUnder(host.sketch, at, host.tol);
     if (!a || !round || dist(a, round.c) <= 1.0001 * round.r) return null;
@@ -217,21 +212,21 @@ export class LineTangents {
   }
 
   /** A dragged line released over a circle or arc ends tangent on it; true when it did. */
-  private endOnCurve(host: LineChain): boolean {
-    const touch = this.touchEnd(host);
+  private endOnCurve(host: ToolHost, chain: LineChain): boolean {
+    const touch = this.touchEnd(host, chain);
     if (!touch) return false;
     const d = draftOf(host);
     const end = d.point(touch.p);
     d.constraint({ kind: 'pointOnCircle', refs: [end, touch.ent] });
-    const line = d.line(host.chainLast!, end);
+    const line = d.line(chain.last!, end);
     d.constraint({ kind: 'tangent', refs: [line, touch.ent] });
     if (!host.commit(d.sketch)) host.toast(TANGENT_FAILED, 'error');
-    else host.chainLast = end;
+    else chain.last = end;
     return true;
   }
 
   /** The tangent line the press, drag or next click would make, and the "tan" mark at its touch point. */
-  preview(host: LineChain): V2[][] {
+  preview(host: ToolHost, chain: LineChain): V2[][] {
     if (host.tool !== 'line') return [];
     const press = this.press;
     if (press?.round) {
@@ -242,13 +237,13 @@ export class LineTangents {
       if (plan.kind === 'one') return [[plan.t, plan.end.p], ...tanMark(plan.t, host.wpp)];
       return [];
     }
-    const a = host.chainLast ? new SketchIndex(host.sketch).pos(host.chainLast) : null;
+    const a = chain.last ? new SketchIndex(host.sketch).pos(chain.last) : null;
     if (press && a) {
-      const touch = this.touchEnd(host);
+      const touch = this.touchEnd(host, chain);
       if (touch) return [[a, touch.p], ...tanMark(touch.p, host.wpp)];
     }
     if (press && !a) return [[press.p, host.where()]];
-    const inf = a ? this.inferred(host, host.here()) : null;
+    const inf = a ? this.inferred(host, chain, host.here()) : null;
     return inf && a ? [[a, inf.p], ...tanMark(inf.glyph, host.wpp)] : [];
   }
 }

@@ -2,10 +2,11 @@
 // cursor, snapping, the typed measurement boxes and the commit step; a tool keeps its own state
 // between clicks and answers clicks, keys, Escape, its preview and its prompt.
 import type { SketchPrompt, SketchTool } from '../../../model/session';
-import type { LenUnit, PlaneDef, SketchData, V2, V3 } from '../../../model/types';
+import type { LenUnit, PlaneDef, SketchData, SkConstraint, V2, V3 } from '../../../model/types';
 import type { DynBoxSpec, DynStage, Locks } from '../../dims';
 import type { SketchHit, SnapResult } from '../../snap';
 import type { FormSpec } from '../form';
+import type { Tracking } from '../track';
 
 /** A click of the shape being drawn: where, and the point it snapped to. */
 export interface Click {
@@ -74,6 +75,24 @@ export interface ToolHost {
   setSelection(ids: readonly string[]): void;
   /** the model in the 3D view, when the editor has one */
   readonly model: ModelView | null;
+  /** a click as the editor takes it (snapped, tracked): a drag that ends as two clicks makes them here */
+  click(p: V2, mods?: Mods): void;
+  /** the cursor moved (snapping and hover follow) */
+  move(p: V2): void;
+  /** something is under way that OK or Cancel would end */
+  readonly busy: boolean;
+  /** the reference of the tracking tools, for shapes made outside the click path */
+  readonly tracking: Tracking;
+  /** forgets the tool state: the shape under way, the typed values, the value box */
+  reset(): void;
+  /** the dimension value box is open */
+  readonly valueOpen: boolean;
+  /** opens the value box of new dimension `c`, its label placed by `at` */
+  openNewDimension(c: SkConstraint, at: V2): void;
+  /** opens the value box on driving dimension `id`; false when it is none */
+  editDimension(id: string): boolean;
+  /** a click on a dimension's value label at `p` (select it, and without Shift edit it); false when none lies there */
+  clickLabel(p: V2, shift: boolean): boolean;
 }
 
 /** What the editor's named operations (Auto Constrain, Delete, OK …) work on. */
@@ -85,8 +104,6 @@ export interface CommandHost extends ToolHost {
   cancel(): void;
   /** opens the value box on the only selected driving dimension; false without one */
   editSelectedDimension(): boolean;
-  /** forgets the tool state */
-  reset(): void;
 }
 
 /** One family of tools. Every method but `click` is optional. */
@@ -126,6 +143,10 @@ export interface ToolHandler {
   prompt(host: ToolHost): SketchPrompt | null;
   /** snapping is off while the tool picks items rather than placing points */
   picksItems?(host: ToolHost): boolean;
+  /** the clicks of the shape under way, for tools that draw click by click */
+  readonly clicks?: readonly Click[];
+  /** the last point of a running line chain (tracking measures from it), or null */
+  chainEnd?(): string | null;
 }
 
 /** Makes a tool family's handler; each editor makes its own, so tool state is per editor. */

@@ -235,6 +235,11 @@ occt::Result plate_face(const Plate& plate) {
     return occt::face_from_loops(occt::Plane{plate.origin, plate.x_dir, plate.normal}, loops);
 }
 
+void Sheet::add_loft(occt::Shape solid_, std::vector<Vec2> outline, double thickness_) {
+    if (plates.empty() && lofts.empty()) thickness = thickness_;
+    lofts.push_back({next_piece++, std::move(solid_), std::move(outline)});
+}
+
 occt::Result Sheet::solid() const {
     if (next_piece == 0) return failure(rebuild::msg::kEmptySheet);
     std::vector<occt::Shape> pieces;

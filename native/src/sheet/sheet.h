@@ -94,6 +94,16 @@ struct Sheet {
     // The sheet body: one solid per piece, a compound when there are several.
     occt::Result solid() const;
 
+    // What each piece's body was last built into and from: the plates' hole counts (in list order),
+    // the bend solids and lofts it holds. Not part of the model: solid() keeps it so that a sheet
+    // grown by appends is built by fusing only what was appended into the piece's last shape.
+    struct PieceBuild {
+        occt::Shape shape;
+        std::vector<std::size_t> holes;
+        std::size_t bends = 0, lofts = 0;
+    };
+    mutable std::vector<std::optional<PieceBuild>> built;
+
     // The offset of every piece in the flat pattern: one piece stays where its flat frames put it;
     // several are packed in rows 40 apart, tallest first, growing right and downwards from (0, 0).
     std::vector<Vec2> piece_offsets() const;

@@ -341,14 +341,15 @@ struct Writer {
                     "\"";
                 break;
             case 23: {
-                // every sheet kind gets the fields of all four; each reads its own
-                constexpr const char* kSheetKinds[] = {"smFace", "smFlange", "smContour", "smCut"};
+                // every sheet kind gets the fields of all five; each reads its own
+                constexpr const char* kSheetKinds[] = {"smFace", "smFlange", "smContour", "smCut", "smLoft"};
                 type = kSheetKinds[in.pick(std::size(kSheetKinds))];
                 f = R"("sketch":)" + sketch_ref() + R"(,"regions":[)" + std::string(in.flag() ? "" : index()) +
                     R"(],"thickness":)" + num() + R"(,"bendRadius":)" + num() + R"(,"kFactor":)" + num() +
                     R"(,"reverse":)" + (in.flag() ? "true" : "false") + R"(,"edge":{"body":0,"p":)" + vec() +
                     R"(},"angle":)" + num() + R"(,"length":)" + num() + R"(,"path":)" + path() + R"(,"width":)" +
-                    num() + R"(,"flip":)" + (in.flag() ? "true" : "false");
+                    num() + R"(,"flip":)" + (in.flag() ? "true" : "false") + R"(,"path2":)" + path() + R"(,"mids":[)" +
+                    (in.flag() ? path() : std::string()) + "]";
                 break;
             }
             default:

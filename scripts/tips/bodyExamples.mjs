@@ -226,7 +226,108 @@ const bored = [
   { ...drilled, id: 'h2', name: 'h2', positions: [[20, 12.5, 6]], diameter: 12 },
 ];
 
+/** The plate's sketch made a sheet-metal Face 2 thick (bend radius 2, K-factor 0.44). */
+const sheetFace = (id, sketch) =>
+  feature(id, 'smFace', { sketch, regions: [], thickness: 2, bendRadius: 2, kFactor: 0.44, reverse: false });
+const sheetPlate = [plate, sheetFace('sf', 's1')];
+/** A tab 20 × 15 sketched against the plate's far edge. */
+const tabSketch = sketchOn(
+  'ts',
+  XY(),
+  polygon('t', [
+    [10, 25],
+    [30, 25],
+    [30, 40],
+    [10, 40],
+  ]),
+);
+/** An L of two lines 20 and 25 long standing on the plane y = 40, for a contour flange 20 wide. */
+const contourSketch = sketchOn(
+  'cs',
+  { origin: [0, 40, 0], xDir: [1, 0, 0], normal: [0, -1, 0] },
+  {
+    points: [
+      ['a', 0, 0],
+      ['b', 25, 0],
+      ['c', 25, 20],
+    ],
+    lines: [
+      ['l1', 'a', 'b'],
+      ['l2', 'b', 'c'],
+    ],
+  },
+);
+/** Two rails beyond the plate: a line on the ground and an arc 16 above it, for a lofted flange. */
+const lowRail = sketchOn('r1', XY(), {
+  points: [
+    ['a', 0, 35],
+    ['b', 40, 35],
+  ],
+  lines: [['l', 'a', 'b']],
+});
+const highRail = sketchOn('r2', XY(16), {
+  points: [
+    ['s', 0, 50],
+    ['c', 20, 40],
+    ['e', 40, 50],
+  ],
+  arcs: [['k', 'c', 'e', 's']],
+});
+/** Two Ø8 rounds on the plate's top face, for a cut. */
+const cutSketch = sketchOn('cc', XY(2), {
+  points: [
+    ['c1', 12, 12.5],
+    ['c2', 28, 12.5],
+  ],
+  circles: [
+    ['k1', 'c1', 4],
+    ['k2', 'c2', 4],
+  ],
+});
+
 export const BODY_EXAMPLES = {
+  smFace: {
+    a: [...sheetPlate, tabSketch],
+    b: [...sheetPlate, tabSketch, sheetFace('sf2', 'ts')],
+  },
+  smFlange: {
+    a: sheetPlate,
+    b: [...sheetPlate, feature('fl', 'smFlange', { edge: at([20, 25, 2]), angle: 90, length: 15 })],
+  },
+  smContour: {
+    a: [...sheetPlate, contourSketch],
+    b: [
+      ...sheetPlate,
+      contourSketch,
+      feature('co', 'smContour', {
+        path: { sketch: 'cs', geom: [] },
+        width: 20,
+        thickness: 2,
+        bendRadius: 2,
+        kFactor: 0.44,
+        flip: false,
+      }),
+    ],
+  },
+  smLoft: {
+    a: [...sheetPlate, lowRail, highRail],
+    b: [
+      ...sheetPlate,
+      lowRail,
+      highRail,
+      feature('lo', 'smLoft', {
+        path: { sketch: 'r1', geom: [] },
+        path2: { sketch: 'r2', geom: [] },
+        thickness: 2,
+        flip: false,
+      }),
+    ],
+  },
+  smCut: {
+    a: [...sheetPlate, cutSketch],
+    b: [...sheetPlate, cutSketch, feature('ct', 'smCut', { sketch: 'cc', regions: [] })],
+  },
+
   extrude: {
     a: [plate, block, boss],
     b: [plate, block, boss, extrusion('e2', 'bo', 12, 'join')],

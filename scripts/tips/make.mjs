@@ -25,7 +25,7 @@ try {
   await page.evaluate(
     async ({ w, h }) => {
       const { Scene } = await import('/src/viewport/Scene.ts');
-      const { loadFont } = await import('/src/sketch/text.ts');
+      const { loadFont } = await import('/src/model/curves/text.ts');
       const { solve } = await import('/src/sketch/solver/index.ts');
       const { computeRegions, sketchGeom } = await import('/src/sketch/profiles/index.ts');
       const { SketchOps } = await import('/src/sketch/ops/index.ts');

@@ -67,6 +67,8 @@ const DEFAULT_PARTS: WorkbenchParts = {
     importStep,
     exportAs,
     checkUpdates: () => checkForUpdates(true),
+    // the flat pattern's writer comes with its first use
+    exportFlatDxf: () => import('../drawing/flat').then((m) => m.exportFlatDxf()),
   },
   environments: [sketchEnvironment],
   documentParts: [],

@@ -65,6 +65,7 @@ Outcome apply(const model::Feature& feature, Ctx& ctx) {
             [&](const k::SmFlange& f) { return apply_sm_flange(f, ctx); },
             [&](const k::SmContour& f) { return apply_sm_contour(f, ctx); },
             [&](const k::SmCut& f) { return apply_sm_cut(f, ctx); },
+            [&](const k::SmLoft& f) { return apply_sm_loft(f, ctx); },
             [&](const k::WorkPlane&) { return Outcome{}; },
             [&](const k::WorkAxis&) { return Outcome{}; },
             [&](const k::WorkPoint&) { return Outcome{}; },

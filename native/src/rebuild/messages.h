@@ -99,6 +99,7 @@ inline constexpr std::string_view kEdgeTooShort = "edge too short";
 inline constexpr std::string_view kContourTooShort = "contour needs at least one line";
 inline constexpr std::string_view kCutOffSheet = "cut sketch must lie on a face of the sheet";
 inline constexpr std::string_view kEmptySheet = "empty sheet";
+inline constexpr std::string_view kPickOpenRails = "pick open curves for the rails";
 
 // Derived parts and imports.
 inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";

@@ -1,6 +1,9 @@
-// The sheet-metal kinds of the replay (Face, Flange, Contour Flange, Cut) and the sheet body's
+// The sheet-metal kinds of the replay (Face, Flange, Contour Flange, Lofted Flange, Cut) and the sheet body's
 // place in the body list. Each kind answers nothing or the feature's error text.
 #pragma once
+
+#include <span>
+#include <vector>
 
 #include "model/kinds_sheet.h"
 #include "rebuild/context.h"
@@ -11,6 +14,11 @@ Outcome apply_sm_face(const model::kinds::SmFace& f, Ctx& ctx);
 Outcome apply_sm_flange(const model::kinds::SmFlange& f, Ctx& ctx);
 Outcome apply_sm_contour(const model::kinds::SmContour& f, Ctx& ctx);
 Outcome apply_sm_cut(const model::kinds::SmCut& f, Ctx& ctx);
+Outcome apply_sm_loft(const model::kinds::SmLoft& f, Ctx& ctx);
+
+// The point of a lofted flange's surface that picks the face to thicken: station 36 of the row
+// rows.size() / 2 with three or more rails, half way between both rows' station 36 with two.
+occt::Vec3 loft_reference(std::span<const std::vector<occt::Vec3>> rows);
 
 // The sheet body built from the whole sheet model: it replaces the sheet body, or is appended and
 // becomes the sheet body when there is none. On failure the body list is left alone.

@@ -235,26 +235,51 @@ occt::Result plate_face(const Plate& plate) {
     return occt::face_from_loops(occt::Plane{plate.origin, plate.x_dir, plate.normal}, loops);
 }
 
+void Sheet::add_loft(occt::Shape solid_, std::vector<Vec2> outline, double thickness_) {
+    if (plates.empty() && lofts.empty()) thickness = thickness_;
+    lofts.push_back({next_piece++, std::move(solid_), std::move(outline)});
+}
+
 occt::Result Sheet::solid() const {
     if (next_piece == 0) return failure(rebuild::msg::kEmptySheet);
+    built.resize(next_piece);
     std::vector<occt::Shape> pieces;
     for (unsigned piece = 0; piece < next_piece; ++piece) {
+        std::vector<const Plate*> own_plates;
+        std::vector<std::size_t> holes;
+        for (const Plate& plate : plates)
+            if (plate.piece == piece) own_plates.push_back(&plate), holes.push_back(plate.holes.size());
+        std::vector<const occt::Shape*> own_bends, own_lofts;
+        for (const auto& b : bend_solids)
+            if (b.piece == piece) own_bends.push_back(&b.solid);
+        for (const auto& l : lofts)
+            if (l.piece == piece) own_lofts.push_back(&l.solid);
+
+        // Plates, then bends, then lofts, each in list order; a piece that only grew since its last
+        // build starts from that shape (a plate that gained holes since builds the piece anew).
         std::optional<occt::Shape> shape;
-        for (const Plate& plate : plates) {
-            if (plate.piece != piece) continue;
+        std::size_t p0 = 0, b0 = 0, l0 = 0;
+        if (const auto& last = built[piece]; last && last->holes.size() <= holes.size() &&
+                                             std::equal(last->holes.begin(), last->holes.end(), holes.begin()) &&
+                                             last->bends <= own_bends.size() && last->lofts <= own_lofts.size()) {
+            shape = occt::Shape(last->shape);
+            p0 = last->holes.size(), b0 = last->bends, l0 = last->lofts;
+        }
+        for (std::size_t i = p0; i < own_plates.size(); ++i) {
+            const Plate& plate = *own_plates[i];
             auto face = plate_face(plate);
             if (!face) return failure(face.error());
             auto slab = face->prism(plate.normal * -thickness);
             if (!slab) return failure(slab.error());
             if (auto ok = fuse_into(shape, std::move(*slab)); !ok) return failure(ok.error());
         }
-        for (const auto& b : bend_solids)
-            if (b.piece == piece)
-                if (auto ok = fuse_into(shape, occt::Shape(b.solid)); !ok) return failure(ok.error());
-        for (const auto& l : lofts)
-            if (l.piece == piece)
-                if (auto ok = fuse_into(shape, occt::Shape(l.solid)); !ok) return failure(ok.error());
-        if (shape) pieces.push_back(std::move(*shape));
+        for (std::size_t i = b0; i < own_bends.size(); ++i)
+            if (auto ok = fuse_into(shape, occt::Shape(*own_bends[i])); !ok) return failure(ok.error());
+        for (std::size_t i = l0; i < own_lofts.size(); ++i)
+            if (auto ok = fuse_into(shape, occt::Shape(*own_lofts[i])); !ok) return failure(ok.error());
+        if (!shape) continue;
+        built[piece] = PieceBuild{occt::Shape(*shape), std::move(holes), own_bends.size(), own_lofts.size()};
+        pieces.push_back(std::move(*shape));
     }
     if (pieces.empty()) return failure(rebuild::msg::kEmptySheet);
     if (pieces.size() == 1) return std::move(pieces.front());

@@ -88,8 +88,21 @@ struct Sheet {
     // Holes in the plates lying in the plane (on their top or bottom face); loops in plane
     // coordinates. Loops that land on no plate are dropped.
     Outcome cut(const occt::Plane& plane, std::span<const std::vector<occt::Seg>> loops);
+    // A lofted flange as a piece of its own: its solid and its outline, already developed. The
+    // first piece of an empty sheet sets the sheet's thickness; a later one keeps the sheet's.
+    void add_loft(occt::Shape solid, std::vector<Vec2> outline, double thickness);
     // The sheet body: one solid per piece, a compound when there are several.
     occt::Result solid() const;
+
+    // What each piece's body was last built into and from: the plates' hole counts (in list order),
+    // the bend solids and lofts it holds. Not part of the model: solid() keeps it so that a sheet
+    // grown by appends is built by fusing only what was appended into the piece's last shape.
+    struct PieceBuild {
+        occt::Shape shape;
+        std::vector<std::size_t> holes;
+        std::size_t bends = 0, lofts = 0;
+    };
+    mutable std::vector<std::optional<PieceBuild>> built;
 
     // The offset of every piece in the flat pattern: one piece stays where its flat frames put it;
     // several are packed in rows 40 apart, tallest first, growing right and downwards from (0, 0).
@@ -106,6 +119,11 @@ occt::Result plate_face(const Plate& plate);
 // Bezier chains 12 per span and fit-point splines 16 per span, each without its end point (the
 // next segment starts there).
 std::vector<Vec2> region_polygon(std::span<const occt::Seg> loop);
+
+// The development of rows of corresponding 3D points (one row per rail, all the same length) as
+// a closed outline: the triangle strips between neighbouring rows laid flat, the middle strip
+// first, the middle row's chord along +x. Fewer than two rows or two points per row give nothing.
+std::vector<Vec2> unfold_rows(std::span<const std::vector<Vec3>> rows);
 
 // Twice the signed area of a closed polygon (positive counter-clockwise).
 double signed_area2(std::span<const Vec2> poly);

@@ -222,8 +222,8 @@ TEST(RebuildConcurrency, EightRebuildsAtOnceSomeCancelled) {
     EXPECT_EQ(unstopped.load(), 0);
 }
 
-// Sheet-metal parts rebuilt with their flat patterns (a hidden-line projection each) eight at once:
-// each answers as alone.
+// Sheet-metal parts (flanges, a hem, a cut and a lofted flange) rebuilt with their flat patterns (a
+// hidden-line projection each) eight at once: each answers as alone.
 TEST(RebuildConcurrency, EightSheetRebuildsWithFlatPatternsAtOnce) {
     const std::string d = doc({
         rect_sketch("s1", 0, 0, 100, 50),
@@ -232,10 +232,15 @@ TEST(RebuildConcurrency, EightSheetRebuildsWithFlatPatternsAtOnce) {
         feature("hem", "smFlange", R"("edge":{"body":0,"p":[50,0,2]},"angle":180,"length":10,"bendRadius":0.5)"),
         circle_sketch("s2", {30, 25}, 5),
         feature("cut", "smCut", R"("sketch":"s2")"),
+        sketch("r1", kXY, {line("g", {0, 200}, {100, 200})}, {}),
+        sketch("r2", Plane{{0, 0, 30}, {1, 0, 0}, {0, 0, 1}}, {arc("g", {50, 250}, {100, 250}, {0, 250})}, {}),
+        feature("lf", "smLoft",
+                R"("path":{"sketch":"r1","geom":["g"]},"path2":{"sketch":"r2","geom":["g"]},"thickness":2)"),
     });
     const std::string alone = blob(d);
     ASSERT_EQ(alone.rfind("error", 0), std::string::npos) << alone;
     ASSERT_NE(alone.find("\"flat\""), std::string::npos);
+    ASSERT_EQ(alone.find("\"ok\":false"), std::string::npos) << alone.substr(0, 2000);
     std::atomic<int> differ{0};
     std::vector<std::thread> jobs;
     for (int t = 0; t < 8; ++t) {

@@ -377,19 +377,20 @@ TEST(Checks, AbsurdValuesStopBeforeTheKernel) {
     EXPECT_EQ(m.report.bodies.size(), 1u);
 }
 
-TEST(Kinds, NotBuiltYetFailHonestlyAndTheReplayGoesOn) {
-    const std::vector<std::pair<std::string, std::string>> kinds = {
-        {"smLoft", R"("path":{"sketch":"s","geom":[]},"path2":{"sketch":"s","geom":[]},"thickness":2)"},
-    };
-    std::vector<std::string> features = {rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10)};
-    for (const auto& [type, fields] : kinds) features.push_back(feature(type, type, fields));
-    features.push_back(extrude("e2", "s", 5, R"("operation":"cut","direction":"symmetric")"));
-    const auto m = replay(doc(features));
+// Every kind is built now; one that fails in the middle (a lofted flange spanned twice over the
+// same closed rail, which has no surface to thicken) still leaves the replay going on.
+TEST(Kinds, AFailingSheetKindInTheMiddleLeavesTheReplayGoingOn) {
+    const auto m = replay(doc(
+        {rect_sketch("s", 0, 0, 10, 10), extrude("e", "s", 10),
+         feature("lf", "smLoft", R"("path":{"sketch":"s","geom":[]},"path2":{"sketch":"s","geom":[]},"thickness":2)"),
+         extrude("e2", "s", 5, R"("operation":"cut","direction":"symmetric")")}));
     const auto st = statuses(m);
-    for (std::size_t i = 0; i < kinds.size(); ++i)
-        EXPECT_EQ(st[2 + i], kinds[i].first + ":" + kinds[i].first + " features cannot be rebuilt yet");
+    ASSERT_EQ(st.size(), 4u);
+    EXPECT_EQ(st[2].rfind("lf:", 0), 0u);
+    EXPECT_NE(st[2], "lf:ok");
     EXPECT_EQ(st.back(), "e2:ok");
     EXPECT_NEAR(vol(m, 0), 1000 - 250, 1e-6);
+    EXPECT_FALSE(m.report.flat);
 }
 
 }  // namespace

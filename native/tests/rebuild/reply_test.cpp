@@ -1,5 +1,5 @@
 // The rebuild reply: its layout, the mesh blob of a box and of a cylinder, tolerances, bodies that
-// cannot be meshed, document errors, and the golden reply that the workbench's reader also reads.
+// cannot be meshed, document errors, and the golden replies that the workbench's reader also reads.
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -181,12 +181,13 @@ TEST(Reply, DocumentErrorsAreTheCommandsError) {
     EXPECT_TRUE(lib::rebuild_blob(doc({}) + " \t\r\n"));
 }
 
-// The golden reply of the box, read by the workbench's tests as well. Set PLOVEX_UPDATE_GOLDEN=1
-// to write it anew; otherwise the service's reply must match it: the same report, the same counts
-// and every float within 1e-4 (meshers may differ in the last bits between builds).
-TEST(Reply, GoldenBoxReply) {
-    const std::string path = std::string(PLOVEX_TEST_DATA) + "/rebuild/box_reply.bin";
-    const std::string bytes = reply_of(kBox);
+// The golden replies, read by the workbench's tests as well: a box, and a plate with a flange whose
+// report carries the flat pattern. Set PLOVEX_UPDATE_GOLDEN=1 to write them anew; otherwise the
+// service's reply must match: the same report, the same counts and every float within 1e-4
+// (meshers may differ in the last bits between builds).
+void expect_golden_reply(const std::string& file, const std::string& document) {
+    const std::string path = std::string(PLOVEX_TEST_DATA) + "/rebuild/" + file;
+    const std::string bytes = reply_of(document);
     if (std::getenv("PLOVEX_UPDATE_GOLDEN")) {
         std::ofstream(path, std::ios::binary) << bytes;
         GTEST_SKIP() << "golden reply written";
@@ -209,6 +210,16 @@ TEST(Reply, GoldenBoxReply) {
         ASSERT_EQ(g.edges.size(), w.edges.size());
         for (std::size_t e = 0; e < g.edges.size(); ++e) EXPECT_EQ(g.edges[e].size(), w.edges[e].size());
     }
+}
+
+TEST(Reply, GoldenBoxReply) { expect_golden_reply("box_reply.bin", kBox); }
+
+TEST(Reply, GoldenSheetFlangeReply) {
+    std::ifstream in(std::string(PLOVEX_TEST_DATA) + "/rebuild/corpus/sheet_flange_up.json");
+    std::stringstream document;
+    document << in.rdbuf();
+    ASSERT_FALSE(document.str().empty());
+    expect_golden_reply("sheet_flange_reply.bin", document.str());
 }
 
 }  // namespace

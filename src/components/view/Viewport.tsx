@@ -5,11 +5,11 @@
 // routes the pointer to whoever owns it (view cube, plane drags, value arrow, gizmo, the running
 // command's pick), and draws the view's own widgets round the canvas: the mode banner, the hint
 // line, the navigation bar with its display menu, the extra fixed views, the render progress, the
-// cursor coordinates, the graphics label and the marking menu. The first rebuild of a part with
+// sheet-metal flat pattern, the cursor coordinates, the graphics label and the marking menu. The first rebuild of a part with
 // bodies frames it, unless a command is running. The sketch editor, the render studio, the form
 // and assembly environments and the scan meshes plug in as registered environments, which the
 // view's pointer and its marking menu offer their events to.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { actionById, runAction } from '../../model/actions';
 import { BACKGROUNDS, customBackground } from '../../model/options';
 import { sketchHooks, useStore } from '../../model/store';
@@ -23,6 +23,7 @@ import {
   selectView,
   selectViewRequest,
 } from '../../model/store/selectors';
+import { Icon } from '../frame/Icon';
 import { useTheme } from '../frame/theme';
 import { watchModifiers } from '../frame/frameKeys';
 import { activeEnvironment, environments } from '../../model/input';
@@ -75,6 +76,9 @@ import {
   workPlaneInputs,
 } from '../../viewport/view/sceneInputs';
 import '../../styles/viewport.css';
+
+/** The sheet-metal flat pattern's card, loaded the first time it is shown. */
+const FlatPatternPanel = lazy(() => import('../../drawing/flat/FlatPatternPanel'));
 
 /** The left button's navigation mode, which the scene applies at every press. */
 function setSceneNavMode(scene: Scene, mode: Scene['navMode']): void {
@@ -152,6 +156,7 @@ export function Viewport() {
   const appearances = useStore((s) => s.appearances);
   const result = useStore((s) => s.result);
   const bodyPoses = useStore((s) => s.bodyPoses);
+  const showFlat = useStore((s) => s.showFlat);
   const pageTheme = useTheme();
   const scanFit = useMesh((s) => s.fit);
   const fitted = useRef(false);
@@ -448,6 +453,11 @@ export function Viewport() {
       <GraphicsLabel />
       <HintLine hover={hover} scanFit={scanFit} />
       <SketchDrivePanel />
+      {showFlat && (
+        <Suspense fallback={null}>
+          <FlatPatternPanel exportIcon={<Icon name="export" size={14} />} closeIcon={<Icon name="x" size={14} />} />
+        </Suspense>
+      )}
       {tooltip && (
         <div className="vp-tooltip" style={{ left: tooltip.x, top: tooltip.y }}>
           {tooltip.text}

@@ -3,7 +3,50 @@
 // the drawing's code page.
 import { LINE_PITCH, textLines, type Prim } from './prims';
 
-const n4 = (v: number) => v.toFixed(4);
+/** A coordinate as the writers give it: four decimals. */
+export const n4 = (v: number) => v.toFixed(4);
+
+/** A layer of an R12 file: its name, colour number and line type. */
+export interface DxfLayer {
+  name: string;
+  color: number;
+  linetype: string;
+}
+
+/** A line type of an R12 file: dash lengths in mm, gaps negative, a dot 0. */
+export interface DxfLinetype {
+  name: string;
+  description: string;
+  pattern: readonly number[];
+}
+
+/** The solid line type every layer may name without defining it elsewhere. */
+export const CONTINUOUS: DxfLinetype = { name: 'CONTINUOUS', description: 'Solid line', pattern: [] };
+
+/**
+ * The opening of an R12 file up to its ENTITIES section: the version and millimetres in the
+ * header, then the line types and layers the entities name, so that strict readers find them
+ * defined rather than repair the file.
+ */
+export function r12Opening(layers: readonly DxfLayer[], linetypes: readonly DxfLinetype[]): string[] {
+  const o = ['0', 'SECTION', '2', 'HEADER', '9', '$ACADVER', '1', 'AC1009', '9', '$INSUNITS', '70', '4', '0', 'ENDSEC'];
+  o.push('0', 'SECTION', '2', 'TABLES');
+  o.push('0', 'TABLE', '2', 'LTYPE', '70', String(linetypes.length));
+  for (const t of linetypes) {
+    const total = t.pattern.reduce((sum, d) => sum + Math.abs(d), 0);
+    o.push('0', 'LTYPE', '2', t.name, '70', '0', '3', dxfText(t.description), '72', '65');
+    o.push('73', String(t.pattern.length), '40', n4(total), ...t.pattern.flatMap((d) => ['49', n4(d)]));
+  }
+  o.push('0', 'ENDTAB');
+  o.push('0', 'TABLE', '2', 'LAYER', '70', String(layers.length));
+  for (const l of layers) o.push('0', 'LAYER', '2', l.name, '70', '0', '62', String(l.color), '6', l.linetype);
+  o.push('0', 'ENDTAB', '0', 'ENDSEC');
+  o.push('0', 'SECTION', '2', 'ENTITIES');
+  return o;
+}
+
+/** The close of the ENTITIES section and of the file. */
+export const R12_CLOSE: readonly string[] = ['0', 'ENDSEC', '0', 'EOF'];
 
 /** A text value as R12 stores it: ASCII, everything else as \U+XXXX. */
 export function dxfText(s: string): string {

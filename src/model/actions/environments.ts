@@ -44,7 +44,14 @@ export const ENVIRONMENT_ACTIONS: readonly UserAction[] = [
     active: (s) => s.showFlat,
     perform: (s) => ({ patch: { showFlat: !s.showFlat } }),
   },
-  pending({ id: 'sheet.exportDxf', label: 'Export DXF', icon: 'export', undo: 'none' }),
+  {
+    id: 'sheet.exportDxf',
+    label: 'Export DXF',
+    icon: 'export',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('exportFlatPattern')] }),
+  },
   {
     id: 'sheet.defaults',
     label: 'Sheet Metal Defaults',

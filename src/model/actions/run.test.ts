@@ -43,8 +43,8 @@ describe('runAction on the design store', () => {
   it('answers a pending action with its message and leaves the document alone', () => {
     st().commit([point(1)]);
     const { features, past } = st();
-    expect(runAction('sheet.exportDxf').ran).toBe(true);
-    expect(st().message).toEqual({ text: 'Export DXF is not part of this build yet', level: 'info' });
+    expect(runAction('env.createForm').ran).toBe(true);
+    expect(st().message).toEqual({ text: 'Create Form is not part of this build yet', level: 'info' });
     expect(st().features).toBe(features);
     expect(st().past).toBe(past);
     expect(st().command).toBeNull();

@@ -21,6 +21,8 @@ export interface FileOperations {
   exportAs?(format: ExportFormat): Promise<void>;
   /** checks for a newer version, saying what it found */
   checkUpdates?(): Promise<void>;
+  /** asks for a path and writes the sheet-metal flat pattern as DXF */
+  exportFlatDxf?(): Promise<void>;
 }
 
 const NONE: FileOperations = {
@@ -44,4 +46,5 @@ export const fileSlice: Slice<FileActions> = () => ({
   importStepFile: async () => operations.importStep?.(),
   exportFile: async (format) => operations.exportAs?.(format),
   checkUpdates: async () => operations.checkUpdates?.(),
+  exportFlatPattern: async () => operations.exportFlatDxf?.(),
 });

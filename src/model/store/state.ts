@@ -231,6 +231,8 @@ export interface FileActions {
   exportFile(format: ExportFormat): Promise<void>;
   /** checks for a newer version of the program and says what it found */
   checkUpdates(): Promise<void>;
+  /** asks for a path and writes the sheet-metal flat pattern as DXF */
+  exportFlatPattern(): Promise<void>;
 }
 
 export interface SessionActions {

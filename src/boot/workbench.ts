@@ -3,6 +3,7 @@
 // client, the window's input router and the page's hooks. Everything the running workbench
 // installs is named here or in `compose.ts`.
 import { installFrameListeners } from '../components/frame/frameKeys';
+import { installFormAutomation } from '../form/automation';
 import { installAutomation } from '../kernel/automation';
 import { startRebuilder } from '../kernel/rebuilder';
 import { meshProvider } from '../mesh/install';
@@ -24,6 +25,7 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   inputRouter: installFrameListeners,
   pageHooks: () => {
     installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()) });
+    installFormAutomation();
     installCloseGuard();
   },
 };

@@ -55,7 +55,7 @@ export class FormView {
   private readonly manip: Manip;
   private surface: { mesh: SurfaceMesh; box: boolean } | null = null;
   private bodyMesh: THREE.Mesh | null = null;
-  private drawn: { cage: Cage; display: string; tool: string } | null = null;
+  private drawn: { cage: Cage; display: string; tool: string; light: boolean } | null = null;
   private fitted = false;
   private drag: Drag | null = null;
   private press: Press | null = null;
@@ -81,6 +81,8 @@ export class FormView {
     this.host().appendChild(this.tip);
     this.fitted = useForm.getState().editId !== null;
     this.off.push(useForm.subscribe(() => this.draw()));
+    // the cage's colour follows the theme
+    this.off.push(useStore.subscribe((now, before) => now.options !== before.options && this.draw()));
     this.off.push(scene.addRenderListener(() => this.manip.rescale() && scene.request()));
     this.draw();
   }
@@ -99,6 +101,29 @@ export class FormView {
 
   private host(): HTMLElement {
     return this.scene.renderer.domElement.parentElement ?? document.body;
+  }
+
+  /** A world point's client pixel. */
+  clientOf(p: V3): ScreenPt {
+    return this.toClient(p);
+  }
+
+  /** The direction the camera looks along. */
+  viewDir(): V3 {
+    return this.scene.viewDir();
+  }
+
+  /** World length of one manipulator unit while it is shown. */
+  manipUnit(): number | null {
+    return this.manip.at ? this.manip.unit() : null;
+  }
+
+  /** The drawn body's box, or null without a body. */
+  bodyBox(): [V3, V3] | null {
+    const m = this.surface?.mesh;
+    if (!m || !m.positions.length) return null;
+    const box = new THREE.Box3().setFromBufferAttribute(new THREE.BufferAttribute(m.positions, 3));
+    return [box.min.toArray() as V3, box.max.toArray() as V3];
   }
 
   private toClient(p: V3): ScreenPt {
@@ -134,9 +159,11 @@ export class FormView {
   private draw(): void {
     const s = useForm.getState();
     const tool = JSON.stringify(s.tool);
-    if (!this.drawn || this.drawn.cage !== s.cage || this.drawn.display !== s.display || this.drawn.tool !== tool) {
-      this.drawBody(s);
-      this.drawn = { cage: s.cage, display: s.display, tool };
+    const light = document.documentElement.dataset.theme === 'light';
+    const d = this.drawn;
+    if (!d || d.cage !== s.cage || d.display !== s.display || d.tool !== tool || d.light !== light) {
+      this.drawBody(s, light);
+      this.drawn = { cage: s.cage, display: s.display, tool, light };
     }
     this.drawOverlays(s);
     this.scene.request();
@@ -152,7 +179,14 @@ export class FormView {
   private dots(points: number[], color: number, size: number, depthTest = true): THREE.Points {
     const g = new THREE.BufferGeometry();
     g.setAttribute('position', new THREE.Float32BufferAttribute(points, 3));
-    const mat = new THREE.PointsMaterial({ color, size, sizeAttenuation: false, depthTest });
+    const mat = new THREE.PointsMaterial({
+      color,
+      size,
+      sizeAttenuation: false,
+      depthTest,
+      map: disc(),
+      alphaTest: 0.5,
+    });
     mat.toneMapped = false;
     const p = new THREE.Points(g, mat);
     p.renderOrder = depthTest ? 10 : 950;
@@ -177,7 +211,7 @@ export class FormView {
     return out;
   }
 
-  private drawBody(s: FormState): void {
+  private drawBody(s: FormState, light: boolean): void {
     this.clear(this.bodyG);
     this.bodyMesh = null;
     this.surface = null;
@@ -197,7 +231,7 @@ export class FormView {
       this.bodyMesh = new THREE.Mesh(meshGeometry(surface.mesh), mat);
       this.bodyMesh.name = 'form-body';
       this.bodyG.add(this.bodyMesh);
-      this.bodyG.add(...this.cageLines(s.cage, FORM_COLORS.cage, 1));
+      this.bodyG.add(...this.cageLines(s.cage, light ? FORM_COLORS.cageLight : FORM_COLORS.cage, 1));
       const used = new Set(s.cage.faces.flat());
       this.bodyG.add(
         this.dots(
@@ -486,6 +520,27 @@ export class FormView {
     const center = [0, 1, 2].map((i) => Math.round((ray.origin[i] + t * ray.dir[i]) * 100) / 100) as V3;
     formActions.setTool({ center });
   }
+}
+
+let discTexture: THREE.Texture | null = null;
+
+/** A round dot with a dark rim, tinted by the points' colour (white stays white). */
+function disc(): THREE.Texture {
+  if (discTexture) return discTexture;
+  const c = document.createElement('canvas');
+  c.width = c.height = 32;
+  const g = c.getContext('2d');
+  if (g) {
+    g.beginPath();
+    g.arc(16, 16, 13, 0, 2 * Math.PI);
+    g.fillStyle = '#ffffff';
+    g.fill();
+    g.lineWidth = 4;
+    g.strokeStyle = '#1c2230';
+    g.stroke();
+  }
+  discTexture = new THREE.CanvasTexture(c);
+  return discTexture;
 }
 
 function pickSelection(p: Pick): Selection {

@@ -1,5 +1,6 @@
 // px_bspline_grids on its own: refused arguments with their texts, the compound freed whatever
-// happens, and the knots of a regular row merged down to single knots.
+// happens, the knots of a regular row merged down to single knots, and moved or mirrored copies of
+// form bodies that keep their form faces and smooth seams.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +9,14 @@
 
 #include <BRep_Tool.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include "cages.h"
 #include "form/to_brep.h"
+#include "form_registry.h"
 #include "kernel.h"
 #include "plovex_occt.h"
 
@@ -88,6 +92,41 @@ TEST(FormGrids, ARegularRowEndsWithSingleInteriorKnots) {
     EXPECT_EQ(s->NbUKnots(), 2);
     EXPECT_EQ(s->NbVKnots(), 2);
     px_free(id);
+}
+
+}  // namespace
+
+namespace {
+
+int seam_edges(const TopoDS_Shape& shape) {
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    int seams = 0;
+    for (int i = 1; i <= edge_faces.Extent(); ++i)
+        seams += kernel::formSeam(TopoDS::Edge(edge_faces.FindKey(i)), edge_faces);
+    return seams;
+}
+
+TEST(FormGrids, MovedAndMirroredCopiesKeepTheirFormFaces) {
+    const auto torus = ft::torus(8, 4, 60, 15);
+    const auto made = form::to_brep(torus.verts, torus.faces, {});
+    ASSERT_TRUE(made);
+    TopoDS_Shape original;
+    ASSERT_TRUE(kernel::get(made->id(), original));
+    const int seams = seam_edges(original);
+    ASSERT_GT(seams, 0);
+    const double mirror_x[12] = {-1, 0, 0, 100, 0, 1, 0, 0, 0, 0, 1, 0};
+    const double moved[12] = {1, 0, 0, 5, 0, 1, 0, -7, 0, 0, 1, 3};
+    for (const double* m : {mirror_x, moved}) {
+        const int id = px_transform(made->id(), m);
+        ASSERT_NE(id, 0) << px_last_error();
+        TopoDS_Shape copy;
+        ASSERT_TRUE(kernel::get(id, copy));
+        for (TopExp_Explorer ex(copy, TopAbs_FACE); ex.More(); ex.Next())
+            EXPECT_TRUE(kernel::formSurface(TopoDS::Face(ex.Current()), nullptr));
+        EXPECT_EQ(seam_edges(copy), seams);
+        px_free(id);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
+#include "form_registry.h"
 #include "kernel.h"
 #include "modelling.h"
 #include "plovex_occt.h"
@@ -204,6 +205,21 @@ bool rigid_or_mirror(const double* m) {
     return true;
 }
 
+// The copy's faces on copied form surfaces get the records of the surfaces they were copied from,
+// so that moved, mirrored and patterned form bodies keep their smooth seams and tight box. The
+// grid's parameters are kept by the copy, so the record holds for it unchanged.
+void keep_form_faces(const TopoDS_Shape& body, BRepBuilderAPI_Transform& transformer) {
+    if (!hasFormFaces(body)) return;
+    for (TopExp_Explorer ex(body, TopAbs_FACE); ex.More(); ex.Next()) {
+        FormInfo info;
+        if (!formSurface(TopoDS::Face(ex.Current()), &info)) continue;
+        const TopoDS_Shape& copy = transformer.ModifiedShape(ex.Current());
+        if (copy.IsNull() || copy.ShapeType() != TopAbs_FACE) continue;
+        TopLoc_Location location;
+        form_registry().add(BRep_Tool::Surface(TopoDS::Face(copy), location), std::move(info));
+    }
+}
+
 int transform(int id, const double* m) {
     if (!present(m)) return 0;
     TopoDS_Shape body;
@@ -215,6 +231,7 @@ int transform(int id, const double* m) {
     gp_Trsf trsf;
     trsf.SetValues(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
     BRepBuilderAPI_Transform transformer(body, trsf, Standard_True);
+    keep_form_faces(body, transformer);
     return put(transformer.Shape());
 }
 

@@ -1,22 +1,28 @@
 // Hollowing a solid to a wall thickness with named faces opened. No single OpenCASCADE
 // construction shells every body, so px_shell walks a ladder of roads: four settings of the
 // join-offset thick solid, an inner offset cut out of the body, and a simple offset of the body's
-// remaining faces (tried first for form bodies, whose B-spline faces the join offset handles
-// badly). A closed shell (no face opened) is the body less its inward offset. Every road starts from the body itself,
-// every attempt swallows its own failures, and the first candidate that is valid and has a plausible volume is the
-// answer.
+// remaining faces (tried first for smooth form bodies, whose B-spline faces the join offset
+// handles badly; it is tried only where the remaining faces meet in smooth form seams). A closed shell (no face opened)
+// is the body less its inward offset. Every road starts from the body itself, every attempt swallows its own failures,
+// and the first candidate that is valid and has a plausible volume is the answer.
 #include <cmath>
 #include <string_view>
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Shell.hxx>
 
 #include "form_registry.h"
@@ -51,8 +57,15 @@ bool accepted(const TopoDS_Shape& candidate, double v0) {
     return BRepCheck_Analyzer(candidate, Standard_True, Standard_False).IsValid();
 }
 
-// The body's faces other than the opened ones, offset as one loose shell.
-TopoDS_Shape simple_shell(const TopoDS_Shape& body, const TopTools_ListOfShape& open, double t, double v0) {
+// A wall made of faces of that area and thickness t holds about area·t; offsets of faces that meet
+// at sharp edges leave the corners out and fall far below that (a creased cube: under half).
+constexpr double kLeastWallShare = 0.75;
+constexpr double kMostWallShare = 1.25;
+
+// The body's faces other than the opened ones, offset as one loose shell. With check_wall the
+// result must hold a plausible share of the remaining faces' area times the wall.
+TopoDS_Shape simple_shell(const TopoDS_Shape& body, const TopTools_ListOfShape& open, double t, double v0,
+                          bool check_wall) {
     return attempt([&] {
         BRep_Builder builder;
         TopoDS_Shell shell;
@@ -68,8 +81,35 @@ TopoDS_Shape simple_shell(const TopoDS_Shape& body, const TopTools_ListOfShape& 
         maker.MakeThickSolidBySimple(shell, -t);
         maker.Build();
         if (!maker.IsDone() || maker.Shape().IsNull()) return TopoDS_Shape();
-        return accepted(maker.Shape(), v0) ? maker.Shape() : TopoDS_Shape();
+        if (!accepted(maker.Shape(), v0)) return TopoDS_Shape();
+        if (check_wall) {
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(shell, props, Standard_False, Standard_False);
+            const double wall = props.Mass() * t;
+            const double volume = std::abs(signed_volume(maker.Shape()));
+            if (volume < kLeastWallShare * wall || volume > kMostWallShare * wall) return TopoDS_Shape();
+        }
+        return maker.Shape();
     });
+}
+
+// Whether every edge that two remaining faces share is a smooth seam between form faces. Only
+// there do the faces, each offset on its own, close up into a wall: where they meet at a sharp edge
+// the loose offsets leave the corners out, and the volume comes out far too small.
+bool smooth_remaining(const TopoDS_Shape& body, const TopTools_ListOfShape& open) {
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    for (int i = 1; i <= edge_faces.Extent(); ++i) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edge_faces.FindKey(i));
+        if (BRep_Tool::Degenerated(edge)) continue;
+        bool rim = false;
+        for (TopTools_ListOfShape::Iterator it(edge_faces(i)); it.More(); it.Next())
+            rim = rim || holds_same(open, it.Value());
+        // the rim of an opened face is where the wall ends
+        if (rim) continue;
+        if (!formSeam(edge, edge_faces)) return false;
+    }
+    return true;
 }
 
 TopoDS_Shape thick_solid(const TopoDS_Shape& body, const TopTools_ListOfShape& open, double t, double v0,
@@ -138,8 +178,10 @@ int shell(int id, int n, const double* points, double t) {
     if (!pick(body, TopAbs_FACE, n, points, open)) return 0;
     const double v0 = std::abs(signed_volume(body));
 
-    if (!open.IsEmpty() && hasFormFaces(body)) {
-        const TopoDS_Shape result = simple_shell(body, open, t, v0);
+    // the simple offset is sound only where the remaining faces meet smoothly (a smooth form body)
+    const bool smooth = !open.IsEmpty() && hasFormFaces(body) && smooth_remaining(body, open);
+    if (smooth) {
+        const TopoDS_Shape result = simple_shell(body, open, t, v0, false);
         if (!result.IsNull()) return put(result);
     }
     // With no face to open, the thick-solid builder answers only the inward offset of the body,
@@ -154,8 +196,10 @@ int shell(int id, int n, const double* points, double t) {
         const TopoDS_Shape result = offset_and_cut(body, open, t, v0);
         if (!result.IsNull()) return put(result);
     }
+    // the last resort: smooth form bodies as above, other form bodies only with a wall of plausible
+    // volume; bodies without form faces as they always were
     if (!open.IsEmpty()) {
-        const TopoDS_Shape result = simple_shell(body, open, t, v0);
+        const TopoDS_Shape result = simple_shell(body, open, t, v0, !smooth && hasFormFaces(body));
         if (!result.IsNull()) return put(result);
     }
     fail(kShellFailed);

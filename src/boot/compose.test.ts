@@ -80,6 +80,7 @@ describe('composeWorkbench', () => {
       'unitSource',
       'fileOperations',
       'pageDialogs',
+      'formIcons',
       'environment:sketch',
       'documentParts',
       'tabLabels',

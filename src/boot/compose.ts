@@ -8,6 +8,8 @@
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
 import { checkForUpdates } from '../components/Updater';
 import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc } from '../components/fileOps';
+import { FORM_ICONS } from '../components/form/formIcons';
+import { addIcons } from '../components/frame/Icon';
 import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
 import { installPageDialogs, type PageDialogs } from '../kernel/dialogs';
@@ -108,6 +110,8 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('fileOperations');
   installPageDialogs(p.pageDialogs);
   install('pageDialogs');
+  addIcons(FORM_ICONS);
+  install('formIcons');
   for (const env of p.environments) install(`environment:${env.id}`, registerEnvironment(env));
   const envParts = p.environments.flatMap((env) => (env.documentPart ? [env.documentPart] : []));
   install('documentParts', installDocumentParts([...envParts, ...p.documentParts]));

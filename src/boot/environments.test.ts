@@ -8,6 +8,7 @@ import { Box3 } from 'three';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { drawingActions } from '../drawing/actions';
 import { useDrawing } from '../drawing/store';
+import { formActions, initialForm, useForm } from '../form/store';
 import { useMesh } from '../mesh/store';
 import { actionForKey } from '../model/actions';
 import { activeEnvironment, environments, offerKey, openOverlay, registerEnvironment } from '../model/input';
@@ -94,6 +95,11 @@ const STATES: Record<string, () => void> = {
     useStore.setState({ env: 'drawing' });
     drawingActions.ensureSheet();
   },
+  'a form placing its box': () => formActions.start(),
+  'a form at rest': () => {
+    formActions.start();
+    formActions.okTool();
+  },
 };
 
 describe('which environment takes Escape, Enter, Delete and digits', () => {
@@ -108,6 +114,8 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
     ['the mesh at rest', 'selection.clear', 'nobody', 'nobody', 'nobody'],
     ['the drawing placing a base view', 'drawing', 'drawing', 'drawing.deleteSelected', 'nobody'],
     ['the drawing at rest', 'drawing.finish', 'nobody', 'drawing.deleteSelected', 'nobody'],
+    ['a form placing its box', 'form', 'form', 'form', 'nobody'],
+    ['a form at rest', 'form', 'nobody', 'form', 'nobody'],
   ])('%s: Escape %s, Enter %s, Delete %s, a digit %s', (state, escape, enter, del, digit) => {
     const takers: string[] = [];
     for (const key of ['Escape', 'Enter', 'Delete', '5']) {
@@ -118,6 +126,7 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
       setOpenEditor(null);
       useMesh.setState({ fit: null });
       useDrawing.setState({ tool: 'select', pending: null });
+      useForm.setState(initialForm(), true);
     }
     expect(takers).toEqual([escape, enter, del, digit]);
   });

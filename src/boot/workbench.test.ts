@@ -25,16 +25,20 @@ describe('the workbench at start-up', () => {
       'unitSource',
       'fileOperations',
       'pageDialogs',
+      'formIcons',
       'environment:sketch',
       'environment:mesh',
       'environment:drawing',
+      'environment:form',
       'documentParts',
       'tabLabels',
       'undo:sketch',
       'undo:mesh',
       'undo:drawing',
+      'undo:form',
       'undo:sketch3dDraft',
       'start:drawing',
+      'start:form',
       'environmentSwitch',
       'persistence',
       'toastTimer',
@@ -43,7 +47,7 @@ describe('the workbench at start-up', () => {
       'inputRouter',
       'pageHooks',
     ]);
-    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing']);
+    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing', 'form']);
   });
 
   it('takes it apart again: no environment, no undo target and no key routing left', () => {

@@ -4,6 +4,7 @@
 // hooks. Everything the running workbench installs is named here or in `compose.ts`.
 import { assemblyDocumentPart, startAssembly } from '../assembly/install';
 import { installFrameListeners } from '../components/frame/frameKeys';
+import { installFormAutomation } from '../form/automation';
 import { installAutomation } from '../kernel/automation';
 import { startRebuilder } from '../kernel/rebuilder';
 import { meshProvider } from '../mesh/install';
@@ -27,6 +28,7 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   inputRouter: installFrameListeners,
   pageHooks: () => {
     installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()) });
+    installFormAutomation();
     installCloseGuard();
   },
 };

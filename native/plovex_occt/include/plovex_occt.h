@@ -194,6 +194,16 @@ int px_section_face(int id, const double* origin, const double* normal);
  * first". */
 int px_mesh_to_solid(int nv, const float* positions, int nt, const uint32_t* indices);
 
+/* ---- Form bodies (form_grids.cpp) ----
+ * count B-spline nets of bicubic Bezier cells; sizes: 2 per net (nu, nv, each at least 1); poles:
+ * 3 doubles per pole, net after net, each u-major with (3nu+1)*(3nv+1) poles; flags: 2*(nu+nv)
+ * bytes per net (1 where a border span lies on a sharp cage edge). Each net becomes one face on a
+ * B-spline surface with its interior knots lowered within tol, recorded in the form registry, and
+ * the faces are sewn at tol (mm, positive): a solid for a closed net, a shell or the single face
+ * otherwise. No net, a size below 1, a pole that is not finite or a bad tolerance is refused with
+ * its message. */
+int px_bspline_grids(int count, const int32_t* sizes, const double* poles, const uint8_t* flags, double tol);
+
 /* ---- Data exchange (export.cpp, export_assembly.cpp, import_step.cpp, step_reader.cpp) ----
  * Files are written to a temporary file in the target's folder and renamed over the target only
  * when the writer succeeded; a failed export leaves an existing file as it was. Names are UTF-8

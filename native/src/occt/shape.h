@@ -201,4 +201,16 @@ Result compound(std::span<const Shape> shapes);
 // triples, indices past the vertices and coordinates that are not finite are refused.
 Result mesh_to_solid(std::span<const float> positions, std::span<const std::uint32_t> indices);
 
+// ---- Form bodies (form.cpp) ----
+// One B-spline net of nu x nv bicubic Bezier cells: (3nu+1)·(3nv+1) poles u-major, and 2·(nu+nv)
+// border flags (1 where the span lies on a sharp cage edge).
+struct BsplineGrid {
+    int nu = 0, nv = 0;
+    std::vector<Vec3> poles;
+    std::vector<std::uint8_t> flags;
+};
+// The nets made B-spline faces, recorded as form surfaces and sewn at the tolerance (mm): a solid
+// for a closed cage, a shell or a single face for an open one.
+Result bspline_grids(std::span<const BsplineGrid> grids, double tolerance);
+
 }  // namespace occt

@@ -1,5 +1,5 @@
 // The dispatch on the feature's kind. Sketches, profile features, dress-ups, body operations,
-// holes, patterns, mirrors, derived parts and sheet metal are built here; work planes, axes,
+// holes, patterns, mirrors, derived parts, form bodies and sheet metal are built here; work planes, axes,
 // points and coordinate systems change no body (their references are found by the driver); every
 // other kind answers that this build cannot replay it, and the replay goes on. After each feature
 // the sheet body is found again wherever the feature moved it.
@@ -46,6 +46,7 @@ Outcome apply(const model::Feature& feature, Ctx& ctx) {
             [&](const k::Import& f) { return apply_import(id, f, ctx); },
             [&](const k::Derive& f) { return apply_derive(f, ctx); },
             [&](const k::MeshSolid& f) { return apply_mesh_solid(f, ctx); },
+            [&](const k::Form& f) { return apply_form(id, f, ctx); },
             [&](const k::Fillet& f) { return apply_fillet(f, ctx); },
             [&](const k::Chamfer& f) { return apply_chamfer(f, ctx); },
             [&](const k::Shell& f) { return apply_shell(f, ctx); },

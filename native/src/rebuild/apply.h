@@ -35,6 +35,8 @@ Outcome apply_combine(const model::kinds::Combine& f, Ctx& ctx);
 Outcome apply_move_body(const model::kinds::MoveBody& f, Ctx& ctx);
 Outcome apply_thicken(const model::kinds::Thicken& f, Ctx& ctx);
 Outcome apply_derive(const model::kinds::Derive& f, Ctx& ctx);
+// The cage made a smooth body (a solid or a surface body), appended with its tool recorded.
+Outcome apply_form(std::string_view id, const model::kinds::Form& f, Ctx& ctx);
 Outcome apply_hole(std::string_view id, const model::kinds::Hole& f, Ctx& ctx);
 Outcome apply_mirror(const model::kinds::Mirror& f, Ctx& ctx);
 Outcome apply_pattern_rect(const model::kinds::PatternRect& f, Ctx& ctx);

@@ -5,6 +5,7 @@ import { useSyncExternalStore } from 'react';
 import { hasKernel } from '../../kernel/api';
 import { UNREACHABLE_EVENT } from '../../kernel/bridge';
 import { useDrawing } from '../../drawing/store';
+import { useForm } from '../../form/store';
 import { activeHistory, type EditorHistories } from '../../model/actions';
 import { useStore, type StoreState } from '../../model/store';
 import { selectMode, selectRebuilding } from '../../model/store/selectors';
@@ -19,11 +20,13 @@ function followReach(changed: () => void): () => void {
   return () => window.removeEventListener(UNREACHABLE_EVENT, changed);
 }
 
-/** The histories kept outside the design store: the drawing's step counts. */
+/** The histories kept outside the design store: the drawing's and the open form's step counts. */
 function useEditorHistories(): EditorHistories {
   const past = useDrawing((d) => d.undoN);
   const future = useDrawing((d) => d.redoN);
-  return { drawing: { past, future } };
+  const formPast = useForm((f) => f.hist.length);
+  const formFuture = useForm((f) => f.fut.length);
+  return { drawing: { past, future }, form: { past: formPast, future: formFuture } };
 }
 
 export function TopBar({ onHelp }: { onHelp: () => void }) {

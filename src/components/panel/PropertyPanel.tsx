@@ -5,6 +5,7 @@ import type { ReactNode } from 'react';
 import { useStore } from '../../model/store';
 import { ToolCardDock } from '../toolCard/ToolCard';
 import { CommandDialog } from '../command/CommandDialog';
+import { FormPanel } from '../form/FormPanel';
 import { AnalysisPanel } from './AnalysisPanel';
 import { AppearancePanel } from './AppearancePanel';
 import { DrivePanel } from './DrivePanel';
@@ -14,7 +15,7 @@ import { Properties } from './Properties';
 import { StudioPanel } from './StudioPanel';
 import '../../styles/panel.css';
 
-export type PanelRoute = 'mesh' | 'render' | 'command' | 'measure' | 'drive' | 'appearance' | 'props';
+export type PanelRoute = 'form' | 'mesh' | 'render' | 'command' | 'measure' | 'drive' | 'appearance' | 'props';
 
 export interface RouteInput {
   env: string;
@@ -25,6 +26,7 @@ export interface RouteInput {
 
 /** Which body the column shows: the first that applies. */
 export function panelRoute({ env, command, measure, panel }: RouteInput): PanelRoute {
+  if (env === 'form') return 'form';
   if (env === 'mesh' && !command) return 'mesh';
   if (env === 'render') return 'render';
   if (command) return 'command';
@@ -35,6 +37,7 @@ export function panelRoute({ env, command, measure, panel }: RouteInput): PanelR
 }
 
 const BODY: Record<PanelRoute, () => ReactNode> = {
+  form: () => <FormPanel />,
   mesh: () => <MeshPanel />,
   render: () => (
     <>

@@ -3,6 +3,7 @@
 import { actionBtn } from './Panel';
 import type { PanelSpec } from './types';
 import type { TabId } from './tabs';
+import { FORM } from './formTab';
 import { SKETCH } from './sketchTab';
 
 export type { PanelSpec };
@@ -166,7 +167,7 @@ const MESH: PanelSpec[] = [
   { title: 'Exit', cols: [act('mesh.finish')] },
 ];
 
-/** The tab bodies the ribbon draws itself; the form and assembly tabs bring their own. */
+/** The tab bodies the ribbon draws itself; the assembly tabs bring their own. */
 export const TAB_BODIES: Partial<Record<TabId, PanelSpec[]>> = {
   model: MODEL,
   surface: SURFACE,
@@ -179,4 +180,5 @@ export const TAB_BODIES: Partial<Record<TabId, PanelSpec[]>> = {
   drawing: DRAWING,
   mesh: MESH,
   sketch: SKETCH,
+  form: FORM,
 };

@@ -46,13 +46,13 @@ export function activeHistory(s: StoreState, editors: EditorHistories = {}): Act
  * The mesh environment and the drawing keep their steps in their own stores; their undo targets
  * are active while they have some.
  */
-const OWN_STEPS = ['mesh', 'drawing'];
+const OWN_STEPS = ['mesh', 'drawing', 'form'];
 const ownStepsShown = (s: StoreState): boolean => OWN_STEPS.includes(activeUndoTarget(s)?.name ?? '');
 
 function historyStep(back: boolean): UserAction['perform'] {
   return (s) => {
     const name = activeHistory(s).name;
-    if (name === 'assembly' || (name === 'drawing' && !ownStepsShown(s)) || name === 'form')
+    if (name === 'assembly' || ((name === 'drawing' || name === 'form') && !ownStepsShown(s)))
       return info(pendingMessage(back ? `Undo in the ${name}` : `Redo in the ${name}`));
     // the store routes the step to the open editor's history itself
     return { calls: [call(back ? 'undo' : 'redo')] };

@@ -3,7 +3,8 @@
 // Choosing the environment that is active returns to part modelling (the store's `setEnv`).
 import type { StoreState } from '../store';
 import type { IconName } from './icons';
-import { always, call, pending, type UserAction } from './types';
+import { runForm } from './form';
+import { always, call, noChange, pending, type UserAction } from './types';
 
 type Env = StoreState['env'];
 
@@ -28,13 +29,18 @@ export const ENVIRONMENT_ACTIONS: readonly UserAction[] = [
   enter('workspace.design', 'Design', 'cube', 'model', 'Sketches, solids and features'),
   enter('workspace.render', 'Render', 'studio', 'render', 'Materials, lighting and photo-real images'),
   enter('env.convertSheet', 'Convert to Sheet Metal', 'convert', 'sheet'),
-  pending({
+  {
     id: 'env.createForm',
     label: 'Create Form',
     icon: 'form',
+    hint: 'Shape a smooth body from a control cage',
     undo: 'editor',
     enabled: (s) => s.command === null,
-  }),
+    perform: () => {
+      runForm('start');
+      return noChange;
+    },
+  },
   {
     id: 'sheet.flatPattern',
     label: 'Flat Pattern',

@@ -10,6 +10,7 @@ import { DRAWING_ACTIONS } from './drawing';
 import { EDIT_ACTIONS } from './edit';
 import { ENVIRONMENT_ACTIONS } from './environments';
 import { FILE_ACTIONS } from './file';
+import { FORM_ACTIONS } from './form';
 import { IMPORT_ACTIONS } from './importKinds';
 import { INSPECT_ACTIONS } from './inquiry';
 import { chordsOf, keyScopes, normalizeKey, type KeyPress } from './keys';
@@ -53,6 +54,7 @@ export const ACTIONS: readonly UserAction[] = [
   ...STUDIO_ACTIONS,
   ...DRAWING_ACTIONS,
   ...MESH_ACTIONS,
+  ...FORM_ACTIONS,
 ];
 
 /**

@@ -11,7 +11,7 @@ const FACES_PLANES: PickWant = { faces: true, planes: true };
 const ANYTHING: PickWant = { faces: true, edges: true, regions: true, planes: true };
 
 export function wantFor(s: WantState): PickWant | null {
-  if (s.mode === 'sketch' || s.env === 'render') return null;
+  if (s.mode === 'sketch' || s.env === 'render' || s.env === 'form') return null;
   if (s.measure) return FACES_EDGES;
   if (s.pickingSketchPlane) return FACES_PLANES;
   const cmd = s.command;

@@ -1,0 +1,147 @@
+// The form environment in the browser front end: Create Form places a box, a Shift-drag of a
+// vertex's move arrow moves it in 0.01 mm steps while the smooth body follows, a vertex behind the
+// body cannot be picked, Escape ends the tool, clears the selection and then only says how to
+// leave, and Finish Form commits Form1 as one undo step, rebuilt into a solid whose volume the
+// property panel shows. The environment is photographed in the dark and light theme.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { after, before, describe, it } from 'node:test';
+import { frames, openWorkbench } from './harness.mjs';
+
+const SHOTS = '/tmp/shots';
+
+describe('form environment', () => {
+  let session;
+  let page;
+  const form = (fn, arg) => page.evaluate(fn, arg);
+  const state = () => form(() => JSON.parse(JSON.stringify(window.__plovexForm.store.getState())));
+  const clientOf = (p) => form((q) => window.__plovexForm.clientOf(q), p);
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    session = await openWorkbench();
+    page = session.page;
+  });
+
+  after(async () => {
+    await session?.close();
+    assert.deepEqual(session?.failures ?? [], []);
+  });
+
+  it('Create Form places a box with its card, and OK puts it in the cage', async () => {
+    await page.getByRole('button', { name: 'Create Form', exact: true }).click();
+    await page.waitForFunction(() => window.__plovex.store.getState().env === 'form');
+    const card = page.locator('section[aria-label="Box"]');
+    await card.waitFor();
+    assert.match(await card.textContent(), /Form1/);
+    await card.getByRole('button', { name: /^OK/ }).click();
+    await page.locator('[data-testid="form-summary"]').waitFor();
+    assert.match(await page.locator('[data-testid="form-summary"]').textContent(), /^24 faces · closed → solid body/);
+    await frames(page);
+    for (const theme of ['dark', 'light']) {
+      await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
+      await page.waitForFunction((t) => document.documentElement.dataset.theme === t, theme);
+      await frames(page);
+      await page.screenshot({ path: `${SHOTS}/form-env-${theme}.png` });
+    }
+    await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
+  });
+
+  it('cannot pick the corner behind the body, picks the one in front, and then a vertex on top', async () => {
+    const s = await state();
+    const dir = await form(() => window.__plovexForm.viewDir());
+    const depth = (p) => p[0] * dir[0] + p[1] * dir[1] + p[2] * dir[2];
+    const corners = s.cage.verts
+      .map((p, i) => ({ p, i }))
+      .filter(({ p }) => p.every((x) => Math.abs(Math.abs(x) - 20) < 1e-9))
+      .sort((a, b) => depth(a.p) - depth(b.p));
+    assert.equal(corners.length, 8);
+    const near = corners[0];
+    const far = corners[7];
+    const at = async (p) => {
+      const c = await clientOf(p);
+      await page.mouse.click(c.x, c.y);
+      await frames(page);
+      return (await state()).sel.verts;
+    };
+    // the click goes through to the face in front of it
+    assert.deepEqual(await at(far.p), [], 'the corner behind the body was picked');
+    assert.equal((await state()).sel.faces.length, 1);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await at(near.p), [near.i]);
+    await page.keyboard.press('Escape');
+    const top = s.cage.verts.findIndex(
+      (p) => Math.abs(p[0]) < 1e-9 && Math.abs(p[1] - 20) < 1e-9 && Math.abs(p[2]) < 1e-9,
+    );
+    assert.ok(top >= 0);
+    assert.deepEqual(await at(s.cage.verts[top]), [top]);
+  });
+
+  it('moves a vertex in 0.01 mm steps with a Shift-drag of its arrow, the body following', async () => {
+    const s = await state();
+    const v = s.sel.verts[0];
+    const p = s.cage.verts[v];
+    const before = await form(() => window.__plovexForm.bodyBox());
+    const unit = await form(() => window.__plovexForm.manipUnit());
+    assert.ok(unit > 0);
+    const grip = await clientOf([p[0], p[1] + 0.6 * unit, p[2]]);
+    const steps = (await state()).hist.length;
+    await page.mouse.move(grip.x, grip.y);
+    await page.mouse.down();
+    await page.keyboard.down('Shift');
+    await page.mouse.move(grip.x, grip.y - 9, { steps: 3 });
+    await page.keyboard.up('Shift');
+    await page.mouse.up();
+    const moved = (await state()).cage.verts[v];
+    const dy = moved[1] - p[1];
+    assert.ok(dy > 0.05, `moved by ${dy}`);
+    assert.ok(Math.abs(dy * 100 - Math.round(dy * 100)) < 1e-6, `${dy} is not in 0.01 mm steps`);
+    assert.equal(moved[0], p[0]);
+    assert.equal(moved[2], p[2]);
+    assert.equal((await state()).hist.length, steps + 1);
+    const now = await form(() => window.__plovexForm.bodyBox());
+    assert.ok(now[1][1] > before[1][1], 'the smooth body did not follow the cage');
+  });
+
+  it('Escape clears the selection, then says how to leave', async () => {
+    await page.keyboard.press('Escape');
+    assert.deepEqual((await state()).sel.verts, []);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(
+      () => window.__plovex.store.getState().message?.text === 'Click Finish Form to leave the form',
+    );
+    assert.equal((await state()).active, true);
+  });
+
+  it('Finish Form commits Form1 in one undo step and rebuilds it into a solid', async () => {
+    const past = await page.evaluate(() => window.__plovex.store.getState().past.length);
+    await page
+      .getByRole('button', { name: /Finish Form/ })
+      .last()
+      .click();
+    await page.waitForFunction(() => window.__plovex.store.getState().env === 'model');
+    const features = await page.evaluate(() => window.__plovex.store.getState().features);
+    assert.deepEqual(
+      features.map((f) => [f.type, f.name]),
+      [['form', 'Form1']],
+    );
+    assert.equal(await page.evaluate(() => window.__plovex.store.getState().past.length), past + 1);
+    await page.waitForFunction(() => {
+      const r = window.__plovex.store.getState().result;
+      return r?.features?.[0]?.ok === true && r.bodies?.length === 1;
+    });
+    const body = await page.evaluate(() => window.__plovex.store.getState().result.bodies[0]);
+    // more than the plain box's 50,358.674 mm³ (one vertex was pulled out), less than its 40 mm cube
+    assert.ok(body.volume > 50358.674 + 1 && body.volume < 64000, `volume ${body.volume}`);
+    const volume = page.locator('.stat', { hasText: 'Volume' }).locator('.stat-value');
+    await page.waitForFunction(
+      (want) =>
+        document.querySelector('.stat .stat-value') &&
+        [...document.querySelectorAll('.stat')].some(
+          (e) => e.textContent?.startsWith('Volume') && e.textContent.includes(want),
+        ),
+      (body.volume / 1000).toFixed(2),
+    );
+    assert.equal(await volume.first().textContent(), (body.volume / 1000).toFixed(2));
+  });
+});

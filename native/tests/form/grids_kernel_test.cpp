@@ -1,0 +1,132 @@
+// px_bspline_grids on its own: refused arguments with their texts, the compound freed whatever
+// happens, the knots of a regular row merged down to single knots, and moved or mirrored copies of
+// form bodies that keep their form faces and smooth seams.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <BRep_Tool.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include "cages.h"
+#include "form/to_brep.h"
+#include "form_registry.h"
+#include "kernel.h"
+#include "plovex_occt.h"
+
+namespace {
+
+// The flattened arguments of one flat net of nu x nv cells over [0, nu] x [0, nv] · 10 mm.
+struct Args {
+    std::vector<std::int32_t> sizes;
+    std::vector<double> poles;
+    std::vector<std::uint8_t> flags;
+};
+
+Args flat(int nu, int nv) {
+    Args a{{nu, nv}, {}, std::vector<std::uint8_t>(static_cast<std::size_t>(2 * (nu + nv)), 1)};
+    for (int u = 0; u <= 3 * nu; ++u)
+        for (int v = 0; v <= 3 * nv; ++v) a.poles.insert(a.poles.end(), {u * 10.0 / 3, v * 10.0 / 3, 0});
+    return a;
+}
+
+TEST(FormGrids, RefusedArgumentsSayWhy) {
+    const Args ok = flat(1, 1);
+    Args zero = ok;
+    zero.sizes = {0, 1};
+    Args nan = ok;
+    nan.poles[7] = NAN;
+    struct Case {
+        int count;
+        const Args* a;
+        double tol;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {0, &ok, 1e-6, "form has no faces"},
+        {1, &zero, 1e-6, "form grid size must be at least 1 x 1"},
+        {1, &nan, 1e-6, "form poles must be finite"},
+        {1, &ok, 0, "form tolerance must be a positive finite number"},
+        {1, &ok, INFINITY, "form tolerance must be a positive finite number"},
+    };
+    const std::size_t before = kernel::registry().size();
+    for (const Case& c : cases) {
+        EXPECT_EQ(px_bspline_grids(c.count, c.a->sizes.data(), c.a->poles.data(), c.a->flags.data(), c.tol), 0);
+        EXPECT_EQ(std::string(px_last_error()), c.error);
+    }
+    const int id = px_bspline_grids(1, ok.sizes.data(), ok.poles.data(), ok.flags.data(), 1e-6);
+    ASSERT_NE(id, 0) << px_last_error();
+    // Only the answer stays registered: the compound the faces were sewn from is gone.
+    EXPECT_EQ(kernel::registry().size(), before + 1);
+    px_free(id);
+}
+
+TEST(FormGrids, ARegularRowEndsWithSingleInteriorKnots) {
+    // A torus row: every patch of a regular cage is a span of one uniform bicubic B-spline.
+    const auto torus = ft::torus(8, 4, 60, 15);
+    const auto grids = form::cage_grids(torus.verts, torus.faces, {});
+    ASSERT_TRUE(grids);
+    const auto made = form::to_brep(torus.verts, torus.faces, {});
+    ASSERT_TRUE(made);
+    TopoDS_Shape shape;
+    ASSERT_TRUE(kernel::get(made->id(), shape));
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const auto s = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(TopoDS::Face(ex.Current())));
+        ASSERT_FALSE(s.IsNull());
+        for (int i = 2; i < s->NbUKnots(); ++i) EXPECT_EQ(s->UMultiplicity(i), 1);
+        for (int i = 2; i < s->NbVKnots(); ++i) EXPECT_EQ(s->VMultiplicity(i), 1);
+        EXPECT_DOUBLE_EQ(s->UKnot(1), 0);
+    }
+    // The single-cell grid keeps its Bezier span.
+    const Args one = flat(1, 1);
+    const int id = px_bspline_grids(1, one.sizes.data(), one.poles.data(), one.flags.data(), 1e-6);
+    TopoDS_Shape face;
+    ASSERT_TRUE(kernel::get(id, face));
+    const auto s = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(TopoDS::Face(face)));
+    EXPECT_EQ(s->NbUKnots(), 2);
+    EXPECT_EQ(s->NbVKnots(), 2);
+    px_free(id);
+}
+
+}  // namespace
+
+namespace {
+
+int seam_edges(const TopoDS_Shape& shape) {
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    int seams = 0;
+    for (int i = 1; i <= edge_faces.Extent(); ++i)
+        seams += kernel::formSeam(TopoDS::Edge(edge_faces.FindKey(i)), edge_faces);
+    return seams;
+}
+
+TEST(FormGrids, MovedAndMirroredCopiesKeepTheirFormFaces) {
+    const auto torus = ft::torus(8, 4, 60, 15);
+    const auto made = form::to_brep(torus.verts, torus.faces, {});
+    ASSERT_TRUE(made);
+    TopoDS_Shape original;
+    ASSERT_TRUE(kernel::get(made->id(), original));
+    const int seams = seam_edges(original);
+    ASSERT_GT(seams, 0);
+    const double mirror_x[12] = {-1, 0, 0, 100, 0, 1, 0, 0, 0, 0, 1, 0};
+    const double moved[12] = {1, 0, 0, 5, 0, 1, 0, -7, 0, 0, 1, 3};
+    for (const double* m : {mirror_x, moved}) {
+        const int id = px_transform(made->id(), m);
+        ASSERT_NE(id, 0) << px_last_error();
+        TopoDS_Shape copy;
+        ASSERT_TRUE(kernel::get(id, copy));
+        for (TopExp_Explorer ex(copy, TopAbs_FACE); ex.More(); ex.Next())
+            EXPECT_TRUE(kernel::formSurface(TopoDS::Face(ex.Current()), nullptr));
+        EXPECT_EQ(seam_edges(copy), seams);
+        px_free(id);
+    }
+}
+
+}  // namespace

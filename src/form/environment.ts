@@ -1,0 +1,121 @@
+// The form environment's registration: active while the part store shows the form environment,
+// its undo steps the open form's own history, its keys (undo and redo, select all, the display
+// modes by key position, Delete, Escape, Enter), the view's pointer handed to the form view, the
+// form view mounted on the scene while the environment shows, and the Form tab's actions.
+import type { Environment } from '../model/environment';
+import { isTextField } from '../model/input';
+import { formHooks, useStore, type UndoTarget } from '../model/store';
+import type { Scene } from '../viewport/Scene';
+import type { PrimKind } from './cage';
+import { formActions, followPartStore, useForm } from './store';
+import { activeForm, mountForm } from './view/FormView';
+
+export const formUndoTarget: UndoTarget = {
+  name: 'form',
+  active: (s) => s.env === 'form' && useForm.getState().active,
+  undo: () => formActions.undo(),
+  redo: () => formActions.redo(),
+};
+
+function typing(e: KeyboardEvent): boolean {
+  const t = e.target as Element | null;
+  return isTextField(e.target) || t?.tagName === 'SELECT';
+}
+
+/** A key press while the form is open; answers whether it took it. */
+export function formKey(e: KeyboardEvent): boolean {
+  if (!useForm.getState().active || typing(e)) return false;
+  const ctrl = e.ctrlKey || e.metaKey;
+  const key = e.key.toLowerCase();
+  if (ctrl) {
+    if (key === 'z' && e.shiftKey) formActions.redo();
+    else if (key === 'z') formActions.undo();
+    else if (key === 'y') formActions.redo();
+    else if (key === 'a') formActions.selectAll();
+    else return false;
+    return true;
+  }
+  // Alt + 1 and Alt + 3 by key position, whatever the layout prints on them
+  if (e.altKey && (e.code === 'Digit1' || e.code === 'Digit3')) {
+    formActions.setDisplay(e.code === 'Digit1' ? 'box' : 'smooth');
+    return true;
+  }
+  if (e.altKey) return false;
+  const s = useForm.getState();
+  if (e.key === 'Escape') {
+    if (s.tool) formActions.cancelTool();
+    else if (s.sel.verts.length || s.sel.edges.length || s.sel.faces.length) formActions.clearSel();
+    else useStore.getState().toast('Click Finish Form to leave the form');
+    return true;
+  }
+  if (e.key === 'Enter' && s.tool?.kind === 'prim') {
+    formActions.okTool();
+    return true;
+  }
+  if (e.key === 'Delete' || e.key === 'Backspace') {
+    formActions.deleteSel();
+    return true;
+  }
+  return false;
+}
+
+/** Mounts the form view while the environment shows; gives back what stops following. */
+export function formLayer(scene: Scene): () => void {
+  let unmount: (() => void) | null = null;
+  const follow = () => {
+    const on = useStore.getState().env === 'form';
+    if (on && !unmount) unmount = mountForm(scene);
+    else if (!on && unmount) {
+      unmount();
+      unmount = null;
+    }
+  };
+  follow();
+  const off = useStore.subscribe((s, prev) => {
+    if (s.env !== prev.env) follow();
+  });
+  return () => {
+    off();
+    unmount?.();
+  };
+}
+
+const PRIMS: readonly PrimKind[] = ['box', 'plane', 'cylinder', 'sphere', 'torus', 'quadball'];
+
+/** The Form tab's actions, by the last part of their id. */
+const RUN: Record<string, () => void> = {
+  start: formActions.start,
+  edit: () => {
+    formActions.cancelTool();
+    useForm.setState({ filter: 'all' });
+  },
+  delete: () => formActions.deleteSel(),
+  boxDisplay: () => formActions.setDisplay('box'),
+  smoothDisplay: () => formActions.setDisplay('smooth'),
+  finish: formActions.finish,
+  cancel: formActions.cancel,
+};
+
+export const formEnvironment: Environment<Scene> = {
+  id: 'form',
+  active: (s) => s.env === 'form' && s.mode !== 'sketch',
+  undoTarget: formUndoTarget,
+  key: formKey,
+  pointer: (e) => activeForm()?.pointer(e) ?? false,
+  sceneLayer: formLayer,
+  actions: {
+    run: (name) => {
+      if ((PRIMS as readonly string[]).includes(name)) formActions.startPrim(name as PrimKind);
+      else RUN[name]?.();
+    },
+    active: (name) => {
+      const s = useForm.getState();
+      if ((PRIMS as readonly string[]).includes(name)) return s.tool?.kind === 'prim' && s.tool.params.kind === name;
+      if (name === 'edit') return !s.tool;
+      if (name === 'boxDisplay') return s.display === 'box';
+      if (name === 'smoothDisplay') return s.display === 'smooth';
+      return false;
+    },
+  },
+  start: () => followPartStore(formHooks),
+};

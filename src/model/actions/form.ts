@@ -1,0 +1,59 @@
+// Actions of the Form tab of the form environment. The open form keeps its cage, tools and history
+// in a store of its own, and the environment's registration runs these actions; until it is
+// registered they do nothing.
+import { environmentById } from '../input';
+import type { IconName } from './icons';
+import { always, noChange, type UserAction } from './types';
+
+/** The form operations the environment runs, by the last part of the action id. */
+export type FormActionName =
+  | 'box'
+  | 'plane'
+  | 'cylinder'
+  | 'sphere'
+  | 'torus'
+  | 'quadball'
+  | 'edit'
+  | 'delete'
+  | 'boxDisplay'
+  | 'smoothDisplay'
+  | 'finish';
+
+const formRuns = () => environmentById('form')?.actions;
+
+/** Runs a form operation through the environment's registration. */
+export function runForm(name: FormActionName | 'start'): void {
+  formRuns()?.run(name);
+}
+
+const form = (
+  id: FormActionName,
+  label: string,
+  icon: IconName,
+  undo: 'editor' | 'none' | 'commit' = 'editor',
+): UserAction => ({
+  id: `form.${id}`,
+  label,
+  icon,
+  undo,
+  enabled: always,
+  active: () => formRuns()?.active?.(id) ?? false,
+  perform: () => {
+    runForm(id);
+    return noChange;
+  },
+});
+
+export const FORM_ACTIONS: readonly UserAction[] = [
+  form('box', 'Box', 'fBox'),
+  form('plane', 'Plane', 'fPlane'),
+  form('cylinder', 'Cylinder', 'fCylinder'),
+  form('sphere', 'Sphere', 'fSphere'),
+  form('torus', 'Torus', 'fTorus'),
+  form('quadball', 'Quadball', 'fQuadball'),
+  form('edit', 'Edit Form', 'fEdit', 'none'),
+  form('delete', 'Delete', 'trash'),
+  form('boxDisplay', 'Box Display', 'fDisplay', 'none'),
+  form('smoothDisplay', 'Smooth Display', 'fDisplay', 'none'),
+  form('finish', 'Finish Form', 'fFinish', 'commit'),
+];

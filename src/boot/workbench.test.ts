@@ -39,6 +39,7 @@ describe('the workbench at start-up', () => {
       'persistence',
       'toastTimer',
       'rebuilder',
+      'viewBinding',
       'inputRouter',
       'pageHooks',
     ]);

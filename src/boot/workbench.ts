@@ -1,6 +1,6 @@
 // The workbench's own parts, as the entry module hands them to the composition root: the
 // sketcher's operations and followers, the mesh store's meshes, the environments, the rebuild
-// client, the window's input router and the page's hooks. Everything the running workbench
+// client, the 3D view's binding to the store, the window's input router and the page's hooks. Everything the running workbench
 // installs is named here or in `compose.ts`.
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { installAutomation } from '../kernel/automation';
@@ -10,6 +10,7 @@ import { useStore } from '../model/store';
 import { followProjected3d, followSketchModel } from '../sketch/editor/follow';
 import { sketchHooks } from '../sketch/editor/hooks';
 import { remapDependants } from '../sketch/editor/session';
+import { startViewBinding } from '../viewport/binding';
 import { shownBodyTransforms } from '../viewport/view/bodyPoses';
 import { installCloseGuard } from './closeGuard';
 import type { WorkbenchParts } from './compose';
@@ -21,6 +22,7 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   sketchHooks,
   sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
   rebuilder: () => startRebuilder(),
+  viewBinding: startViewBinding,
   inputRouter: installFrameListeners,
   pageHooks: () => {
     installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()) });

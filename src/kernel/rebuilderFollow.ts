@@ -134,7 +134,8 @@ export class RebuildMessages {
   /** Clears the message this client showed, if it still stands; any other message stays. */
   clearOwn(): void {
     const m = this.store.getState().message;
-    if (this.shown !== null && m?.level === 'error' && m.text === this.shown) this.store.getState().apply({ message: null });
+    if (this.shown !== null && m?.level === 'error' && m.text === this.shown)
+      this.store.getState().apply({ message: null });
     this.shown = null;
   }
 

@@ -468,10 +468,7 @@ export function mountView(host: HTMLElement): { scene: Scene; unmount(): void } 
  * For an environment's scene layer: runs `apply` with the store's state now, and again whenever a
  * value `select` picks changes, after the view's own updates; gives back its removal.
  */
-export function watchStore(
-  select: (s: StoreState) => readonly unknown[],
-  apply: (s: StoreState) => void,
-): () => void {
+export function watchStore(select: (s: StoreState) => readonly unknown[], apply: (s: StoreState) => void): () => void {
   const rule: Rule = { deps: ({ s }) => select(s), run: ({ s }) => apply(s) };
   layerRules = [...layerRules, rule];
   runRule(rule, inputs());

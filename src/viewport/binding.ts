@@ -429,7 +429,17 @@ export function startViewBinding(): () => void {
   prefersLight = systemPrefersLight();
   const stops = [
     useStore.subscribe(schedule),
-    viewOverlays.subscribe(schedule),
+    // the overlays the scene's updates read; the others (menu, tooltip, cursor) are the frame's
+    viewOverlays.subscribe((o, before) => {
+      if (
+        o.hover !== before.hover ||
+        o.hot !== before.hot ||
+        o.ctrlHeld !== before.ctrlHeld ||
+        o.planeOffset !== before.planeOffset
+      ) {
+        schedule();
+      }
+    }),
     followSystemTheme(() => {
       prefersLight = systemPrefersLight();
       schedule();

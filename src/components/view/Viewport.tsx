@@ -37,7 +37,6 @@ export function Viewport() {
   const tooltip = useOverlay((o) => o.tooltip);
   const planeOffset = useOverlay((o) => o.planeOffset);
   const menu = useOverlay((o) => o.menu);
-  const coords = useOverlay((o) => o.coords);
   const scanFit = useMesh((s) => s.fit);
   // the browser tests' automation hook may make the view fail a number of times in a row, to try
   // the view guard: each mount (and each new request) fails before the scene is made
@@ -77,7 +76,7 @@ export function Viewport() {
       <NavBar scene={scene} />
       <ExtraViews scene={scene} />
       <RenderProgress />
-      <CursorCoords at={coords} />
+      <CursorCoords />
       <GraphicsLabel />
       <HintLine hover={hover} scanFit={scanFit} />
       <SketchDrivePanel />

@@ -1,7 +1,7 @@
 // The workbench's own parts, as the entry module hands them to the composition root: the
 // sketcher's operations and followers, the mesh store's meshes, the environments, the rebuild
-// client, the 3D view's binding to the store, the window's input router and the page's hooks. Everything the running workbench
-// installs is named here or in `compose.ts`.
+// client, the 3D view's binding to the store, the window's input router and the page's hooks.
+// Everything the running workbench installs is named here or in `compose.ts`.
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { installAutomation } from '../kernel/automation';
 import { startRebuilder } from '../kernel/rebuilder';

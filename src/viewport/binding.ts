@@ -13,8 +13,8 @@
 //   scene (for the widgets drawn round it) and the unmounting. The host draws its overlays from
 //   `viewOverlays` (hover, tooltip, plane offset, marking menu, sketch cursor).
 // - `watchStore(select, apply)`: for an environment's scene layer: `apply` runs whenever the
-//   values `select` picks from the design store change (compared one by one), once at once, and in
-//   the same pass as the view's own updates, after them; gives back its removal.
+//   values `select` picks from the design store change (compared one by one), once straight away,
+//   and in the same pass as the view's own updates, after them; gives back its removal.
 //
 // A change of the store is applied in a microtask, so that the several writes of one action reach
 // the scene as one state, as the view's effects saw them when they lived in React.
@@ -460,15 +460,18 @@ export function startViewBinding(): () => void {
 export function mountView(host: HTMLElement): { scene: Scene; unmount(): void } {
   const scene = new Scene(host);
   const view = { scene, host };
+  // one view is bound at a time: a new one takes the binding over
+  unbind();
   mounted = view;
   viewOverlays.setState(INITIAL_OVERLAYS);
   if (started) bind(scene, host);
   return {
     scene,
     unmount() {
-      if (mounted !== view) return;
-      unbind();
-      mounted = null;
+      if (mounted === view) {
+        unbind();
+        mounted = null;
+      }
       scene.dispose();
     },
   };

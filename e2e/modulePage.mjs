@@ -5,10 +5,13 @@ import { createServer } from 'vite';
 import { launchBrowser } from './harness.mjs';
 import { privateViteCache } from './viteCache.mjs';
 
-const root = resolve(import.meta.dirname, '..');
+const here = resolve(import.meta.dirname, '..');
 
-/** Starts Vite on a free port and a browser page at a blank document of that origin. */
-export async function openModulePage({ width = 800, height = 600 } = {}) {
+/**
+ * Starts Vite on a free port and a browser page at a blank document of that origin. `root` serves
+ * another checkout's sources (a benchmark comparing with an earlier tree).
+ */
+export async function openModulePage({ width = 800, height = 600, root = here } = {}) {
   const cache = await privateViteCache();
   const vite = await createServer({
     root,

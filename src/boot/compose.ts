@@ -2,9 +2,9 @@
 // Modules that call out to another part hold a slot for it (the sketcher's operations, its
 // followers, the mesh store's meshes, the source of unsaved documents, the document unit, the file
 // operations, the page's own dialogs), the environments are registered in priority order (with
-// their undo targets and their shares of the document) and the store's effects run as subscribers;
-// nothing fills a slot or subscribes at import. The entry module calls `composeWorkbench` once,
-// before the first render.
+// their undo targets and their shares of the document) and the store's effects run as subscribers
+// (the rebuild client and the 3D view's binding among them); nothing fills a slot or subscribes at
+// import. The entry module calls `composeWorkbench` once, before the first render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
 import { checkForUpdates } from '../components/Updater';
 import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc } from '../components/fileOps';
@@ -48,6 +48,8 @@ export interface WorkbenchParts {
   assembly: (() => () => void) | null;
   /** starts the rebuild client; gives back what stops it (none: nothing rebuilds) */
   rebuilder: (() => () => void) | null;
+  /** starts the binding of the 3D view to the store; gives back what stops it (none: no view) */
+  viewBinding: (() => () => void) | null;
   /** installs the window's input router and protections; gives back their removal (none: no page) */
   inputRouter: ((win: Window) => () => void) | null;
   /** the page's hooks for the desktop shell and the browser tests (close guard, automation) */
@@ -77,6 +79,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
   pageDialogs,
   assembly: null,
   rebuilder: null,
+  viewBinding: null,
   inputRouter: null,
   pageHooks: null,
 };
@@ -128,6 +131,7 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('toastTimer', installToastTimer(useStore));
   if (p.assembly) install('assembly', p.assembly());
   if (p.rebuilder) install('rebuilder', p.rebuilder());
+  if (p.viewBinding) install('viewBinding', p.viewBinding());
   if (p.inputRouter) install('inputRouter', p.inputRouter(window));
   if (p.pageHooks) {
     p.pageHooks();

@@ -44,6 +44,7 @@ describe('the workbench at start-up', () => {
       'toastTimer',
       'assembly',
       'rebuilder',
+      'viewBinding',
       'inputRouter',
       'pageHooks',
     ]);

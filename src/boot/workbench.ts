@@ -1,7 +1,8 @@
 // The workbench's own parts, as the entry module hands them to the composition root: the
 // sketcher's operations and followers, the mesh store's meshes, the environments, the rebuild
-// client, the assembly's document share and followers, the window's input router and the page's
-// hooks. Everything the running workbench installs is named here or in `compose.ts`.
+// client, the assembly's document share and followers, the 3D view's binding to the store, the
+// window's input router and the page's hooks. Everything the running workbench installs is named
+// here or in `compose.ts`.
 import { assemblyDocumentPart, startAssembly } from '../assembly/install';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { installFormAutomation } from '../form/automation';
@@ -12,6 +13,7 @@ import { useStore } from '../model/store';
 import { followProjected3d, followSketchModel } from '../sketch/editor/follow';
 import { sketchHooks } from '../sketch/editor/hooks';
 import { remapDependants } from '../sketch/editor/session';
+import { startViewBinding } from '../viewport/binding';
 import { shownBodyTransforms } from '../viewport/view/bodyPoses';
 import { installCloseGuard } from './closeGuard';
 import type { WorkbenchParts } from './compose';
@@ -25,6 +27,7 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   sketchHooks,
   sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
   rebuilder: () => startRebuilder(),
+  viewBinding: startViewBinding,
   inputRouter: installFrameListeners,
   pageHooks: () => {
     installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()) });

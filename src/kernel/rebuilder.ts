@@ -145,7 +145,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
    */
   function followLooks(result: RebuildResult): void {
     const moved = migrateLooks(store.getState().appearances, result.bodies);
-    if (moved) store.setState({ appearances: moved });
+    if (moved) store.getState().apply({ appearances: moved });
   }
 
   function startPending(): void {
@@ -168,7 +168,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     const cmd = s.command;
     if (!cmd || !PICK_ON_BASE.has(cmd.draft.type)) {
       baseKey = '';
-      if (s.baseMeshes !== null) store.setState({ baseMeshes: null });
+      if (s.baseMeshes !== null) s.apply({ baseMeshes: null });
       return;
     }
     const draftId = cmd.draft.id;
@@ -184,7 +184,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
         if (stopped) return;
         const now = store.getState();
         if (!gated() && now.docGen === s.docGen && now.command?.draft.id === draftId) {
-          store.setState({ baseMeshes: result.meshes });
+          now.apply({ baseMeshes: result.meshes });
         } else {
           baseKey = '';
         }

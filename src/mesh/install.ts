@@ -1,7 +1,8 @@
 // The mesh environment's registration: its share of the open document (parked with the tab, read
 // from and written to the design file), the meshes it hands the kernel document, its undo history
 // while the mesh environment is shown, the runner of the Mesh tab's actions, its meshes drawn in
-// the view, and Escape ending a fit that waits for its click.
+// the view, a click in the view selecting a mesh or finishing a fit, and Escape ending a fit that
+// waits for its click.
 import type { MeshProvider } from '../kernel/api';
 import type { Scene } from '../viewport/Scene';
 import type { MeshActionName } from '../model/actions/mesh';
@@ -13,7 +14,7 @@ import type { DocumentData } from '../model/types';
 import { meshActions } from './actions';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
 import { DEFAULT_MESH_PARAMS, useMesh, type MeshEntry } from './store';
-import { followMeshes } from './viewLink';
+import { followMeshes, meshClick } from './viewLink';
 
 interface MeshShare {
   meshes: MeshEntry[];
@@ -125,5 +126,6 @@ export const meshEnvironment: Environment<Scene> = {
   undoTarget: meshUndoTarget,
   key: meshKey,
   sceneLayer: followMeshes,
+  click: meshClick,
   actions: { run: (name) => void RUN[name as MeshActionName]?.() },
 };

@@ -37,11 +37,19 @@ export interface Environment<View = unknown> {
    * after the view's own widgets; answers whether it took the event.
    */
   pointer?(e: PointerEvent | MouseEvent): boolean;
+  /**
+   * A plain left click on the view while active (client pixels), before the running command's
+   * pick; answers whether it took the click.
+   */
+  click?(view: View, at: { x: number; y: number }): boolean;
+  /** a request to the view while active (fit, a named view…); answers whether it took it */
+  viewRequest?(view: View, name: string): boolean;
   /** the marking menu of a right click at the client point while active; null for none */
   contextMenu?(clientX: number, clientY: number): ContextMenu | null;
   /**
    * Draws what the environment adds to the 3D view, active or not (the scan meshes show in the
-   * model too); gives back the function that removes it.
+   * model too); gives back the function that removes it. Called by the view's binding each time a
+   * view is made; what follows the design store follows it through the binding's `watchStore`.
    */
   sceneLayer?(view: View): () => void;
   /** the tab actions it runs itself */

@@ -1,12 +1,14 @@
 // Who takes a key press or a press in the 3D view, in one order: an open menu or modal dialog
 // (the newest first), then the active environment, then the action registry. This module holds
 // the registered environments and the open overlays and answers who takes an event; it adds no
-// listener itself: the frame's input router and the view's pointer offer their events here.
+// listener itself: the frame's input router and the view's pointer offer their events here, and
+// the router notes the modifier keys for whoever watches them (the view's profile hover).
 import type { Environment, EnvironmentId, InputOverlay } from './environment';
 import type { StoreState } from './store';
 
 let registered: readonly Environment[] = [];
 let overlays: readonly InputOverlay[] = [];
+let modifierWatchers: readonly ((ctrlHeld: boolean) => void)[] = [];
 
 /**
  * Adds an environment behind those registered before it (registering an id again replaces that
@@ -56,6 +58,19 @@ export function offerKey(e: KeyboardEvent, state: StoreState): Taker | null {
 export function offerPointer(e: PointerEvent | MouseEvent, state: StoreState): EnvironmentId | null {
   const env = activeEnvironment(state);
   return env?.pointer?.(e) ? env.id : null;
+}
+
+/** Calls `watch` with whether Ctrl is held at every key press and release; gives back its removal. */
+export function watchModifiers(watch: (ctrlHeld: boolean) => void): () => void {
+  modifierWatchers = [...modifierWatchers, watch];
+  return () => {
+    modifierWatchers = modifierWatchers.filter((w) => w !== watch);
+  };
+}
+
+/** The input router's note of a key press or release, for the modifier watchers. */
+export function noteModifiers(e: KeyboardEvent): void {
+  for (const watch of modifierWatchers) watch(e.ctrlKey || e.metaKey);
 }
 
 /** A text field: an input, a text area or editable content, where keys and menus are the field's. */

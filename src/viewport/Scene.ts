@@ -95,7 +95,8 @@ export class Scene {
   navMode: NavMode = null;
   orbitRight = true;
 
-  private readonly host: HTMLElement;
+  /** the element the view draws in, whose pointer the view and the environments take */
+  readonly host: HTMLElement;
   private bodies: BodyObj[] = [];
   /** the scan meshes, added to the scene on first use */
   private meshesG: THREE.Group | null = null;

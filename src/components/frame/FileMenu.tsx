@@ -1,10 +1,11 @@
 // The File button and its menu, in the ribbon's row. Each entry runs its registry action, after
 // the menu has closed; an entry whose part has not landed yet says so when chosen.
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { FILE_MENU, actionById, keyLabel, runAction, type UserAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { Icon } from './Icon';
+import { useOutsideClick } from './useOutsideClick';
 
 function Entry({ action, onChosen }: { action: UserAction; onChosen: () => void }) {
   const enabled = useStore((s) => action.enabled(s, {}));
@@ -35,14 +36,7 @@ export function FileMenu() {
   const [open, setOpen] = useState(false);
   const anchor = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
-    if (!open) return;
-    const closeOutside = (e: PointerEvent) => {
-      if (!anchor.current?.contains(e.target as Node)) setOpen(false);
-    };
-    window.addEventListener('pointerdown', closeOutside, true);
-    return () => window.removeEventListener('pointerdown', closeOutside, true);
-  }, [open]);
+  useOutsideClick(anchor, () => setOpen(false), { active: open });
 
   return (
     <div className="file-menu-anchor" ref={anchor}>

@@ -7,31 +7,16 @@
 // Ctrl chords everywhere, the drawing, a measurement, the render studio, a running command, the
 // open sketch, the view, the model at rest.
 //
-// Whoever needs to know that Ctrl is held (the view's profile hover) watches the modifiers here
-// instead of listening itself. The protections keep the web view's own context menu (which
-// offers Reload and would discard unsaved work) and its reload keys away from the user, outside
-// text fields for the menu and everywhere for the keys.
+// Whoever needs to know that Ctrl is held (the view's profile hover) watches the modifiers that
+// this router notes (`watchModifiers` in the input registry) instead of listening itself. The
+// protections keep the web view's own context menu (which offers Reload and would discard unsaved
+// work) and its reload keys away from the user, outside text fields for the menu and everywhere
+// for the keys.
 import { actionForKey, runAction, type KeyPress } from '../../model/actions';
-import { isTextField, offerKey } from '../../model/input';
+import { isTextField, noteModifiers, offerKey } from '../../model/input';
 import { useStore } from '../../model/store';
 
 export { isTextField };
-
-type ModifierWatcher = (ctrlHeld: boolean) => void;
-
-let modifierWatchers: readonly ModifierWatcher[] = [];
-
-/** Calls `watch` with whether Ctrl is held at every key press and release; gives back its removal. */
-export function watchModifiers(watch: ModifierWatcher): () => void {
-  modifierWatchers = [...modifierWatchers, watch];
-  return () => {
-    modifierWatchers = modifierWatchers.filter((w) => w !== watch);
-  };
-}
-
-function noteModifiers(e: KeyboardEvent): void {
-  for (const watch of modifierWatchers) watch(e.ctrlKey || e.metaKey);
-}
 
 /**
  * The first look at a key press: Escape ends the view's navigation mode whoever takes it, then an

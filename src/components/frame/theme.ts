@@ -5,28 +5,15 @@
 import { useSyncExternalStore } from 'react';
 import { themeOf } from '../../model/actions';
 import { useStore, type StoreState } from '../../model/store';
+import { followSystemTheme, systemPrefersLight } from '../../model/systemTheme';
 
 export type Theme = 'dark' | 'light';
 export type ThemeOption = StoreState['options']['theme'];
 
-const LIGHT_QUERY = '(prefers-color-scheme: light)';
-
-/** True when the system asks for a light appearance. */
-export function systemPrefersLight(): boolean {
-  return typeof window !== 'undefined' && typeof window.matchMedia === 'function'
-    ? window.matchMedia(LIGHT_QUERY).matches
-    : false;
-}
+export { systemPrefersLight };
 
 export function resolveTheme(option: ThemeOption): Theme {
   return themeOf(option, systemPrefersLight());
-}
-
-function followSystem(changed: () => void): () => void {
-  if (typeof window === 'undefined' || typeof window.matchMedia !== 'function') return () => {};
-  const query = window.matchMedia(LIGHT_QUERY);
-  query.addEventListener('change', changed);
-  return () => query.removeEventListener('change', changed);
 }
 
 const selectThemeOption = (s: StoreState) => s.options.theme;
@@ -43,7 +30,7 @@ function markPage(theme: Theme): void {
  */
 export function useTheme(): Theme {
   const option = useStore(selectThemeOption);
-  const prefersLight = useSyncExternalStore(followSystem, systemPrefersLight, () => false);
+  const prefersLight = useSyncExternalStore(followSystemTheme, systemPrefersLight, () => false);
   const theme = themeOf(option, prefersLight);
   markPage(theme);
   return theme;

@@ -8,19 +8,25 @@ export interface OutsideClickOptions {
   keep?: (target: Element) => boolean;
   /** listen from the next turn on, when the press that opened the menu is still under way */
   fromNextTurn?: boolean;
+  /** whether to listen now (a menu that stays mounted while closed listens only while open) */
+  active?: boolean;
 }
 
-/** Calls `onOutside` at every press outside the element while the component is mounted. */
+/**
+ * Calls `onOutside` at every press outside the element while the component is mounted (and
+ * `active`).
+ */
 export function useOutsideClick(
   ref: RefObject<HTMLElement | null>,
   onOutside: () => void,
-  { keep, fromNextTurn = false }: OutsideClickOptions = {},
+  { keep, fromNextTurn = false, active = true }: OutsideClickOptions = {},
 ): void {
   const latest = useRef({ onOutside, keep });
   useEffect(() => {
     latest.current = { onOutside, keep };
   });
   useEffect(() => {
+    if (!active) return;
     const press = (e: PointerEvent) => {
       const target = e.target as Element;
       if (ref.current?.contains(target) || latest.current.keep?.(target)) return;
@@ -35,7 +41,7 @@ export function useOutsideClick(
       window.clearTimeout(timer);
       window.removeEventListener('pointerdown', press, true);
     };
-  }, [ref, fromNextTurn]);
+  }, [ref, fromNextTurn, active]);
 }
 
 /** Offers key presses to `take` while the component is mounted; it answers whether it took one. */

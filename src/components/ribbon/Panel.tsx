@@ -4,7 +4,7 @@
 // enabled and active state from the action; other environments' tabs may pass them directly.
 // A button with a `menu` is a split button: its arrow opens a drop-down of variants, and it shows
 // the variant used last.
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { actionById, keyLabel, runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
@@ -13,6 +13,7 @@ import { systemPrefersLight } from '../frame/theme';
 import { useToolTip } from '../ToolTip';
 import { rememberVariant, useShownVariant } from './splitMemory';
 import type { Btn, Col } from './types';
+import { useOutsideClick } from '../frame/useOutsideClick';
 
 export type { Btn, Col };
 
@@ -89,15 +90,10 @@ export function RibbonButton({ btn, large }: { btn: Btn; large: boolean }) {
   const drop = useRef<HTMLDivElement>(null);
   const tip = useToolTip({ icon: live.icon, label: live.label, key: live.key, id: live.img }, dropAt !== null);
   const dropOpen = dropAt !== null;
-  useEffect(() => {
-    if (!dropOpen) return;
-    const closeOutside = (e: PointerEvent) => {
-      const t = e.target as Node;
-      if (!wrap.current?.contains(t) && !drop.current?.contains(t)) setDropAt(null);
-    };
-    window.addEventListener('pointerdown', closeOutside, true);
-    return () => window.removeEventListener('pointerdown', closeOutside, true);
-  }, [dropOpen]);
+  useOutsideClick(wrap, () => setDropAt(null), {
+    keep: (target) => drop.current?.contains(target) ?? false,
+    active: dropOpen,
+  });
 
   const toggleDrop = () => {
     if (dropAt) return setDropAt(null);

@@ -1,10 +1,11 @@
 // The workspace switch: the active workspace's name in capitals, opening a menu of the five
 // workspaces with a line on each. An environment that is none of them shows the first.
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { actionById, runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { Icon } from '../frame/Icon';
 import type { Env } from './tabs';
+import { useOutsideClick } from '../frame/useOutsideClick';
 
 /** The workspaces in order: the environment each enters and the action that enters it. */
 export const WORKSPACES: readonly { env: Env; action: string }[] = [
@@ -21,14 +22,7 @@ export function WorkspaceSwitch() {
   const anchor = useRef<HTMLDivElement>(null);
   const current = WORKSPACES.find((w) => w.env === env) ?? WORKSPACES[0]!;
 
-  useEffect(() => {
-    if (!open) return;
-    const closeOutside = (e: PointerEvent) => {
-      if (!anchor.current?.contains(e.target as Node)) setOpen(false);
-    };
-    window.addEventListener('pointerdown', closeOutside, true);
-    return () => window.removeEventListener('pointerdown', closeOutside, true);
-  }, [open]);
+  useOutsideClick(anchor, () => setOpen(false), { active: open });
 
   return (
     <div className="ws-anchor" ref={anchor}>

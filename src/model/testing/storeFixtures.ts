@@ -2,14 +2,9 @@
 // 3D sketches with a given number of points, a work axis that follows a 3D sketch, and the store
 // put back to how it started.
 import type { Feature } from '../types';
-import { useStore } from '../store';
-
-const initial = useStore.getState();
 
 /** Puts the store back to its state at start-up. */
-export function resetStore(): void {
-  useStore.setState(initial, true);
-}
+export { resetStore } from '../store/testing/reset';
 
 /** A feature that refers to nothing else: an imported body. */
 export const part = (n: number): Feature => ({

@@ -4,7 +4,7 @@
 import type { StoreState } from '../store';
 import type { IconName } from './icons';
 import { runForm } from './form';
-import { always, call, noChange, pending, type UserAction } from './types';
+import { always, call, noChange, type UserAction } from './types';
 
 type Env = StoreState['env'];
 

@@ -7,7 +7,7 @@
 // before the first render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
 import { checkForUpdates } from '../components/Updater';
-import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc } from '../components/fileOps';
+import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc, saveRender } from '../components/fileOps';
 import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
 import { installPageDialogs, type PageDialogs } from '../kernel/dialogs';
@@ -65,6 +65,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
     importStep,
     exportAs,
     checkUpdates: () => checkForUpdates(true),
+    saveRender,
   },
   environments: [sketchEnvironment],
   documentParts: [],

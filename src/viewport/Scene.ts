@@ -4,9 +4,10 @@
 import * as THREE from 'three';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import { RoomEnvironment } from 'three/examples/jsm/environments/RoomEnvironment.js';
-import type { ViewSettings, VisualStyle } from '../model/options';
+import type { RenderSettings, ViewSettings, VisualStyle } from '../model/options';
 import type { BodyMesh } from '../model/report';
 import type { PlaneDef } from '../model/types';
+import { StudioHandOver, type StudioProgress } from '../render/handOver';
 import { disposeBodyObj, makeBodyObj, type BodyObj } from './scene/bodies';
 import { CameraRig, type CameraPose } from './scene/camera';
 import { makeScanObject, type ScanMesh } from './scene/scanMeshes';
@@ -160,6 +161,10 @@ export class Scene {
   private sketchGridKey = '';
   private hoveredPlane: string | null = null;
   private readonly renderListeners = new Set<() => void>();
+  /** the render studio, which takes the frames while it is open */
+  private readonly studio: StudioHandOver;
+  /** the appearances the studio last had, to tell a real change */
+  private studioLooksKey = '';
 
   constructor(host: HTMLElement) {
     this.host = host;
@@ -171,6 +176,7 @@ export class Scene {
     this.renderer.toneMappingExposure = 1;
     this.renderer.domElement.className = 'viewport-canvas';
     host.appendChild(this.renderer.domElement);
+    this.studio = new StudioHandOver(this.renderer, () => this.request());
 
     this.pmrem = new THREE.PMREMGenerator(this.renderer);
     const room = new RoomEnvironment();
@@ -226,7 +232,7 @@ export class Scene {
       if (this.disposed) return;
       this.loop = requestAnimationFrame(tick);
       if (this.rig.step()) this.cameraChanged();
-      if (this.wanted) this.draw();
+      if (this.wanted || this.studio.refining) this.draw();
     };
     this.loop = requestAnimationFrame(tick);
   }
@@ -247,12 +253,14 @@ export class Scene {
     this.renderer.setSize(w, h, false);
     this.rig.setAspect(w / h);
     this.lineMats.setResolution(w, h);
+    this.studio.resized();
     this.request();
   }
 
   dispose(): void {
     this.disposed = true;
     cancelAnimationFrame(this.loop);
+    this.studio.dispose();
     for (const off of this.unlisten) off();
     this.controls.dispose();
     this.picker?.dispose();
@@ -275,10 +283,42 @@ export class Scene {
     this.renderer.domElement.remove();
   }
 
-  /** Draws now and answers the frame as a PNG data URL. */
+  /**
+   * Draws now and answers the frame as a PNG data URL, read in the same task as the drawing (the
+   * canvas keeps no picture past its frame). The studio shows its picture as it stands: the
+   * capture neither traces further nor starts it again.
+   */
   capture(): string {
-    this.draw();
+    if (this.studio.open) {
+      this.wanted = false;
+      this.rig.camera.updateMatrixWorld();
+      this.studio.still(this.rig.camera);
+    } else {
+      this.draw();
+    }
     return this.renderer.domElement.toDataURL('image/png');
+  }
+
+  // ---- render studio ----
+
+  /** Hands the frames to the render studio with the render settings. */
+  enterStudio(settings: RenderSettings): void {
+    this.studio.enter(settings);
+  }
+
+  /** New render settings for the open studio. */
+  updateStudio(settings: RenderSettings): void {
+    this.studio.update(settings);
+  }
+
+  /** Takes the frames back from the studio and frees it. */
+  exitStudio(): void {
+    this.studio.exit();
+  }
+
+  /** The studio's samples so far against those asked for; none while it is closed. */
+  studioProgress(): StudioProgress | null {
+    return this.studio.progress();
   }
 
   /** "<interface> · <GPU>", the graphics label of the view. */
@@ -423,6 +463,10 @@ export class Scene {
     const face = this.looks.get(undefined);
     this.bodies = meshes.map((m) => makeBodyObj(m, { face, edge: this.edgeMat, hidden: this.hiddenMat }));
     for (const b of this.bodies) this.bodiesG.add(b.hidden, b.mesh, b.edges);
+    this.studio.setBodies(
+      this.bodies.map((b) => b.mesh),
+      this.appearanceIds,
+    );
     this.applyStyle();
     // work planes are sized on the bodies
     if (this.workInputs.length) this.setWorkPlanes(this.workInputs);
@@ -500,6 +544,14 @@ export class Scene {
     this.appearanceIds = new Map(
       ids instanceof Map ? ids : Object.entries(ids).map(([k, v]): [number, string] => [Number(k), v]),
     );
+    const key = JSON.stringify([...this.appearanceIds].sort((a, b) => a[0] - b[0]));
+    if (key !== this.studioLooksKey) {
+      this.studioLooksKey = key;
+      this.studio.setBodies(
+        this.bodies.map((b) => b.mesh),
+        this.appearanceIds,
+      );
+    }
     this.applyStyle();
   }
 
@@ -905,6 +957,7 @@ export class Scene {
 
   private cameraChanged(): void {
     this.request();
+    this.studio.cameraChanged();
     this.onCamera?.();
   }
 
@@ -1003,6 +1056,11 @@ export class Scene {
     const wpp = this.worldPerPixel();
     sizeLabels(this.groundLabels, wpp);
     sizeLabels(this.sketchGridLabels, wpp);
+    if (this.studio.open) {
+      this.studio.frame(cam);
+      this.onRender?.();
+      return;
+    }
     const w = Math.max(1, this.host.clientWidth);
     const h = Math.max(1, this.host.clientHeight);
     this.renderer.setViewport(0, 0, w, h);

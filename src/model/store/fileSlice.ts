@@ -21,6 +21,8 @@ export interface FileOperations {
   exportAs?(format: ExportFormat): Promise<void>;
   /** checks for a newer version, saying what it found */
   checkUpdates?(): Promise<void>;
+  /** asks for a path and saves the 3D view's picture as PNG */
+  saveRender?(): Promise<void>;
 }
 
 const NONE: FileOperations = {
@@ -44,4 +46,5 @@ export const fileSlice: Slice<FileActions> = () => ({
   importStepFile: async () => operations.importStep?.(),
   exportFile: async (format) => operations.exportAs?.(format),
   checkUpdates: async () => operations.checkUpdates?.(),
+  saveRenderFile: async () => operations.saveRender?.(),
 });

@@ -231,6 +231,8 @@ export interface FileActions {
   exportFile(format: ExportFormat): Promise<void>;
   /** checks for a newer version of the program and says what it found */
   checkUpdates(): Promise<void>;
+  /** asks for a path and saves the 3D view's picture as PNG */
+  saveRenderFile(): Promise<void>;
 }
 
 export interface SessionActions {

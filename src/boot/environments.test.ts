@@ -94,6 +94,7 @@ const STATES: Record<string, () => void> = {
     useStore.setState({ env: 'drawing' });
     drawingActions.ensureSheet();
   },
+  'the render studio': () => useStore.setState({ env: 'render' }),
 };
 
 describe('which environment takes Escape, Enter, Delete and digits', () => {
@@ -108,6 +109,7 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
     ['the mesh at rest', 'selection.clear', 'nobody', 'nobody', 'nobody'],
     ['the drawing placing a base view', 'drawing', 'drawing', 'drawing.deleteSelected', 'nobody'],
     ['the drawing at rest', 'drawing.finish', 'nobody', 'drawing.deleteSelected', 'nobody'],
+    ['the render studio', 'studio.finish', 'nobody', 'nobody', 'nobody'],
   ])('%s: Escape %s, Enter %s, Delete %s, a digit %s', (state, escape, enter, del, digit) => {
     const takers: string[] = [];
     for (const key of ['Escape', 'Enter', 'Delete', '5']) {

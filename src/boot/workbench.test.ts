@@ -28,6 +28,7 @@ describe('the workbench at start-up', () => {
       'environment:sketch',
       'environment:mesh',
       'environment:drawing',
+      'environment:render',
       'documentParts',
       'tabLabels',
       'undo:sketch',
@@ -42,7 +43,7 @@ describe('the workbench at start-up', () => {
       'inputRouter',
       'pageHooks',
     ]);
-    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing']);
+    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing', 'render']);
   });
 
   it('takes it apart again: no environment, no undo target and no key routing left', () => {

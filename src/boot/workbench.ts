@@ -6,6 +6,7 @@ import { installFrameListeners } from '../components/frame/frameKeys';
 import { installAutomation } from '../kernel/automation';
 import { startRebuilder } from '../kernel/rebuilder';
 import { meshProvider } from '../mesh/install';
+import { viewMemory } from '../render/install';
 import { useStore } from '../model/store';
 import { followProjected3d, followSketchModel } from '../sketch/editor/follow';
 import { sketchHooks } from '../sketch/editor/hooks';
@@ -23,7 +24,7 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   rebuilder: () => startRebuilder(),
   inputRouter: installFrameListeners,
   pageHooks: () => {
-    installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()) });
+    installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()), rendererMemory: viewMemory });
     installCloseGuard();
   },
 };

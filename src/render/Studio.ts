@@ -48,8 +48,22 @@ function lookOf(looks: BodyLooks, index: number): string | undefined {
   return looks instanceof Map ? looks.get(index) : (looks as Readonly<Record<number, string>>)[index];
 }
 
+/**
+ * The last studio's path-tracing material per renderer, its textures freed but the material kept,
+ * so that the renderer keeps its compiled shader program for the next studio (compiling it is
+ * most of the wait for the first sample, about a minute on a software renderer). Each studio's
+ * material takes the place of the last one's, so there is never more than one.
+ */
+const keptPrograms = new WeakMap<THREE.WebGLRenderer, THREE.Material>();
+
+function keepProgram(renderer: THREE.WebGLRenderer, material: THREE.Material): void {
+  const last = keptPrograms.get(renderer);
+  if (last && last !== material) last.dispose();
+  keptPrograms.set(renderer, material);
+}
+
 /** The tracer's own GPU resources that its `dispose` leaves behind. */
-function freeTracerLeftovers(tracer: StudioTracer): void {
+function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer): void {
   const inner = tracer as unknown as {
     _pathTracer?: { material?: THREE.ShaderMaterial };
     _lowResPathTracer?: { dispose?(): void };
@@ -63,7 +77,7 @@ function freeTracerLeftovers(tracer: StudioTracer): void {
       const v = (u as { value?: unknown }).value as { dispose?: () => void } | null | undefined;
       if (v && typeof v.dispose === 'function') v.dispose();
     }
-    material.dispose();
+    keepProgram(renderer, material);
   }
   inner._lowResPathTracer?.dispose?.();
   inner._colorBackground?.dispose();
@@ -258,7 +272,7 @@ export class Studio {
     if (this.disposed) return;
     this.disposed = true;
     this.tracer.dispose();
-    freeTracerLeftovers(this.tracer);
+    freeTracerLeftovers(this.tracer, this.renderer);
     this.dropBodies();
     this.floor.geometry.dispose();
     this.floor.material.dispose();

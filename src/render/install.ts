@@ -3,6 +3,7 @@
 // passes each change of the render settings on. The view it was given also answers the picture
 // the file operations save and the progress the view shows. The studio takes no key of its own:
 // Escape and the Render tab's shortcuts are the action registry's render scope.
+import type { RendererMemory } from '../kernel/automation';
 import type { Environment } from '../model/environment';
 import type { RenderSettings } from '../model/options';
 import { useStore, type StoreState } from '../model/store';
@@ -16,6 +17,8 @@ export interface StudioView {
   /** draws now and answers the frame as a PNG data URL */
   capture(): string;
   studioProgress(): StudioProgress | null;
+  /** what the view's renderer holds, to see that the studio leaves nothing behind */
+  rendererMemory(): RendererMemory;
 }
 
 /** The live 3D view, while one exists. */
@@ -55,6 +58,11 @@ export function viewPicture(): string | null {
 /** The studio's samples against those asked for; none outside the studio. */
 export function studioProgress(): StudioProgress | null {
   return liveView?.studioProgress() ?? null;
+}
+
+/** What the live view's renderer holds; none without a view. */
+export function viewMemory(): RendererMemory | null {
+  return liveView?.rendererMemory() ?? null;
 }
 
 export const renderEnvironment: Environment<StudioView> = {

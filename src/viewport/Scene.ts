@@ -321,6 +321,12 @@ export class Scene {
     return this.studio.progress();
   }
 
+  /** Geometries and textures the renderer holds and the shader programs it compiled. */
+  rendererMemory(): { geometries: number; textures: number; programs: number } {
+    const { memory, programs } = this.renderer.info;
+    return { geometries: memory.geometries, textures: memory.textures, programs: programs?.length ?? 0 };
+  }
+
   /** "<interface> · <GPU>", the graphics label of the view. */
   rendererInfo(): string {
     return contextLabel(this.renderer.getContext());

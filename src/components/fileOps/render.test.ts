@@ -17,6 +17,7 @@ const view: StudioView = {
   exitStudio: () => {},
   capture: () => picture,
   studioProgress: () => null,
+  rendererMemory: () => ({ geometries: 0, textures: 0, programs: 0 }),
 };
 
 let bridge: ScriptedBridge;

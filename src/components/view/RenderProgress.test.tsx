@@ -18,6 +18,7 @@ const view: StudioView = {
   exitStudio: () => {},
   capture: () => '',
   studioProgress: () => reported,
+  rendererMemory: () => ({ geometries: 0, textures: 0, programs: 0 }),
 };
 let removeLayer: () => void = () => {};
 

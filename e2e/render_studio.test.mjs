@@ -9,10 +9,16 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { HANG_LIMIT_MS } from './harness.mjs';
 import { plateExtrusion, plateSketch, openPlate, SHOTS } from './plate_kit.mjs';
 
 /** A small window: the tracer's first sample takes about a minute on the software renderer. */
 const WINDOW = { width: 1000, height: 640 };
+/**
+ * The outer limit for the first sample: compiling the tracer's shader blocks the software
+ * renderer for a minute on an idle machine and many times that on a loaded one.
+ */
+const FIRST_SAMPLE_LIMIT_MS = 15 * 60_000;
 
 describe('the render studio', () => {
   let wb;
@@ -32,11 +38,16 @@ describe('the render studio', () => {
     const m = /^(\d+) \/ (\d+)$/.exec(text ?? '');
     return m ? [Number(m[1]), Number(m[2])] : null;
   };
-  const waitForSamples = (n) =>
-    page.waitForFunction((least) => {
-      const m = /^(\d+) \//.exec(document.querySelector('.vp-render .mono')?.textContent ?? '');
-      return m !== null && Number(m[1]) >= least;
-    }, n);
+  /** Waits until the progress shows `n` samples; the first needs the tracer's shader compiled. */
+  const waitForSamples = (n, timeout = HANG_LIMIT_MS) =>
+    page.waitForFunction(
+      (least) => {
+        const m = /^(\d+) \//.exec(document.querySelector('.vp-render .mono')?.textContent ?? '');
+        return m !== null && Number(m[1]) >= least;
+      },
+      n,
+      { timeout },
+    );
   /** The view's pixels on a 24 × 16 grid, read within an animation frame after the view drew. */
   const framePixels = () =>
     page.evaluate(
@@ -88,7 +99,7 @@ describe('the render studio', () => {
   });
 
   it('refines the view sample by sample', async () => {
-    await waitForSamples(1);
+    await waitForSamples(1, FIRST_SAMPLE_LIMIT_MS);
     const first = await count();
     const before = await framePixels();
     await waitForSamples(first[0] + 2);

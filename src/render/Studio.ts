@@ -74,8 +74,13 @@ function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer
   const material = inner._pathTracer?.material;
   if (material) {
     for (const u of Object.values(material.uniforms ?? {})) {
-      const v = (u as { value?: unknown }).value as { dispose?: () => void } | null | undefined;
-      if (v && typeof v.dispose === 'function') v.dispose();
+      const v = (u as { value?: unknown }).value as
+        | { dispose?: () => void; renderTarget?: { dispose?: () => void } | null }
+        | null
+        | undefined;
+      // a render target's texture goes with its target, which holds its framebuffer
+      const owner = v?.renderTarget?.dispose ? v.renderTarget : v;
+      if (owner && typeof owner.dispose === 'function') owner.dispose();
     }
     keepProgram(renderer, material);
   }
@@ -84,6 +89,15 @@ function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer
   inner._internalBackground?.dispose();
   inner._generator?.geometry?.dispose();
   if (inner._generator) inner._generator.bvh = null;
+}
+
+let areaLightsReady = false;
+
+/** The raster's tables for area lights, made once: each making adds new textures to the renderer. */
+function initAreaLights(): void {
+  if (areaLightsReady) return;
+  RectAreaLightUniformsLib.init();
+  areaLightsReady = true;
 }
 
 function makeTracer(renderer: THREE.WebGLRenderer): StudioTracer {
@@ -112,8 +126,7 @@ export class Studio {
     private readonly renderer: THREE.WebGLRenderer,
     tracerFactory: TracerFactory = makeTracer,
   ) {
-    // area lights need their lookup tables in the raster preview
-    RectAreaLightUniformsLib.init();
+    initAreaLights();
     this.floor = new THREE.Mesh(
       new THREE.CircleGeometry(1, FLOOR_SEGMENTS),
       new THREE.MeshStandardMaterial({ color: 0x777777, roughness: 0.55 }),

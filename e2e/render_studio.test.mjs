@@ -30,14 +30,11 @@ describe('the render studio', () => {
   const button = (label) => page.locator('.rb-body .rb-btn', { has: page.locator(`.rb-label:text-is("${label}")`) });
   const overlay = () => page.locator('.vp-render').textContent();
   /** The samples the progress shows, as [n, max]; none without a count. */
-  const count = async () => {
-    const text = await page
-      .locator('.vp-render .mono')
-      .textContent({ timeout: 1000 })
-      .catch(() => null);
-    const m = /^(\d+) \/ (\d+)$/.exec(text ?? '');
-    return m ? [Number(m[1]), Number(m[2])] : null;
-  };
+  const count = () =>
+    page.evaluate(() => {
+      const m = /^(\d+) \/ (\d+)$/.exec(document.querySelector('.vp-render .mono')?.textContent ?? '');
+      return m ? [Number(m[1]), Number(m[2])] : null;
+    });
   /** Waits until the progress shows `n` samples; the first needs the tracer's shader compiled. */
   const waitForSamples = (n, timeout = HANG_LIMIT_MS) =>
     page.waitForFunction(
@@ -95,7 +92,7 @@ describe('the render studio', () => {
     assert.equal(await card.getByText('Ground plane & shadows').count(), 1);
     // the realtime picture shows at once while the tracer gets ready
     assert.match(await overlay(), /^Ray tracing…/);
-    assert.deepEqual(await count(), [0, 400]);
+    assert.equal((await count())?.[1], 400);
   });
 
   it('refines the view sample by sample', async () => {

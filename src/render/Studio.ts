@@ -80,7 +80,11 @@ function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer
         | undefined;
       // a render target's texture goes with its target, which holds its framebuffer
       const owner = v?.renderTarget?.dispose ? v.renderTarget : v;
-      if (owner && typeof owner.dispose === 'function') owner.dispose();
+      if (owner && typeof owner.dispose === 'function') {
+        owner.dispose();
+        // the kept material must not hold the scene's data on the page's side either
+        (u as { value: unknown }).value = null;
+      }
     }
     keepProgram(renderer, material);
   }

@@ -75,9 +75,7 @@ function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer
   if (material) {
     for (const u of Object.values(material.uniforms ?? {})) {
       const v = (u as { value?: unknown }).value as
-        | { dispose?: () => void; renderTarget?: { dispose?: () => void } | null }
-        | null
-        | undefined;
+        { dispose?: () => void; renderTarget?: { dispose?: () => void } | null } | null | undefined;
       // a render target's texture goes with its target, which holds its framebuffer
       const owner = v?.renderTarget?.dispose ? v.renderTarget : v;
       if (owner && typeof owner.dispose === 'function') {

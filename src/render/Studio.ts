@@ -78,11 +78,13 @@ function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer
         { dispose?: () => void; renderTarget?: { dispose?: () => void } | null } | null | undefined;
       // a render target's texture goes with its target, which holds its framebuffer
       const owner = v?.renderTarget?.dispose ? v.renderTarget : v;
-      if (owner && typeof owner.dispose === 'function') {
-        owner.dispose();
-        // the kept material must not hold the scene's data on the page's side either
-        (u as { value: unknown }).value = null;
+      if (owner && typeof owner.dispose === 'function') owner.dispose();
+      // a structure of textures without a dispose of its own (the lights) frees each of them
+      else if (v && typeof v === 'object') {
+        for (const field of Object.values(v)) if (field instanceof THREE.Texture) field.dispose();
       }
+      // the kept material must not hold the scene's data on the page's side either
+      if (v && typeof v === 'object') (u as { value: unknown }).value = null;
     }
     keepProgram(renderer, material);
   }

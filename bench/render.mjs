@@ -53,7 +53,7 @@ try {
       warm.apply({ ...settings, raytrace: false });
       warm.render(camera);
       sync(renderer);
-      warm.dispose();
+      // the warm studio stays until the hand-over is timed, so that its raster programs stay compiled
       let t = performance.now();
       const studio = new Studio(renderer);
       studio.setBodies([body], {});
@@ -61,6 +61,7 @@ try {
       studio.render(camera);
       sync(renderer);
       const handOver = performance.now() - t;
+      warm.dispose();
       const merged = geometry.clone();
       t = performance.now();
       new MeshBVH(merged, { strategy: SAH, maxLeafTris: 1, indirect: true });

@@ -79,7 +79,10 @@ describe('the render studio', () => {
   it('is entered from the Environments tab, with its tab, its workspace and its panel', async () => {
     await page.locator('.rb-tab', { hasText: 'Environments' }).click();
     await button('Render Studio').click();
-    await page.waitForFunction(() => document.querySelector('.rb-tab.selected')?.textContent === 'Render');
+    // the page answers once the tracer's shader is compiled, which blocks a software renderer
+    await page.waitForFunction(() => document.querySelector('.rb-tab.selected')?.textContent === 'Render', null, {
+      timeout: FIRST_SAMPLE_LIMIT_MS,
+    });
     assert.equal(await store((s) => s.env), 'render');
     assert.equal(await page.locator('.ws-btn').textContent(), 'RENDER ▾');
     const card = page.locator('section[aria-label="Render Studio"]');

@@ -4,6 +4,7 @@
 // The 3D view lends a reader of what it shows (the bodies' display matrices while a drive plays)
 // and of what its renderer holds on the graphics card.
 import { useStore } from '../model/store';
+import type { RendererMemory } from '../render/install';
 import { exportModel, rebuild } from './api';
 import { hasKernel, invoke, servedByBrowserFrontEnd } from './bridge';
 
@@ -25,13 +26,6 @@ declare global {
 export interface ViewReadout {
   bodyTransforms(): number[][];
   rendererMemory?(): RendererMemory | null;
-}
-
-/** What a renderer holds: geometries and textures uploaded, shader programs compiled. */
-export interface RendererMemory {
-  geometries: number;
-  textures: number;
-  programs: number;
 }
 
 export function installAutomation(view: ViewReadout = { bodyTransforms: () => [] }): void {

@@ -3,11 +3,17 @@
 // passes each change of the render settings on. The view it was given also answers the picture
 // the file operations save and the progress the view shows. The studio takes no key of its own:
 // Escape and the Render tab's shortcuts are the action registry's render scope.
-import type { RendererMemory } from '../kernel/automation';
 import type { Environment } from '../model/environment';
 import type { RenderSettings } from '../model/options';
 import { useStore, type StoreState } from '../model/store';
 import type { StudioProgress } from './handOver';
+
+/** What a renderer holds: geometries and textures uploaded, shader programs compiled. */
+export interface RendererMemory {
+  geometries: number;
+  textures: number;
+  programs: number;
+}
 
 /** What the studio needs of the 3D view. */
 export interface StudioView {

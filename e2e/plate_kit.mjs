@@ -42,12 +42,13 @@ export function plateExtrusion(id, name, distance, { reverse = false, operation 
 }
 
 /**
- * The workbench page (the program started with `env`, e.g. preset dialog answers) with `features`
- * loaded as the document "Plate", once the service rebuilt all of them into `bodies` bodies.
+ * The workbench page (the program started with `env`, e.g. preset dialog answers, in a window of
+ * `viewport`'s size) with `features` loaded as the document "Plate", once the service rebuilt all
+ * of them into `bodies` bodies.
  */
-export async function openPlate(features, { env = {}, bodies = 1 } = {}) {
+export async function openPlate(features, { env = {}, bodies = 1, viewport } = {}) {
   mkdirSync(SHOTS, { recursive: true });
-  const workbench = await openWorkbench({ env });
+  const workbench = await openWorkbench({ env, viewport });
   const { page } = workbench;
   await page.locator('.browser').waitFor();
   await page.evaluate(

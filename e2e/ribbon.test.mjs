@@ -1,7 +1,7 @@
 // The ribbon in the browser front end: the tabs of each environment with the contextual one
 // selected, the workspace switch in capitals, the refusals of commands started with nothing to
-// work on, a render studio without a ray tracer saying so, the File menu in its order with Linux shortcuts, the tooltip cards, and the Sketch tab
-// of an open sketch fitting a 1500 px window with split buttons that remember their variant. The
+// work on, the File menu in its order with Linux shortcuts, the tooltip cards, and the Sketch tab of
+// an open sketch fitting a 1500 px window with split buttons that remember their variant. The
 // ribbon is photographed in the dark and light theme.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -107,21 +107,6 @@ describe('ribbon', () => {
     await button('Export DXF').click();
     assert.equal(await store((s) => s.message?.text), 'Export DXF is not part of this build yet');
     await setEnv('model');
-  });
-
-  it('the render studio without a ray tracer says so over the view, and shows the realtime preview', async () => {
-    const overlay = () => page.locator('.vp-render').textContent();
-    await tab('Environments').click();
-    await button('Render Studio').click();
-    await page.waitForFunction(() => document.querySelector('.rb-tab.selected')?.textContent === 'Render');
-    assert.equal(await overlay(), 'Ray tracing is not part of this build yet');
-    await button('Realtime').click();
-    assert.equal(await overlay(), 'Realtime preview');
-    await button('Render Image').click();
-    assert.equal(await overlay(), 'Ray tracing is not part of this build yet');
-    await button('Finish Render Studio').click();
-    await page.locator('.vp-render').waitFor({ state: 'detached' });
-    assert.equal(await store((s) => s.env), 'model');
   });
 
   it('the File menu lists its items in order, with Linux shortcuts', async () => {

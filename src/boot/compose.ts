@@ -7,7 +7,7 @@
 // import. The entry module calls `composeWorkbench` once, before the first render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
 import { checkForUpdates } from '../components/Updater';
-import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc } from '../components/fileOps';
+import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc, saveRender } from '../components/fileOps';
 import { FORM_ICONS } from '../components/form/formIcons';
 import { addIcons } from '../components/frame/Icon';
 import { pageDialogs } from '../components/pageDialogs';
@@ -73,6 +73,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
     checkUpdates: () => checkForUpdates(true),
     // the flat pattern's writer comes with its first use
     exportFlatDxf: () => import('../drawing/flat').then((m) => m.exportFlatDxf()),
+    saveRender,
   },
   environments: [sketchEnvironment],
   documentParts: [],

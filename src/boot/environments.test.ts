@@ -100,6 +100,7 @@ const STATES: Record<string, () => void> = {
     formActions.start();
     formActions.okTool();
   },
+  'the render studio': () => useStore.setState({ env: 'render' }),
 };
 
 describe('which environment takes Escape, Enter, Delete and digits', () => {
@@ -116,6 +117,7 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
     ['the drawing at rest', 'drawing.finish', 'nobody', 'drawing.deleteSelected', 'nobody'],
     ['a form placing its box', 'form', 'form', 'form', 'nobody'],
     ['a form at rest', 'form', 'nobody', 'form', 'nobody'],
+    ['the render studio', 'studio.finish', 'nobody', 'nobody', 'nobody'],
   ])('%s: Escape %s, Enter %s, Delete %s, a digit %s', (state, escape, enter, del, digit) => {
     const takers: string[] = [];
     for (const key of ['Escape', 'Enter', 'Delete', '5']) {

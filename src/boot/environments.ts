@@ -5,6 +5,7 @@
 import { drawingEnvironment } from '../drawing/install';
 import { formEnvironment } from '../form/environment';
 import { meshEnvironment } from '../mesh/install';
+import { renderEnvironment } from '../render/install';
 import type { Environment } from '../model/environment';
 import type { Env } from '../model/session';
 import { sketchEnvironment } from '../sketch/editor/environment';
@@ -14,11 +15,11 @@ export const ENVIRONMENTS: readonly Environment[] = [
   meshEnvironment,
   drawingEnvironment,
   formEnvironment,
+  renderEnvironment,
 ];
 
 /** The store's environments that take their keys from the action registry alone, and why. */
 export const WITHOUT_REGISTRATION: Readonly<Partial<Record<Env, string>>> = {
   model: 'part modelling at rest: its keys are the action registry’s',
-  render: 'the render studio keeps no state the store does not: its keys are the registry’s render scope',
   sheet: 'sheet metal is part modelling with its own tab: its features run as commands',
 };

@@ -30,6 +30,7 @@ describe('the workbench at start-up', () => {
       'environment:mesh',
       'environment:drawing',
       'environment:form',
+      'environment:render',
       'documentParts',
       'tabLabels',
       'undo:sketch',
@@ -48,7 +49,7 @@ describe('the workbench at start-up', () => {
       'inputRouter',
       'pageHooks',
     ]);
-    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing', 'form']);
+    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing', 'form', 'render']);
   });
 
   it('takes it apart again: no environment, no undo target and no key routing left', () => {

@@ -9,6 +9,7 @@ import { installFormAutomation } from '../form/automation';
 import { installAutomation } from '../kernel/automation';
 import { startRebuilder } from '../kernel/rebuilder';
 import { meshProvider } from '../mesh/install';
+import { viewMemory } from '../render/install';
 import { useStore } from '../model/store';
 import { followProjected3d, followSketchModel } from '../sketch/editor/follow';
 import { sketchHooks } from '../sketch/editor/hooks';
@@ -30,7 +31,7 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   viewBinding: startViewBinding,
   inputRouter: installFrameListeners,
   pageHooks: () => {
-    installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()) });
+    installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()), rendererMemory: viewMemory });
     installFormAutomation();
     installCloseGuard();
   },

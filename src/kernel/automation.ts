@@ -1,8 +1,10 @@
 // In the browser front end, end-to-end tests drive the service through the page's own command
 // bridge, rebuild client and export wrapper, and set up documents through the design store. This
 // gives a script in the page nothing it did not have: the page already holds the token and the store.
-// The 3D view lends a reader of what it shows (the bodies' display matrices while a drive plays).
+// The 3D view lends a reader of what it shows (the bodies' display matrices while a drive plays)
+// and of what its renderer holds on the graphics card.
 import { useStore } from '../model/store';
+import type { RendererMemory } from '../render/install';
 import { exportModel, rebuild } from './api';
 import { hasKernel, invoke, servedByBrowserFrontEnd } from './bridge';
 
@@ -15,6 +17,7 @@ declare global {
       exportModel: typeof exportModel;
       store: typeof useStore;
       bodyTransforms: () => number[][];
+      rendererMemory: () => RendererMemory | null;
     };
   }
 }
@@ -22,9 +25,18 @@ declare global {
 /** What the 3D view shows, read on demand; nothing while no view exists. */
 export interface ViewReadout {
   bodyTransforms(): number[][];
+  rendererMemory?(): RendererMemory | null;
 }
 
 export function installAutomation(view: ViewReadout = { bodyTransforms: () => [] }): void {
   if (!servedByBrowserFrontEnd()) return;
-  window.__plovex = { invoke, hasKernel, rebuild, exportModel, store: useStore, bodyTransforms: view.bodyTransforms };
+  window.__plovex = {
+    invoke,
+    hasKernel,
+    rebuild,
+    exportModel,
+    store: useStore,
+    bodyTransforms: view.bodyTransforms,
+    rendererMemory: view.rendererMemory ?? (() => null),
+  };
 }

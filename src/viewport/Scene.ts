@@ -4,9 +4,10 @@
 import * as THREE from 'three';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import { RoomEnvironment } from 'three/examples/jsm/environments/RoomEnvironment.js';
-import type { ViewSettings, VisualStyle } from '../model/options';
+import type { RenderSettings, ViewSettings, VisualStyle } from '../model/options';
 import type { BodyMesh } from '../model/report';
 import type { PlaneDef } from '../model/types';
+import { StudioHandOver, type StudioProgress } from '../render/handOver';
 import { disposeBodyObj, makeBodyObj, type BodyObj } from './scene/bodies';
 import { CameraRig, type CameraPose } from './scene/camera';
 import { makeScanObject, type ScanMesh } from './scene/scanMeshes';
@@ -161,6 +162,10 @@ export class Scene {
   private sketchGridKey = '';
   private hoveredPlane: string | null = null;
   private readonly renderListeners = new Set<() => void>();
+  /** the render studio, which takes the frames while it is open */
+  private readonly studio: StudioHandOver;
+  /** the appearances the studio last had, to tell a real change */
+  private studioLooksKey = '';
 
   constructor(host: HTMLElement) {
     this.host = host;
@@ -172,6 +177,7 @@ export class Scene {
     this.renderer.toneMappingExposure = 1;
     this.renderer.domElement.className = 'viewport-canvas';
     host.appendChild(this.renderer.domElement);
+    this.studio = new StudioHandOver(this.renderer, () => this.request());
 
     this.pmrem = new THREE.PMREMGenerator(this.renderer);
     const room = new RoomEnvironment();
@@ -227,7 +233,7 @@ export class Scene {
       if (this.disposed) return;
       this.loop = requestAnimationFrame(tick);
       if (this.rig.step()) this.cameraChanged();
-      if (this.wanted) this.draw();
+      if (this.wanted || this.studio.refining) this.draw();
     };
     this.loop = requestAnimationFrame(tick);
   }
@@ -248,12 +254,14 @@ export class Scene {
     this.renderer.setSize(w, h, false);
     this.rig.setAspect(w / h);
     this.lineMats.setResolution(w, h);
+    this.studio.resized();
     this.request();
   }
 
   dispose(): void {
     this.disposed = true;
     cancelAnimationFrame(this.loop);
+    this.studio.dispose();
     for (const off of this.unlisten) off();
     this.controls.dispose();
     this.picker?.dispose();
@@ -276,10 +284,48 @@ export class Scene {
     this.renderer.domElement.remove();
   }
 
-  /** Draws now and answers the frame as a PNG data URL. */
+  /**
+   * Draws now and answers the frame as a PNG data URL, read in the same task as the drawing (the
+   * canvas keeps no picture past its frame). The studio shows its picture as it stands: the
+   * capture neither traces further nor starts it again.
+   */
   capture(): string {
-    this.draw();
+    if (this.studio.open) {
+      this.wanted = false;
+      this.rig.camera.updateMatrixWorld();
+      this.studio.still(this.rig.camera);
+    } else {
+      this.draw();
+    }
     return this.renderer.domElement.toDataURL('image/png');
+  }
+
+  // ---- render studio ----
+
+  /** Hands the frames to the render studio with the render settings. */
+  enterStudio(settings: RenderSettings): void {
+    this.studio.enter(settings);
+  }
+
+  /** New render settings for the open studio. */
+  updateStudio(settings: RenderSettings): void {
+    this.studio.update(settings);
+  }
+
+  /** Takes the frames back from the studio and frees it. */
+  exitStudio(): void {
+    this.studio.exit();
+  }
+
+  /** The studio's samples so far against those asked for; none while it is closed. */
+  studioProgress(): StudioProgress | null {
+    return this.studio.progress();
+  }
+
+  /** Geometries and textures the renderer holds and the shader programs it compiled. */
+  rendererMemory(): { geometries: number; textures: number; programs: number } {
+    const { memory, programs } = this.renderer.info;
+    return { geometries: memory.geometries, textures: memory.textures, programs: programs?.length ?? 0 };
   }
 
   /** "<interface> · <GPU>", the graphics label of the view. */
@@ -424,6 +470,10 @@ export class Scene {
     const face = this.looks.get(undefined);
     this.bodies = meshes.map((m) => makeBodyObj(m, { face, edge: this.edgeMat, hidden: this.hiddenMat }));
     for (const b of this.bodies) this.bodiesG.add(b.hidden, b.mesh, b.edges);
+    this.studio.setBodies(
+      this.bodies.map((b) => b.mesh),
+      this.appearanceIds,
+    );
     this.applyStyle();
     // work planes are sized on the bodies
     if (this.workInputs.length) this.setWorkPlanes(this.workInputs);
@@ -501,6 +551,14 @@ export class Scene {
     this.appearanceIds = new Map(
       ids instanceof Map ? ids : Object.entries(ids).map(([k, v]): [number, string] => [Number(k), v]),
     );
+    const key = JSON.stringify([...this.appearanceIds].sort((a, b) => a[0] - b[0]));
+    if (key !== this.studioLooksKey) {
+      this.studioLooksKey = key;
+      this.studio.setBodies(
+        this.bodies.map((b) => b.mesh),
+        this.appearanceIds,
+      );
+    }
     this.applyStyle();
   }
 
@@ -906,6 +964,7 @@ export class Scene {
 
   private cameraChanged(): void {
     this.request();
+    this.studio.cameraChanged();
     this.onCamera?.();
   }
 
@@ -1004,6 +1063,11 @@ export class Scene {
     const wpp = this.worldPerPixel();
     sizeLabels(this.groundLabels, wpp);
     sizeLabels(this.sketchGridLabels, wpp);
+    if (this.studio.open) {
+      this.studio.frame(cam);
+      this.onRender?.();
+      return;
+    }
     const w = Math.max(1, this.host.clientWidth);
     const h = Math.max(1, this.host.clientHeight);
     this.renderer.setViewport(0, 0, w, h);

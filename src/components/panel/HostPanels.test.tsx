@@ -2,10 +2,9 @@
 // The appearance browser and the render studio card in jsdom against the real design store.
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { pendingMessage } from '../../model/actions/types';
 import { DEFAULT_RENDER, type RenderSettings } from '../../model/options';
 import type { BodyInfo } from '../../model/report';
-import { useStore } from '../../model/store';
+import { installFileOperations, useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { APPEARANCES } from '../../render/appearances';
 import { mount, unmountAll } from '../testing/dom';
@@ -157,12 +156,23 @@ describe('StudioPanel', () => {
     expect(ground.getAttribute('aria-checked')).toBe('false');
   });
 
-  it('Finish returns to the part environment; Save Image says it is not in this build', () => {
+  it('Finish returns to the part environment; Save Image saves the render', () => {
     useStore.setState({ env: 'render' });
-    const host = mount(<StudioPanel />);
-    act(() => button(host, 'Save Image').click());
-    expect(st().message?.text).toBe(pendingMessage('Save Render Image…'));
-    act(() => button(host, 'Finish').click());
-    expect(st().env).toBe('model');
+    const saved: string[] = [];
+    installFileOperations({
+      newDesign() {},
+      async open() {},
+      async save() {},
+      saveRender: async () => void saved.push('render'),
+    });
+    try {
+      const host = mount(<StudioPanel />);
+      act(() => button(host, 'Save Image').click());
+      expect(saved).toEqual(['render']);
+      act(() => button(host, 'Finish').click());
+      expect(st().env).toBe('model');
+    } finally {
+      installFileOperations();
+    }
   });
 });

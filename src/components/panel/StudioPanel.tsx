@@ -2,16 +2,13 @@
 import type { RenderSettings } from '../../model/options';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
+import { STYLES, type Lighting } from '../../render/studioStyles';
 import { Icon } from '../frame/Icon';
 import { Seg } from '../fields/Seg';
 import { Toggle } from '../fields/Toggle';
 
-const LIGHTING = [
-  ['studio', 'Studio'],
-  ['soft', 'Soft'],
-  ['dark', 'Dark'],
-  ['sky', 'Outdoor'],
-] as const;
+/** The lighting styles in their table's order, by the label the studio gives each. */
+const LIGHTING = (Object.keys(STYLES) as Lighting[]).map((l) => [l, STYLES[l].label] as const);
 const MODE = [
   ['rt', 'Ray traced'],
   ['rast', 'Realtime'],

@@ -24,6 +24,8 @@ export interface ScriptedBridge {
   conversions: Map<string, string>;
   /** the arguments of every `export_model` answered */
   exports: Record<string, unknown>[];
+  /** the options of every save dialog asked for */
+  saveDialogs: Record<string, unknown>[];
   /** holds the next request of that path ("/ipc/save_text", "/dialog/open") until released */
   hold(path: string): Held;
   stop(): void;
@@ -40,6 +42,7 @@ export function scriptedBridge(): ScriptedBridge {
   const failing = new Map<string, string>();
   const conversions = new Map<string, string>();
   const exports: Record<string, unknown>[] = [];
+  const saveDialogs: Record<string, unknown>[] = [];
   const holds = new Map<string, { arrive: () => void; gate: Promise<void> }[]>();
 
   function answer(path: string, body: Record<string, unknown>): unknown {
@@ -55,6 +58,9 @@ export function scriptedBridge(): ScriptedBridge {
       case '/ipc/save_text':
         files.set(body.path as string, body.text as string);
         return null;
+      case '/ipc/save_base64':
+        files.set(body.path as string, body.data as string);
+        return null;
       case '/ipc/convert_inventor': {
         const step = conversions.get(body.path as string);
         if (step === undefined) throw new Error(`${body.path as string}: no STEP conversion in the cache`);
@@ -66,6 +72,7 @@ export function scriptedBridge(): ScriptedBridge {
       case '/dialog/open':
         return dialogs.open.shift() ?? null;
       case '/dialog/save':
+        saveDialogs.push(body);
         return dialogs.save.shift() ?? null;
       case '/dialog/ask': {
         const a = dialogs.ask.shift();
@@ -103,6 +110,7 @@ export function scriptedBridge(): ScriptedBridge {
     failing,
     conversions,
     exports,
+    saveDialogs,
     hold(path) {
       let arrive = () => {};
       let release = () => {};

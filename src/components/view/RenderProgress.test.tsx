@@ -4,17 +4,33 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mount, unmountAll } from '../testing/dom';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
-import { installStudioProgress, RenderProgress } from './RenderProgress';
+import type { StudioProgress } from '../../render/handOver';
+import { renderEnvironment, type StudioView } from '../../render/install';
+import { CONTEXT_LOST, RenderProgress } from './RenderProgress';
 
 const text = (host: HTMLElement) => host.querySelector('.vp-render')?.textContent ?? null;
+
+/** A view whose studio reports what the test sets. */
+let reported: StudioProgress | null = null;
+const view: StudioView = {
+  enterStudio: () => {},
+  updateStudio: () => {},
+  exitStudio: () => {},
+  capture: () => '',
+  studioProgress: () => reported,
+  rendererMemory: () => ({ geometries: 0, textures: 0, programs: 0 }),
+};
+let removeLayer: () => void = () => {};
 
 beforeEach(() => {
   resetStore();
   vi.useFakeTimers();
+  removeLayer = renderEnvironment.sceneLayer!(view);
 });
 afterEach(() => {
   unmountAll();
-  installStudioProgress(null);
+  removeLayer();
+  reported = null;
   vi.useRealTimers();
 });
 
@@ -29,21 +45,21 @@ describe('render progress', () => {
     expect(text(host)).toBe('Realtime preview');
   });
 
-  it('says that ray tracing is missing instead of showing a bar that never moves', () => {
-    const host = mount(<RenderProgress />);
-    enterStudio(true);
-    expect(text(host)).toBe('Ray tracing is not part of this build yet');
-    expect(host.querySelector('.vp-render-bar')).toBeNull();
-  });
-
-  it('follows the samples of an installed tracer to "Render complete"', () => {
-    let samples = 3;
-    installStudioProgress(() => ({ samples, max: 12 }));
+  it('follows the samples of the studio to "Render complete"', () => {
+    reported = { samples: 3, max: 12 };
     const host = mount(<RenderProgress />);
     enterStudio(true);
     expect(text(host)).toBe('Ray tracing…3 / 12');
-    samples = 12;
+    expect(host.querySelector<HTMLElement>('.vp-render-bar > span')!.style.width).toBe('25%');
+    reported = { samples: 12, max: 12 };
     act(() => void vi.advanceTimersByTime(250));
     expect(text(host)).toBe('Render complete12 / 12');
+  });
+
+  it('says that tracing waits while the graphics context is lost', () => {
+    reported = { samples: 0, max: 400, lost: true };
+    const host = mount(<RenderProgress />);
+    enterStudio(true);
+    expect(text(host)).toBe(CONTEXT_LOST);
   });
 });

@@ -1,35 +1,22 @@
 // The render studio's progress over the 3D view: "Realtime preview" without ray tracing, else
-// the samples traced so far against the most asked for, polled from the studio every 250 ms. With
-// no ray tracer installed it says so, rather than show a bar that never moves.
+// the samples traced so far against those asked for, with a bar, polled from the studio every
+// 250 ms; while the graphics context is lost it says that tracing waits for it.
 import { useEffect, useState } from 'react';
-import { pendingMessage } from '../../model/actions/types';
 import { useStore } from '../../model/store';
+import type { StudioProgress } from '../../render/handOver';
+import { studioProgress } from '../../render/install';
 
-/** What the studio reports of its ray tracing. */
-export interface StudioProgress {
-  samples: number;
-  max: number;
-}
-
-/** The studio's progress source, installed by the studio while it is open. */
-let source: (() => StudioProgress | null) | null = null;
-
-export function installStudioProgress(read: (() => StudioProgress | null) | null): void {
-  source = read;
-}
+/** Shown while the graphics context is lost. */
+export const CONTEXT_LOST = 'Graphics context lost: ray tracing resumes when it is back';
 
 export function RenderProgress() {
   const inStudio = useStore((s) => s.env === 'render');
   const raytrace = useStore((s) => s.render.raytrace);
   const [progress, setProgress] = useState<StudioProgress | null>(null);
-  const [tracer, setTracer] = useState(() => source !== null);
 
   useEffect(() => {
     if (!inStudio || !raytrace) return;
-    const poll = () => {
-      setTracer(source !== null);
-      setProgress(source?.() ?? null);
-    };
+    const poll = () => setProgress(studioProgress());
     poll();
     const timer = window.setInterval(poll, 250);
     return () => window.clearInterval(timer);
@@ -37,7 +24,7 @@ export function RenderProgress() {
 
   if (!inStudio) return null;
   if (!raytrace) return <div className="vp-render">Realtime preview</div>;
-  if (!tracer) return <div className="vp-render">{pendingMessage('Ray tracing')}</div>;
+  if (progress?.lost) return <div className="vp-render">{CONTEXT_LOST}</div>;
   const done = progress ? Math.min(1, progress.samples / Math.max(1, progress.max)) : 0;
   return (
     <div className="vp-render">

@@ -1,9 +1,9 @@
-// Actions of the File menu and the top bar's file buttons. New, open, save and export ask the
-// store for the document tabs' file operations, which the composition root installs there; the
-// render image and the updater come with their parts. Import STEP… makes a feature and sits with
+// Actions of the File menu and the top bar's file buttons. New, open, save, export and the render
+// image ask the store for the document tabs' file operations, which the composition root installs
+// there. Import STEP… makes a feature and sits with
 // the import kinds.
 import { importMesh } from './mesh';
-import { always, call, noChange, pending, type UserAction } from './types';
+import { always, call, noChange, type UserAction } from './types';
 
 export const FILE_ACTIONS: readonly UserAction[] = [
   {
@@ -90,7 +90,14 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     // a File item never leaves the environment it is used in
     perform: (s) => (s.env === 'drawing' ? noChange : { calls: [call('setEnv', 'drawing')] }),
   },
-  pending({ id: 'file.saveRender', label: 'Save Render Image…', icon: 'image', undo: 'none' }),
+  {
+    id: 'file.saveRender',
+    label: 'Save Render Image…',
+    icon: 'image',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('saveRenderFile')] }),
+  },
   {
     id: 'file.options',
     label: 'Options…',

@@ -2,7 +2,7 @@
 // and ground of the scene, saving the image and leaving the studio. Render settings belong to the
 // session, not to a document.
 import type { StoreState } from '../store';
-import { always, call, pending, type UserAction } from './types';
+import { always, call, type UserAction } from './types';
 
 type Lighting = StoreState['render']['lighting'];
 
@@ -28,7 +28,14 @@ export const STUDIO_ACTIONS: readonly UserAction[] = [
     active: (s) => s.render.raytrace,
     perform: () => ({ calls: [call('setRender', { raytrace: true })] }),
   },
-  pending({ id: 'studio.saveImage', label: 'Save Image', icon: 'image', undo: 'none' }),
+  {
+    id: 'studio.saveImage',
+    label: 'Save Image',
+    icon: 'image',
+    undo: 'none',
+    enabled: always,
+    perform: () => ({ calls: [call('saveRenderFile')] }),
+  },
   {
     id: 'studio.realtime',
     label: 'Realtime',

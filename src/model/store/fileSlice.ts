@@ -23,6 +23,8 @@ export interface FileOperations {
   checkUpdates?(): Promise<void>;
   /** asks for a path and writes the sheet-metal flat pattern as DXF */
   exportFlatDxf?(): Promise<void>;
+  /** asks for a path and saves the 3D view's picture as PNG */
+  saveRender?(): Promise<void>;
 }
 
 const NONE: FileOperations = {
@@ -47,4 +49,5 @@ export const fileSlice: Slice<FileActions> = () => ({
   exportFile: async (format) => operations.exportAs?.(format),
   checkUpdates: async () => operations.checkUpdates?.(),
   exportFlatPattern: async () => operations.exportFlatDxf?.(),
+  saveRenderFile: async () => operations.saveRender?.(),
 });

@@ -233,6 +233,8 @@ export interface FileActions {
   checkUpdates(): Promise<void>;
   /** asks for a path and writes the sheet-metal flat pattern as DXF */
   exportFlatPattern(): Promise<void>;
+  /** asks for a path and saves the 3D view's picture as PNG */
+  saveRenderFile(): Promise<void>;
 }
 
 export interface SessionActions {

@@ -1,0 +1,156 @@
+// Benchmark of the render studio, in Chromium with WebGL: a part of about 100,000 triangles (a
+// torus knot) in a 640 × 400 view, one run. Prints the time to the first sample, the samples per
+// second against the realtime frame time of the same studio scene ("one sample = N frames"), the
+// studio's throughput against a bare path-tracer page on the same triangles and floor (target
+// >= 0.9x), the longest main-thread task while tracing against that page's one-tile time (target
+// <= 1.2x), and the scene hand-over against a bounding-volume build of the same triangles (target
+// <= 1.5x). Under the software rasteriser only the ratios mean something.
+/* global document */ // the page's, in the functions evaluated there
+import { openModulePage } from '../e2e/modulePage.mjs';
+
+const W = 640;
+const H = 400;
+/** whole samples timed for the throughput, after the first */
+const SAMPLES = 3;
+
+const session = await openModulePage({ width: W * 2 + 20, height: H + 20 });
+const { page } = session;
+page.setDefaultTimeout(30 * 60_000);
+try {
+  const r = await page.evaluate(
+    async ({ W, H, SAMPLES }) => {
+      const THREE = await import('/e2e/pageThree.mjs');
+      const { Studio } = await import('/src/render/Studio.ts');
+      const { WebGLPathTracer, MeshBVH, SAH } = await import('/bench/renderPage.mjs');
+      const settle = () => new Promise((done) => setTimeout(done, 0));
+      const canvasRenderer = (x) => {
+        const renderer = new THREE.WebGLRenderer({ antialias: true, alpha: true });
+        renderer.setPixelRatio(1);
+        renderer.setSize(W, H, false);
+        renderer.domElement.style.cssText = `position:absolute;left:${x}px;top:0;width:${W}px;height:${H}px`;
+        document.body.appendChild(renderer.domElement);
+        return renderer;
+      };
+      /** Waits for the GPU: a one-pixel read of the canvas. */
+      const sync = (renderer) => {
+        const gl = renderer.getContext();
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
+      };
+      // the part: a torus knot of 500 × 100 × 2 = 100,000 triangles, about 100 mm across
+      const geometry = new THREE.TorusKnotGeometry(30, 9, 500, 100);
+      const triangles = geometry.index.count / 3;
+      const body = new THREE.Mesh(geometry);
+      const camera = new THREE.PerspectiveCamera(35, W / H, 1, 10000);
+      camera.position.set(160, 130, 190);
+      camera.lookAt(0, 0, 0);
+      camera.updateMatrixWorld();
+      const settings = { lighting: 'studio', ground: true, raytrace: true, maxSamples: 4000, scale: 1 };
+
+      // the hand-over: bodies, settings and the tracer's scene, against a hierarchy build alone
+      const renderer = canvasRenderer(0);
+      const warm = new Studio(renderer);
+      warm.setBodies([body], {});
+      warm.apply({ ...settings, raytrace: false });
+      warm.render(camera);
+      sync(renderer);
+      // the warm studio stays until the hand-over is timed, so that its raster programs stay compiled
+      let t = performance.now();
+      const studio = new Studio(renderer);
+      studio.setBodies([body], {});
+      studio.apply({ ...settings, raytrace: false });
+      studio.render(camera);
+      sync(renderer);
+      const handOver = performance.now() - t;
+      warm.dispose();
+      const merged = geometry.clone();
+      t = performance.now();
+      new MeshBVH(merged, { strategy: SAH, maxLeafTris: 1, indirect: true });
+      const bvh = performance.now() - t;
+
+      // realtime frames of the same studio scene
+      t = performance.now();
+      for (let i = 0; i < 10; i++) {
+        studio.render(camera);
+        sync(renderer);
+      }
+      const frame = (performance.now() - t) / 10;
+
+      /** Traces with `step` until `n` more whole samples: time to the first, samples per second, longest step. */
+      const trace = async (step, samples, firstOnly) => {
+        const start = performance.now();
+        while (samples() < 1) {
+          step();
+          await settle();
+        }
+        const first = performance.now() - start;
+        if (firstOnly) return { first };
+        let longest = 0;
+        const from = samples();
+        const t0 = performance.now();
+        while (samples() < from + SAMPLES) {
+          const s = performance.now();
+          step();
+          longest = Math.max(longest, performance.now() - s);
+          await settle();
+        }
+        return { first, perSecond: (samples() - from) / ((performance.now() - t0) / 1000), longest };
+      };
+      studio.apply(settings);
+      const traced = await trace(
+        () => {
+          studio.render(camera);
+          sync(renderer);
+        },
+        () => studio.samples(),
+      );
+
+      // the bare page: the tracer alone on the same triangles and a floor, set up alike
+      const bareRenderer = canvasRenderer(W + 20);
+      const bare = new THREE.Scene();
+      const floor = new THREE.Mesh(
+        new THREE.CircleGeometry(6 * 150, 96),
+        new THREE.MeshStandardMaterial({ color: 0x6b6b72, roughness: 0.5 }),
+      );
+      floor.rotation.x = -Math.PI / 2;
+      floor.position.y = -40;
+      bare.add(new THREE.Mesh(geometry, new THREE.MeshStandardMaterial({ color: 0x9aa3b5 })), floor);
+      const tracer = new WebGLPathTracer(bareRenderer);
+      tracer.tiles.set(2, 2);
+      tracer.bounces = 6;
+      tracer.minSamples = 1;
+      tracer.renderDelay = 0;
+      tracer.setScene(bare, camera);
+      const plain = await trace(
+        () => {
+          tracer.renderSample();
+          sync(bareRenderer);
+        },
+        () => Math.floor(tracer.samples + 1e-6),
+      );
+      studio.dispose();
+      tracer.dispose();
+      // the hand-over's own share: its timing includes one realtime frame
+      return { triangles, handOver: handOver - frame, bvh, frame, traced, plain };
+    },
+    { W, H, SAMPLES },
+  );
+  const f = (v) => v.toFixed(1);
+  const samplePeriod = 1000 / r.traced.perSecond;
+  console.log(`render studio: ${r.triangles} triangles in a ${W} x ${H} view`);
+  console.log(`  time to the first sample: ${f(r.traced.first / 1000)} s (bare tracer: ${f(r.plain.first / 1000)} s)`);
+  console.log(
+    `  realtime frame ${f(r.frame)} ms; ${r.traced.perSecond.toFixed(3)} samples/s: one sample = ${f(samplePeriod / r.frame)} frames`,
+  );
+  console.log(
+    `  throughput: studio ${r.traced.perSecond.toFixed(3)} against bare ${r.plain.perSecond.toFixed(3)} samples/s = ${(r.traced.perSecond / r.plain.perSecond).toFixed(2)}x (target >= 0.9x)`,
+  );
+  console.log(
+    `  longest main-thread step while tracing ${f(r.traced.longest)} ms against the bare one-tile ${f(r.plain.longest)} ms = ${(r.traced.longest / r.plain.longest).toFixed(2)}x (target <= 1.2x)`,
+  );
+  console.log(
+    `  hand-over ${f(r.handOver)} ms against a hierarchy build of ${f(r.bvh)} ms = ${(r.handOver / r.bvh).toFixed(2)}x (target <= 1.5x)`,
+  );
+  if (session.errors.length) console.log(`  page errors: ${session.errors.join('; ')}`);
+} finally {
+  await session.close();
+}

@@ -1,0 +1,339 @@
+// The render studio: a scene of its own round the bodies (a floor disc, a key and a fill area
+// light sized to the model, a gradient sky that lights the scene and shows behind it) drawn by
+// the view's renderer either as a plain raster preview or by the progressive path tracer, one
+// tile per frame until the wanted number of samples, after which the accumulated image stays.
+// Lighting, ground and quality update the tracer in place; only new bodies or appearances make
+// it build its bounding volume hierarchy anew, which is the costly part.
+import * as THREE from 'three';
+import { GradientEquirectTexture, WebGLPathTracer } from 'three-gpu-pathtracer';
+import { RectAreaLightUniformsLib } from 'three/examples/jsm/lights/RectAreaLightUniformsLib.js';
+import type { RenderSettings } from '../model/options';
+import type { V3 } from '../model/types';
+import { studioLayout, type Box3Like } from './studioLayout';
+import { studioMaterial } from './studioMaterials';
+import { STYLES } from './studioStyles';
+
+/** What the studio uses of the path tracer; the tests script one. */
+export interface StudioTracer {
+  readonly samples: number;
+  readonly tiles: THREE.Vector2;
+  filterGlossyFactor: number;
+  minSamples: number;
+  renderDelay: number;
+  fadeDuration: number;
+  dynamicLowRes: boolean;
+  bounces: number;
+  renderScale: number;
+  pausePathTracing: boolean;
+  setScene(scene: THREE.Scene, camera: THREE.Camera): void;
+  setCamera(camera: THREE.Camera): void;
+  updateCamera(): void;
+  updateMaterials(): void;
+  updateLights(): void;
+  updateEnvironment(): void;
+  renderSample(): void;
+  reset(): void;
+  dispose(): void;
+}
+
+export type TracerFactory = (renderer: THREE.WebGLRenderer) => StudioTracer;
+
+/** The body meshes the studio is given, by body index, and the appearance id of each. */
+export type BodyLooks = ReadonlyMap<number, string> | Readonly<Record<number, string>>;
+
+const SKY_SIZE = 256;
+const FLOOR_SEGMENTS = 96;
+
+function lookOf(looks: BodyLooks, index: number): string | undefined {
+  return looks instanceof Map ? looks.get(index) : (looks as Readonly<Record<number, string>>)[index];
+}
+
+/**
+ * The last studio's path-tracing material per renderer, its textures freed but the material kept,
+ * so that the renderer keeps its compiled shader program for the next studio (compiling it is
+ * most of the wait for the first sample, about a minute on a software renderer). Each studio's
+ * material takes the place of the last one's, so there is never more than one.
+ */
+const keptPrograms = new WeakMap<THREE.WebGLRenderer, THREE.Material>();
+
+function keepProgram(renderer: THREE.WebGLRenderer, material: THREE.Material): void {
+  const last = keptPrograms.get(renderer);
+  if (last && last !== material) last.dispose();
+  keptPrograms.set(renderer, material);
+}
+
+/** The tracer's own GPU resources that its `dispose` leaves behind. */
+function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer): void {
+  const inner = tracer as unknown as {
+    _pathTracer?: { material?: THREE.ShaderMaterial };
+    _lowResPathTracer?: { dispose?(): void };
+    _colorBackground?: THREE.Texture;
+    _internalBackground?: THREE.Texture | null;
+    _generator?: { geometry?: THREE.BufferGeometry; bvh?: unknown };
+  };
+  const material = inner._pathTracer?.material;
+  if (material) {
+    for (const u of Object.values(material.uniforms ?? {})) {
+      const v = (u as { value?: unknown }).value as
+        { dispose?: () => void; renderTarget?: { dispose?: () => void } | null } | null | undefined;
+      // a render target's texture goes with its target, which holds its framebuffer
+      const owner = v?.renderTarget?.dispose ? v.renderTarget : v;
+      if (owner && typeof owner.dispose === 'function') owner.dispose();
+      // a structure of textures without a dispose of its own (the lights) frees each of them
+      else if (v && typeof v === 'object') {
+        for (const field of Object.values(v)) if (field instanceof THREE.Texture) field.dispose();
+      }
+      // the kept material must not hold the scene's data on the page's side either
+      if (v && typeof v === 'object') (u as { value: unknown }).value = null;
+    }
+    keepProgram(renderer, material);
+  }
+  inner._lowResPathTracer?.dispose?.();
+  inner._colorBackground?.dispose();
+  inner._internalBackground?.dispose();
+  inner._generator?.geometry?.dispose();
+  if (inner._generator) inner._generator.bvh = null;
+}
+
+let areaLightsReady = false;
+
+/** The raster's tables for area lights, made once: each making adds new textures to the renderer. */
+function initAreaLights(): void {
+  if (areaLightsReady) return;
+  RectAreaLightUniformsLib.init();
+  areaLightsReady = true;
+}
+
+function makeTracer(renderer: THREE.WebGLRenderer): StudioTracer {
+  return new WebGLPathTracer(renderer) as unknown as StudioTracer;
+}
+
+export class Studio {
+  readonly scene = new THREE.Scene();
+  /** the floor disc, a unit disc scaled to the layout's radius */
+  readonly floor: THREE.Mesh<THREE.CircleGeometry, THREE.MeshStandardMaterial>;
+  readonly keyLight = new THREE.RectAreaLight(0xffffff, 1, 1, 1);
+  readonly fillLight = new THREE.RectAreaLight(0xffffff, 1, 1, 1);
+  private readonly sky = new GradientEquirectTexture(SKY_SIZE);
+  private readonly tracer: StudioTracer;
+  private bodies: THREE.Mesh[] = [];
+  private bodyMaterials: THREE.Material[] = [];
+  private settings: RenderSettings | null = null;
+  /** the lighting the sky was last painted for */
+  private skyLighting: RenderSettings['lighting'] | null = null;
+  /** the camera the tracer has, and whether it has the scene as it is now */
+  private tracedCamera: THREE.Camera | null = null;
+  private sceneCurrent = false;
+  private disposed = false;
+
+  constructor(
+    private readonly renderer: THREE.WebGLRenderer,
+    tracerFactory: TracerFactory = makeTracer,
+  ) {
+    initAreaLights();
+    this.floor = new THREE.Mesh(
+      new THREE.CircleGeometry(1, FLOOR_SEGMENTS),
+      new THREE.MeshStandardMaterial({ color: 0x777777, roughness: 0.55 }),
+    );
+    this.floor.rotation.x = -Math.PI / 2;
+    this.scene.add(this.floor, this.keyLight, this.fillLight);
+    this.scene.environment = this.sky;
+    this.scene.background = this.sky;
+    this.layout(null);
+
+    // the tracer draws over a cleared canvas; the studio's raster clears itself
+    renderer.autoClear = true;
+    const t = tracerFactory(renderer);
+    t.tiles.set(2, 2);
+    t.filterGlossyFactor = 0.5;
+    t.minSamples = 1;
+    t.renderDelay = 0;
+    t.fadeDuration = 200;
+    t.dynamicLowRes = true;
+    t.bounces = 6;
+    this.tracer = t;
+  }
+
+  /** Takes the bodies' meshes (their geometry is shared, not owned) and lays the studio out round them. */
+  setBodies(meshes: readonly THREE.Mesh[], looks: BodyLooks): void {
+    this.dropBodies();
+    const byLook = new Map<string, THREE.Material>();
+    const box = new THREE.Box3();
+    meshes.forEach((source, index) => {
+      const g = source.geometry;
+      const count = g.index ? g.index.count : (g.getAttribute('position')?.count ?? 0);
+      if (count < 3) return;
+      const id = lookOf(looks, index) ?? '';
+      let material = byLook.get(id);
+      if (!material) {
+        material = studioMaterial(id || undefined);
+        byLook.set(id, material);
+        this.bodyMaterials.push(material);
+      }
+      const mesh = new THREE.Mesh(g, material);
+      source.updateWorldMatrix(true, false);
+      mesh.matrixAutoUpdate = false;
+      mesh.matrix.copy(source.matrixWorld);
+      mesh.matrixWorld.copy(source.matrixWorld);
+      if (!g.boundingBox) g.computeBoundingBox();
+      box.union(g.boundingBox!.clone().applyMatrix4(source.matrixWorld));
+      this.bodies.push(mesh);
+      this.scene.add(mesh);
+    });
+    this.layout(box.isEmpty() ? null : { min: box.min.toArray() as V3, max: box.max.toArray() as V3 });
+    this.sceneCurrent = false;
+    this.restart();
+  }
+
+  /** Takes the render settings: lighting, ground, mode, quality and resolution. */
+  apply(settings: RenderSettings): void {
+    const style = STYLES[settings.lighting];
+    const skyChanged = this.skyLighting !== settings.lighting;
+    if (skyChanged) {
+      this.sky.topColor.set(style.skyTop);
+      this.sky.bottomColor.set(style.skyBottom);
+      this.sky.exponent = style.exponent;
+      this.sky.update();
+      this.skyLighting = settings.lighting;
+    }
+    this.scene.environmentIntensity = style.environment;
+    this.scene.backgroundIntensity = 1;
+    const floor = this.floor.material;
+    floor.color.set(style.floor);
+    floor.roughness = 0.5;
+    // a hidden floor stays in the tracer's geometry, so turning the ground off and on does not
+    // rebuild it: the raster skips the material and the tracer's rays pass through it
+    floor.visible = settings.ground;
+    floor.transparent = !settings.ground;
+    floor.opacity = settings.ground ? 1 : 0;
+    floor.alphaTest = settings.ground ? 0 : 0.5;
+    this.keyLight.intensity = style.key;
+    this.fillLight.intensity = style.fill;
+    this.tracer.renderScale = settings.scale;
+    this.settings = { ...settings };
+    if (this.sceneCurrent) {
+      this.tracer.updateMaterials();
+      this.tracer.updateLights();
+      if (skyChanged) {
+        // the tracer reads a sky's light only when the texture itself changes
+        this.scene.environment = null;
+        this.tracer.updateEnvironment();
+        this.scene.environment = this.sky;
+      }
+      this.tracer.updateEnvironment();
+    }
+    this.restart();
+  }
+
+  /** Draws one frame through `camera`; answers whether the picture is still refining. */
+  render(camera: THREE.Camera): boolean {
+    const s = this.settings;
+    if (!s || this.disposed) return false;
+    this.handTracer(camera);
+    if (!s.raytrace) {
+      this.renderer.render(this.scene, camera);
+      return false;
+    }
+    const done = this.samples() >= s.maxSamples;
+    this.tracer.pausePathTracing = done;
+    this.tracer.renderSample();
+    return !done;
+  }
+
+  /**
+   * Draws the picture as it stands, without tracing further, for a read of the canvas right
+   * after: the accumulated image in ray-traced mode, the raster in realtime mode.
+   */
+  drawStill(camera: THREE.Camera): void {
+    const s = this.settings;
+    if (!s || this.disposed) return;
+    this.handTracer(camera);
+    if (!s.raytrace) {
+      this.renderer.render(this.scene, camera);
+      return;
+    }
+    const paused = this.tracer.pausePathTracing;
+    this.tracer.pausePathTracing = true;
+    this.tracer.renderSample();
+    this.tracer.pausePathTracing = paused;
+  }
+
+  /** The graphics context came back empty: the tracer takes the scene anew at the next frame. */
+  sceneLost(): void {
+    this.sceneCurrent = false;
+  }
+
+  /** Starts the accumulation again from nothing. */
+  restart(): void {
+    this.tracer.reset();
+  }
+
+  /** The camera moved: the tracer follows it and starts again. */
+  cameraChanged(): void {
+    if (this.tracedCamera) this.tracer.updateCamera();
+    else this.restart();
+  }
+
+  /** Whole samples traced so far. */
+  samples(): number {
+    return Math.floor(this.tracer.samples + 1e-6);
+  }
+
+  /** The samples asked for; none before the settings came. */
+  maxSamples(): number | null {
+    return this.settings?.maxSamples ?? null;
+  }
+
+  /** Frees all the studio made: the tracer and its scene data, floor, lights, sky and body materials. */
+  dispose(): void {
+    if (this.disposed) return;
+    this.disposed = true;
+    this.tracer.dispose();
+    freeTracerLeftovers(this.tracer, this.renderer);
+    this.dropBodies();
+    this.floor.geometry.dispose();
+    this.floor.material.dispose();
+    this.keyLight.dispose();
+    this.fillLight.dispose();
+    this.sky.dispose();
+    this.scene.environment = null;
+    this.scene.background = null;
+    this.scene.clear();
+  }
+
+  /** Gives the tracer the scene when it changed, or the camera when it is another one. */
+  private handTracer(camera: THREE.Camera): void {
+    if (!this.sceneCurrent) {
+      this.scene.updateMatrixWorld(true);
+      this.tracer.setScene(this.scene, camera);
+      this.sceneCurrent = true;
+      this.tracedCamera = camera;
+    } else if (camera !== this.tracedCamera) {
+      this.tracer.setCamera(camera);
+      this.tracedCamera = camera;
+    }
+  }
+
+  private layout(box: Box3Like | null): void {
+    const l = studioLayout(box);
+    this.floor.position.set(...l.floor.at);
+    this.floor.scale.setScalar(l.floor.radius);
+    const center = new THREE.Vector3(...l.center);
+    for (const [light, spot] of [
+      [this.keyLight, l.key],
+      [this.fillLight, l.fill],
+    ] as const) {
+      light.width = spot.side;
+      light.height = spot.side;
+      light.position.set(...spot.at);
+      light.lookAt(center);
+    }
+  }
+
+  private dropBodies(): void {
+    for (const m of this.bodies) this.scene.remove(m);
+    for (const m of this.bodyMaterials) m.dispose();
+    this.bodies = [];
+    this.bodyMaterials = [];
+  }
+}

@@ -53,9 +53,8 @@ describe('command actions', () => {
     expect(st().message).toEqual({ text: 'Create a solid body first', level: 'error' });
   });
 
-  it('starts every command kind it has a button for, pending none of them', () => {
+  it('starts every command kind it has a button for', () => {
     const commands = ACTIONS.filter((a) => a.makes && isCommandKind(a.makes));
-    expect(commands.filter((a) => a.pending).map((a) => a.id)).toEqual([]);
     for (const a of commands) {
       useStore.setState({ ...initial, features: [sketch], result: oneBody });
       runAction(a.id);

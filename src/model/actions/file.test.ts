@@ -3,7 +3,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
 import { installFileOperations, useStore } from '../store';
-import { actionById, runAction, runKey } from '.';
+import { runAction, runKey } from '.';
 
 afterEach(() => installFileOperations());
 
@@ -38,7 +38,6 @@ describe('the File records', () => {
   it('are real records, the same from the menu', () => {
     const calls = recordOperations();
     for (const id of ['file.new', 'file.open', 'file.save', 'file.saveAs']) {
-      expect(actionById(id)?.pending, id).toBeUndefined();
       runAction(id, { via: 'menu' });
     }
     expect(calls).toEqual(['new design', 'open', 'save', 'save as']);

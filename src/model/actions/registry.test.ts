@@ -7,7 +7,6 @@ import { useStore, type StoreState } from '../store';
 import { FEATURE_LABEL, type FeatureType } from '../types';
 import { ACTIONS, KINDS_MADE_ELSEWHERE, actionForKey, isIconName, normalizeKey, type KeyPress } from '.';
 import { KEY_SCOPES, physicalChord } from './keys';
-import { pendingMessage } from './types';
 
 const rest = useStore.getState();
 const state = (patch: Partial<StoreState> = {}): StoreState => ({ ...rest, ...patch });
@@ -89,23 +88,9 @@ describe('the registry', () => {
     expect(bad).toEqual([]);
   });
 
-  it('lets each pending action say that it is not part of this build, and do nothing else', () => {
-    const pending = ACTIONS.filter((a) => a.pending);
-    expect(pending.length).toBeGreaterThan(0);
-    const bad: string[] = [];
-    for (const a of pending) {
-      // selection operations first ask for a selection; in a sketch with one they answer like the rest
-      const s = state({ mode: 'sketch', sketchSel: ['e1'], featureSel: null });
-      const change = a.perform(s, { feature: undefined });
-      const expected = { message: { text: pendingMessage(a.label), level: 'info' } };
-      if (JSON.stringify(change) !== JSON.stringify(expected)) bad.push(`${a.id}: ${JSON.stringify(change)}`);
-    }
-    expect(bad).toEqual([]);
-  });
-
-  it('keeps the waiting message to pending actions', () => {
+  it('lets no action claim that it is not part of this build', () => {
     const claim = / is not part of this build yet$/;
-    const bad = ACTIONS.filter((a) => !a.pending).flatMap((a) =>
+    const bad = ACTIONS.flatMap((a) =>
       STATES.filter((s) => a.enabled(s, {}))
         .map((s) => a.perform(s, {}).message?.text ?? '')
         .filter((text) => claim.test(text))

@@ -1,6 +1,5 @@
-// Running actions on the real design store: shortcuts reach the right history, pending actions
-// only speak, disabled ones leave the store untouched, and the real actions change what the
-// ribbon, menus and keys promise.
+// Running actions on the real design store: shortcuts reach the right history, disabled ones
+// leave the store untouched, and the real actions change what the ribbon, menus and keys promise.
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useStore, type StoreState } from '../store';
@@ -38,16 +37,6 @@ describe('runAction on the design store', () => {
     const before = st();
     expect(runKey(ctrl('z'))).toEqual({ ran: false, reason: 'disabled' });
     expect(st()).toBe(before);
-  });
-
-  it('answers a pending action with its message and leaves the document alone', () => {
-    st().commit([point(1)]);
-    const { features, past } = st();
-    expect(runAction('env.createForm').ran).toBe(true);
-    expect(st().message).toEqual({ text: 'Create Form is not part of this build yet', level: 'info' });
-    expect(st().features).toBe(features);
-    expect(st().past).toBe(past);
-    expect(st().command).toBeNull();
   });
 
   it('does nothing at all for a disabled or unknown action', () => {

@@ -78,8 +78,6 @@ interface ActionRecord {
   show?(state: StoreState, ctx: ActionContext): { label: string; icon: IconName };
   perform(state: StoreState, ctx: ActionContext): ActionChange;
   undo: UndoCapture;
-  /** its behaviour comes with a later part of the workbench: it only says so */
-  pending?: true;
 }
 
 /** Shortcuts, normalised (`normalizeKey`), and the scope they apply in. */
@@ -97,17 +95,6 @@ export function info(text: string): ActionChange {
 
 export function pendingMessage(label: string): string {
   return `${label} is not part of this build yet`;
-}
-
-/**
- * An action whose behaviour belongs to a later part of the workbench. It runs, so that the user
- * learns why nothing happens, and is marked so that the part that brings it finds it.
- */
-export function pending(
-  action: Omit<ActionRecord, 'perform' | 'enabled' | 'pending'> & Partial<Pick<ActionRecord, 'enabled'>> & Binding,
-): UserAction {
-  const text = pendingMessage(action.label);
-  return { enabled: always, ...action, perform: () => info(text), pending: true } as UserAction;
 }
 
 /** A command's state the rules of several actions share: a command runs or a sketch is open. */

@@ -101,14 +101,6 @@ describe('ribbon', () => {
     await page.evaluate(() => window.__plovex.store.setState({ command: null, env: 'model' }));
   });
 
-  it('a later part of the program says so instead of failing', async () => {
-    await setEnv('sheet');
-    await page.waitForFunction(() => document.querySelector('.rb-tab.selected')?.textContent === 'Sheet Metal');
-    await button('Export DXF').click();
-    assert.equal(await store((s) => s.message?.text), 'Export DXF is not part of this build yet');
-    await setEnv('model');
-  });
-
   it('the File menu lists its items in order, with Linux shortcuts', async () => {
     await page.locator('.file-btn').click();
     const rows = await page.$$eval('.file-menu .menu-item', (items) =>

@@ -35,7 +35,8 @@ export function numText(value: number, angle: boolean, unit: LenUnit): string {
 /** What a typed text means in the field, or null when it marks the field as bad. */
 export function readNumText(text: string, angle: boolean, unit: LenUnit, min?: number): number | null {
   const v = angle ? evalExpr(text) : evalLen(text, {}, unit);
-  if (v === null || !Number.isFinite(v) || (min !== undefined && v < min)) return null;
+  // converting units and back leaves float noise below a minimum typed exactly
+  if (v === null || !Number.isFinite(v) || (min !== undefined && v < min - SAME)) return null;
   return v;
 }
 

@@ -63,9 +63,7 @@ export type PointerLike = Pick<
 > & { pointerId?: number };
 
 const requestFrame = (fn: () => void): number =>
-  typeof requestAnimationFrame === 'function'
-    ? requestAnimationFrame(fn)
-    : (setTimeout(fn, 16) as unknown as number);
+  typeof requestAnimationFrame === 'function' ? requestAnimationFrame(fn) : (setTimeout(fn, 16) as unknown as number);
 const cancelFrame = (id: number) =>
   typeof cancelAnimationFrame === 'function' ? cancelAnimationFrame(id) : clearTimeout(id);
 
@@ -118,7 +116,15 @@ function down(e: PointerLike, view: AsmView): boolean {
   if (!tool || tool.kind === 'move' || tool.kind === 'drive') {
     const hit = occAt(view, e.clientX, e.clientY);
     if (hit) {
-      drag = { kind: 'occ', occ: hit.occ, grab: hit.local, at: hit.point, before: s.doc!, mode: 'none', started: false };
+      drag = {
+        kind: 'occ',
+        occ: hit.occ,
+        grab: hit.local,
+        at: hit.point,
+        before: s.doc!,
+        mode: 'none',
+        started: false,
+      };
     }
   }
   return true;
@@ -249,7 +255,8 @@ function move(e: PointerLike, view: AsmView): boolean {
   }
   if (drag?.kind === 'occ' && held) {
     if (!drag.started) {
-      if (Math.hypot(e.clientX - press!.x, e.clientY - press!.y) < CLICK_PX) return true;
+      // a press released within 4 pixels is a click, so a drag starts beyond them
+      if (Math.hypot(e.clientX - press!.x, e.clientY - press!.y) <= CLICK_PX) return true;
       startDrag(drag, view);
     }
     schedule(e, view);

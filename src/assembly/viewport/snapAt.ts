@@ -110,9 +110,7 @@ export function snapAt(view: AsmView, x: number, y: number, onlyOcc?: string, no
   const fresh = freshFrames(view, x, y, cursor, fits);
   const freshT = fresh && placement(fresh.occ);
   const ranked =
-    fresh && freshT
-      ? fresh.frames.map((f) => ({ f, d: dist(freshT, f.o) })).sort((a, b) => a.d - b.d)
-      : [];
+    fresh && freshT ? fresh.frames.map((f) => ({ f, d: dist(freshT, f.o) })).sort((a, b) => a.d - b.d) : [];
   const snapOf = (occ: string, T: M4, f: SnapFrame, dots: V3[]): Snap => {
     const origin: JointOrigin = { occ, o: f.o, z: f.z, x: f.x, snap: f.snap };
     return { origin, world: mul(T, frameMatrix(origin)), label: f.label, dots };

@@ -7,7 +7,7 @@
 // assembly, the overlay and the view's update of its bodies. Animation frames are held back while
 // timed (the drag's own frame callback is run in the step), so the software renderer's drawing is
 // left out. Prints the median and the 90th percentile; target: the median within a 16 ms frame.
-/* global document, window, PointerEvent, performance, MessageChannel */ // the page's
+/* global document, window, PointerEvent */ // the page's
 import { openModulePage } from '../e2e/modulePage.mjs';
 
 const STEPS = 60;

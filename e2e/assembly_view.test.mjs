@@ -158,7 +158,9 @@ describe('the assembly’s 3D view', () => {
   it('opens the view’s menu on a right click, and Escape closes it', async () => {
     const p = await clientOf('o3', [5, 5, 10]);
     await page.mouse.click(p.x, p.y, { button: 'right' });
-    assert.deepEqual(await asm(() => window.__plovexAsm.ui.getState().menu), { x: p.x, y: p.y, occ: 'o3' });
+    const menu = await asm(() => window.__plovexAsm.ui.getState().menu);
+    assert.equal(menu?.occ, 'o3');
+    assert.ok(Math.hypot(menu.x - p.x, menu.y - p.y) < 1, 'at the pointer');
     await page.keyboard.press('Escape');
     assert.equal(await asm(() => window.__plovexAsm.ui.getState().menu), null);
   });

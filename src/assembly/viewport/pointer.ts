@@ -15,7 +15,7 @@ import { DOFS, type AsmDoc, type V3 } from '../types';
 import { atTop, occAt, picksOcc, picksSnap, toolView, viewState } from './shared';
 import { forgetSnap, snapAt } from './snapAt';
 import { setAsmMenu, setAsmTip } from './ui';
-import { corner, type AsmView, type GizmoHandle, type ScreenPt } from './view';
+import { activeView, corner, type AsmView, type GizmoHandle, type ScreenPt } from './view';
 import { drawAsmOverlay } from './overlay';
 
 /** A press moved this far (pixels) is a drag, not a click. */
@@ -295,12 +295,11 @@ function endDrag(d: OccDrag): void {
 }
 
 function up(e: PointerLike, view: AsmView): boolean {
+  view.controls.enabled = true;
   if (!atTop()) {
-    press = null;
-    drag = null;
+    resetPointer();
     return false;
   }
-  view.controls.enabled = true;
   flush();
   const p = press;
   const d = drag;
@@ -371,8 +370,10 @@ function dbl(e: PointerLike, view: AsmView): boolean {
 /** The pointer handlers of the assembly's view; each answers whether it took the event. */
 export const asmPointer = { down, move, up, leave, dbl };
 
-/** Forgets a press and a drag (the view went away, the environment stopped). */
+/** Forgets a press and a drag (the view went away, the environment stopped); the orbit comes back. */
 export function resetPointer(): void {
+  const view = activeView();
+  if (drag && view) view.controls.enabled = true;
   if (frame !== null) cancelFrame(frame);
   frame = null;
   pending = null;

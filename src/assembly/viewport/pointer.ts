@@ -15,7 +15,7 @@ import { DOFS, type AsmDoc, type V3 } from '../types';
 import { atTop, occAt, picksOcc, picksSnap, toolView, viewState } from './shared';
 import { forgetSnap, snapAt } from './snapAt';
 import { setAsmMenu, setAsmTip } from './ui';
-import { activeView, corner, type AsmView, type GizmoHandle, type ScreenPt } from './view';
+import { activeView, corner, projector, type AsmView, type GizmoHandle, type ScreenPt } from './view';
 import { drawAsmOverlay } from './overlay';
 
 /** A press moved this far (pixels) is a drag, not a click. */
@@ -91,9 +91,12 @@ function rayPlane(ray: { origin: V3; dir: V3 }, p: V3, n: V3): V3 | null {
 }
 
 /** A point of the assembly in the view's own pixels, for the drag solve. */
-const projector = (view: AsmView) => (p: readonly number[]) => {
-  const q = view.toScreen([p[0], p[1], p[2]]);
-  return [q.x, q.y];
+const pixelsOf = (view: AsmView) => {
+  const project = projector(view);
+  return (p: readonly number[]) => {
+    const q = project(p);
+    return [q.x, q.y];
+  };
 };
 
 function down(e: PointerLike, view: AsmView): boolean {
@@ -146,7 +149,7 @@ function startDrag(d: OccDrag, view: AsmView): void {
     d.mode = 'free';
     d.root = d.occ;
     d.normal = view.viewDir();
-  } else if (dragSolve(doc, d.occ, d.grab, projector(view), projectedPress(view)) !== null) {
+  } else if (dragSolve(doc, d.occ, d.grab, pixelsOf(view), projectedPress(view)) !== null) {
     d.mode = 'joints';
   } else if (key === 'ground') {
     d.mode = 'none';
@@ -182,7 +185,7 @@ function dragJoints(d: OccDrag, e: PointerLike, view: AsmView): void {
   const doc = useAsm.getState().doc;
   if (!doc) return;
   const c = corner(view);
-  const values = dragSolve(doc, d.occ, d.grab, projector(view), [e.clientX - c.x, e.clientY - c.y]);
+  const values = dragSolve(doc, d.occ, d.grab, pixelsOf(view), [e.clientX - c.x, e.clientY - c.y]);
   if (!values) return;
   setLive({ ...doc, joints: doc.joints.map((j) => (values[j.id] ? { ...j, values: values[j.id] } : j)) });
   const now = useAsm.getState().doc ?? doc;

@@ -11,7 +11,7 @@ import { bodyMap } from '../refresh';
 import { candidates, topology, vertexFrame, type Edge, type SnapFrame } from '../snap';
 import { useAsm } from '../state';
 import type { JointOrigin, M4, V3 } from '../types';
-import { corner, type AsmView, type ScreenPt } from './view';
+import { corner, projector, type AsmView, type ScreenPt } from './view';
 import type { BodyMesh } from '../../model/report';
 
 /** A snap under the cursor: the origin on its occurrence, its frame in the assembly, its label and key dots. */
@@ -100,14 +100,15 @@ export function snapAt(view: AsmView, x: number, y: number, onlyOcc?: string, no
   const at = corner(view);
   const cursor = { x: x - at.x, y: y - at.y };
   const placement = (occ: string) => doc.occurrences.find((o) => o.id === occ)?.T;
-  const screen = (T: M4, p: readonly number[]) => view.toScreen(toWorld(T, p));
+  const project = projector(view);
+  const screen = (T: M4, p: readonly number[]) => project(toWorld(T, p));
   const dist = (T: M4, p: readonly number[]) => {
     const q = screen(T, p);
     return Math.hypot(q.x - cursor.x, q.y - cursor.y);
   };
   const fits = (occ: string) => (!onlyOcc || occ === onlyOcc) && occ !== notOcc;
 
-  const fresh = freshFrames(view, x, y, cursor, fits);
+  const fresh = freshFrames(view, x, y, cursor, fits, project);
   const freshT = fresh && placement(fresh.occ);
   const ranked =
     fresh && freshT ? fresh.frames.map((f) => ({ f, d: dist(freshT, f.o) })).sort((a, b) => a.d - b.d) : [];
@@ -152,6 +153,7 @@ function freshFrames(
   y: number,
   cursor: ScreenPt,
   fits: (occ: string) => boolean,
+  project: (p: readonly number[]) => ScreenPt,
 ): Fresh | null {
   const s = useAsm.getState();
   const hit = view.pick(x, y, { faces: true });
@@ -169,7 +171,7 @@ function freshFrames(
   const dir = view.viewDir();
   const reach = view.worldPerPixel() * SIGHT_PX;
   const inSight = (q: readonly number[]) => dot(sub(toWorld(T, q), hit.point), dir) <= reach;
-  const screenOf = (q: readonly number[]) => view.toScreen(toWorld(T, q));
+  const screenOf = (q: readonly number[]) => project(toWorld(T, q));
   const topo = topology(mesh);
 
   let cornerAt: V3 | null = null;

@@ -1,7 +1,7 @@
 // What the assembly's view handlers ask of the 3D view, and the view they work in: the live scene
 // that the view's binding handed to the assembly's scene layer. The handlers name only these
 // members, so that a small stand-in serves them in tests.
-import type * as THREE from 'three';
+import * as THREE from 'three';
 import type { Hit, PickWant } from '../../viewport/pick/types';
 import type { GizmoHandle } from '../../viewport/pick/gizmo';
 import type { V3 } from '../types';
@@ -19,6 +19,8 @@ export interface AsmView {
   /** the three.js scene the overlay groups are added to */
   readonly scene: THREE.Scene;
   readonly controls: { enabled: boolean };
+  /** the view's camera, when it has one: screen positions of many points are then computed at once */
+  readonly camera?: THREE.Camera;
   pick(clientX: number, clientY: number, want: PickWant): Hit | null;
   /** the view cube's direction under a client point, or null */
   cubePick(clientX: number, clientY: number): unknown;
@@ -54,4 +56,20 @@ export function setActiveView(view: AsmView | null): () => void {
 export function corner(view: AsmView): ScreenPt {
   const r = view.host.getBoundingClientRect();
   return { x: r.left, y: r.top };
+}
+
+/**
+ * A world point's position in the view's own pixels, for many points in a row: the camera and the
+ * element's size are read once (a view without a camera answers point by point).
+ */
+export function projector(view: AsmView): (p: readonly number[]) => ScreenPt {
+  const cam = view.camera;
+  if (!cam) return (p) => view.toScreen([p[0], p[1], p[2]]);
+  cam.updateMatrixWorld();
+  const { width, height } = view.host.getBoundingClientRect();
+  const v = new THREE.Vector3();
+  return (p) => {
+    v.set(p[0], p[1], p[2]).project(cam);
+    return { x: ((v.x + 1) / 2) * width, y: ((1 - v.y) / 2) * height };
+  };
 }

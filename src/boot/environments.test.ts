@@ -5,6 +5,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { Box3 } from 'three';
+import { emptyAsm, useAsm } from '../assembly/state';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { drawingActions } from '../drawing/actions';
 import { useDrawing } from '../drawing/store';
@@ -101,6 +102,9 @@ const STATES: Record<string, () => void> = {
     formActions.okTool();
   },
   'the render studio': () => useStore.setState({ env: 'render' }),
+  'an assembly at rest': () => useAsm.setState({ doc: { components: [], occurrences: [], joints: [] } }),
+  'an assembly in a command': () =>
+    useAsm.setState({ doc: { components: [], occurrences: [], joints: [] }, tool: { kind: 'drive' } }),
 };
 
 describe('which environment takes Escape, Enter, Delete and digits', () => {
@@ -118,6 +122,8 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
     ['a form placing its box', 'form', 'form', 'form', 'nobody'],
     ['a form at rest', 'form', 'nobody', 'form', 'nobody'],
     ['the render studio', 'studio.finish', 'nobody', 'nobody', 'nobody'],
+    ['an assembly at rest', 'assembly', 'assembly', 'assembly', 'assembly'],
+    ['an assembly in a command', 'assembly', 'assembly', 'assembly', 'assembly'],
   ])('%s: Escape %s, Enter %s, Delete %s, a digit %s', (state, escape, enter, del, digit) => {
     const takers: string[] = [];
     for (const key of ['Escape', 'Enter', 'Delete', '5']) {
@@ -129,6 +135,7 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
       useMesh.setState({ fit: null });
       useDrawing.setState({ tool: 'select', pending: null });
       useForm.setState(initialForm(), true);
+      useAsm.setState(emptyAsm());
     }
     expect(takers).toEqual([escape, enter, del, digit]);
   });
@@ -183,10 +190,13 @@ describe('the registered environments', () => {
 
   it('each owns a state of its own, takes keys, and brings distinct histories and document shares', () => {
     expect(new Set(ENVIRONMENTS.map((e) => e.id)).size).toBe(ENVIRONMENTS.length);
-    const ownState: Record<string, Partial<StoreState>> = { sketch: { mode: 'sketch' } };
+    const ownState: Record<string, Partial<StoreState>> = { sketch: { mode: 'sketch' }, assembly: { env: 'model' } };
     for (const env of ENVIRONMENTS) {
+      // the assembly's own state is an open assembly at its top level, in its own store
+      if (env.id === 'assembly') useAsm.setState({ doc: { components: [], occurrences: [], joints: [] } });
       const state = { ...initial, env: env.id, ...ownState[env.id] } as StoreState;
       expect([env.id, activeEnvironment(state)?.id, typeof env.key]).toEqual([env.id, env.id, 'function']);
+      useAsm.setState({ doc: null });
     }
     const undo = ENVIRONMENTS.flatMap((e) => (e.undoTarget ? [e.undoTarget.name] : []));
     const parts = ENVIRONMENTS.flatMap((e) => (e.documentPart ? [e.documentPart.name] : []));

@@ -4,6 +4,7 @@
 // window's input router and the page's hooks. Everything the running workbench installs is named
 // here or in `compose.ts`.
 import { assemblyDocumentPart, startAssembly } from '../assembly/install';
+import { installAsmAutomation } from '../assembly/viewport/automation';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { installFormAutomation } from '../form/automation';
 import { installAutomation } from '../kernel/automation';
@@ -33,6 +34,7 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   pageHooks: () => {
     installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()), rendererMemory: viewMemory });
     installFormAutomation();
+    installAsmAutomation();
     installCloseGuard();
   },
 };

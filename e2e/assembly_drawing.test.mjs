@@ -75,7 +75,8 @@ describe('assembly drawings', () => {
     page.waitForFunction(
       () => !document.querySelector('[data-testid="drawing-hint"]')?.textContent.includes('Projecting'),
     );
-  const sheetSvg = () => page.$eval('[data-testid="drawing-sheet"]', (e) => e.innerHTML);
+  const polylines = () =>
+    page.$$eval('[data-testid="drawing-sheet"] polyline', (els) => els.map((e) => e.getAttribute('points')));
 
   async function clickSheet(x, y) {
     const box = await page.locator('[data-testid="drawing-overlay"]').boundingBox();
@@ -149,16 +150,21 @@ describe('assembly drawings', () => {
   });
 
   it('a joint turned from the side panel re-projects the views', async () => {
-    const before = await sheetSvg();
+    const before = await polylines();
     const field = page.locator('[data-testid="asm-drawing-card"] input[aria-label="Rotation"]');
     await field.fill('90');
     await field.blur();
-    // the sheet is drawn again only when new lines arrive: the balloons' leaders follow the arm
-    await page.waitForFunction(
-      (old) => document.querySelector('[data-testid="drawing-sheet"]').innerHTML !== old,
-      before,
-    );
-    await settled();
+    const cardSays = (text) =>
+      page.waitForFunction(
+        (t) => document.querySelector('[data-testid="asm-drawing-card"] .drawing-card-head').textContent.includes(t),
+        text,
+        { polling: 'raf' },
+      );
+    await cardSays('updating views…');
+    await cardSays('views follow it');
+    // the balloon's leader and two circles follow the arm; the arm's own lines are new too
+    const moved = (await polylines()).filter((p) => !before.includes(p));
+    assert.ok(moved.length >= 4, `${moved.length} polylines changed`);
     await frames(page);
     await page.screenshot({ path: join(SHOTS, 'assembly-drawing-turned.png') });
     assert.deepEqual(errors, []);

@@ -115,7 +115,8 @@ std::string views_json() {
     std::string out = "[";
     for (const lib::ViewReq& v : kViews) {
         if (out.size() > 1) out += ',';
-        out += "{\"dir\":" + kdoc::p3({v.dir[0], v.dir[1], v.dir[2]}) + ",\"x\":" + kdoc::p3({v.x[0], v.x[1], v.x[2]}) + "}";
+        out += "{\"dir\":" + kdoc::p3({v.dir[0], v.dir[1], v.dir[2]}) + ",\"x\":" + kdoc::p3({v.x[0], v.x[1], v.x[2]}) +
+               "}";
     }
     return out + "]";
 }
@@ -129,9 +130,9 @@ struct Drawing {
         body = R"({"parts":[)";
         for (int i = 0; i < kParts; ++i) {
             const double w = 20 + i;
-            const std::string doc =
-                kdoc::doc({kdoc::rect_sketch("s1", 0, 0, w, 20), kdoc::extrude("e1", "s1", 5),
-                           kdoc::circle_sketch("s2", {w / 2, 10}, 4 + 0.3 * i), kdoc::extrude("e2", "s2", 12)});
+            const std::string doc = kdoc::doc({kdoc::rect_sketch("s1", 0, 0, w, 20), kdoc::extrude("e1", "s1", 5),
+                                               kdoc::circle_sketch("s2", {w / 2, 10}, 4 + 0.3 * i),
+                                               kdoc::extrude("e2", "s2", 12)});
             body += (i ? "," : "") + std::string(R"({"doc":)") + json_text(doc) + "}";
         }
         body += R"(],"insts":[)";
@@ -186,7 +187,8 @@ double best_ms(const std::function<void()>& work) {
     for (int i = 0; i < 7; ++i) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best,
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -196,9 +198,10 @@ void report_projection() {
     const double request = best_ms([&] { (void)assembly::request("project", d.body); });
     const double rebuilds = best_ms([&] { (void)assembly::models(*assembly::read_request(d.body)); });
     const double direct = best_ms([&] { (void)lib::project_shape(d.whole, kViews, d.deflection); });
-    std::printf("assembly drawing of %d parts, 3 views: request %.1f ms, rebuilds %.1f ms, project_shape %.1f ms: "
-                "request beyond the rebuilds = %.2fx the direct projection\n",
-                kParts, request, rebuilds, direct, (request - rebuilds) / direct);
+    std::printf(
+        "assembly drawing of %d parts, 3 views: request %.1f ms, rebuilds %.1f ms, project_shape %.1f ms: "
+        "request beyond the rebuilds = %.2fx the direct projection\n",
+        kParts, request, rebuilds, direct, (request - rebuilds) / direct);
 }
 
 }  // namespace

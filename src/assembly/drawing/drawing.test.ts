@@ -23,6 +23,7 @@ vi.mock('../../kernel/bridge', async (importOriginal) => ({
 const { drawingActions, blankSheet } = await import('../../drawing/actions');
 const { buildSheet } = await import('../../drawing/export/sheet');
 const { drawingExtras } = await import('../../drawing/extras');
+const { drawingEnvironment } = await import('../../drawing/install');
 const { useDrawing } = await import('../../drawing/store');
 const { emptyAsm, useAsm } = await import('../state');
 const { installAsmDrawing, autoBalloon, useAsmDrawing, PARTS_LIST_ID } = await import('./index');
@@ -339,6 +340,36 @@ describe('live redraw', () => {
     expect(toasts).toEqual([NO_PARTS]);
     expect(service.calls).toHaveLength(0);
     expect(useDrawing.getState().lines).toEqual({ v0: [], v1: [], v2: [] });
+  });
+});
+
+describe('the modes', () => {
+  const escape = () => drawingEnvironment.key?.({ key: 'Escape', target: null } as unknown as KeyboardEvent);
+
+  it('end on Escape, which they take before the drawing sees it, and on another drawing tool', () => {
+    const sheet = sheetWithView(assembly(1));
+    partsPrims(sheet);
+    useAsmDrawing.setState({ mode: 'balloon' });
+    expect(drawingExtras.hint?.()).toBe("Balloon: click a part's edge in a view · Esc when done");
+    expect(escape()).toBe(true);
+    expect(useAsmDrawing.getState().mode).toBeNull();
+    expect(escape()).toBe(false);
+    useAsmDrawing.setState({ mode: 'partsList' });
+    expect(drawingExtras.hint?.()).toBe('Parts list: click where its top left corner goes');
+    useDrawing.getState().setTool('dimension');
+    expect(useAsmDrawing.getState().mode).toBeNull();
+  });
+
+  it('a press on a balloon with the select tool starts its drag; each drag is one drawing step', () => {
+    const sheet = sheetWithView(assembly(1), {
+      balloons: [{ id: 'b1', view: 'v1', occ: 'o0', p: [5, 0, 0], off: [12, -12] }],
+    });
+    const lines = useDrawing.getState().lines;
+    // the balloon's centre: anchor (155, 130) + (12, -12)
+    expect(drawingExtras.down?.(sheet, lines, [167 + 4.5, 118])).toEqual({ id: 'b1', orig: [12, -12] });
+    expect(drawingExtras.down?.(sheet, lines, [167 + 5, 118])).toBeUndefined();
+    useDrawing.getState().setTool('note');
+    expect(drawingExtras.down?.(sheet, lines, [167, 118])).toBeUndefined();
   });
 });
 

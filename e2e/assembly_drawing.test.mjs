@@ -165,8 +165,12 @@ describe('assembly drawings', () => {
     // the balloon's leader and two circles follow the arm; the arm's own lines are new too
     const moved = (await polylines()).filter((p) => !before.includes(p));
     assert.ok(moved.length >= 4, `${moved.length} polylines changed`);
-    await frames(page);
-    await page.screenshot({ path: join(SHOTS, 'assembly-drawing-turned.png') });
+    for (const theme of ['dark', 'light']) {
+      await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
+      await page.waitForFunction((t) => document.documentElement.dataset.theme === t, theme);
+      await frames(page);
+      await page.screenshot({ path: join(SHOTS, `assembly-drawing-turned-${theme}.png`) });
+    }
     assert.deepEqual(errors, []);
   });
 });

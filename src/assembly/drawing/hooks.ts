@@ -6,6 +6,7 @@
 import { createElement } from 'react';
 import { drawingActions } from '../../drawing/actions';
 import { drawingExtras, type DrawingExtras } from '../../drawing/extras';
+import type { Prim } from '../../drawing/export/prims';
 import { dragSequence, drawingBurst } from '../../drawing/history';
 import { activeSheet, useDrawing, type LineTable } from '../../drawing/store';
 import type { DrawingSheet, V2 } from '../../model/types';
@@ -30,7 +31,7 @@ function engaged(): boolean {
   return true;
 }
 
-function prims(sheet: DrawingSheet, lines: LineTable, out: Parameters<NonNullable<DrawingExtras['prims']>>[2]): void {
+function prims(sheet: DrawingSheet, lines: LineTable, out: Prim[]): void {
   const doc = useAsm.getState().doc;
   if (!engaged() || !doc) return;
   const rows = bom();

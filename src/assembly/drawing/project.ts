@@ -5,7 +5,7 @@ import { activeSheet } from '../../drawing/store';
 import type { ViewLines } from '../../model/report';
 import { useStore } from '../../model/store';
 import { assemblyRequest, call } from '../kernel';
-import { startWatching, trackProjection } from './live';
+import { trackProjection } from './live';
 
 export const NO_PARTS = 'the assembly has no parts yet';
 
@@ -13,7 +13,6 @@ const modelViewCount = () => activeSheet()?.views.filter((v) => v.kind !== 'flat
 
 /** Projects the views of the open assembly; an empty assembly answers no lines, said once. */
 export function projectAssembly(views: readonly ViewRequest[]): Promise<ViewLines[]> {
-  startWatching();
   const full = views.length >= modelViewCount();
   return trackProjection(full, async () => {
     const req = assemblyRequest();

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -181,27 +183,32 @@ void Project_shape_direct_10_parts(benchmark::State& state) {
 }
 BENCHMARK(Project_shape_direct_10_parts)->Unit(benchmark::kMillisecond);
 
-// The fastest of a few runs, in milliseconds.
-double best_ms(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < 7; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best,
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
+// The fastest of 15 runs of each, by the clock on the wall and by the processor time of all the
+// process's threads (steadier on a busy machine); the three take turns, so load slows them alike.
 void report_projection() {
     const Drawing& d = drawing();
-    const double request = best_ms([&] { (void)assembly::request("project", d.body); });
-    const double rebuilds = best_ms([&] { (void)assembly::models(*assembly::read_request(d.body)); });
-    const double direct = best_ms([&] { (void)lib::project_shape(d.whole, kViews, d.deflection); });
-    std::printf(
-        "assembly drawing of %d parts, 3 views: request %.1f ms, rebuilds %.1f ms, project_shape %.1f ms: "
-        "request beyond the rebuilds = %.2fx the direct projection\n",
-        kParts, request, rebuilds, direct, (request - rebuilds) / direct);
+    const std::function<void()> work[] = {
+        [&] { (void)assembly::request("project", d.body); },
+        [&] { (void)assembly::models(*assembly::read_request(d.body)); },
+        [&] { (void)lib::project_shape(d.whole, kViews, d.deflection); },
+    };
+    double wall[3] = {1e300, 1e300, 1e300};
+    double cpu[3] = {1e300, 1e300, 1e300};
+    for (int run = 0; run < 15; ++run) {
+        for (int k = 0; k < 3; ++k) {
+            const std::clock_t cpu_start = std::clock();
+            const auto start = std::chrono::steady_clock::now();
+            work[k]();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            wall[k] = std::min(wall[k], took.count());
+            cpu[k] = std::min(cpu[k], 1000.0 * double(std::clock() - cpu_start) / CLOCKS_PER_SEC);
+        }
+    }
+    for (const auto& [name, t] : {std::pair{"wall", wall}, std::pair{"cpu", cpu}})
+        std::printf(
+            "assembly drawing of %d parts, 3 views (%s): request %.1f ms, rebuilds %.1f ms, project_shape "
+            "%.1f ms: request beyond the rebuilds = %.2fx the direct projection\n",
+            kParts, name, t[0], t[1], t[2], (t[0] - t[1]) / t[2]);
 }
 
 }  // namespace

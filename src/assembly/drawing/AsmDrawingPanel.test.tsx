@@ -89,6 +89,17 @@ describe('the assembly cards of a drawing', () => {
     expect(button(host, 'Redo the assembly change').disabled).toBe(false);
   });
 
+  it.each([
+    [[], null],
+    [['c2'], 'Update 1 changed part'],
+    [['c1', 'c2'], 'Update 2 changed parts'],
+  ])('offer to update the outdated linked parts %j', (outdated, label) => {
+    useAsm.setState({ outdated });
+    const host = mount(<AsmDrawingPanel />);
+    const update = [...host.querySelectorAll('button')].find((b) => b.textContent!.startsWith('Update'));
+    expect(update?.textContent ?? null).toBe(label);
+  });
+
   it('are not shown while a component is edited in place', () => {
     useAsm.setState({ editing: 'c1' });
     expect(mount(<AsmDrawingPanel />).innerHTML).toBe('');

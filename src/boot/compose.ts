@@ -10,6 +10,7 @@ import { checkForUpdates } from '../components/Updater';
 import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc, saveRender } from '../components/fileOps';
 import { FORM_ICONS } from '../components/form/formIcons';
 import { addIcons } from '../components/frame/Icon';
+import { TOOL_INFO, type ToolText } from '../components/toolInfo';
 import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
 import { installPageDialogs, type PageDialogs } from '../kernel/dialogs';
@@ -46,6 +47,10 @@ export interface WorkbenchParts {
   pageDialogs: PageDialogs;
   /** starts what an open assembly needs beside its document share; gives back what stops it */
   assembly: (() => () => void) | null;
+  /** installs the assembly's drawing hooks into the drawing workspace; gives back their removal */
+  assemblyDrawing: (() => () => void) | null;
+  /** tooltip texts the environments add to the workbench's table */
+  toolTexts: readonly Readonly<Record<string, ToolText>>[];
   /** starts the rebuild client; gives back what stops it (none: nothing rebuilds) */
   rebuilder: (() => () => void) | null;
   /** starts the binding of the 3D view to the store; gives back what stops it (none: no view) */
@@ -79,6 +84,8 @@ const DEFAULT_PARTS: WorkbenchParts = {
   documentParts: [],
   pageDialogs,
   assembly: null,
+  assemblyDrawing: null,
+  toolTexts: [],
   rebuilder: null,
   viewBinding: null,
   inputRouter: null,
@@ -131,6 +138,8 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('persistence', installPersistence(useStore));
   install('toastTimer', installToastTimer(useStore));
   if (p.assembly) install('assembly', p.assembly());
+  if (p.assemblyDrawing) install('assemblyDrawing', p.assemblyDrawing());
+  if (p.toolTexts.length) install('toolTexts', addToolTexts(p.toolTexts));
   if (p.rebuilder) install('rebuilder', p.rebuilder());
   if (p.viewBinding) install('viewBinding', p.viewBinding());
   if (p.inputRouter) install('inputRouter', p.inputRouter(window));
@@ -150,6 +159,13 @@ export function startEnvironment(env: Environment): () => void {
   if (env.undoTarget) undo.push(registerUndoTarget(env.undoTarget));
   if (env.start) undo.push(env.start());
   return () => undo.reverse().forEach((u) => u());
+}
+
+/** Adds tooltip texts to the table; gives back their removal. */
+function addToolTexts(tables: readonly Readonly<Record<string, ToolText>>[]): () => void {
+  const added = tables.flatMap((t) => Object.keys(t).filter((k) => !(k in TOOL_INFO)));
+  for (const t of tables) for (const [k, v] of Object.entries(t)) if (added.includes(k)) TOOL_INFO[k] = v;
+  return () => added.forEach((k) => delete TOOL_INFO[k]);
 }
 
 /** Tells the environments when they become active and when they stop being so. */

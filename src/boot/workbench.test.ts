@@ -2,6 +2,8 @@
 // list of names is the whole wiring, and taking the workbench apart leaves nothing behind.
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
+import { TOOL_INFO } from '../components/toolInfo';
+import { drawingExtras } from '../drawing/extras';
 import { environments } from '../model/input';
 import { undoTargetNames, useStore } from '../model/store';
 import { composeWorkbench, decomposeWorkbench, installed } from './compose';
@@ -47,6 +49,8 @@ describe('the workbench at start-up', () => {
       'persistence',
       'toastTimer',
       'assembly',
+      'assemblyDrawing',
+      'toolTexts',
       'rebuilder',
       'viewBinding',
       'inputRouter',
@@ -66,5 +70,14 @@ describe('the workbench at start-up', () => {
     decomposeWorkbench();
     expect([installed(), environments(), undoTargetNames()]).toEqual([[], [], []]);
     expect(escape()).toBe('pan');
+  });
+
+  it('installs the assembly drawing hooks and tooltip texts at start-up, not at import, and removes them', () => {
+    expect([drawingExtras.project, TOOL_INFO.asmBalloon]).toEqual([undefined, undefined]);
+    composeWorkbench(WORKBENCH);
+    expect(typeof drawingExtras.project).toBe('function');
+    expect(TOOL_INFO.asmAutoBalloon.what).toMatch(/^One balloon for every part/);
+    decomposeWorkbench();
+    expect([drawingExtras.project, TOOL_INFO.asmBalloon]).toEqual([undefined, undefined]);
   });
 });

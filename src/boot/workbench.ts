@@ -3,6 +3,7 @@
 // client, the assembly's document share and followers, the 3D view's binding to the store, the
 // window's input router and the page's hooks. Everything the running workbench installs is named
 // here or in `compose.ts`.
+import { ASM_DRAWING_TOOL_INFO, installAsmDrawing } from '../assembly/drawing';
 import { assemblyDocumentPart, startAssembly } from '../assembly/install';
 import { installAsmAutomation } from '../assembly/viewport/automation';
 import { installFrameListeners } from '../components/frame/frameKeys';
@@ -26,6 +27,8 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   environments: ENVIRONMENTS,
   documentParts: [assemblyDocumentPart],
   assembly: () => startAssembly(),
+  assemblyDrawing: installAsmDrawing,
+  toolTexts: [ASM_DRAWING_TOOL_INFO],
   sketchHooks,
   sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
   rebuilder: () => startRebuilder(),

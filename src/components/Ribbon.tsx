@@ -1,6 +1,7 @@
 // The ribbon: the File button and its menu, the workspace switch and the tabs in the top row, the
 // selected tab's panels under it. It owns no document state: its buttons run registry actions.
 import { useEffect, useRef, useState } from 'react';
+import { drawingExtras, type ExtraPanel } from '../drawing/extras';
 import { useMesh } from '../mesh/store';
 import { useStore } from '../model/store';
 import { FileMenu } from './frame/FileMenu';
@@ -24,6 +25,14 @@ const NEED_NO_MESH: ReadonlySet<string> = new Set(['mesh.import', 'mesh.finish']
 function withoutMesh(panels: PanelSpec[]): PanelSpec[] {
   const off = (b: Btn): Btn => (b.action && NEED_NO_MESH.has(b.action) ? b : { ...b, disabled: true });
   return panels.map((p) => ({ ...p, cols: p.cols.map((c) => (Array.isArray(c) ? c.map(off) : off(c))) }));
+}
+
+const noPanels = (): readonly ExtraPanel[] => [];
+
+/** The panels another workspace adds to the drawing tab (the assembly's, on an assembly drawing). */
+function DrawingExtraPanels() {
+  const usePanels = drawingExtras.useTabPanels ?? noPanels;
+  return usePanels().map((p) => <Panel key={p.title} title={p.title} cols={p.cols} />);
 }
 
 export function Ribbon() {
@@ -69,6 +78,7 @@ export function Ribbon() {
         {body?.map((p) => (
           <Panel key={p.title} title={p.title} cols={p.cols} />
         ))}
+        {selected === 'drawing' && <DrawingExtraPanels />}
       </div>
     </div>
   );

@@ -1,6 +1,7 @@
 // The hooks through which another workspace (the assembly) takes over projection and adds its own
 // sheet items, without the drawing modules depending on it. Every member is optional.
 import type { ReactNode } from 'react';
+import type { IconName } from '../model/actions/icons';
 import type { ViewLines } from '../model/report';
 import type { DrawingSheet, V2 } from '../model/types';
 import type { ViewRequest } from '../kernel/api';
@@ -16,6 +17,27 @@ export interface DrawingExtras {
   panel?: () => ReactNode;
   hint?: () => string | undefined;
   titleMaterial?: () => string | undefined;
+  /** a key press in the drawing, before the drawing's own keys; answers whether it took the key */
+  key?: (e: KeyboardEvent) => boolean;
+  /** a React hook giving the panels added to the drawing's ribbon tab (called on every render) */
+  useTabPanels?: () => readonly ExtraPanel[];
+}
+
+/** A button of a panel the hooks add to the drawing's ribbon tab. */
+export interface ExtraButton {
+  icon: IconName;
+  label: string;
+  /** the tooltip key */
+  img?: string;
+  active?: boolean;
+  disabled?: boolean;
+  run: () => void;
+}
+
+/** A titled group of buttons: a large one alone, or a column of small ones. */
+export interface ExtraPanel {
+  title: string;
+  cols: (ExtraButton | ExtraButton[])[];
 }
 
 export const drawingExtras: DrawingExtras = {};

@@ -9,6 +9,7 @@ import type { UndoTarget } from '../model/store';
 import type { DocumentData, DrawingSheet } from '../model/types';
 import { drawingActions } from './actions';
 import { useCanvas } from './canvas';
+import { drawingExtras } from './extras';
 import { drawingRedo, drawingUndo, hasDrawingSteps, resetDrawingHistory, watchDrawingHistory } from './history';
 import { readSheets } from './read';
 import { useDrawing, type DrawTool, type LineTable } from './store';
@@ -86,6 +87,7 @@ function run(name: string): void {
 
 /** Escape and Enter end a running tool or its pending input; Escape drops a drag in progress. */
 function drawingKey(e: KeyboardEvent): boolean {
+  if (drawingExtras.key?.(e)) return true;
   if (e.key !== 'Escape' && e.key !== 'Enter') return false;
   const d = useDrawing.getState();
   const c = useCanvas.getState();

@@ -1,0 +1,176 @@
+// An assembly's drawing through the browser front end: a base view of the placed parts, the parts
+// list placed with a click (its title, headings and one row per component), Auto Balloon's
+// "{n} balloons added" with the balloons drawn on the sheet, and a joint turned from the side panel
+// re-projecting the views.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { rectangleSketch } from './fixtures.mjs';
+import { frames, launchBrowser, startServer } from './harness.mjs';
+
+const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
+const I = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+const extrude = (id, sketch, distance) => ({
+  id,
+  name: 'Extrusion1',
+  type: 'extrude',
+  sketch,
+  regions: [0],
+  distance,
+  distance2: distance,
+  direction: 'one',
+  through: false,
+  reverse: false,
+  operation: 'new',
+});
+const part = (w, h, depth) => ({
+  features: [rectangleSketch({ w, h }), extrude('e1', 's1', depth)],
+  material: 'Steel',
+});
+const origin = (occ, o) => ({ occ, o, z: [0, 0, 1], x: [1, 0, 0] });
+
+/** Plate (60 × 30 × 5, grounded) and Arm (40 × 8 × 4) turning on it about a revolute joint. */
+function linkFile() {
+  return {
+    format: 'plovex-assembly',
+    version: 1,
+    name: 'Link',
+    units: 'mm',
+    components: [
+      { id: 'c1', name: 'Plate', part: part(60, 30, 5) },
+      { id: 'c2', name: 'Arm', part: part(40, 8, 4) },
+    ],
+    occurrences: [
+      { id: 'o1', comp: 'c1', name: 'Plate:1', T: I, grounded: true },
+      { id: 'o2', comp: 'c2', name: 'Arm:1', T: I },
+    ],
+    joints: [
+      {
+        id: 'j1',
+        name: 'Revolute1',
+        type: 'revolute',
+        a: origin('o2', [4, 4, 0]),
+        b: origin('o1', [30, 15, 5]),
+        offset: [0, 0, 0],
+        angle: 0,
+        values: [0],
+      },
+    ],
+  };
+}
+
+describe('assembly drawings', () => {
+  let dir;
+  let server;
+  let browser;
+  let page;
+  const errors = [];
+
+  const message = () => page.$eval('.statusbar', (e) => e.querySelector('.message')?.textContent ?? '');
+  const sheetTexts = () => page.$$eval('[data-testid="drawing-sheet"] text', (els) => els.map((e) => e.textContent));
+  const ribbon = (label) => page.locator('.rb-btn .rb-label', { hasText: new RegExp(`^${label}$`) }).first();
+  const settled = () =>
+    page.waitForFunction(
+      () => !document.querySelector('[data-testid="drawing-hint"]')?.textContent.includes('Projecting'),
+    );
+  const polylines = () =>
+    page.$$eval('[data-testid="drawing-sheet"] polyline', (els) => els.map((e) => e.getAttribute('points')));
+
+  async function clickSheet(x, y) {
+    const box = await page.locator('[data-testid="drawing-overlay"]').boundingBox();
+    await page.mouse.click(box.x + (x / 420) * box.width, box.y + (y / 297) * box.height);
+  }
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    dir = mkdtempSync(join(tmpdir(), 'plovex-asm-drawing-'));
+    const file = join(dir, 'Link.plovasm');
+    writeFileSync(file, JSON.stringify(linkFile()));
+    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [file] }) });
+    browser = await launchBrowser();
+    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
+    page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    await page.click('button[aria-label="Open"]');
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 2);
+    await page.evaluate(() => window.__plovex.store.getState().setEnv('drawing'));
+    await page.locator('[data-testid="drawing-workspace"]').waitFor();
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  });
+
+  it('projects the placed parts into a base view, with the Assembly card in the side panel', async () => {
+    await ribbon('Base').click();
+    await clickSheet(130, 110);
+    await settled();
+    await page.keyboard.press('Escape');
+    const polylines = await page.$$eval('[data-testid="drawing-sheet"] polyline', (els) => els.length);
+    assert.ok(polylines > 6, `the view has lines (${polylines} polylines, message "${await message()}")`);
+    const head = await page.locator('[data-testid="asm-drawing-card"] .drawing-card-head').textContent();
+    assert.match(head, /^Assembly/);
+    assert.equal(await page.locator('[data-testid="asm-drawing-card"] input[aria-label="Rotation"]').count(), 1);
+  });
+
+  it('places the parts list with a click: title, headings and one row per component', async () => {
+    await ribbon('Parts List').click();
+    assert.equal(
+      await page.locator('[data-testid="drawing-hint"]').textContent(),
+      'Parts list: click where its top left corner goes',
+    );
+    await clickSheet(250, 200);
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll('[data-testid="drawing-sheet"] text')].some((t) => t.textContent === 'PARTS LIST'),
+    );
+    const texts = await sheetTexts();
+    for (const t of ['ITEM', 'QTY', 'PART NAME', 'MATERIAL', 'MASS', 'Plate', 'Arm', 'Steel'])
+      assert.ok(texts.includes(t), `"${t}" on the sheet`);
+    assert.match(await page.locator('[data-testid="asm-drawing-selection"]').textContent(), /Parts List.*2 items/);
+  });
+
+  it('Auto Balloon adds one balloon per part in the view', async () => {
+    await page.locator('.drawing-row.sub').first().click();
+    await ribbon('Auto Balloon').click();
+    await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === '2 balloons added');
+    const texts = await sheetTexts();
+    assert.ok(texts.filter((t) => t === '1').length >= 2 && texts.includes('2'), 'the balloons carry the item numbers');
+    await ribbon('Auto Balloon').click();
+    await page.waitForFunction(
+      () => document.querySelector('.statusbar .message')?.textContent === 'Every part in this view has a balloon',
+    );
+    await frames(page);
+    await page.screenshot({ path: join(SHOTS, 'assembly-drawing.png') });
+  });
+
+  it('a joint turned from the side panel re-projects the views', async () => {
+    const before = await polylines();
+    const field = page.locator('[data-testid="asm-drawing-card"] input[aria-label="Rotation"]');
+    await field.fill('90');
+    await field.blur();
+    const cardSays = (text) =>
+      page.waitForFunction(
+        (t) => document.querySelector('[data-testid="asm-drawing-card"] .drawing-card-head').textContent.includes(t),
+        text,
+        { polling: 'raf' },
+      );
+    await cardSays('updating views…');
+    await cardSays('views follow it');
+    // the balloon's leader and two circles follow the arm; the arm's own lines are new too
+    const moved = (await polylines()).filter((p) => !before.includes(p));
+    assert.ok(moved.length >= 4, `${moved.length} polylines changed`);
+    for (const theme of ['dark', 'light']) {
+      await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
+      await page.waitForFunction((t) => document.documentElement.dataset.theme === t, theme);
+      await frames(page);
+      await page.screenshot({ path: join(SHOTS, `assembly-drawing-turned-${theme}.png`) });
+    }
+    assert.deepEqual(errors, []);
+  });
+});

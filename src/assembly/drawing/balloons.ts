@@ -1,0 +1,156 @@
+// Placing item balloons: by a click on a part's edge in a view, and Auto Balloon, which gives every
+// part shown in a view that has none yet one balloon, set 12 mm outside the view's box on the side
+// nearest to its part and at least 11 mm from its neighbours along that side.
+import { drawingActions } from '../../drawing/actions';
+import { toSheet, viewBox, viewCenter } from '../../drawing/geom';
+import { activeSheet, useDrawing } from '../../drawing/store';
+import type { DrawingSheet, DrawingView, V2 } from '../../model/types';
+import { useStore } from '../../model/store';
+import { bom } from '../components';
+import { useAsm } from '../state';
+import type { AsmDoc, Occurrence } from '../types';
+import { BALLOON_R } from './prims';
+import { balloonAnchor, edgeSamples, seenPoints, type Balloon, type SeenPoint } from './sheetGeometry';
+
+const OUTSIDE = 12;
+const SPACING = 2 * BALLOON_R + 3;
+const PICK_MM = 6;
+
+export const newBalloonId = (index?: number): string => `bl${Date.now().toString(36)}${index ?? ''}`;
+
+/** Every visible edge point of every visible occurrence in a view, by occurrence. */
+function seenByOcc(view: DrawingView, doc: AsmDoc): { occ: Occurrence; seen: SeenPoint[] }[] {
+  const lines = useDrawing.getState().lines[view.id];
+  if (!lines?.length) return [];
+  const results = useAsm.getState().results;
+  const samples = new Map<string, ReturnType<typeof edgeSamples>>();
+  return doc.occurrences
+    .filter((o) => !o.hidden)
+    .map((occ) => {
+      if (!samples.has(occ.comp)) samples.set(occ.comp, edgeSamples(results[occ.comp]));
+      return { occ, seen: seenPoints(view, lines, occ, samples.get(occ.comp)!) };
+    });
+}
+
+/** A click in balloon mode: a balloon on the nearest shown part edge within 6 mm, up and right. */
+export function balloonAt(sheet: DrawingSheet, at: V2): void {
+  const doc = useAsm.getState().doc;
+  let best: { d: number; view: string; occ: string; p: Balloon['p'] } | null = null;
+  for (const view of sheet.views)
+    for (const { occ, seen } of doc ? seenByOcc(view, doc) : [])
+      for (const s of seen) {
+        const d = Math.hypot(s.at[0] - at[0], s.at[1] - at[1]);
+        if (d <= PICK_MM && (!best || d < best.d)) best = { d, view: view.id, occ: occ.id, p: s.p };
+      }
+  if (!best) {
+    useStore.getState().toast("Click on a part's edge in a view", 'error');
+    return;
+  }
+  const balloon: Balloon = { id: newBalloonId(), view: best.view, occ: best.occ, p: best.p, off: [12, -12] };
+  drawingActions.updateSheet((s) => {
+    s.balloons = [...(s.balloons ?? []), balloon];
+  });
+}
+
+type Side = 'left' | 'right' | 'top' | 'bottom';
+const SIDES: readonly Side[] = ['left', 'right', 'top', 'bottom'];
+
+/** The side of the box [left, top, right, bottom] a sheet point is nearest to (the first on ties). */
+export function sideOf(box: readonly number[], q: V2): Side {
+  const [left, top, right, bottom] = box;
+  const d = [q[0] - left, right - q[0], q[1] - top, bottom - q[1]];
+  return SIDES[d.indexOf(Math.min(...d))];
+}
+
+const along = (side: Side, q: V2) => (side === 'left' || side === 'right' ? q[1] : q[0]);
+
+function centreAt(box: readonly number[], side: Side, pos: number): V2 {
+  const [left, top, right, bottom] = box;
+  if (side === 'left') return [left - OUTSIDE, pos];
+  if (side === 'right') return [right + OUTSIDE, pos];
+  return side === 'top' ? [pos, top - OUTSIDE] : [pos, bottom + OUTSIDE];
+}
+
+function viewToBalloon(sheet: DrawingSheet, id?: string): DrawingView | undefined {
+  const selected = useDrawing.getState().selected;
+  return (
+    sheet.views.find((v) => v.id === id) ??
+    sheet.views.find((v) => v.id === selected) ??
+    sheet.views.find((v) => v.kind === 'base') ??
+    sheet.views[0]
+  );
+}
+
+/** Auto Balloon: one balloon for every part of the bill of materials shown in the view. */
+export function autoBalloon(viewId?: string): void {
+  const toast = useStore.getState().toast;
+  const sheet = activeSheet();
+  const doc = useAsm.getState().doc;
+  const view = sheet && viewToBalloon(sheet, viewId);
+  const lines = view && useDrawing.getState().lines[view.id];
+  if (!sheet || !doc || !view || !lines?.length) {
+    toast('Place a view first (Base View), then Auto Balloon it', 'error');
+    return;
+  }
+  const all = useDrawing.getState().lines;
+  const own = (sheet.balloons ?? []).filter((b) => b.view === view.id);
+  const done = new Set(own.map((b) => doc.occurrences.find((o) => o.id === b.occ)?.comp));
+  const rows = bom();
+  const todo = rows.filter((r) => !done.has(r.id));
+  const seen = seenByOcc(view, doc);
+  const anchors: { occ: string; pt: SeenPoint }[] = [];
+  for (const row of todo) {
+    let best: (typeof seen)[number] | null = null;
+    for (const s of seen)
+      if (s.occ.comp === row.id && s.seen.length && (!best || s.seen.length > best.seen.length)) best = s;
+    if (!best) continue;
+    const mean: V2 = [0, 0];
+    for (const s of best.seen)
+      [mean[0], mean[1]] = [mean[0] + s.at[0] / best.seen.length, mean[1] + s.at[1] / best.seen.length];
+    const near = (s: SeenPoint) => Math.hypot(s.at[0] - mean[0], s.at[1] - mean[1]);
+    anchors.push({ occ: best.occ.id, pt: best.seen.reduce((a, b) => (near(b) < near(a) ? b : a)) });
+  }
+  if (!anchors.length) {
+    toast(
+      rows.some((r) => done.has(r.id)) ? 'Every part in this view has a balloon' : 'No part is visible in this view',
+      'error',
+    );
+    return;
+  }
+  const [x0, y0, x1, y1] = viewBox(lines);
+  const c = viewCenter(lines);
+  const [left, top] = toSheet(view, c, [x0, y1]);
+  const [right, bottom] = toSheet(view, c, [x1, y0]);
+  const box = [left, top, right, bottom];
+  const taken: Record<Side, number[]> = { left: [], right: [], top: [], bottom: [] };
+  for (const b of own) {
+    const a = balloonAnchor(sheet, all, doc, b);
+    if (!a) continue;
+    const centre: V2 = [a[0] + b.off[0], a[1] + b.off[1]];
+    const side = sideOf(box, centre);
+    taken[side].push(along(side, centre));
+  }
+  const made: Balloon[] = [];
+  for (const side of SIDES) {
+    const group = anchors
+      .filter((a) => sideOf(box, a.pt.at) === side)
+      .sort((a, b) => along(side, a.pt.at) - along(side, b.pt.at));
+    for (const a of group) {
+      let pos = along(side, a.pt.at);
+      for (let i = 0; i < 40 && taken[side].some((t) => Math.abs(t - pos) < SPACING); i++) pos += SPACING;
+      taken[side].push(pos);
+      const centre = centreAt(box, side, pos);
+      made.push({
+        id: newBalloonId(made.length),
+        view: view.id,
+        occ: a.occ,
+        p: a.pt.p,
+        off: [centre[0] - a.pt.at[0], centre[1] - a.pt.at[1]],
+      });
+    }
+  }
+  drawingActions.updateSheet((s) => {
+    s.balloons = [...(s.balloons ?? []), ...made];
+  });
+  toast(made.length === 1 ? '1 balloon added' : `${made.length} balloons added`);
+}

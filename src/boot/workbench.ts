@@ -4,6 +4,11 @@
 // window's input router and the page's hooks. Everything the running workbench installs is named
 // here or in `compose.ts`.
 import { assemblyDocumentPart, startAssembly } from '../assembly/install';
+import { installAsmToolInfo, installAsmUiKit, type AsmUiKit } from '../assembly/ui';
+import { Panel } from '../components/Ribbon';
+import { openPathInTab } from '../components/fileOps';
+import { Icon } from '../components/frame/Icon';
+import { TOOL_INFO } from '../components/toolInfo';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { installFormAutomation } from '../form/automation';
 import { installAutomation } from '../kernel/automation';
@@ -20,11 +25,24 @@ import { installCloseGuard } from './closeGuard';
 import type { WorkbenchParts } from './compose';
 import { ENVIRONMENTS } from './environments';
 
+/** The frame's pieces the assembly's screens draw with. */
+const ASM_UI_KIT: AsmUiKit = {
+  Icon: Icon as AsmUiKit['Icon'],
+  Panel: Panel as AsmUiKit['Panel'],
+  openPart: (path) => void openPathInTab(path),
+};
+
+/** The assembly's followers, and its screens' pieces and tooltip texts. */
+function startAssemblyParts(): () => void {
+  const stops = [installAsmUiKit(ASM_UI_KIT), installAsmToolInfo(TOOL_INFO), startAssembly()];
+  return () => stops.reverse().forEach((stop) => stop());
+}
+
 export const WORKBENCH: Partial<WorkbenchParts> = {
   meshProvider,
   environments: ENVIRONMENTS,
   documentParts: [assemblyDocumentPart],
-  assembly: () => startAssembly(),
+  assembly: startAssemblyParts,
   sketchHooks,
   sketchFollowers: { followSketchModel, followProjected3d, remapDependants },
   rebuilder: () => startRebuilder(),

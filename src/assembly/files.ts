@@ -6,6 +6,7 @@ import { saveText } from '../kernel/api';
 import { save } from '../kernel/dialogs';
 import { useStore } from '../model/store';
 import type { DocumentData } from '../model/types';
+import { withEditedJoint } from './commands/held';
 import { assemblyText, fileNameOf, readAssembly } from './file';
 import { checkSources } from './links';
 import { refresh, replaceAssembly } from './refresh';
@@ -17,8 +18,9 @@ export const ASSEMBLY_FILTERS = [{ name: 'Plovex Assembly', extensions: ['plovas
 
 /** The file to save for the open assembly; null when a part is open. */
 export function assemblyFile(): AssemblyFile | null {
-  const doc = writtenBack();
-  if (!doc) return null;
+  const written = writtenBack();
+  if (!written) return null;
+  const doc = withEditedJoint(written);
   const s = useStore.getState();
   const file: AssemblyFile = {
     format: 'plovex-assembly',

@@ -1,6 +1,7 @@
 // The assembly's own undo history: every change of the document is one step (at most 81 states
 // kept), a live change (a drag, a preview) none. Each change is solved and recomposed at once.
 import { useStore } from '../model/store';
+import { cancelTool } from './commands/end';
 import { refresh } from './refresh';
 import { ASM_HISTORY_LIMIT, useAsm } from './state';
 import type { AsmDoc } from './types';
@@ -22,9 +23,13 @@ export function setLive(next: AsmDoc): void {
   refresh();
 }
 
-/** Cancels the running assembly command, if any. */
+/**
+ * Cancels the running assembly command, if any, and stops the animation: the document returns to
+ * where the command found it, so an undo, a redo or a parked tab never takes a command's live
+ * changes (or lose a joint being edited, which is out of the document meanwhile).
+ */
 export function cancelAsmTool(): void {
-  if (useAsm.getState().tool) useAsm.setState({ tool: null });
+  cancelTool();
 }
 
 export function undoAsm(): void {
@@ -42,8 +47,11 @@ export function undoAsm(): void {
 export function redoAsm(): void {
   const s = useAsm.getState();
   if (!s.doc || !s.future.length) return;
-  const [next, ...rest] = s.future;
-  useAsm.setState({ doc: next, past: [...s.past, s.doc], future: rest, sel: [] });
+  cancelAsmTool();
+  const now = useAsm.getState();
+  if (!now.doc || !now.future.length) return;
+  const [next, ...rest] = now.future;
+  useAsm.setState({ doc: next, past: [...now.past, now.doc], future: rest, sel: [] });
   useStore.getState().markUnsaved();
   refresh();
 }

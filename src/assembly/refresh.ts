@@ -133,7 +133,10 @@ export function refresh(): void {
   let start = draft && s.tool?.before ? beforeCommand(doc, s.tool.before) : doc;
   const lockId = locked;
   locked = null;
-  const lockJ = lockId ? start.joints.find((j) => j.id === lockId) : undefined;
+  // a value typed into the joint dialog locks the draft, which stands outside the document
+  const lockJ = lockId
+    ? (start.joints.find((j) => j.id === lockId) ?? (draft?.id === lockId ? draft : undefined))
+    : undefined;
   const lockSet = lockJ ? new Set([lockJ.id]) : undefined;
   const prev = lockJ ? lastSolved.get(lockJ.id) : undefined;
   if (lockJ && prev && prev.length === lockJ.values.length && start.joints.length > 1) {

@@ -54,9 +54,7 @@ export function App() {
             {!asmTop && <Timeline />}
           </div>
           {/* the property panel: the tool card docks at its top, then what the design's state calls for */}
-          <aside className="right card">
-            {asmTop && !render ? <AsmPanel /> : <PropertyPanel />}
-          </aside>
+          <aside className="right card">{asmTop && !render ? <AsmPanel /> : <PropertyPanel />}</aside>
         </main>
         <StatusBar />
       </div>

@@ -261,9 +261,7 @@ export function AsmBrowser() {
         {open.joints && doc.joints.map(jointRow)}
         {doc.occurrences.length === 0 && <Hint />}
       </div>
-      {menu && entries.length > 0 && (
-        <AsmMenu x={menu.x} y={menu.y} entries={entries} onClose={() => setMenu(null)} />
-      )}
+      {menu && entries.length > 0 && <AsmMenu x={menu.x} y={menu.y} entries={entries} onClose={() => setMenu(null)} />}
     </div>
   );
 }

@@ -14,11 +14,9 @@ const JOINT_LAST = 'Choose the motion · Flip / Offset / Angle · OK (Enter)';
 
 /** The hint line of a running joint command, by its step; null for any other command. */
 export function jointHint(tool: AsmState['tool']): string | null {
-  const t = tool as (AsmState['tool'] & { step?: number; asBuilt?: boolean }) | null;
-  if (t?.kind !== 'joint') return null;
-  const step = t.step ?? 0;
-  const [hints, last] = t.asBuilt ? [AS_BUILT_HINTS, AS_BUILT_LAST] : [JOINT_HINTS, JOINT_LAST];
-  return hints[step] ?? last;
+  if (tool?.kind !== 'joint') return null;
+  const [hints, last] = tool.asBuilt ? [AS_BUILT_HINTS, AS_BUILT_LAST] : [JOINT_HINTS, JOINT_LAST];
+  return hints[tool.step ?? 0] ?? last;
 }
 
 function EditBar({ name }: { name: string }) {

@@ -22,10 +22,5 @@ export function AssembleTab() {
 export function ComponentTab() {
   const name = useAsm((s) => s.doc?.occurrences.find((o) => o.id === s.editing)?.name ?? '');
   const { Panel } = asmKit();
-  return (
-    <Panel
-      title={`Editing ${name}`}
-      cols={[{ icon: 'exit', label: 'Return to Assembly', run: exitEdit }]}
-    />
-  );
+  return <Panel title={`Editing ${name}`} cols={[{ icon: 'exit', label: 'Return to Assembly', run: exitEdit }]} />;
 }

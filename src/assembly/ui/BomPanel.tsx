@@ -2,8 +2,7 @@
 // material and mass) and the interference results (each overlapping pair with its common volume).
 // Both stay until Done.
 import { fmtVolume } from '../../model/units';
-import { bom, fmtMass, selectAsm, useAsm } from '../store';
-import { closePanel } from './actions';
+import { bom, fmtMass, okTool, selectAsm, useAsm } from '../store';
 import { asmKit } from './kit';
 
 const volumeText = (mm3: number) => fmtVolume(mm3).join(' ');
@@ -11,7 +10,7 @@ const volumeText = (mm3: number) => fmtVolume(mm3).join(' ');
 function Done() {
   return (
     <div className="pp-actions">
-      <button type="button" className="accent" onClick={closePanel}>
+      <button type="button" className="accent" onClick={okTool}>
         Done
       </button>
     </div>

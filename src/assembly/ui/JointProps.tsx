@@ -15,7 +15,17 @@ const angleText = (deg: number) => String(Math.round(deg * 1000) / 1000);
  * length in the document unit) is applied at once; leaving the field or Escape shows the value again.
  * While it has the focus, the value moving elsewhere does not overwrite what is typed.
  */
-function DofField({ label, rot, value, onValue }: { label: string; rot: boolean; value: number; onValue: (v: number) => void }) {
+function DofField({
+  label,
+  rot,
+  value,
+  onValue,
+}: {
+  label: string;
+  rot: boolean;
+  value: number;
+  onValue: (v: number) => void;
+}) {
   const shown = rot ? angleText(value) : fmtLenEdit(value);
   const [text, setText] = useState(shown);
   const [bad, setBad] = useState(false);

@@ -68,9 +68,7 @@ export function OccProps({ occ, comp }: { occ: Occurrence; comp: AsmComponent })
   const volume = solidVolume(result);
   const mass = (volume / 1000) * density(comp.part.material ?? DEFAULT_MATERIAL);
   const place = positionTexts(occ.T);
-  const look = bodies?.length
-    ? (bodyLook(comp.part.appearances ?? {}, bodies, 0) ?? APPEARANCES[0].id)
-    : null;
+  const look = bodies?.length ? (bodyLook(comp.part.appearances ?? {}, bodies, 0) ?? APPEARANCES[0].id) : null;
   return (
     <section className="pp-card asm-props" aria-label="Component">
       <header className="pp-head">
@@ -80,9 +78,7 @@ export function OccProps({ occ, comp }: { occ: Occurrence; comp: AsmComponent })
         <h3>{occ.name}</h3>
         <span className="pp-aside">{comp.source ? 'linked part' : 'component'}</span>
       </header>
-      {comp.source && (
-        <p className="pp-hint asm-path">{`${comp.source.path}${stale ? ' · changed on disk' : ''}`}</p>
-      )}
+      {comp.source && <p className="pp-hint asm-path">{`${comp.source.path}${stale ? ' · changed on disk' : ''}`}</p>}
       <div className="pp-stats">
         <Stat label="Bodies" value={bodies ? String(bodies.length) : '…'} />
         <Stat label="Volume" value={fmtVolume(volume).join(' ')} />

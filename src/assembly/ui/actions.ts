@@ -9,6 +9,7 @@ import {
   cancelTool,
   commitAsm,
   editInPlace,
+  okTool,
   toggleHidden,
   useAsm,
   type AsmState,
@@ -58,16 +59,11 @@ export function showAll(): void {
 /** Opens the bill of materials, or closes it when it is open. */
 export function toggleBom(): void {
   if (useAsm.getState().tool?.kind === 'bom') {
-    useAsm.setState({ tool: null });
+    okTool();
     return;
   }
   cancelTool();
   useAsm.setState({ tool: { kind: 'bom' } });
-}
-
-/** Ends a panel that has no effect on the document (bill of materials, interference). */
-export function closePanel(): void {
-  useAsm.setState({ tool: null });
 }
 
 /**

@@ -13,7 +13,16 @@ import {
   type AsmState,
 } from '../store';
 import { JOINT_LABEL, JOINT_TYPES } from '../types';
-import { allGrounded, animateDefault, groundSelection, selectedOccs, showAll, toDrawing, toggleBom, toRender } from './actions';
+import {
+  allGrounded,
+  animateDefault,
+  groundSelection,
+  selectedOccs,
+  showAll,
+  toDrawing,
+  toggleBom,
+  toRender,
+} from './actions';
 import type { KitBtn, KitCol } from './kit';
 
 export interface TabPanel {
@@ -26,7 +35,7 @@ type Readout = Pick<AsmState, 'doc' | 'sel' | 'tool' | 'outdated'>;
 export function assemblePanels(s: Readout): TabPanel[] {
   const occs = s.doc?.occurrences.length ?? 0;
   const picked = selectedOccs(s);
-  const tool = s.tool as (AsmState['tool'] & { asBuilt?: boolean }) | null;
+  const tool = s.tool;
   const joining = tool?.kind === 'joint';
   const fewer = occs < 2;
   const outdated = s.outdated.length;

@@ -30,9 +30,11 @@ export interface AsmUiKit {
 }
 
 function PlainPanel({ title, cols }: { title: string; cols: readonly KitCol[] }) {
-  const buttons = cols.flat().map((b) =>
-    createElement('button', { key: b.label, type: 'button', disabled: b.disabled, onClick: b.run }, b.label),
-  );
+  const buttons = cols
+    .flat()
+    .map((b) =>
+      createElement('button', { key: b.label, type: 'button', disabled: b.disabled, onClick: b.run }, b.label),
+    );
   return createElement('div', { className: 'rb-panel', 'aria-label': title }, ...buttons);
 }
 

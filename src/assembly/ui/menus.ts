@@ -44,7 +44,8 @@ function openEntries(s: Readout, occId: string, inView: boolean): MenuItem[] {
   if (!comp.source) return [{ label: 'Edit in Place', run: () => editInPlace(occId) }];
   const path = comp.source.path;
   const entries: MenuItem[] = [{ label: 'Open Part', run: () => asmKit().openPart(path) }];
-  if (!inView && s.outdated.includes(comp.id)) entries.push({ label: 'Update from File', run: () => void updateFromFile([comp.id]) });
+  if (!inView && s.outdated.includes(comp.id))
+    entries.push({ label: 'Update from File', run: () => void updateFromFile([comp.id]) });
   entries.push({ label: 'Break Link', run: () => breakLink(comp.id) });
   return entries;
 }

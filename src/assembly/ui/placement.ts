@@ -13,7 +13,11 @@ const at = (T: M4, r: number, c: number) => T[c * 4 + r];
 export function eulerXYZ(T: M4): [number, number, number] {
   const sy = -at(T, 2, 0);
   if (Math.abs(sy) < 1 - 1e-9) {
-    return [Math.atan2(at(T, 2, 1), at(T, 2, 2)) * DEG, Math.asin(sy) * DEG, Math.atan2(at(T, 1, 0), at(T, 0, 0)) * DEG];
+    return [
+      Math.atan2(at(T, 2, 1), at(T, 2, 2)) * DEG,
+      Math.asin(sy) * DEG,
+      Math.atan2(at(T, 1, 0), at(T, 0, 0)) * DEG,
+    ];
   }
   // turned a quarter about Y: X and Z turn about the same line, so X takes none of it
   return [0, sy > 0 ? 90 : -90, Math.atan2(-at(T, 0, 1), at(T, 1, 1)) * DEG];

@@ -68,3 +68,11 @@ export function driveJoint(id: string, values: readonly number[]): void {
   commitAsm(next);
   lastDrive = { id, time: now, entry: useAsm.getState().past.at(-1)! };
 }
+
+/** Shows another movable joint in Drive Joints. */
+export function showDriveJoint(id: string): void {
+  const s = useAsm.getState();
+  if (s.tool?.kind !== 'drive' || !s.doc || !movableJoints(s.doc).some((j) => j.id === id)) return;
+  useAsm.setState({ tool: { ...s.tool, joint: id } });
+  drawOverlay();
+}

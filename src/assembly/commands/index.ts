@@ -7,12 +7,15 @@ export {
   pickAsBuiltOcc,
   updateJointDraft,
   jointTool,
+  asJointTool,
+  type JointTool,
   placedStep,
+  repickJoint,
 } from './joint';
 export { okTool } from './ok';
 export { cancelTool } from './end';
 export { startMove, moveBy } from './move';
-export { startDrive, setJointValues, driveJoint, movableJoints } from './drive';
+export { startDrive, setJointValues, driveJoint, movableJoints, showDriveJoint } from './drive';
 export { animateJoint } from './animate';
 export { stopAnimation } from './frame';
 export { defaultJointName } from './names';

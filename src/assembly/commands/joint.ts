@@ -18,11 +18,15 @@ const toastError = (text: string) => useStore.getState().toast(text, 'error');
 /** The step from which a joint command's draft is placed. */
 export const placedStep = (asBuilt: boolean | undefined): number => (asBuilt ? 3 : 2);
 
-/** The running joint command, or null. */
-export function jointTool(): (AsmTool & { draft: Joint; before: AsmDoc }) | null {
-  const t = useAsm.getState().tool;
-  return t?.kind === 'joint' && t.draft && t.before ? (t as AsmTool & { draft: Joint; before: AsmDoc }) : null;
+export type JointTool = AsmTool & { draft: Joint; before: AsmDoc };
+
+/** The command as a joint command, or null when it is none. */
+export function asJointTool(t: AsmTool | null): JointTool | null {
+  return t?.kind === 'joint' && t.draft && t.before ? (t as JointTool) : null;
 }
+
+/** The running joint command, or null. */
+export const jointTool = (): JointTool | null => asJointTool(useAsm.getState().tool);
 
 /** Starts the Joint command, or the As-built Joint command. */
 export function startJoint(type: JointType = 'rigid', asBuilt = false): void {
@@ -100,7 +104,7 @@ export function pickJointOrigin(origin: JointOrigin): void {
 }
 
 /** The as-built joint's position: the picked frame where it stands now, on each component. */
-function placeAsBuilt(t: AsmTool & { draft: Joint }, origin: JointOrigin): void {
+function placeAsBuilt(t: JointTool, origin: JointOrigin): void {
   const doc = useAsm.getState().doc;
   const placed = (id: string | undefined) => doc?.occurrences.find((o) => o.id === id)?.T;
   const TA = placed(t.occA);
@@ -160,4 +164,16 @@ export function updateJointDraft(change: Partial<Joint>): void {
     lockJoint(draft.id);
   }
   setJointTool({ type, draft }, !!t.ready);
+}
+
+/** Back to the first pick of a new joint: the picks are forgotten and the preview undone. */
+export function repickJoint(): void {
+  const t = jointTool();
+  if (!t || t.asBuilt || t.editId || !t.step) return;
+  const draft: Joint = { ...t.draft, a: emptyOrigin(), b: emptyOrigin() };
+  useAsm.setState({
+    tool: { ...t, step: 0, ready: false, occA: undefined, occB: undefined, draft },
+    doc: t.before,
+  });
+  refresh();
 }

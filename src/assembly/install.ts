@@ -1,11 +1,12 @@
 // What the workbench installs for assemblies at start-up: the assembly's share of a document tab
 // (parked and restored with it, a document of its own, started empty by "Assembly Design"), the
 // rebuild gate that pauses the part's rebuild while the assembly's top level is shown, the
-// assembly's undo history at its top level, the appearance follow-up from the view to the parts,
-// and the check of linked part files whenever the window gains the focus.
+// assembly's undo history at its top level (registered with the assembly's environment), the
+// appearance follow-up from the view to the parts, and the check of linked part files whenever the
+// window gains the focus.
 import { setRebuildGate } from '../kernel/rebuilder';
 import type { DocumentPart } from '../model/documentPart';
-import { registerUndoTarget, useStore, type UndoTarget } from '../model/store';
+import { useStore, type UndoTarget } from '../model/store';
 import { commitAsm, redoAsm, undoAsm } from './history';
 import { checkSources } from './links';
 import { isComposing } from './refresh';
@@ -57,10 +58,9 @@ function followAppearances(looks: Readonly<Record<string, string>>): void {
   });
 }
 
-/** Installs the gate, the undo history and the followers; gives back what removes them. */
+/** Installs the gate and the followers; gives back what removes them. */
 export function startAssembly(win: Window | null = typeof window === 'undefined' ? null : window): () => void {
   setRebuildGate(asmTop);
-  const removeUndo = registerUndoTarget(assemblyUndoTarget);
   const unsubscribe = useStore.subscribe((s, prev) => {
     if (s.appearances !== prev.appearances) followAppearances(s.appearances);
   });
@@ -71,7 +71,6 @@ export function startAssembly(win: Window | null = typeof window === 'undefined'
   return () => {
     win?.removeEventListener('focus', onFocus);
     unsubscribe();
-    removeUndo();
     setRebuildGate(null);
   };
 }

@@ -15,7 +15,8 @@ export interface SnapFrame {
   label: string;
 }
 
-interface Edge {
+/** A mesh edge as the snapping reads it: its kind, points, ends and middle, and a circle's centre, normal and radius. */
+export interface Edge {
   kind: 'circle' | 'line' | 'other';
   pts: V3[];
   a: V3;
@@ -26,7 +27,7 @@ interface Edge {
   r?: number;
 }
 
-interface Topology {
+export interface Topology {
   faceTris: number[][];
   /** by the mesh's edge index; null for an edge of fewer than two points */
   edges: (Edge | null)[];
@@ -108,7 +109,8 @@ function classify(pts: V3[]): Edge {
 
 const topologies = new WeakMap<BodyMesh, Topology>();
 
-function topology(mesh: BodyMesh): Topology {
+/** The mesh's faces' triangles, classified edges, centroid and size, worked out once per mesh object. */
+export function topology(mesh: BodyMesh): Topology {
   const hit = topologies.get(mesh);
   if (hit) return hit;
   const faceTris: number[][] = mesh.faces.map(() => []);

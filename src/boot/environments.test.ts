@@ -5,6 +5,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { Box3 } from 'three';
+import { useAsm } from '../assembly/state';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { drawingActions } from '../drawing/actions';
 import { useDrawing } from '../drawing/store';
@@ -183,10 +184,13 @@ describe('the registered environments', () => {
 
   it('each owns a state of its own, takes keys, and brings distinct histories and document shares', () => {
     expect(new Set(ENVIRONMENTS.map((e) => e.id)).size).toBe(ENVIRONMENTS.length);
-    const ownState: Record<string, Partial<StoreState>> = { sketch: { mode: 'sketch' } };
+    const ownState: Record<string, Partial<StoreState>> = { sketch: { mode: 'sketch' }, assembly: { env: 'model' } };
     for (const env of ENVIRONMENTS) {
+      // the assembly's own state is an open assembly at its top level, in its own store
+      if (env.id === 'assembly') useAsm.setState({ doc: { components: [], occurrences: [], joints: [] } });
       const state = { ...initial, env: env.id, ...ownState[env.id] } as StoreState;
       expect([env.id, activeEnvironment(state)?.id, typeof env.key]).toEqual([env.id, env.id, 'function']);
+      useAsm.setState({ doc: null });
     }
     const undo = ENVIRONMENTS.flatMap((e) => (e.undoTarget ? [e.undoTarget.name] : []));
     const parts = ENVIRONMENTS.flatMap((e) => (e.documentPart ? [e.documentPart.name] : []));

@@ -2,6 +2,7 @@
 // first one active in a state owns the keys and the view's pointer. An open sketch comes first,
 // as a sketch can be opened from the mesh environment (a mesh section). Environments the store
 // can show without a registration of their own say here why.
+import { assemblyEnvironment } from '../assembly/viewport/environment';
 import { drawingEnvironment } from '../drawing/install';
 import { formEnvironment } from '../form/environment';
 import { meshEnvironment } from '../mesh/install';
@@ -16,6 +17,7 @@ export const ENVIRONMENTS: readonly Environment[] = [
   drawingEnvironment,
   formEnvironment,
   renderEnvironment,
+  assemblyEnvironment,
 ];
 
 /** The store's environments that take their keys from the action registry alone, and why. */

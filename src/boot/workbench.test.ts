@@ -31,15 +31,18 @@ describe('the workbench at start-up', () => {
       'environment:drawing',
       'environment:form',
       'environment:render',
+      'environment:assembly',
       'documentParts',
       'tabLabels',
       'undo:sketch',
       'undo:mesh',
       'undo:drawing',
       'undo:form',
+      'undo:assembly',
       'undo:sketch3dDraft',
       'start:drawing',
       'start:form',
+      'start:assembly',
       'environmentSwitch',
       'persistence',
       'toastTimer',
@@ -49,7 +52,7 @@ describe('the workbench at start-up', () => {
       'inputRouter',
       'pageHooks',
     ]);
-    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing', 'form', 'render']);
+    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing', 'form', 'render', 'assembly']);
   });
 
   it('takes it apart again: no environment, no undo target and no key routing left', () => {

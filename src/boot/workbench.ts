@@ -9,6 +9,7 @@ import { Panel } from '../components/Ribbon';
 import { openPathInTab } from '../components/fileOps';
 import { Icon } from '../components/frame/Icon';
 import { TOOL_INFO } from '../components/toolInfo';
+import { installAsmAutomation } from '../assembly/viewport/automation';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { installFormAutomation } from '../form/automation';
 import { installAutomation } from '../kernel/automation';
@@ -51,6 +52,7 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   pageHooks: () => {
     installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()), rendererMemory: viewMemory });
     installFormAutomation();
+    installAsmAutomation();
     installCloseGuard();
   },
 };

@@ -38,6 +38,11 @@ export interface Environment<View = unknown> {
    */
   pointer?(e: PointerEvent | MouseEvent): boolean;
   /**
+   * The pointer goes to the environment before the view's own handling (its widgets, hover, click
+   * and menu), which is skipped for every event the environment takes (the assembly's view).
+   */
+  readonly pointerFirst?: boolean;
+  /**
    * A plain left click on the view while active (client pixels), before the running command's
    * pick; answers whether it took the click.
    */

@@ -3,8 +3,9 @@
 // without buttons is a hover pick, run once per animation frame; a release that stays close to
 // its press is a click (the marking menu for the right button, the command's pick for the left).
 // After the view's own handling, every event is offered to the active environment (the open
-// sketch); the environments are the view's only other pointer listeners.
-import { offerPointer } from '../../model/input';
+// sketch), or before it to one that asks (the assembly); the environments are the view's only
+// other pointer listeners.
+import { activeEnvironment, offerPointer } from '../../model/input';
 import { useStore } from '../../model/store';
 import { fmtLen, fmtLenU } from '../../model/units';
 import { offsetPlane, planeFromFace } from '../../model/planes';
@@ -151,12 +152,22 @@ export class ViewPointer {
     };
     // the press is judged before the orbit controls see it, so an owner can switch them off;
     // each event goes on to the active environment after the view's own widgets
-    const offer = (e: PointerEvent | MouseEvent) => offerPointer(e, useStore.getState());
-    on('pointerdown', (e) => (this.down(e), offer(e)), true);
-    on('pointermove', (e) => (this.move(e), offer(e)));
-    on('pointerup', (e) => (this.up(e), offer(e)));
-    on('pointerleave', (e) => (this.leave(), offer(e)));
-    on('dblclick', offer);
+    // (an environment that asks for it is offered the event first, and the view leaves an event
+    // it took alone)
+    const route = (e: PointerEvent | MouseEvent, own: () => void) => {
+      const env = activeEnvironment(useStore.getState());
+      if (env?.pointerFirst) {
+        if (!env.pointer?.(e)) own();
+        return;
+      }
+      own();
+      offerPointer(e, useStore.getState());
+    };
+    on('pointerdown', (e) => route(e, () => this.down(e)), true);
+    on('pointermove', (e) => route(e, () => this.move(e)));
+    on('pointerup', (e) => route(e, () => this.up(e)));
+    on('pointerleave', (e) => (this.leave(), route(e, () => {})));
+    on('dblclick', (e) => route(e, () => {}));
   }
 
   dispose(): void {

@@ -1,0 +1,196 @@
+// The assembly's 3D view through the browser front end: a plate (grounded), a crank turning on it
+// through a revolute joint, and a free block. Hovering names a part, a click selects it, dragging
+// the crank turns it as one undo step, dragging the plate says it is grounded, the block slides;
+// the right button opens the view's menu; the joint command shows snap tips; a double click edits
+// the block in place with its neighbours drawn see-through.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { rectangleSketch } from './fixtures.mjs';
+import { frames, launchBrowser, startServer } from './harness.mjs';
+
+const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
+const I = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+const at = (x, y, z) => [...I.slice(0, 12), x, y, z, 1];
+const part = (w, h, depth) => ({
+  features: [
+    rectangleSketch({ w, h }),
+    {
+      id: 'e1',
+      name: 'Extrusion1',
+      type: 'extrude',
+      sketch: 's1',
+      regions: [0],
+      distance: depth,
+      distance2: depth,
+      direction: 'one',
+      through: false,
+      reverse: false,
+      operation: 'new',
+    },
+  ],
+});
+
+function linkage() {
+  return {
+    format: 'plovex-assembly',
+    version: 1,
+    name: 'Linkage',
+    units: 'mm',
+    components: [
+      { id: 'c1', name: 'Plate', part: part(60, 40, 5) },
+      { id: 'c2', name: 'Crank', part: part(40, 8, 4) },
+      { id: 'c3', name: 'Block', part: part(10, 10, 10) },
+    ],
+    occurrences: [
+      { id: 'o1', comp: 'c1', name: 'Plate:1', T: I, grounded: true },
+      { id: 'o2', comp: 'c2', name: 'Crank:1', T: at(16, 16, 5) },
+      { id: 'o3', comp: 'c3', name: 'Block:1', T: at(80, 0, 0) },
+    ],
+    joints: [
+      {
+        id: 'j1',
+        name: 'Revolute1',
+        type: 'revolute',
+        a: { occ: 'o2', o: [4, 4, 0], z: [0, 0, -1], x: [1, 0, 0] },
+        b: { occ: 'o1', o: [20, 20, 5], z: [0, 0, 1], x: [1, 0, 0] },
+        offset: [0, 0, 0],
+        angle: 0,
+        values: [0],
+      },
+    ],
+  };
+}
+
+describe('the assembly’s 3D view', () => {
+  let dir;
+  let server;
+  let browser;
+  let page;
+  const errors = [];
+
+  const asm = (fn, arg) => page.evaluate(fn, arg);
+  const clientOf = (occ, p) => asm(([o, q]) => window.__plovexAsm.clientOf(o, q), [occ, p]);
+  const past = () => asm(() => window.__plovexAsm.store.getState().past.length);
+  const placement = (occ) =>
+    asm((o) => window.__plovexAsm.store.getState().doc.occurrences.find((x) => x.id === o).T, occ);
+  const crankValue = () => asm(() => window.__plovexAsm.store.getState().doc.joints[0].values[0]);
+  const tip = () => asm(() => window.__plovexAsm.ui.getState().tip?.text ?? null);
+  const shot = async (name) => {
+    await frames(page);
+    await page.screenshot({ path: join(SHOTS, `${name}.png`) });
+  };
+  /** Presses over a point of one occurrence and drags to a point of another, in steps. */
+  async function drag(from, to, steps = 12) {
+    const a = await clientOf(...from);
+    const b = await clientOf(...to);
+    await page.mouse.move(a.x, a.y);
+    await page.mouse.down();
+    for (let i = 1; i <= steps; i++) {
+      await page.mouse.move(a.x + ((b.x - a.x) * i) / steps, a.y + ((b.y - a.y) * i) / steps);
+      await frames(page);
+    }
+    await page.mouse.up();
+  }
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    dir = mkdtempSync(join(tmpdir(), 'plovex-asm-view-'));
+    const file = join(dir, 'Linkage.plovasm');
+    writeFileSync(file, JSON.stringify(linkage()));
+    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [file] }) });
+    browser = await launchBrowser();
+    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
+    page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    await page.click('button[aria-label="Open"]');
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
+    await frames(page);
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  });
+
+  it('names the part under the cursor and selects it on a click', async () => {
+    const p = await clientOf('o3', [5, 5, 10]);
+    await page.mouse.move(p.x, p.y);
+    await page.waitForFunction(() => window.__plovexAsm.ui.getState().tip?.text === 'Block:1');
+    assert.deepEqual(await asm(() => window.__plovexAsm.store.getState().hover), { kind: 'occ', id: 'o3' });
+    await shot('assembly-view-hover');
+    await page.mouse.click(p.x, p.y);
+    assert.deepEqual(await asm(() => window.__plovexAsm.store.getState().sel), [{ kind: 'occ', id: 'o3' }]);
+    assert.equal(await past(), 0);
+  });
+
+  it('turns the crank through its joint as one undo step, which Ctrl+Z takes back', async () => {
+    // from the crank's far end, a quarter turn round the pin at (20, 20) on the plate
+    await drag(['o2', [36, 4, 4]], ['o1', [20, 52, 9]]);
+    const turned = await crankValue();
+    assert.ok(Math.abs(turned) > 45, `the crank turned ${turned}°`);
+    assert.equal(await past(), 1);
+    await shot('assembly-view-crank');
+    await page.keyboard.press('Control+z');
+    assert.equal(await crankValue(), 0);
+    assert.equal(await past(), 0);
+  });
+
+  it('leaves the grounded plate where it is and says so; slides the free block', async () => {
+    await drag(['o1', [50, 35, 5]], ['o1', [50, 5, 5]]);
+    await page.waitForFunction(
+      () => document.querySelector('.statusbar .message')?.textContent === 'Plate:1 is grounded',
+    );
+    assert.deepEqual(await placement('o1'), I);
+    assert.equal(await past(), 0);
+    const before = await placement('o3');
+    await drag(['o3', [5, 5, 10]], ['o3', [5, 35, 10]]);
+    const after = await placement('o3');
+    assert.ok(Math.hypot(after[12] - before[12], after[13] - before[13], after[14] - before[14]) > 10);
+    assert.equal(await past(), 1);
+  });
+
+  it('opens the view’s menu on a right click, and Escape closes it', async () => {
+    const p = await clientOf('o3', [5, 5, 10]);
+    await page.mouse.click(p.x, p.y, { button: 'right' });
+    const menu = await asm(() => window.__plovexAsm.ui.getState().menu);
+    assert.equal(menu?.occ, 'o3');
+    assert.ok(Math.hypot(menu.x - p.x, menu.y - p.y) < 1, 'at the pointer');
+    await page.keyboard.press('Escape');
+    assert.equal(await asm(() => window.__plovexAsm.ui.getState().menu), null);
+  });
+
+  it('shows snap tips and dots while a joint is made', async () => {
+    await page.keyboard.press('j');
+    assert.equal(await asm(() => window.__plovexAsm.store.getState().tool?.kind), 'joint');
+    const p = await clientOf('o2', [20, 4, 4]);
+    await page.mouse.move(p.x, p.y);
+    await page.waitForFunction(() => /^.+ · Crank:1$/.test(window.__plovexAsm.ui.getState().tip?.text ?? ''));
+    assert.ok((await asm(() => window.__plovexAsm.counts().overlay)) >= 2, 'the snap’s dots and glyph');
+    await shot('assembly-view-snap');
+    await page.mouse.click(p.x, p.y);
+    assert.equal(await asm(() => window.__plovexAsm.store.getState().tool?.step), 1);
+    // component 1 is no longer offered: the block is
+    const q = await clientOf('o3', [5, 5, 10]);
+    await page.mouse.move(q.x, q.y);
+    await page.waitForFunction(() => / · Block:1$/.test(window.__plovexAsm.ui.getState().tip?.text ?? ''));
+    assert.match(await tip(), /^(Face centre|Edge (end|middle)|Vertex) · Block:1$/);
+    await page.keyboard.press('Escape');
+    assert.equal(await asm(() => window.__plovexAsm.store.getState().tool), null);
+  });
+
+  it('edits the block in place on a double click, its neighbours drawn see-through', async () => {
+    const p = await clientOf('o3', [5, 5, 10]);
+    await page.mouse.dblclick(p.x, p.y);
+    await page.waitForFunction(() => window.__plovexAsm.store.getState().editing === 'o3');
+    assert.ok((await asm(() => window.__plovexAsm.counts().ghosts)) >= 4, 'surfaces and edges of two neighbours');
+    assert.match(await page.textContent('.statusbar .message'), /^Editing Block in place/);
+    await shot('assembly-view-edit-in-place');
+    assert.deepEqual(errors, []);
+  });
+});

@@ -14,8 +14,9 @@ import { chain, rot, shift } from '../mat4';
 import { emptyAsm, useAsm } from '../state';
 import type { AsmDoc, M4, Occurrence } from '../types';
 import { setAsmMenu } from '../viewport';
-import { AsmBrowser, AsmOverlay, AssembleTab, installAsmUiKit, type AsmUiKit } from '.';
-import { OccProps, LINKED_MATERIAL_TIP } from './OccProps';
+import { AsmBrowser, AsmOverlay, AsmPanel, AssembleTab, installAsmUiKit, type AsmUiKit } from '.';
+import { LINKED_MATERIAL_TIP } from './OccProps';
+import { ASM_TOOL_INFO, installAsmToolInfo } from './toolInfo';
 import { eulerXYZ, positionTexts } from './placement';
 
 const I: M4 = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
@@ -160,9 +161,8 @@ describe('a linked occurrence', () => {
   });
 
   it('shows its material read-only with the reason, and a component its own a selector', () => {
-    const d = doc([{ grounded: true }], true);
-    open(d);
-    const host = mount(<OccProps occ={d.occurrences[0]} comp={d.components[0]} />);
+    open(doc([{ grounded: true }], true), ['o1']);
+    const host = mount(<AsmPanel />);
     const field = host.querySelector('.asm-readonly')!;
     expect(field.getAttribute('title')).toBe(LINKED_MATERIAL_TIP);
     expect(field.textContent).toBe('MaterialSteel S235 · 7.85 g/cm³');
@@ -175,16 +175,44 @@ describe('a linked occurrence', () => {
       'Insert Another',
     ]);
 
-    const own = doc([{ grounded: true }]);
-    open(own);
-    const mine = mount(<OccProps occ={own.occurrences[0]} comp={own.components[0]} />);
-    const select = mine.querySelector('select')!;
+    open(doc([{ grounded: true }]), ['o1']);
+    const select = host.querySelector('select')!;
     expect(select.selectedOptions[0].textContent).toBe('Steel S235 · 7.85 g/cm³');
     act(() => {
       select.value = 'Aluminium 6061';
       select.dispatchEvent(new Event('change', { bubbles: true }));
     });
     expect(useAsm.getState().doc!.components[0].part.material).toBe('Aluminium 6061');
+  });
+});
+
+describe('the right-hand panel', () => {
+  it('shows the summary, the one selected item, or the running panel', () => {
+    open(doc([{ grounded: true }, {}]), ['o1', 'o2']);
+    const host = mount(<AsmPanel />);
+    const head = () => host.querySelector('.pp-head')!.textContent;
+    expect(head()).toBe('Assembly2 selected');
+    expect([...host.querySelectorAll('.stat')].map((s) => s.textContent)).toEqual(['Components2', 'Joints0']);
+    act(() => useAsm.setState({ sel: [{ kind: 'occ', id: 'o2' }] }));
+    expect(head()).toBe('Plate:2component');
+    expect(host.querySelector('.asm-pos-at')!.textContent).toBe('0 · 0 · 0 mm');
+    act(() => useAsm.setState({ tool: { kind: 'bom' } }));
+    expect(head()).toBe('Bill of Materials2 parts');
+    // Done ends the panel: the selection shows again
+    click([...host.querySelectorAll('button')].find((b) => b.textContent === 'Done')!);
+    expect(useAsm.getState().tool).toBeNull();
+    expect(head()).toBe('Plate:2component');
+  });
+});
+
+describe('the tooltip texts', () => {
+  it('are added to the table at start-up and taken out again, leaving what was there', () => {
+    const table: Record<string, { what: string; how?: string }> = { asmBom: { what: 'kept' }, extrude: { what: 'x' } };
+    const remove = installAsmToolInfo(table);
+    expect(table.asmJoint).toEqual(ASM_TOOL_INFO.asmJoint);
+    expect(table.asmBom).toEqual({ what: 'kept' });
+    remove();
+    expect(Object.keys(table)).toEqual(['asmBom', 'extrude']);
   });
 });
 

@@ -79,6 +79,16 @@ async function waitForMessage(page, text) {
   await page.waitForFunction((t) => (document.querySelector('.statusbar .message')?.textContent ?? '') === t, text);
 }
 
+/** The window in the dark and the light theme. */
+async function shoot(page, name) {
+  await frames(page);
+  for (const theme of ['dark', 'light']) {
+    await page.evaluate((t) => (document.documentElement.dataset.theme = t), theme);
+    await page.screenshot({ path: join(SHOTS, `${name}-${theme}.png`) });
+  }
+  await page.evaluate(() => (document.documentElement.dataset.theme = 'dark'));
+}
+
 async function menuOn(page, selector) {
   await page.click(selector, { button: 'right' });
   await page.waitForSelector('.asm-menu');
@@ -131,8 +141,7 @@ describe('the assembly screens', () => {
     await ribbon(page, 'Interference').hover();
     await page.waitForSelector('text=Finds components that overlap each other');
     await page.mouse.move(700, 500);
-    await frames(page);
-    await page.screenshot({ path: join(SHOTS, 'assembly-ui-tab.png') });
+    await shoot(page, 'assembly-ui-tab');
   });
 
   it('marks rows, gives their tooltips and opens their menus', async () => {
@@ -200,8 +209,7 @@ describe('the assembly screens', () => {
       'Joint',
       'Insert Another',
     ]);
-    await frames(page);
-    await page.screenshot({ path: join(SHOTS, 'assembly-ui-props.png') });
+    await shoot(page, 'assembly-ui-props');
 
     await page.click('[data-joint="j1"]');
     await page.waitForSelector('.asm-props .asm-ties');
@@ -210,11 +218,17 @@ describe('the assembly screens', () => {
     await page.fill('.asm-props input[aria-label="Rotation"]', '90');
     await page.waitForFunction(() => {
       const b = window.__plovex.store.getState().result?.bodies.find((x) => x.key.startsWith('o2/'));
-      return b && Math.abs(b.bbox[0] - 15) > 1;
+      return b && Math.abs(b.bbox[1] - 5) > 1;
     });
     const turned = await occBox(page, 'o2');
     assert.deepEqual([turned[3] - turned[0], turned[4] - turned[1], turned[5] - turned[2]], [10, 10, 10]);
     assert.deepEqual([turned[2], turned[5]], [5, 15]);
+    await shoot(page, 'assembly-ui-joint');
+    await page.fill('.asm-props input[aria-label="Rotation"]', '0');
+    await page.waitForFunction(() => {
+      const b = window.__plovex.store.getState().result?.bodies.find((x) => x.key.startsWith('o2/'));
+      return b && Math.abs(b.bbox[1] - 5) < 1e-6;
+    });
   });
 
   it('lists the bill of materials, and finds the interference', async () => {
@@ -233,7 +247,7 @@ describe('the assembly screens', () => {
     );
     assert.equal(rows[0][4], `${((4000 / 1000) * 7.85).toFixed(1)} g`);
     assert.equal(await page.getAttribute('.asm-bom tbody tr', 'title'), 'made in this assembly · 4.00 cm³');
-    await page.screenshot({ path: join(SHOTS, 'assembly-ui-bom.png') });
+    await shoot(page, 'assembly-ui-bom');
     await page.click('.asm-bom button:has-text("Done")');
     await page.waitForSelector('.asm-bom', { state: 'detached' });
 
@@ -241,7 +255,7 @@ describe('the assembly screens', () => {
     await page.waitForFunction(() => document.querySelector('.asm-interference .pp-aside')?.textContent === '2 found');
     const hits = (await texts(page, '.asm-hit-names')).sort();
     assert.deepEqual(hits, ['Block:1 ↔ Block:2', 'Plate:1 ↔ Block:2'].sort());
-    await page.screenshot({ path: join(SHOTS, 'assembly-ui-interference.png') });
+    await shoot(page, 'assembly-ui-interference');
     // the results stay while the selection changes, until Done
     await page.click('[data-occ="o1"]');
     assert.equal(await page.textContent('.asm-interference .pp-aside'), '2 found');
@@ -297,6 +311,30 @@ describe('the assembly screens', () => {
     await page.waitForFunction(() => document.querySelectorAll('.asm-browser .asm-badge').length === 1);
   });
 
+  it("opens the view's menu over empty space", async () => {
+    await page.click('.viewport-host', { button: 'right', position: { x: 60, y: 520 } });
+    await page.waitForSelector('.asm-menu');
+    assert.deepEqual(await menuLabels(page), ['New Component', 'Insert Part', 'Joint', 'Zoom All']);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.asm-menu', { state: 'detached' });
+  });
+
+  it('edits a component in place: the Component tab first, the bar over the view, and back', async () => {
+    await page.dblclick('[data-occ="o1"] .row-name');
+    await page.waitForSelector('.asm-edit-bar');
+    assert.equal(await page.textContent('.asm-edit-bar span'), 'Editing Plate:1 in place');
+    assert.deepEqual((await texts(page, '.rb-tab')).slice(0, 2), ['Component', '3D Model']);
+    assert.equal(await page.textContent('.rb-tab.selected'), '3D Model');
+    assert.equal(await page.textContent('.browser-title span'), 'Plate');
+    await page.click('.rb-tab:has-text("Component")');
+    assert.deepEqual(await texts(page, '.rb-body .rb-title'), ['Editing Plate:1']);
+    await shoot(page, 'assembly-ui-in-place');
+    await page.click('.asm-edit-bar button');
+    await page.waitForSelector('.asm-browser');
+    assert.equal(await page.textContent('.rb-tab.selected'), 'Assemble');
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
+  });
+
   it('inserts a part linked to its file, with its own menus and a read-only material', async () => {
     await ribbon(page, 'Insert Part').click();
     await page.waitForFunction(() => document.querySelectorAll('.asm-browser [data-occ]').length === 4);
@@ -309,7 +347,7 @@ describe('the assembly screens', () => {
     assert.equal(await page.textContent('.asm-readonly .asm-material'), 'Steel S235 · 7.85 g/cm³');
     await page.waitForSelector('.asm-props select');
     assert.equal(await page.locator('.asm-props select').count(), 1, 'the appearance only');
-    await page.screenshot({ path: join(SHOTS, 'assembly-ui-linked.png') });
+    await shoot(page, 'assembly-ui-linked');
     await menuOn(page, row);
     assert.deepEqual((await menuLabels(page)).slice(0, 3), ['Open Part', 'Break Link', 'Rename']);
     await page.click('.asm-menu .ctx-item:has-text("Open Part")');

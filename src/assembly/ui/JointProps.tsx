@@ -16,10 +16,12 @@ export function JointProps({ joint }: { joint: Joint }) {
   return (
     <section className="pp-card asm-props" aria-label="Joint">
       <header className="pp-head">
-        <span className="asm-head-icon">
-          <Icon name={JOINT_ICON[joint.type]} size={16} />
-        </span>
-        <h3>{joint.name}</h3>
+        <h3 className="asm-title">
+          <span className="asm-head-icon">
+            <Icon name={JOINT_ICON[joint.type]} size={16} />
+          </span>
+          {joint.name}
+        </h3>
         <span className="pp-aside">{`${JOINT_LABEL[joint.type]}${joint.asBuilt ? ' · as-built' : ''}`}</span>
       </header>
       <p className="pp-hint asm-ties">{`${occName(joint.a.occ)} → ${occName(joint.b.occ)}`}</p>

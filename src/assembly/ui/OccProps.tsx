@@ -72,10 +72,12 @@ export function OccProps({ occ, comp }: { occ: Occurrence; comp: AsmComponent })
   return (
     <section className="pp-card asm-props" aria-label="Component">
       <header className="pp-head">
-        <span className="asm-head-icon">
-          <Icon name={comp.source ? 'link' : 'component'} size={16} />
-        </span>
-        <h3>{occ.name}</h3>
+        <h3 className="asm-title">
+          <span className="asm-head-icon">
+            <Icon name={comp.source ? 'link' : 'component'} size={16} />
+          </span>
+          {occ.name}
+        </h3>
         <span className="pp-aside">{comp.source ? 'linked part' : 'component'}</span>
       </header>
       {comp.source && <p className="pp-hint asm-path">{`${comp.source.path}${stale ? ' · changed on disk' : ''}`}</p>}

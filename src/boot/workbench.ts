@@ -1,7 +1,8 @@
 // The workbench's own parts, as the entry module hands them to the composition root: the
 // sketcher's operations and followers, the mesh store's meshes, the environments, the rebuild
-// client, the assembly's document share and followers, the 3D view's binding to the store, the
-// window's input router and the page's hooks. Everything the running workbench installs is named
+// client, the assembly's document share and followers (with the frame's pieces and the tooltip
+// texts its screens use), the 3D view's binding to the store, the window's input router and the
+// page's hooks. Everything the running workbench installs is named
 // here or in `compose.ts`.
 import { assemblyDocumentPart, startAssembly } from '../assembly/install';
 import { installAsmToolInfo, installAsmUiKit, type AsmUiKit } from '../assembly/ui';

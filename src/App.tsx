@@ -20,11 +20,15 @@ import { Viewport } from './components/view/Viewport';
 import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
 import { useStore } from './model/store';
 import { UpdateBanner } from './components/Updater';
+import { useAsm } from './assembly/store';
+import { AsmBrowser, AsmPanel } from './assembly/ui';
 
 export function App() {
   useTheme();
   const [helpOpen, setHelpOpen] = useState(false);
   const drawing = useStore((s) => s.env === 'drawing');
+  const render = useStore((s) => s.env === 'render');
+  const asmTop = useAsm((s) => s.doc !== null && s.editing === null);
 
   useEffect(() => {
     void loadFont();
@@ -36,9 +40,7 @@ export function App() {
         <TopBar onHelp={() => setHelpOpen(true)} />
         <Ribbon />
         <main className="work">
-          <div className="left">
-            <Browser />
-          </div>
+          <div className="left">{asmTop ? <AsmBrowser /> : <Browser />}</div>
           <div className="center">
             <div className="card viewport-card">
               {drawing ? (
@@ -49,12 +51,10 @@ export function App() {
                 </ViewGuard>
               )}
             </div>
-            <Timeline />
+            {!asmTop && <Timeline />}
           </div>
           {/* the property panel: the tool card docks at its top, then what the design's state calls for */}
-          <aside className="right card">
-            <PropertyPanel />
-          </aside>
+          <aside className="right card">{asmTop && !render ? <AsmPanel /> : <PropertyPanel />}</aside>
         </main>
         <StatusBar />
       </div>

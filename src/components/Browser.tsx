@@ -3,6 +3,7 @@
 // End of Part row. What it keeps itself (open folders, the open menu, the row being renamed)
 // lives only as long as the browser; everything else comes from the design store.
 import { useCallback, useState, type MouseEvent } from 'react';
+import { useAsm } from '../assembly/store';
 import { runAction } from '../model/actions';
 import { useStore } from '../model/store';
 import { selectFeatures, selectHiddenBodies, selectMarker, selectResult, selectView } from '../model/store/selectors';
@@ -78,6 +79,11 @@ export function Browser() {
   const result = useStore(selectResult);
   const anyHidden = useStore(selectHiddenBodies).length > 0;
   const view = useStore(selectView);
+  // a component edited in place names itself at the top
+  const edited = useAsm((s) => {
+    const comp = s.doc?.occurrences.find((o) => o.id === s.editing)?.comp;
+    return comp ? s.doc?.components.find((c) => c.id === comp)?.name : undefined;
+  });
   const [open, setOpen] = useState(START_OPEN);
   const [menu, setMenu] = useState<Menu | null>(null);
   const [renaming, setRenaming] = useState<string | null>(null);
@@ -89,7 +95,7 @@ export function Browser() {
   return (
     <div className="browser card" role="tree" aria-label="Model" onClick={closeMenu}>
       <div className="browser-title">
-        <span>Model</span>
+        <span>{edited ?? 'Model'}</span>
         {result ? <span className="browser-count">{bodyCount(result.bodies.length)}</span> : null}
       </div>
       <div className="browser-scroll">

@@ -2,6 +2,8 @@
 // selected tab's panels under it. It owns no document state: its buttons run registry actions.
 import { useEffect, useRef, useState } from 'react';
 import { drawingExtras, type ExtraPanel } from '../drawing/extras';
+import { useAsm } from '../assembly/store';
+import { AssembleTab, ComponentTab } from '../assembly/ui';
 import { useMesh } from '../mesh/store';
 import { useStore } from '../model/store';
 import { FileMenu } from './frame/FileMenu';
@@ -12,11 +14,13 @@ import { WorkspaceSwitch } from './ribbon/WorkspaceSwitch';
 
 export { Panel, type Btn, type Col } from './ribbon/Panel';
 
-/** The tab rules' inputs; no assembly is open until the assembly environment exists. */
+/** The tab rules' inputs. */
 function useTabInputs(): TabInputs {
   const env = useStore((s) => s.env);
   const sketching = useStore((s) => s.mode === 'sketch');
-  return { env, sketching, asmTop: false, inPlace: false };
+  const asmTop = useAsm((s) => s.doc !== null && s.editing === null);
+  const inPlace = useAsm((s) => s.doc !== null && s.editing !== null);
+  return { env, sketching, asmTop, inPlace };
 }
 
 /** The mesh tab works on the selected mesh: only importing and leaving need none. */
@@ -75,6 +79,8 @@ export function Ribbon() {
         </div>
       </div>
       <div className="rb-body">
+        {selected === 'assemble' && <AssembleTab />}
+        {selected === 'component' && <ComponentTab />}
         {body?.map((p) => (
           <Panel key={p.title} title={p.title} cols={p.cols} />
         ))}

@@ -4,6 +4,7 @@
 import { useSyncExternalStore } from 'react';
 import { hasKernel } from '../../kernel/api';
 import { UNREACHABLE_EVENT } from '../../kernel/bridge';
+import { useAsm } from '../../assembly/store';
 import { useDrawing } from '../../drawing/store';
 import { useForm } from '../../form/store';
 import { activeHistory, type EditorHistories } from '../../model/actions';
@@ -26,7 +27,11 @@ function useEditorHistories(): EditorHistories {
   const future = useDrawing((d) => d.redoN);
   const formPast = useForm((f) => f.hist.length);
   const formFuture = useForm((f) => f.fut.length);
-  return { drawing: { past, future }, form: { past: formPast, future: formFuture } };
+  const asmPast = useAsm((s) => (s.doc && !s.editing ? s.past.length : -1));
+  const asmFuture = useAsm((s) => s.future.length);
+  const histories: EditorHistories = { drawing: { past, future }, form: { past: formPast, future: formFuture } };
+  // the assembly's history is the one shown while its top level is
+  return asmPast < 0 ? histories : { ...histories, assembly: { past: asmPast, future: asmFuture } };
 }
 
 export function TopBar({ onHelp }: { onHelp: () => void }) {

@@ -8,6 +8,7 @@ import { lazy, Suspense, useEffect, useLayoutEffect, useRef, useState } from 're
 import { useStore as useStoreOf } from 'zustand';
 import { useMesh } from '../../mesh/store';
 import { useStore } from '../../model/store';
+import { AsmOverlay } from '../../assembly/ui';
 import { mountView } from '../../viewport/binding';
 import { closeViewMenu, viewOverlays, type ViewOverlayState } from '../../viewport/overlays';
 import type { Scene } from '../../viewport/Scene';
@@ -86,6 +87,7 @@ export function Viewport() {
       <GraphicsLabel />
       <HintLine hover={hover} scanFit={scanFit} />
       <SketchDrivePanel />
+      <AsmOverlay />
       {showFlat && (
         <Suspense fallback={null}>
           <FlatPatternPanel exportIcon={<Icon name="export" size={14} />} closeIcon={<Icon name="x" size={14} />} />

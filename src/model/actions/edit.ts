@@ -43,10 +43,10 @@ export function activeHistory(s: StoreState, editors: EditorHistories = {}): Act
 }
 
 /**
- * The mesh environment and the drawing keep their steps in their own stores; their undo targets
- * are active while they have some.
+ * The mesh environment, the drawing and the assembly keep their steps in their own stores; their
+ * undo targets are active while they have some.
  */
-const OWN_STEPS = ['mesh', 'drawing', 'form'];
+const OWN_STEPS = ['mesh', 'drawing', 'form', 'assembly'];
 const ownStepsShown = (s: StoreState): boolean => OWN_STEPS.includes(activeUndoTarget(s)?.name ?? '');
 
 function historyStep(back: boolean): UserAction['perform'] {

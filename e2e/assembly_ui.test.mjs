@@ -1,0 +1,357 @@
+// The assembly's screens through the browser front end, with the native dialogs answered from
+// presets: the Assemble tab and its enable states, the browser's rows, marks, tooltips and menus,
+// the properties of a component and of a joint (a typed value turning its part), the bill of
+// materials, the interference check, the STEP export, renaming, hiding, deleting and undoing, and
+// a part inserted linked to its file.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { rectangleSketch } from './fixtures.mjs';
+import { frames, launchBrowser, startServer } from './harness.mjs';
+
+const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
+const I = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+const at = (x, y, z) => [...I.slice(0, 12), x, y, z, 1];
+const extrude = (distance) => ({
+  id: 'e1',
+  name: 'Extrusion1',
+  type: 'extrude',
+  sketch: 's1',
+  regions: [0],
+  distance,
+  distance2: distance,
+  direction: 'one',
+  through: false,
+  reverse: false,
+  operation: 'new',
+});
+const part = (w, h, depth) => ({ features: [rectangleSketch({ w, h }), extrude(depth)] });
+
+/**
+ * Plate (40 × 20 × 5, grounded); Block:1 (10 × 10 × 10) standing on it by a revolute joint;
+ * Block:2 pushed into both of them.
+ */
+function kitFile() {
+  return {
+    format: 'plovex-assembly',
+    version: 1,
+    name: 'Kit',
+    units: 'mm',
+    components: [
+      { id: 'c1', name: 'Plate', part: part(40, 20, 5) },
+      { id: 'c2', name: 'Block', part: part(10, 10, 10) },
+    ],
+    occurrences: [
+      { id: 'o1', comp: 'c1', name: 'Plate:1', T: I, grounded: true },
+      { id: 'o2', comp: 'c2', name: 'Block:1', T: at(100, 100, 100) },
+      { id: 'o3', comp: 'c2', name: 'Block:2', T: at(18, 8, 0) },
+    ],
+    joints: [
+      {
+        id: 'j1',
+        name: 'Revolute1',
+        type: 'revolute',
+        a: { occ: 'o2', o: [0, 0, 0], z: [0, 0, -1], x: [1, 0, 0] },
+        b: { occ: 'o1', o: [15, 5, 5], z: [0, 0, 1], x: [1, 0, 0] },
+        offset: [0, 0, 0],
+        angle: 0,
+        values: [0],
+      },
+    ],
+  };
+}
+
+const pinFile = () => ({ format: 'plovex', version: 1, name: 'Pin', units: 'mm', ...part(8, 8, 20), appearances: {} });
+
+const texts = (page, selector) => page.$$eval(selector, (els) => els.map((e) => e.textContent));
+const rowNames = (page) => texts(page, '.asm-browser [data-occ] .row-name');
+const menuLabels = (page) => texts(page, '.asm-menu .ctx-item');
+const ribbon = (page, label) => page.locator('.rb-body .rb-btn', { hasText: new RegExp(`^${label}$`) });
+const occBox = (page, occ) =>
+  page.evaluate((id) => {
+    const b = window.__plovex.store.getState().result?.bodies.find((x) => x.key.startsWith(`${id}/`));
+    return b ? b.bbox.map((v) => Math.round(v * 1000) / 1000) : null;
+  }, occ);
+
+async function waitForMessage(page, text) {
+  await page.waitForFunction((t) => (document.querySelector('.statusbar .message')?.textContent ?? '') === t, text);
+}
+
+/** The window in the dark and the light theme. */
+async function shoot(page, name) {
+  await frames(page);
+  for (const theme of ['dark', 'light']) {
+    await page.evaluate((t) => (document.documentElement.dataset.theme = t), theme);
+    await page.screenshot({ path: join(SHOTS, `${name}-${theme}.png`) });
+  }
+  await page.evaluate(() => (document.documentElement.dataset.theme = 'dark'));
+}
+
+async function menuOn(page, selector) {
+  await page.click(selector, { button: 'right' });
+  await page.waitForSelector('.asm-menu');
+}
+
+describe('the assembly screens', () => {
+  let dir;
+  let files;
+  let server;
+  let browser;
+  let page;
+  const errors = [];
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    dir = mkdtempSync(join(tmpdir(), 'plovex-asm-ui-'));
+    files = { kit: join(dir, 'Kit.plovasm'), pin: join(dir, 'Pin.plovex'), step: join(dir, 'Kit.step') };
+    writeFileSync(files.kit, JSON.stringify(kitFile()));
+    writeFileSync(files.pin, JSON.stringify(pinFile()));
+    server = await startServer({
+      PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [files.kit, files.pin], save: [files.step] }),
+    });
+    browser = await launchBrowser();
+    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
+    page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    await page.click('button[aria-label="Open"]');
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  });
+
+  it('shows the Assemble and View tabs, the tree without a timeline, and the enable states', async () => {
+    assert.deepEqual(await texts(page, '.rb-tab'), ['Assemble', 'View']);
+    assert.equal(await page.textContent('.rb-tab.selected'), 'Assemble');
+    assert.deepEqual(await texts(page, '.rb-body .rb-title'), ['Component', 'Joint', 'Position', 'Inspect', 'Output']);
+    const disabled = await page.$$eval('.rb-body .rb-btn:disabled', (els) => els.map((e) => e.textContent));
+    assert.deepEqual(disabled, ['Update', 'Insert Another', 'Delete', 'Move', 'Ground']);
+    assert.equal(await page.locator('.timeline').count(), 0);
+    assert.equal(await page.textContent('.asm-browser .browser-count'), 'Assembly · 3 components');
+    assert.deepEqual(await rowNames(page), ['Plate:1', 'Block:1', 'Block:2']);
+    assert.deepEqual(await texts(page, '.asm-summary .stat-value'), ['3', '1']);
+    // the tooltip card of a ribbon button tells what it does
+    await ribbon(page, 'Interference').hover();
+    await page.waitForSelector('text=Finds components that overlap each other');
+    await page.mouse.move(700, 500);
+    await shoot(page, 'assembly-ui-tab');
+  });
+
+  it('marks rows, gives their tooltips and opens their menus', async () => {
+    assert.equal(await page.textContent('[data-occ="o1"] .asm-badge'), 'Grounded');
+    assert.equal(await page.locator('[data-occ="o2"] .asm-badge').count(), 0);
+    assert.equal(
+      await page.getAttribute('[data-occ="o2"]', 'title'),
+      'Double-click to edit in place · right-click for more',
+    );
+    assert.equal(
+      await page.getAttribute('[data-joint="j1"]', 'title'),
+      'Revolute · Block:1 to Plate:1 · double-click to edit',
+    );
+    await menuOn(page, '[data-occ="o1"]');
+    assert.deepEqual(await menuLabels(page), [
+      'Edit in Place',
+      'Rename',
+      'Unground',
+      'Move',
+      'Insert Another',
+      'Hide',
+      'Delete',
+    ]);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.asm-menu', { state: 'detached' });
+    await menuOn(page, '[data-joint="j1"]');
+    assert.deepEqual(await menuLabels(page), [
+      'Edit Joint',
+      'Drive Joint',
+      'Animate Joint',
+      'Rename',
+      'Suppress',
+      'Delete',
+    ]);
+    await page.screenshot({ path: join(SHOTS, 'assembly-ui-menu.png') });
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.asm-menu', { state: 'detached' });
+  });
+
+  it("shows a component's properties, and a joint's value typed in turns its part", async () => {
+    await page.click('[data-occ="o2"]');
+    await page.waitForSelector('.asm-props');
+    assert.equal(await page.textContent('.asm-props h3'), 'Block:1');
+    assert.equal(await page.textContent('.asm-props .pp-aside'), 'component');
+    const stats = await page.$$eval('.asm-props .stat', (els) =>
+      els.map((e) => [...e.children].map((c) => c.textContent)),
+    );
+    assert.deepEqual(stats.slice(0, 2), [
+      ['Bodies', '1'],
+      ['Volume', '1.00 cm³'],
+    ]);
+    // 1 cm³ of steel at 7.85 g/cm³, the kernel's volume a hair either side of it
+    assert.equal(stats[2][0], 'Mass');
+    assert.match(stats[2][1], /^7\.[89] g$/);
+    assert.equal(stats[2][2], 'each');
+    assert.equal(await page.textContent('.asm-pos-at'), '15 · 5 · 5 mm');
+    assert.equal(await page.textContent('.asm-pos-turn'), '0° · 0° · 0°');
+    assert.equal(
+      await page.$eval('.asm-props select', (s) => s.selectedOptions[0].textContent),
+      'Steel S235 · 7.85 g/cm³',
+    );
+    assert.deepEqual(await texts(page, '.asm-props .asm-buttons button'), [
+      'Edit in Place',
+      'Move',
+      'Joint',
+      'Insert Another',
+    ]);
+    await shoot(page, 'assembly-ui-props');
+
+    await page.click('[data-joint="j1"]');
+    await page.waitForSelector('.asm-props .asm-ties');
+    assert.equal(await page.textContent('.asm-props .asm-ties'), 'Block:1 → Plate:1');
+    assert.deepEqual(await occBox(page, 'o2'), [15, 5, 5, 25, 15, 15]);
+    await page.fill('.asm-props input[aria-label="Rotation"]', '90');
+    await page.waitForFunction(() => {
+      const b = window.__plovex.store.getState().result?.bodies.find((x) => x.key.startsWith('o2/'));
+      return b && Math.abs(b.bbox[1] - 5) > 1;
+    });
+    const turned = await occBox(page, 'o2');
+    assert.deepEqual([turned[3] - turned[0], turned[4] - turned[1], turned[5] - turned[2]], [10, 10, 10]);
+    assert.deepEqual([turned[2], turned[5]], [5, 15]);
+    await shoot(page, 'assembly-ui-joint');
+    await page.fill('.asm-props input[aria-label="Rotation"]', '0');
+    await page.waitForFunction(() => {
+      const b = window.__plovex.store.getState().result?.bodies.find((x) => x.key.startsWith('o2/'));
+      return b && Math.abs(b.bbox[1] - 5) < 1e-6;
+    });
+  });
+
+  it('lists the bill of materials, and finds the interference', async () => {
+    await ribbon(page, 'Bill of Materials').click();
+    await page.waitForSelector('.asm-bom');
+    assert.equal(await page.textContent('.asm-bom .pp-aside'), '3 parts');
+    const rows = await page.$$eval('.asm-bom tbody tr', (trs) =>
+      trs.map((tr) => [...tr.children].map((td) => td.textContent)),
+    );
+    assert.deepEqual(
+      rows.map((r) => r.slice(0, 4)),
+      [
+        ['1', 'Plate', '1', 'Steel S235'],
+        ['2', 'Block', '2', 'Steel S235'],
+      ],
+    );
+    assert.equal(rows[0][4], `${((4000 / 1000) * 7.85).toFixed(1)} g`);
+    assert.equal(await page.getAttribute('.asm-bom tbody tr', 'title'), 'made in this assembly · 4.00 cm³');
+    await shoot(page, 'assembly-ui-bom');
+    await page.click('.asm-bom button:has-text("Done")');
+    await page.waitForSelector('.asm-bom', { state: 'detached' });
+
+    await ribbon(page, 'Interference').click();
+    await page.waitForFunction(() => document.querySelector('.asm-interference .pp-aside')?.textContent === '2 found');
+    const hits = (await texts(page, '.asm-hit-names')).sort();
+    assert.deepEqual(hits, ['Block:1 ↔ Block:2', 'Plate:1 ↔ Block:2'].sort());
+    await shoot(page, 'assembly-ui-interference');
+    // the results stay while the selection changes, until Done
+    await page.click('[data-occ="o1"]');
+    assert.equal(await page.textContent('.asm-interference .pp-aside'), '2 found');
+    await page.click('.asm-interference button:has-text("Done")');
+    await page.waitForSelector('.asm-interference', { state: 'detached' });
+  });
+
+  it('exports the assembly as STEP from the Assemble tab', async () => {
+    await ribbon(page, 'Export STEP').click();
+    await waitForMessage(page, 'Exported Kit.step (2 parts, 3 components)');
+    const step = readFileSync(files.step, 'latin1');
+    for (const name of ['Plate', 'Block']) assert.match(step, new RegExp(`PRODUCT\\('${name}'`));
+  });
+
+  it('renames, hides, deletes and undoes', async () => {
+    await menuOn(page, '[data-occ="o3"]');
+    await page.click('.asm-menu .ctx-item:has-text("Rename")');
+    await page.waitForSelector('.asm-browser .rename-field');
+    await page.keyboard.type('Peg');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('.asm-browser .rename-field'));
+    assert.deepEqual(await rowNames(page), ['Plate:1', 'Peg:1', 'Peg:2']);
+
+    await page.click('[data-occ="o3"] .eye-btn');
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 2);
+    assert.match(await page.getAttribute('[data-occ="o3"]', 'class'), /is-rolledBack/);
+    assert.equal(await page.getAttribute('[data-occ="o3"] .eye-btn', 'title'), 'Show');
+    await ribbon(page, 'Show All').click();
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
+
+    await page.click('[data-occ="o3"]');
+    await ribbon(page, 'Delete').click();
+    await waitForMessage(page, 'Deleted 1 item  ·  Ctrl+Z brings it back');
+    assert.deepEqual(await rowNames(page), ['Plate:1', 'Peg:1']);
+    await page.click('button[aria-label="Undo"]');
+    await page.waitForFunction(() => document.querySelectorAll('.asm-browser [data-occ]').length === 3);
+    assert.deepEqual(await rowNames(page), ['Plate:1', 'Peg:1', 'Peg:2']);
+    await page.click('button[aria-label="Undo"]');
+    await page.waitForFunction(() => document.querySelector('[data-occ="o3"] .row-name')?.textContent === 'Block:2');
+  });
+
+  it('grounds two selected with one grounded, then ungrounds them', async () => {
+    await page.click('[data-occ="o1"]');
+    await page.click('[data-occ="o3"]', { modifiers: ['Control'] });
+    assert.equal(await ribbon(page, 'Ground').count(), 1);
+    await ribbon(page, 'Ground').click();
+    await page.waitForSelector('[data-occ="o3"] .asm-badge');
+    assert.equal(await ribbon(page, 'Unground').count(), 1);
+    await ribbon(page, 'Unground').click();
+    await page.waitForFunction(() => document.querySelectorAll('.asm-browser .asm-badge').length === 0);
+    await page.click('button[aria-label="Undo"]');
+    await page.click('button[aria-label="Undo"]');
+    await page.waitForFunction(() => document.querySelectorAll('.asm-browser .asm-badge').length === 1);
+  });
+
+  it("opens the view's menu over empty space", async () => {
+    await page.click('.viewport-host', { button: 'right', position: { x: 60, y: 520 } });
+    await page.waitForSelector('.asm-menu');
+    assert.deepEqual(await menuLabels(page), ['New Component', 'Insert Part', 'Joint', 'Zoom All']);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.asm-menu', { state: 'detached' });
+  });
+
+  it('edits a component in place: the Component tab first, the bar over the view, and back', async () => {
+    await page.dblclick('[data-occ="o1"] .row-name');
+    await page.waitForSelector('.asm-edit-bar');
+    assert.equal(await page.textContent('.asm-edit-bar span'), 'Editing Plate:1 in place');
+    assert.deepEqual((await texts(page, '.rb-tab')).slice(0, 2), ['Component', '3D Model']);
+    assert.equal(await page.textContent('.rb-tab.selected'), '3D Model');
+    assert.equal(await page.textContent('.browser-title span'), 'Plate');
+    await page.click('.rb-tab:has-text("Component")');
+    assert.deepEqual(await texts(page, '.rb-body .rb-title'), ['Editing Plate:1']);
+    await shoot(page, 'assembly-ui-in-place');
+    await page.click('.asm-edit-bar button');
+    await page.waitForSelector('.asm-browser');
+    assert.equal(await page.textContent('.rb-tab.selected'), 'Assemble');
+    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
+  });
+
+  it('inserts a part linked to its file, with its own menus and a read-only material', async () => {
+    await ribbon(page, 'Insert Part').click();
+    await page.waitForFunction(() => document.querySelectorAll('.asm-browser [data-occ]').length === 4);
+    assert.deepEqual((await rowNames(page)).slice(3), ['Pin:1']);
+    const row = `.asm-browser [data-occ][title="Linked to ${files.pin}"]`;
+    await page.waitForSelector(row);
+    assert.equal(await page.textContent('.asm-props .pp-aside'), 'linked part');
+    assert.equal(await page.textContent('.asm-props .asm-path'), files.pin);
+    assert.equal(await page.getAttribute('.asm-readonly', 'title'), "A linked part's material is set in its own file");
+    assert.equal(await page.textContent('.asm-readonly .asm-material'), 'Steel S235 · 7.85 g/cm³');
+    await page.waitForSelector('.asm-props select');
+    assert.equal(await page.locator('.asm-props select').count(), 1, 'the appearance only');
+    await shoot(page, 'assembly-ui-linked');
+    await menuOn(page, row);
+    assert.deepEqual((await menuLabels(page)).slice(0, 3), ['Open Part', 'Break Link', 'Rename']);
+    await page.click('.asm-menu .ctx-item:has-text("Open Part")');
+    await page.waitForFunction(() => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Pin');
+    assert.deepEqual(errors, []);
+  });
+});

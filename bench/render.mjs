@@ -4,7 +4,11 @@
 // studio's throughput against a bare path-tracer page on the same triangles and floor (target
 // >= 0.9x), the longest main-thread task while tracing against that page's one-tile time (target
 // <= 1.2x), and the scene hand-over against a bounding-volume build of the same triangles (target
-// <= 1.5x). Under the software rasteriser only the ratios mean something.
+// <= 1.5x). The bare page runs twice: unlit, as it always did (its rays end at the black sky and
+// cast no shadow rays), and lit as the studio is (the same two area lights and gradient sky, built
+// here from plain three.js objects), which tells what the studio adds over the tracer from what its
+// lighting costs. The hand-over is split into the page's own work and the wait for the graphics
+// side's first frame. Under the software rasteriser only the ratios mean something.
 /* global document */ // the page's, in the functions evaluated there
 import { openModulePage } from '../e2e/modulePage.mjs';
 
@@ -21,7 +25,9 @@ try {
     async ({ W, H, SAMPLES }) => {
       const THREE = await import('/e2e/pageThree.mjs');
       const { Studio } = await import('/src/render/Studio.ts');
-      const { WebGLPathTracer, MeshBVH, SAH } = await import('/bench/renderPage.mjs');
+      const { studioLayout } = await import('/src/render/studioLayout.ts');
+      const { STYLES } = await import('/src/render/studioStyles.ts');
+      const { WebGLPathTracer, GradientEquirectTexture, MeshBVH, SAH } = await import('/bench/renderPage.mjs');
       const settle = () => new Promise((done) => setTimeout(done, 0));
       const canvasRenderer = (x) => {
         const renderer = new THREE.WebGLRenderer({ antialias: true, alpha: true });
@@ -59,6 +65,7 @@ try {
       studio.setBodies([body], {});
       studio.apply({ ...settings, raytrace: false });
       studio.render(camera);
+      const handOverPage = performance.now() - t;
       sync(renderer);
       const handOver = performance.now() - t;
       warm.dispose();
@@ -104,6 +111,61 @@ try {
         () => studio.samples(),
       );
 
+      /** A bare tracer on `renderer` over `scene`, set up as the studio's. */
+      const bareTracer = (renderer, scene) => {
+        const tracer = new WebGLPathTracer(renderer);
+        tracer.tiles.set(2, 2);
+        tracer.bounces = 6;
+        tracer.minSamples = 1;
+        tracer.renderDelay = 0;
+        tracer.setScene(scene, camera);
+        return tracer;
+      };
+      const traceBare = (renderer, tracer) =>
+        trace(
+          () => {
+            tracer.renderSample();
+            sync(renderer);
+          },
+          () => Math.floor(tracer.samples + 1e-6),
+        );
+
+      // the bare page lit as the studio: on the studio's canvas, whose tracer program it shares,
+      // so its first sample waits for no compile and only its throughput and step count
+      studio.dispose();
+      const box = new THREE.Box3().setFromObject(body);
+      const l = studioLayout({ min: box.min.toArray(), max: box.max.toArray() });
+      const style = STYLES[settings.lighting];
+      const lit = new THREE.Scene();
+      const sky = new GradientEquirectTexture(64);
+      sky.topColor.set(style.skyTop);
+      sky.bottomColor.set(style.skyBottom);
+      sky.exponent = style.exponent;
+      sky.update();
+      lit.environment = sky;
+      lit.background = sky;
+      lit.environmentIntensity = style.environment;
+      const litFloor = new THREE.Mesh(
+        new THREE.CircleGeometry(l.floor.radius, 96),
+        new THREE.MeshStandardMaterial({ color: style.floor, roughness: 0.5 }),
+      );
+      litFloor.rotation.x = -Math.PI / 2;
+      litFloor.position.set(...l.floor.at);
+      lit.add(new THREE.Mesh(geometry, new THREE.MeshStandardMaterial({ color: 0x9aa3b5, roughness: 0.55 })), litFloor);
+      for (const [spot, strength] of [
+        [l.key, style.key],
+        [l.fill, style.fill],
+      ]) {
+        const light = new THREE.RectAreaLight(0xffffff, strength, spot.side, spot.side);
+        light.position.set(...spot.at);
+        light.lookAt(...l.center);
+        lit.add(light);
+      }
+      const litTracer = bareTracer(renderer, lit);
+      const plainLit = await traceBare(renderer, litTracer);
+      litTracer.dispose();
+      sky.dispose();
+
       // the bare page: the tracer alone on the same triangles and a floor, set up alike
       const bareRenderer = canvasRenderer(W + 20);
       const bare = new THREE.Scene();
@@ -114,23 +176,11 @@ try {
       floor.rotation.x = -Math.PI / 2;
       floor.position.y = -40;
       bare.add(new THREE.Mesh(geometry, new THREE.MeshStandardMaterial({ color: 0x9aa3b5 })), floor);
-      const tracer = new WebGLPathTracer(bareRenderer);
-      tracer.tiles.set(2, 2);
-      tracer.bounces = 6;
-      tracer.minSamples = 1;
-      tracer.renderDelay = 0;
-      tracer.setScene(bare, camera);
-      const plain = await trace(
-        () => {
-          tracer.renderSample();
-          sync(bareRenderer);
-        },
-        () => Math.floor(tracer.samples + 1e-6),
-      );
-      studio.dispose();
+      const tracer = bareTracer(bareRenderer, bare);
+      const plain = await traceBare(bareRenderer, tracer);
       tracer.dispose();
       // the hand-over's own share: its timing includes one realtime frame
-      return { triangles, handOver: handOver - frame, bvh, frame, traced, plain };
+      return { triangles, handOver: handOver - frame, handOverPage, bvh, frame, traced, plain, plainLit };
     },
     { W, H, SAMPLES },
   );
@@ -148,7 +198,13 @@ try {
     `  longest main-thread step while tracing ${f(r.traced.longest)} ms against the bare one-tile ${f(r.plain.longest)} ms = ${(r.traced.longest / r.plain.longest).toFixed(2)}x (target <= 1.2x)`,
   );
   console.log(
+    `  lit as the studio, the bare page: ${r.plainLit.perSecond.toFixed(3)} samples/s, studio = ${(r.traced.perSecond / r.plainLit.perSecond).toFixed(2)}x; longest step ${f(r.plainLit.longest)} ms, studio = ${(r.traced.longest / r.plainLit.longest).toFixed(2)}x`,
+  );
+  console.log(
     `  hand-over ${f(r.handOver)} ms against a hierarchy build of ${f(r.bvh)} ms = ${(r.handOver / r.bvh).toFixed(2)}x (target <= 1.5x)`,
+  );
+  console.log(
+    `    the page's own work ${f(r.handOverPage)} ms = ${(r.handOverPage / r.bvh).toFixed(2)}x; the rest waits for the first frame's drawing (the new sky's reflection maps)`,
   );
   if (session.errors.length) console.log(`  page errors: ${session.errors.join('; ')}`);
 } finally {

@@ -339,6 +339,26 @@ describe('leaving', () => {
     });
   });
 
+  it('traces the bodies’ own buffers with a blank tangent, so the tracer derives no tangents', () => {
+    const g = new THREE.BufferGeometry();
+    g.setAttribute('position', new THREE.BufferAttribute(new Float32Array([0, 0, 0, 1, 0, 0, 0, 1, 0]), 3));
+    g.setAttribute('normal', new THREE.BufferAttribute(new Float32Array([0, 0, 1, 0, 0, 1, 0, 0, 1]), 3));
+    g.setIndex([0, 1, 2]);
+    const studio = new Studio(renderer.asRenderer(), () => tracer);
+    studio.setBodies([new THREE.Mesh(g)], {});
+    const traced = (studio.scene.children.find((o) => o instanceof THREE.Mesh && o !== studio.floor) as THREE.Mesh)
+      .geometry;
+    expect([traced.index, traced.getAttribute('position'), traced.getAttribute('normal')]).toEqual([
+      g.index,
+      g.getAttribute('position'),
+      g.getAttribute('normal'),
+    ]);
+    expect(traced.getAttribute('position')).toBe(g.getAttribute('position'));
+    expect([...(traced.getAttribute('tangent').array as Float32Array)]).toEqual(new Array(12).fill(0));
+    expect(g.getAttribute('tangent')).toBeUndefined();
+    studio.dispose();
+  });
+
   it('frees all the studio made: tracer, floor, lights, sky and body materials, not the bodies’ geometry', () => {
     const body = boxBody([1, 1, 1], [0, 0, 0]);
     const studio = new Studio(renderer.asRenderer(), () => tracer);
@@ -353,9 +373,18 @@ describe('leaving', () => {
     watch('body material', bodyMesh.material as THREE.Material);
     watch('sky', studio.scene.environment!);
     watch('body geometry', body.geometry);
+    watch('studio geometry', bodyMesh.geometry);
+    const studioGeometry = bodyMesh.geometry;
     studio.dispose();
-    expect([...freed].sort()).toEqual(['body material', 'floor geometry', 'floor material', 'sky']);
+    expect([...freed].sort()).toEqual(['body material', 'floor geometry', 'floor material', 'sky', 'studio geometry']);
     expect([tracer.disposed, studio.scene.children.length]).toEqual([true, 0]);
+    // the studio geometry gave the body's buffers back before it was freed, so the renderer keeps them
+    expect(Object.keys(studioGeometry.attributes)).toEqual(['tangent']);
+    expect([studioGeometry.index, Object.keys(body.geometry.attributes).sort()]).toEqual([
+      null,
+      ['normal', 'position', 'uv'],
+    ]);
+    expect(body.geometry.index).not.toBeNull();
   });
 
   it('stops tracing while the graphics context is lost and starts again with the scene anew once it is back', () => {

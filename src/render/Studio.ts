@@ -9,6 +9,7 @@ import { GradientEquirectTexture, WebGLPathTracer } from 'three-gpu-pathtracer';
 import { RectAreaLightUniformsLib } from 'three/examples/jsm/lights/RectAreaLightUniformsLib.js';
 import type { RenderSettings } from '../model/options';
 import type { V3 } from '../model/types';
+import { disposeStudioGeometry, studioGeometry } from './studioGeometry';
 import { studioLayout, type Box3Like } from './studioLayout';
 import { studioMaterial } from './studioMaterials';
 import { STYLES } from './studioStyles';
@@ -41,7 +42,9 @@ export type TracerFactory = (renderer: THREE.WebGLRenderer) => StudioTracer;
 /** The body meshes the studio is given, by body index, and the appearance id of each. */
 export type BodyLooks = ReadonlyMap<number, string> | Readonly<Record<number, string>>;
 
-const SKY_SIZE = 256;
+/** the sky's side in texels: it is a smooth vertical gradient, and every texel costs at each
+ * lighting change (painting it, the tracer's sampling tables, the raster's reflection maps) */
+const SKY_SIZE = 64;
 const FLOOR_SEGMENTS = 96;
 
 function lookOf(looks: BodyLooks, index: number): string | undefined {
@@ -117,6 +120,8 @@ export class Studio {
   private readonly sky = new GradientEquirectTexture(SKY_SIZE);
   private readonly tracer: StudioTracer;
   private bodies: THREE.Mesh[] = [];
+  /** the body geometry each studio mesh's geometry borrows from, by mesh */
+  private borrowed = new Map<THREE.Mesh, THREE.BufferGeometry>();
   private bodyMaterials: THREE.Material[] = [];
   private settings: RenderSettings | null = null;
   /** the lighting the sky was last painted for */
@@ -154,7 +159,7 @@ export class Studio {
     this.tracer = t;
   }
 
-  /** Takes the bodies' meshes (their geometry is shared, not owned) and lays the studio out round them. */
+  /** Takes the bodies' meshes (their geometry's buffers are borrowed, not owned) and lays the studio out round them. */
   setBodies(meshes: readonly THREE.Mesh[], looks: BodyLooks): void {
     this.dropBodies();
     const byLook = new Map<string, THREE.Material>();
@@ -170,7 +175,8 @@ export class Studio {
         byLook.set(id, material);
         this.bodyMaterials.push(material);
       }
-      const mesh = new THREE.Mesh(g, material);
+      const mesh = new THREE.Mesh(studioGeometry(g), material);
+      this.borrowed.set(mesh, g);
       source.updateWorldMatrix(true, false);
       mesh.matrixAutoUpdate = false;
       mesh.matrix.copy(source.matrixWorld);
@@ -332,7 +338,9 @@ export class Studio {
 
   private dropBodies(): void {
     for (const m of this.bodies) this.scene.remove(m);
+    for (const [mesh, body] of this.borrowed) disposeStudioGeometry(mesh.geometry, body);
     for (const m of this.bodyMaterials) m.dispose();
+    this.borrowed.clear();
     this.bodies = [];
     this.bodyMaterials = [];
   }

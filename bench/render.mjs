@@ -7,8 +7,9 @@
 // <= 1.5x). The bare page runs twice: unlit, as it always did (its rays end at the black sky and
 // cast no shadow rays), and lit as the studio is (the same two area lights and gradient sky, built
 // here from plain three.js objects), which tells what the studio adds over the tracer from what its
-// lighting costs. The hand-over is split into the page's own work and the wait for the graphics
-// side's first frame. Under the software rasteriser only the ratios mean something.
+// lighting costs. The hand-over is an entry after a first one has come and gone, split into the
+// page's own work and the wait for the graphics side's first frame. Under the software rasteriser
+// only the ratios mean something.
 /* global document */ // the page's, in the functions evaluated there
 import { openModulePage } from '../e2e/modulePage.mjs';
 
@@ -52,15 +53,19 @@ try {
       camera.updateMatrixWorld();
       const settings = { lighting: 'studio', ground: true, raytrace: true, maxSamples: 4000, scale: 1 };
 
-      // the hand-over: bodies, settings and the tracer's scene, against a hierarchy build alone
+      // the hand-over: bodies, settings and the tracer's scene, against a hierarchy build alone. The
+      // first entry compiles the studio's programs and makes the sky's reflection maps; the timed
+      // one enters again after leaving, as the user does, with what the first left behind
       const renderer = canvasRenderer(0);
+      let t = performance.now();
       const warm = new Studio(renderer);
       warm.setBodies([body], {});
       warm.apply({ ...settings, raytrace: false });
       warm.render(camera);
       sync(renderer);
-      // the warm studio stays until the hand-over is timed, so that its raster programs stay compiled
-      let t = performance.now();
+      const firstEntry = performance.now() - t;
+      warm.dispose();
+      t = performance.now();
       const studio = new Studio(renderer);
       studio.setBodies([body], {});
       studio.apply({ ...settings, raytrace: false });
@@ -68,7 +73,6 @@ try {
       const handOverPage = performance.now() - t;
       sync(renderer);
       const handOver = performance.now() - t;
-      warm.dispose();
       const merged = geometry.clone();
       t = performance.now();
       new MeshBVH(merged, { strategy: SAH, maxLeafTris: 1, indirect: true });
@@ -151,7 +155,10 @@ try {
       );
       litFloor.rotation.x = -Math.PI / 2;
       litFloor.position.set(...l.floor.at);
-      lit.add(new THREE.Mesh(geometry, new THREE.MeshStandardMaterial({ color: 0x9aa3b5, roughness: 0.55 })), litFloor);
+      lit.add(
+        new THREE.Mesh(geometry, new THREE.MeshStandardMaterial({ color: 0x9aa3b5, metalness: 0.15, roughness: 0.55 })),
+        litFloor,
+      );
       for (const [spot, strength] of [
         [l.key, style.key],
         [l.fill, style.fill],
@@ -180,7 +187,7 @@ try {
       const plain = await traceBare(bareRenderer, tracer);
       tracer.dispose();
       // the hand-over's own share: its timing includes one realtime frame
-      return { triangles, handOver: handOver - frame, handOverPage, bvh, frame, traced, plain, plainLit };
+      return { triangles, firstEntry, handOver: handOver - frame, handOverPage, bvh, frame, traced, plain, plainLit };
     },
     { W, H, SAMPLES },
   );
@@ -200,6 +207,7 @@ try {
   console.log(
     `  lit as the studio, the bare page: ${r.plainLit.perSecond.toFixed(3)} samples/s, studio = ${(r.traced.perSecond / r.plainLit.perSecond).toFixed(2)}x; longest step ${f(r.plainLit.longest)} ms, studio = ${(r.traced.longest / r.plainLit.longest).toFixed(2)}x`,
   );
+  console.log(`  first entry (compiles the studio's programs, makes the sky's reflection maps): ${f(r.firstEntry)} ms`);
   console.log(
     `  hand-over ${f(r.handOver)} ms against a hierarchy build of ${f(r.bvh)} ms = ${(r.handOver / r.bvh).toFixed(2)}x (target <= 1.5x)`,
   );

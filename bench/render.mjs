@@ -212,7 +212,7 @@ try {
     `  hand-over ${f(r.handOver)} ms against a hierarchy build of ${f(r.bvh)} ms = ${(r.handOver / r.bvh).toFixed(2)}x (target <= 1.5x)`,
   );
   console.log(
-    `    the page's own work ${f(r.handOverPage)} ms = ${(r.handOverPage / r.bvh).toFixed(2)}x; the rest waits for the first frame's drawing (the new sky's reflection maps)`,
+    `    the page's own work ${f(r.handOverPage)} ms = ${(r.handOverPage / r.bvh).toFixed(2)}x; the rest waits for the graphics side`,
   );
   if (session.errors.length) console.log(`  page errors: ${session.errors.join('; ')}`);
 } finally {

@@ -42,8 +42,10 @@ export type TracerFactory = (renderer: THREE.WebGLRenderer) => StudioTracer;
 /** The body meshes the studio is given, by body index, and the appearance id of each. */
 export type BodyLooks = ReadonlyMap<number, string> | Readonly<Record<number, string>>;
 
-/** the sky's side in texels: it is a smooth vertical gradient, and every texel costs at each
- * lighting change (painting it, the tracer's sampling tables, the raster's reflection maps) */
+/**
+ * The sky's side in texels: it is a smooth vertical gradient, and each texel costs at every
+ * lighting change (painting it, the tracer's sampling tables).
+ */
 const SKY_SIZE = 64;
 const FLOOR_SEGMENTS = 96;
 
@@ -154,7 +156,7 @@ export class Studio {
   private readonly tracer: StudioTracer;
   private bodies: THREE.Mesh[] = [];
   /** the body geometry each studio mesh's geometry borrows from, by mesh */
-  private borrowed = new Map<THREE.Mesh, THREE.BufferGeometry>();
+  private readonly borrowed = new Map<THREE.Mesh, THREE.BufferGeometry>();
   private bodyMaterials: THREE.Material[] = [];
   private settings: RenderSettings | null = null;
   /** the lighting the sky was last painted for */

@@ -96,15 +96,18 @@ try {
         const first = performance.now() - start;
         if (firstOnly) return { first };
         let longest = 0;
+        let steps = 0;
         const from = samples();
         const t0 = performance.now();
         while (samples() < from + SAMPLES) {
           const s = performance.now();
           step();
           longest = Math.max(longest, performance.now() - s);
+          steps++;
           await settle();
         }
-        return { first, perSecond: (samples() - from) / ((performance.now() - t0) / 1000), longest };
+        const elapsed = performance.now() - t0;
+        return { first, perSecond: (samples() - from) / (elapsed / 1000), longest, mean: elapsed / steps };
       };
       studio.apply(settings);
       const traced = await trace(
@@ -205,7 +208,7 @@ try {
     `  longest main-thread step while tracing ${f(r.traced.longest)} ms against the bare one-tile ${f(r.plain.longest)} ms = ${(r.traced.longest / r.plain.longest).toFixed(2)}x (target <= 1.2x)`,
   );
   console.log(
-    `  lit as the studio, the bare page: ${r.plainLit.perSecond.toFixed(3)} samples/s, studio = ${(r.traced.perSecond / r.plainLit.perSecond).toFixed(2)}x; longest step ${f(r.plainLit.longest)} ms, studio = ${(r.traced.longest / r.plainLit.longest).toFixed(2)}x`,
+    `  lit as the studio, the bare page: ${r.plainLit.perSecond.toFixed(3)} samples/s, studio = ${(r.traced.perSecond / r.plainLit.perSecond).toFixed(2)}x; longest step ${f(r.plainLit.longest)} ms, studio = ${(r.traced.longest / r.plainLit.longest).toFixed(2)}x; mean step ${f(r.plainLit.mean)} ms, studio ${f(r.traced.mean)} ms = ${(r.traced.mean / r.plainLit.mean).toFixed(2)}x`,
   );
   console.log(`  first entry (compiles the studio's programs, makes the sky's reflection maps): ${f(r.firstEntry)} ms`);
   console.log(

@@ -17,13 +17,15 @@ const W = 640;
 const H = 400;
 /** whole samples timed for the throughput, after the first */
 const SAMPLES = 3;
+/** timed entries into the studio, and hierarchy builds */
+const HAND_OVERS = 3;
 
 const session = await openModulePage({ width: W * 2 + 20, height: H + 20 });
 const { page } = session;
 page.setDefaultTimeout(30 * 60_000);
 try {
   const r = await page.evaluate(
-    async ({ W, H, SAMPLES }) => {
+    async ({ W, H, SAMPLES, HAND_OVERS }) => {
       const THREE = await import('/e2e/pageThree.mjs');
       const { Studio } = await import('/src/render/Studio.ts');
       const { studioLayout } = await import('/src/render/studioLayout.ts');
@@ -55,28 +57,40 @@ try {
 
       // the hand-over: bodies, settings and the tracer's scene, against a hierarchy build alone. The
       // first entry compiles the studio's programs and makes the sky's reflection maps; the timed
-      // one enters again after leaving, as the user does, with what the first left behind
+      // ones enter again after leaving, as the user does, with what the one before left behind.
+      // Entries and builds take turns, HAND_OVERS of each, and their medians count, so that a
+      // moment of load on the shared machine does not decide the ratio.
       const renderer = canvasRenderer(0);
+      const enter = () => {
+        const s = new Studio(renderer);
+        s.setBodies([body], {});
+        s.apply({ ...settings, raytrace: false });
+        s.render(camera);
+        return s;
+      };
       let t = performance.now();
-      const warm = new Studio(renderer);
-      warm.setBodies([body], {});
-      warm.apply({ ...settings, raytrace: false });
-      warm.render(camera);
+      let studio = enter();
       sync(renderer);
       const firstEntry = performance.now() - t;
-      warm.dispose();
-      t = performance.now();
-      const studio = new Studio(renderer);
-      studio.setBodies([body], {});
-      studio.apply({ ...settings, raytrace: false });
-      studio.render(camera);
-      const handOverPage = performance.now() - t;
-      sync(renderer);
-      const handOver = performance.now() - t;
-      const merged = geometry.clone();
-      t = performance.now();
-      new MeshBVH(merged, { strategy: SAH, maxLeafTris: 1, indirect: true });
-      const bvh = performance.now() - t;
+      const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+      const pages = [];
+      const entries = [];
+      const builds = [];
+      for (let i = 0; i < HAND_OVERS; i++) {
+        studio.dispose();
+        t = performance.now();
+        studio = enter();
+        pages.push(performance.now() - t);
+        sync(renderer);
+        entries.push(performance.now() - t);
+        const merged = geometry.clone();
+        t = performance.now();
+        new MeshBVH(merged, { strategy: SAH, maxLeafTris: 1, indirect: true });
+        builds.push(performance.now() - t);
+      }
+      const handOverPage = median(pages);
+      const handOver = median(entries);
+      const bvh = median(builds);
 
       // realtime frames of the same studio scene
       t = performance.now();
@@ -192,7 +206,7 @@ try {
       // the hand-over's own share: its timing includes one realtime frame
       return { triangles, firstEntry, handOver: handOver - frame, handOverPage, bvh, frame, traced, plain, plainLit };
     },
-    { W, H, SAMPLES },
+    { W, H, SAMPLES, HAND_OVERS },
   );
   const f = (v) => v.toFixed(1);
   const samplePeriod = 1000 / r.traced.perSecond;
@@ -212,7 +226,7 @@ try {
   );
   console.log(`  first entry (compiles the studio's programs, makes the sky's reflection maps): ${f(r.firstEntry)} ms`);
   console.log(
-    `  hand-over ${f(r.handOver)} ms against a hierarchy build of ${f(r.bvh)} ms = ${(r.handOver / r.bvh).toFixed(2)}x (target <= 1.5x)`,
+    `  hand-over (median of ${HAND_OVERS}) ${f(r.handOver)} ms against a hierarchy build of ${f(r.bvh)} ms = ${(r.handOver / r.bvh).toFixed(2)}x (target <= 1.5x)`,
   );
   console.log(
     `    the page's own work ${f(r.handOverPage)} ms = ${(r.handOverPage / r.bvh).toFixed(2)}x; the rest waits for the graphics side`,

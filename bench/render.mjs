@@ -4,7 +4,12 @@
 // studio's throughput against a bare path-tracer page on the same triangles and floor (target
 // >= 0.9x), the longest main-thread task while tracing against that page's one-tile time (target
 // <= 1.2x), and the scene hand-over against a bounding-volume build of the same triangles (target
-// <= 1.5x). Under the software rasteriser only the ratios mean something.
+// <= 1.5x). The bare page runs twice: unlit, as it always did (its rays end at the black sky and
+// cast no shadow rays), and lit as the studio is (the same two area lights and gradient sky, built
+// here from plain three.js objects), which tells what the studio adds over the tracer from what its
+// lighting costs. The hand-over is an entry after a first one has come and gone, split into the
+// page's own work and the wait for the graphics side's first frame. Under the software rasteriser
+// only the ratios mean something.
 /* global document */ // the page's, in the functions evaluated there
 import { openModulePage } from '../e2e/modulePage.mjs';
 
@@ -12,16 +17,20 @@ const W = 640;
 const H = 400;
 /** whole samples timed for the throughput, after the first */
 const SAMPLES = 3;
+/** timed entries into the studio, and hierarchy builds */
+const HAND_OVERS = 3;
 
 const session = await openModulePage({ width: W * 2 + 20, height: H + 20 });
 const { page } = session;
 page.setDefaultTimeout(30 * 60_000);
 try {
   const r = await page.evaluate(
-    async ({ W, H, SAMPLES }) => {
+    async ({ W, H, SAMPLES, HAND_OVERS }) => {
       const THREE = await import('/e2e/pageThree.mjs');
       const { Studio } = await import('/src/render/Studio.ts');
-      const { WebGLPathTracer, MeshBVH, SAH } = await import('/bench/renderPage.mjs');
+      const { studioLayout } = await import('/src/render/studioLayout.ts');
+      const { STYLES } = await import('/src/render/studioStyles.ts');
+      const { WebGLPathTracer, GradientEquirectTexture, MeshBVH, SAH } = await import('/bench/renderPage.mjs');
       const settle = () => new Promise((done) => setTimeout(done, 0));
       const canvasRenderer = (x) => {
         const renderer = new THREE.WebGLRenderer({ antialias: true, alpha: true });
@@ -46,26 +55,42 @@ try {
       camera.updateMatrixWorld();
       const settings = { lighting: 'studio', ground: true, raytrace: true, maxSamples: 4000, scale: 1 };
 
-      // the hand-over: bodies, settings and the tracer's scene, against a hierarchy build alone
+      // the hand-over: bodies, settings and the tracer's scene, against a hierarchy build alone. The
+      // first entry compiles the studio's programs and makes the sky's reflection maps; the timed
+      // ones enter again after leaving, as the user does, with what the one before left behind.
+      // Entries and builds take turns, HAND_OVERS of each, and their medians count, so that a
+      // moment of load on the shared machine does not decide the ratio.
       const renderer = canvasRenderer(0);
-      const warm = new Studio(renderer);
-      warm.setBodies([body], {});
-      warm.apply({ ...settings, raytrace: false });
-      warm.render(camera);
-      sync(renderer);
-      // the warm studio stays until the hand-over is timed, so that its raster programs stay compiled
+      const enter = () => {
+        const s = new Studio(renderer);
+        s.setBodies([body], {});
+        s.apply({ ...settings, raytrace: false });
+        s.render(camera);
+        return s;
+      };
       let t = performance.now();
-      const studio = new Studio(renderer);
-      studio.setBodies([body], {});
-      studio.apply({ ...settings, raytrace: false });
-      studio.render(camera);
+      let studio = enter();
       sync(renderer);
-      const handOver = performance.now() - t;
-      warm.dispose();
-      const merged = geometry.clone();
-      t = performance.now();
-      new MeshBVH(merged, { strategy: SAH, maxLeafTris: 1, indirect: true });
-      const bvh = performance.now() - t;
+      const firstEntry = performance.now() - t;
+      const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+      const pages = [];
+      const entries = [];
+      const builds = [];
+      for (let i = 0; i < HAND_OVERS; i++) {
+        studio.dispose();
+        t = performance.now();
+        studio = enter();
+        pages.push(performance.now() - t);
+        sync(renderer);
+        entries.push(performance.now() - t);
+        const merged = geometry.clone();
+        t = performance.now();
+        new MeshBVH(merged, { strategy: SAH, maxLeafTris: 1, indirect: true });
+        builds.push(performance.now() - t);
+      }
+      const handOverPage = median(pages);
+      const handOver = median(entries);
+      const bvh = median(builds);
 
       // realtime frames of the same studio scene
       t = performance.now();
@@ -85,15 +110,18 @@ try {
         const first = performance.now() - start;
         if (firstOnly) return { first };
         let longest = 0;
+        let steps = 0;
         const from = samples();
         const t0 = performance.now();
         while (samples() < from + SAMPLES) {
           const s = performance.now();
           step();
           longest = Math.max(longest, performance.now() - s);
+          steps++;
           await settle();
         }
-        return { first, perSecond: (samples() - from) / ((performance.now() - t0) / 1000), longest };
+        const elapsed = performance.now() - t0;
+        return { first, perSecond: (samples() - from) / (elapsed / 1000), longest, mean: elapsed / steps };
       };
       studio.apply(settings);
       const traced = await trace(
@@ -103,6 +131,64 @@ try {
         },
         () => studio.samples(),
       );
+
+      /** A bare tracer on `renderer` over `scene`, set up as the studio's. */
+      const bareTracer = (renderer, scene) => {
+        const tracer = new WebGLPathTracer(renderer);
+        tracer.tiles.set(2, 2);
+        tracer.bounces = 6;
+        tracer.minSamples = 1;
+        tracer.renderDelay = 0;
+        tracer.setScene(scene, camera);
+        return tracer;
+      };
+      const traceBare = (renderer, tracer) =>
+        trace(
+          () => {
+            tracer.renderSample();
+            sync(renderer);
+          },
+          () => Math.floor(tracer.samples + 1e-6),
+        );
+
+      // the bare page lit as the studio: on the studio's canvas, whose tracer program it shares,
+      // so its first sample waits for no compile and only its throughput and step count
+      studio.dispose();
+      const box = new THREE.Box3().setFromObject(body);
+      const l = studioLayout({ min: box.min.toArray(), max: box.max.toArray() });
+      const style = STYLES[settings.lighting];
+      const lit = new THREE.Scene();
+      const sky = new GradientEquirectTexture(64);
+      sky.topColor.set(style.skyTop);
+      sky.bottomColor.set(style.skyBottom);
+      sky.exponent = style.exponent;
+      sky.update();
+      lit.environment = sky;
+      lit.background = sky;
+      lit.environmentIntensity = style.environment;
+      const litFloor = new THREE.Mesh(
+        new THREE.CircleGeometry(l.floor.radius, 96),
+        new THREE.MeshStandardMaterial({ color: style.floor, roughness: 0.5 }),
+      );
+      litFloor.rotation.x = -Math.PI / 2;
+      litFloor.position.set(...l.floor.at);
+      lit.add(
+        new THREE.Mesh(geometry, new THREE.MeshStandardMaterial({ color: 0x9aa3b5, metalness: 0.15, roughness: 0.55 })),
+        litFloor,
+      );
+      for (const [spot, strength] of [
+        [l.key, style.key],
+        [l.fill, style.fill],
+      ]) {
+        const light = new THREE.RectAreaLight(0xffffff, strength, spot.side, spot.side);
+        light.position.set(...spot.at);
+        light.lookAt(...l.center);
+        lit.add(light);
+      }
+      const litTracer = bareTracer(renderer, lit);
+      const plainLit = await traceBare(renderer, litTracer);
+      litTracer.dispose();
+      sky.dispose();
 
       // the bare page: the tracer alone on the same triangles and a floor, set up alike
       const bareRenderer = canvasRenderer(W + 20);
@@ -114,25 +200,13 @@ try {
       floor.rotation.x = -Math.PI / 2;
       floor.position.y = -40;
       bare.add(new THREE.Mesh(geometry, new THREE.MeshStandardMaterial({ color: 0x9aa3b5 })), floor);
-      const tracer = new WebGLPathTracer(bareRenderer);
-      tracer.tiles.set(2, 2);
-      tracer.bounces = 6;
-      tracer.minSamples = 1;
-      tracer.renderDelay = 0;
-      tracer.setScene(bare, camera);
-      const plain = await trace(
-        () => {
-          tracer.renderSample();
-          sync(bareRenderer);
-        },
-        () => Math.floor(tracer.samples + 1e-6),
-      );
-      studio.dispose();
+      const tracer = bareTracer(bareRenderer, bare);
+      const plain = await traceBare(bareRenderer, tracer);
       tracer.dispose();
       // the hand-over's own share: its timing includes one realtime frame
-      return { triangles, handOver: handOver - frame, bvh, frame, traced, plain };
+      return { triangles, firstEntry, handOver: handOver - frame, handOverPage, bvh, frame, traced, plain, plainLit };
     },
-    { W, H, SAMPLES },
+    { W, H, SAMPLES, HAND_OVERS },
   );
   const f = (v) => v.toFixed(1);
   const samplePeriod = 1000 / r.traced.perSecond;
@@ -148,7 +222,14 @@ try {
     `  longest main-thread step while tracing ${f(r.traced.longest)} ms against the bare one-tile ${f(r.plain.longest)} ms = ${(r.traced.longest / r.plain.longest).toFixed(2)}x (target <= 1.2x)`,
   );
   console.log(
-    `  hand-over ${f(r.handOver)} ms against a hierarchy build of ${f(r.bvh)} ms = ${(r.handOver / r.bvh).toFixed(2)}x (target <= 1.5x)`,
+    `  lit as the studio, the bare page: ${r.plainLit.perSecond.toFixed(3)} samples/s, studio = ${(r.traced.perSecond / r.plainLit.perSecond).toFixed(2)}x; longest step ${f(r.plainLit.longest)} ms, studio = ${(r.traced.longest / r.plainLit.longest).toFixed(2)}x; mean step ${f(r.plainLit.mean)} ms, studio ${f(r.traced.mean)} ms = ${(r.traced.mean / r.plainLit.mean).toFixed(2)}x`,
+  );
+  console.log(`  first entry (compiles the studio's programs, makes the sky's reflection maps): ${f(r.firstEntry)} ms`);
+  console.log(
+    `  hand-over (median of ${HAND_OVERS}) ${f(r.handOver)} ms against a hierarchy build of ${f(r.bvh)} ms = ${(r.handOver / r.bvh).toFixed(2)}x (target <= 1.5x)`,
+  );
+  console.log(
+    `    the page's own work ${f(r.handOverPage)} ms = ${(r.handOverPage / r.bvh).toFixed(2)}x; the rest waits for the graphics side`,
   );
   if (session.errors.length) console.log(`  page errors: ${session.errors.join('; ')}`);
 } finally {

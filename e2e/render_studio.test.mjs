@@ -191,14 +191,17 @@ describe('the render studio', () => {
     const memory = () => page.evaluate(() => window.__plovex.rendererMemory());
     const frames = () =>
       page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-    await frames();
-    const held = await memory();
-    for (let i = 0; i < 5; i++) {
+    const enterAndLeave = async () => {
       await page.evaluate(() => window.__plovex.store.getState().setEnv('render'));
       await waitForSamples(1);
       await page.evaluate(() => window.__plovex.store.getState().setEnv('model'));
       await frames();
-    }
+    };
+    // a studio leaves its materials and sky to the next one, so what the renderer holds between
+    // entries is settled after one entry like the ones counted
+    await enterAndLeave();
+    const held = await memory();
+    for (let i = 0; i < 5; i++) await enterAndLeave();
     assert.deepEqual(await memory(), held);
     assert.deepEqual(wb.failures, []);
   });

@@ -339,7 +339,27 @@ describe('leaving', () => {
     });
   });
 
-  it('frees all the studio made: tracer, floor, lights, sky and body materials, not the bodies’ geometry', () => {
+  it('traces the bodies’ own buffers with a blank tangent, so the tracer derives no tangents', () => {
+    const g = new THREE.BufferGeometry();
+    g.setAttribute('position', new THREE.BufferAttribute(new Float32Array([0, 0, 0, 1, 0, 0, 0, 1, 0]), 3));
+    g.setAttribute('normal', new THREE.BufferAttribute(new Float32Array([0, 0, 1, 0, 0, 1, 0, 0, 1]), 3));
+    g.setIndex([0, 1, 2]);
+    const studio = new Studio(renderer.asRenderer(), () => tracer);
+    studio.setBodies([new THREE.Mesh(g)], {});
+    const traced = (studio.scene.children.find((o) => o instanceof THREE.Mesh && o !== studio.floor) as THREE.Mesh)
+      .geometry;
+    expect([traced.index, traced.getAttribute('position'), traced.getAttribute('normal')]).toEqual([
+      g.index,
+      g.getAttribute('position'),
+      g.getAttribute('normal'),
+    ]);
+    expect(traced.getAttribute('position')).toBe(g.getAttribute('position'));
+    expect([...(traced.getAttribute('tangent').array as Float32Array)]).toEqual(new Array(12).fill(0));
+    expect(g.getAttribute('tangent')).toBeUndefined();
+    studio.dispose();
+  });
+
+  it('frees what it made but its materials and sky, which the next studio takes over and frees in turn', () => {
     const body = boxBody([1, 1, 1], [0, 0, 0]);
     const studio = new Studio(renderer.asRenderer(), () => tracer);
     studio.setBodies([body], { 0: 'glass' });
@@ -348,14 +368,44 @@ describe('leaving', () => {
     const watch = (name: string, o: THREE.EventDispatcher<{ dispose: object }>) =>
       o.addEventListener('dispose', () => freed.push(name));
     const bodyMesh = studio.scene.children.find((o) => o instanceof THREE.Mesh && o !== studio.floor) as THREE.Mesh;
+    const sky = studio.scene.environment!;
     watch('floor geometry', studio.floor.geometry);
     watch('floor material', studio.floor.material);
     watch('body material', bodyMesh.material as THREE.Material);
-    watch('sky', studio.scene.environment!);
+    watch('sky', sky);
     watch('body geometry', body.geometry);
+    watch('studio geometry', bodyMesh.geometry);
+    const studioGeometry = bodyMesh.geometry;
     studio.dispose();
-    expect([...freed].sort()).toEqual(['body material', 'floor geometry', 'floor material', 'sky']);
+    expect([...freed].sort()).toEqual(['floor geometry', 'studio geometry']);
     expect([tracer.disposed, studio.scene.children.length]).toEqual([true, 0]);
+    // the studio geometry gave the body's buffers back before it was freed, so the renderer keeps them
+    expect(Object.keys(studioGeometry.attributes)).toEqual(['tangent']);
+    expect([studioGeometry.index, Object.keys(body.geometry.attributes).sort()]).toEqual([
+      null,
+      ['normal', 'position', 'uv'],
+    ]);
+    expect(body.geometry.index).not.toBeNull();
+
+    // the next studio lit alike takes the sky over as it is, without painting it again
+    freed.length = 0;
+    const next = new Studio(renderer.asRenderer(), () => tracer);
+    next.setBodies([body], {});
+    next.apply(settings());
+    expect([next.scene.environment, next.scene.background, freed]).toEqual([sky, sky, []]);
+    next.dispose();
+    expect([...freed].sort()).toEqual(['body material', 'floor material']);
+
+    // of two studios open at once only one can take the sky; the other's goes when both have left
+    freed.length = 0;
+    const first = new Studio(renderer.asRenderer(), () => tracer);
+    const second = new Studio(renderer.asRenderer(), () => tracer);
+    expect([first.scene.environment, second.scene.environment === sky]).toEqual([sky, false]);
+    watch('second sky', second.scene.environment!);
+    first.dispose();
+    second.dispose();
+    expect(freed).toContain('sky');
+    expect(freed).not.toContain('second sky');
   });
 
   it('stops tracing while the graphics context is lost and starts again with the scene anew once it is back', () => {

@@ -9,6 +9,7 @@ import { GradientEquirectTexture, WebGLPathTracer } from 'three-gpu-pathtracer';
 import { RectAreaLightUniformsLib } from 'three/examples/jsm/lights/RectAreaLightUniformsLib.js';
 import type { RenderSettings } from '../model/options';
 import type { V3 } from '../model/types';
+import { disposeStudioGeometry, studioGeometry } from './studioGeometry';
 import { studioLayout, type Box3Like } from './studioLayout';
 import { studioMaterial } from './studioMaterials';
 import { STYLES } from './studioStyles';
@@ -41,29 +42,62 @@ export type TracerFactory = (renderer: THREE.WebGLRenderer) => StudioTracer;
 /** The body meshes the studio is given, by body index, and the appearance id of each. */
 export type BodyLooks = ReadonlyMap<number, string> | Readonly<Record<number, string>>;
 
-const SKY_SIZE = 256;
+/**
+ * The sky's side in texels: it is a smooth vertical gradient, and each texel costs at every
+ * lighting change (painting it, the tracer's sampling tables).
+ */
+const SKY_SIZE = 64;
 const FLOOR_SEGMENTS = 96;
 
 function lookOf(looks: BodyLooks, index: number): string | undefined {
   return looks instanceof Map ? looks.get(index) : (looks as Readonly<Record<number, string>>)[index];
 }
 
-/**
- * The last studio's path-tracing material per renderer, its textures freed but the material kept,
- * so that the renderer keeps its compiled shader program for the next studio (compiling it is
- * most of the wait for the first sample, about a minute on a software renderer). Each studio's
- * material takes the place of the last one's, so there is never more than one.
- */
-const keptPrograms = new WeakMap<THREE.WebGLRenderer, THREE.Material>();
-
-function keepProgram(renderer: THREE.WebGLRenderer, material: THREE.Material): void {
-  const last = keptPrograms.get(renderer);
-  if (last && last !== material) last.dispose();
-  keptPrograms.set(renderer, material);
+/** A sky and the lighting it was painted for. */
+interface PaintedSky {
+  texture: GradientEquirectTexture;
+  lighting: RenderSettings['lighting'] | null;
 }
 
-/** The tracer's own GPU resources that its `dispose` leaves behind. */
-function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer): void {
+/**
+ * What the last studio on a renderer leaves to the next one, so that entering again does not redo
+ * the slowest graphics work, seconds each on a software renderer: its path-tracing material, its
+ * textures freed (compiling its program is most of the wait for the first sample, about a minute
+ * there); its raster materials, which hold their compiled programs; and its sky with the
+ * reflection maps the raster made of it. Each studio's leftovers take the place of the last one's,
+ * so a renderer holds one set at most; the next studio takes the sky over as its own.
+ */
+interface Leftovers {
+  tracer: THREE.Material | null;
+  looks: THREE.Material[];
+  sky: PaintedSky | null;
+}
+
+const leftovers = new WeakMap<THREE.WebGLRenderer, Leftovers>();
+
+function leave(renderer: THREE.WebGLRenderer, next: Leftovers): void {
+  const last = leftovers.get(renderer);
+  if (last) {
+    if (last.tracer && last.tracer !== next.tracer) last.tracer.dispose();
+    for (const m of last.looks) if (!next.looks.includes(m)) m.dispose();
+    if (last.sky && last.sky.texture !== next.sky?.texture) last.sky.texture.dispose();
+  }
+  leftovers.set(renderer, next);
+}
+
+/** The sky the last studio on `renderer` left, taken over by the caller; none if there is none. */
+function takeSky(renderer: THREE.WebGLRenderer): PaintedSky | null {
+  const last = leftovers.get(renderer);
+  const sky = last?.sky ?? null;
+  if (last) last.sky = null;
+  return sky;
+}
+
+/**
+ * Frees the tracer's own GPU resources that its `dispose` leaves behind, all but `sky`, and answers
+ * its path-tracing material, emptied, for the next studio.
+ */
+function freeTracerLeftovers(tracer: StudioTracer, sky: THREE.Texture): THREE.Material | null {
   const inner = tracer as unknown as {
     _pathTracer?: { material?: THREE.ShaderMaterial };
     _lowResPathTracer?: { dispose?(): void };
@@ -76,6 +110,10 @@ function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer
     for (const u of Object.values(material.uniforms ?? {})) {
       const v = (u as { value?: unknown }).value as
         { dispose?: () => void; renderTarget?: { dispose?: () => void } | null } | null | undefined;
+      if (v === sky) {
+        (u as { value: unknown }).value = null;
+        continue;
+      }
       // a render target's texture goes with its target, which holds its framebuffer
       const owner = v?.renderTarget?.dispose ? v.renderTarget : v;
       if (owner && typeof owner.dispose === 'function') owner.dispose();
@@ -86,13 +124,13 @@ function freeTracerLeftovers(tracer: StudioTracer, renderer: THREE.WebGLRenderer
       // the kept material must not hold the scene's data on the page's side either
       if (v && typeof v === 'object') (u as { value: unknown }).value = null;
     }
-    keepProgram(renderer, material);
   }
   inner._lowResPathTracer?.dispose?.();
   inner._colorBackground?.dispose();
   inner._internalBackground?.dispose();
   inner._generator?.geometry?.dispose();
   if (inner._generator) inner._generator.bvh = null;
+  return material ?? null;
 }
 
 let areaLightsReady = false;
@@ -114,9 +152,11 @@ export class Studio {
   readonly floor: THREE.Mesh<THREE.CircleGeometry, THREE.MeshStandardMaterial>;
   readonly keyLight = new THREE.RectAreaLight(0xffffff, 1, 1, 1);
   readonly fillLight = new THREE.RectAreaLight(0xffffff, 1, 1, 1);
-  private readonly sky = new GradientEquirectTexture(SKY_SIZE);
+  private readonly sky: GradientEquirectTexture;
   private readonly tracer: StudioTracer;
   private bodies: THREE.Mesh[] = [];
+  /** the body geometry each studio mesh's geometry borrows from, by mesh */
+  private readonly borrowed = new Map<THREE.Mesh, THREE.BufferGeometry>();
   private bodyMaterials: THREE.Material[] = [];
   private settings: RenderSettings | null = null;
   /** the lighting the sky was last painted for */
@@ -131,6 +171,9 @@ export class Studio {
     tracerFactory: TracerFactory = makeTracer,
   ) {
     initAreaLights();
+    const sky = takeSky(renderer);
+    this.sky = sky?.texture ?? new GradientEquirectTexture(SKY_SIZE);
+    this.skyLighting = sky?.lighting ?? null;
     this.floor = new THREE.Mesh(
       new THREE.CircleGeometry(1, FLOOR_SEGMENTS),
       new THREE.MeshStandardMaterial({ color: 0x777777, roughness: 0.55 }),
@@ -154,7 +197,7 @@ export class Studio {
     this.tracer = t;
   }
 
-  /** Takes the bodies' meshes (their geometry is shared, not owned) and lays the studio out round them. */
+  /** Takes the bodies' meshes (their geometry's buffers are borrowed, not owned) and lays the studio out round them. */
   setBodies(meshes: readonly THREE.Mesh[], looks: BodyLooks): void {
     this.dropBodies();
     const byLook = new Map<string, THREE.Material>();
@@ -170,7 +213,8 @@ export class Studio {
         byLook.set(id, material);
         this.bodyMaterials.push(material);
       }
-      const mesh = new THREE.Mesh(g, material);
+      const mesh = new THREE.Mesh(studioGeometry(g), material);
+      this.borrowed.set(mesh, g);
       source.updateWorldMatrix(true, false);
       mesh.matrixAutoUpdate = false;
       mesh.matrix.copy(source.matrixWorld);
@@ -229,11 +273,16 @@ export class Studio {
   render(camera: THREE.Camera): boolean {
     const s = this.settings;
     if (!s || this.disposed) return false;
-    this.handTracer(camera);
     if (!s.raytrace) {
       this.renderer.render(this.scene, camera);
+      // the frame goes to the graphics side before the tracer takes a new scene, which is long
+      // work on this side alone: the first frame's drawing (the sky's reflection maps above all)
+      // then runs alongside it instead of after it
+      if (!this.sceneCurrent) this.renderer.getContext().flush();
+      this.handTracer(camera);
       return false;
     }
+    this.handTracer(camera);
     const done = this.samples() >= s.maxSamples;
     this.tracer.pausePathTracing = done;
     this.tracer.renderSample();
@@ -284,18 +333,22 @@ export class Studio {
     return this.settings?.maxSamples ?? null;
   }
 
-  /** Frees all the studio made: the tracer and its scene data, floor, lights, sky and body materials. */
+  /**
+   * Frees all the studio made: the tracer and its scene data, floor, lights and geometry. Its
+   * materials and sky stay for the next studio on the renderer, which frees them in turn.
+   */
   dispose(): void {
     if (this.disposed) return;
     this.disposed = true;
     this.tracer.dispose();
-    freeTracerLeftovers(this.tracer, this.renderer);
+    const tracer = freeTracerLeftovers(this.tracer, this.sky);
+    const looks = [...this.bodyMaterials, this.floor.material];
+    this.bodyMaterials = [];
     this.dropBodies();
+    leave(this.renderer, { tracer, looks, sky: { texture: this.sky, lighting: this.skyLighting } });
     this.floor.geometry.dispose();
-    this.floor.material.dispose();
     this.keyLight.dispose();
     this.fillLight.dispose();
-    this.sky.dispose();
     this.scene.environment = null;
     this.scene.background = null;
     this.scene.clear();
@@ -332,7 +385,9 @@ export class Studio {
 
   private dropBodies(): void {
     for (const m of this.bodies) this.scene.remove(m);
+    for (const [mesh, body] of this.borrowed) disposeStudioGeometry(mesh.geometry, body);
     for (const m of this.bodyMaterials) m.dispose();
+    this.borrowed.clear();
     this.bodies = [];
     this.bodyMaterials = [];
   }

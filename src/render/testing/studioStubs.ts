@@ -84,6 +84,10 @@ export class StubRenderer {
     this.clearColor.set(color);
     this.clearAlpha = alpha;
   }
+  /** the graphics context, of which the studio only flushes what it drew */
+  getContext(): { flush(): void } {
+    return { flush: () => {} };
+  }
   asRenderer(): THREE.WebGLRenderer {
     return this as unknown as THREE.WebGLRenderer;
   }

@@ -28,14 +28,43 @@ constexpr std::string_view kBadPole = "form poles must be finite";
 constexpr std::string_view kBadTolerance = "form tolerance must be a positive finite number";
 constexpr std::string_view kFaceFailed = "form face could not be built";
 
+// Whether the surface lowered to `lowered` is still the surface: the knot put back to its old
+// multiplicity in a copy must give every old pole back within tol (the spline spaces are nested,
+// so an exact lowering gives them back exactly, and the poles bound the surface). OpenCASCADE's
+// own test compares two ways of computing the new poles, which can agree when both are wrong: it
+// lowers the knot of a kink to 1 and smooths the kink away.
+bool same_surface(const Handle(Geom_BSplineSurface) & before, const Handle(Geom_BSplineSurface) & lowered, bool along_u,
+                  int index, double tol) {
+    const Handle(Geom_BSplineSurface) back = Handle(Geom_BSplineSurface)::DownCast(lowered->Copy());
+    if (along_u) back->IncreaseUMultiplicity(index, before->UMultiplicity(index));
+    else back->IncreaseVMultiplicity(index, before->VMultiplicity(index));
+    if (back->NbUPoles() != before->NbUPoles() || back->NbVPoles() != before->NbVPoles()) return false;
+    for (int i = 1; i <= before->NbUPoles(); ++i) {
+        for (int j = 1; j <= before->NbVPoles(); ++j) {
+            if (back->Pole(i, j).Distance(before->Pole(i, j)) > tol) return false;
+        }
+    }
+    return true;
+}
+
+// The knot lowered to multiplicity m when the surface stays itself within tol; false (surface
+// untouched) otherwise.
+bool lower_knot(Handle(Geom_BSplineSurface) & s, bool along_u, int index, int m, double tol) {
+    const Handle(Geom_BSplineSurface) trial = Handle(Geom_BSplineSurface)::DownCast(s->Copy());
+    if (!(along_u ? trial->RemoveUKnot(index, m, tol) : trial->RemoveVKnot(index, m, tol))) return false;
+    if (!same_surface(s, trial, along_u, index, tol)) return false;
+    s = trial;
+    return true;
+}
+
 // Interior knots from the last one down to the first: multiplicity 1 if the surface stays within
 // tol, else 2, else it keeps 3. The end knots and the parameter range are never touched.
-void lower_knots(const Handle(Geom_BSplineSurface) & s, double tol) {
+void lower_knots(Handle(Geom_BSplineSurface) & s, double tol) {
     for (int i = s->NbUKnots() - 1; i >= 2; --i) {
-        if (!s->RemoveUKnot(i, 1, tol)) s->RemoveUKnot(i, 2, tol);
+        if (!lower_knot(s, true, i, 1, tol)) lower_knot(s, true, i, 2, tol);
     }
     for (int i = s->NbVKnots() - 1; i >= 2; --i) {
-        if (!s->RemoveVKnot(i, 1, tol)) s->RemoveVKnot(i, 2, tol);
+        if (!lower_knot(s, false, i, 1, tol)) lower_knot(s, false, i, 2, tol);
     }
 }
 

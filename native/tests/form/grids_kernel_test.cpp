@@ -3,6 +3,7 @@
 // form bodies that keep their form faces and smooth seams.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,6 +93,39 @@ TEST(FormGrids, ARegularRowEndsWithSingleInteriorKnots) {
     EXPECT_EQ(s->NbUKnots(), 2);
     EXPECT_EQ(s->NbVKnots(), 2);
     px_free(id);
+}
+
+// A net of two cells along u whose second cell continues the first with a given profile of
+// heights: as a cubic (the join is C2, the knot drops to 1), with the same tangent only (C1: 2),
+// or with a kink (C0: the knot keeps 3).
+TEST(FormGrids, InteriorKnotsDropAsFarAsTheJoinAllows) {
+    struct Case {
+        const char* name;
+        std::array<double, 7> z;  // heights of the seven pole columns along u
+        int multiplicity;
+    };
+    const Case cases[] = {
+        {"one cubic", {0, 0, 0, 0, 0, 0, 0}, 1},
+        {"same tangent, other curvature", {0, 0, 0, 0, 0, 1, 3}, 2},
+        {"a kink", {0, 0, 0, 0, 1, 2, 3}, 3},
+    };
+    for (const Case& c : cases) {
+        Args net = flat(2, 1);
+        for (int u = 0; u <= 6; ++u)
+            for (int v = 0; v <= 3; ++v)
+                net.poles[static_cast<std::size_t>(3 * (u * 4 + v) + 2)] = c.z[static_cast<std::size_t>(u)];
+        const int id = px_bspline_grids(1, net.sizes.data(), net.poles.data(), net.flags.data(), 1e-6);
+        ASSERT_NE(id, 0) << c.name << ": " << px_last_error();
+        TopoDS_Shape face;
+        ASSERT_TRUE(kernel::get(id, face));
+        const auto s = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(TopoDS::Face(face)));
+        ASSERT_FALSE(s.IsNull()) << c.name;
+        ASSERT_EQ(s->NbUKnots(), 3) << c.name;  // never removed entirely
+        EXPECT_EQ(s->UMultiplicity(2), c.multiplicity) << c.name;
+        EXPECT_DOUBLE_EQ(s->UKnot(2), 1) << c.name;
+        EXPECT_EQ(s->NbVKnots(), 2) << c.name;
+        px_free(id);
+    }
 }
 
 }  // namespace

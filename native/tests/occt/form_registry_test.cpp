@@ -1,11 +1,14 @@
 // The form-surface registry: lookup by surface identity (also through trimmed and offset
 // wrappers), first record kept, oldest-first eviction at capacity, the box of form bodies, and the
-// crease flag an edge on a border span reads.
+// crease flag an edge on a border span reads, and the angle up to which two form faces meet in a
+// seam.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Line.hxx>
@@ -16,7 +19,9 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include "form_registry.h"
@@ -165,4 +170,69 @@ TEST(occtForm, CreaseSideReadsTheFlagOfTheEdgesSpan) {
     }
     const kernel::FormInfo short_flags{2, 3, std::vector<std::uint8_t>(9, 1)};
     EXPECT_FALSE(kernel::formCreaseSide(short_flags, new Geom2d_Line(gp_Pnt2d(0, 2), gp_Dir2d(0, 1)), 0, 1));
+}
+
+namespace {
+
+// A bicubic patch over x0..x0+10, y 0..10 with z = (x - x0)·(a + b·y): bilinear, so its poles are
+// its values at thirds. Along x = x0 its normal leans by atan(a + b·y) from +z.
+Handle(Geom_BSplineSurface) leaning(double x0, double a, double b) {
+    TColgp_Array2OfPnt poles(1, 4, 1, 4);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const double dx = 10.0 * i / 3, y = 10.0 * j / 3;
+            poles.SetValue(i + 1, j + 1, gp_Pnt(x0 + dx, y, dx * (a + b * y)));
+        }
+    TColStd_Array1OfReal knots(1, 2);
+    TColStd_Array1OfInteger mults(1, 2);
+    knots.SetValue(1, 0);
+    knots.SetValue(2, 1);
+    mults.SetValue(1, 4);
+    mults.SetValue(2, 4);
+    return new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+}
+
+}  // namespace
+
+// Two form faces sewn along x = 10: the edge is a seam while their normals stay within 5° at the
+// four samples along it (y = 1, 3.5, 6.5 and 9), and not once one sample reaches 6°. A plain face
+// beside a form face never makes a seam.
+TEST(occtForm, SeamsHoldUpToFiveDegreesAtEverySample) {
+    const double deg = M_PI / 180;
+    // slope along the edge: tan 6° at y = 9, 0.07 (about 4°) at y = 6.5, less before
+    const double b6 = (std::tan(6 * deg) - 0.07) / 2.5, a6 = std::tan(6 * deg) - 9 * b6;
+    struct Case {
+        const char* name;
+        double a, b;
+        bool registered;
+        bool seam;
+    };
+    const Case cases[] = {
+        {"4 degrees all along", std::tan(4 * deg), 0, true, true},
+        {"6 degrees at the last sample", a6, b6, true, false},
+        {"a plain face beside a form face at 4 degrees", std::tan(4 * deg), 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Handle(Geom_BSplineSurface) flat = leaning(0, 0, 0), lean = leaning(10, c.a, c.b);
+        const std::uint8_t flags[4] = {0, 0, 0, 0};
+        kernel::formRegister(flat, 1, 1, flags);
+        if (c.registered) kernel::formRegister(lean, 1, 1, flags);
+        BRepBuilderAPI_Sewing sewing(1e-6);
+        sewing.Add(BRepBuilderAPI_MakeFace(flat, 1e-7).Face());
+        sewing.Add(BRepBuilderAPI_MakeFace(lean, 1e-7).Face());
+        sewing.Perform();
+        const TopoDS_Shape sewn = sewing.SewedShape();
+        TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+        TopExp::MapShapesAndAncestors(sewn, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+        int shared = 0, seams = 0;
+        for (int i = 1; i <= edge_faces.Extent(); ++i) {
+            if (edge_faces(i).Extent() != 2) continue;
+            ++shared;
+            TopoDS_Face f1, f2;
+            seams += kernel::formSeamFaces(TopoDS::Edge(edge_faces.FindKey(i)), edge_faces, f1, f2);
+        }
+        ASSERT_EQ(shared, 1);
+        EXPECT_EQ(seams, c.seam ? 1 : 0);
+    }
 }

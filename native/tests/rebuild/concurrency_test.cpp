@@ -2,10 +2,11 @@
 // two rebuilds of documents side by side, and replies packed at the same time from bodies that
 // share their topology (copies of one replayed model, the way an imported body is handed to
 // several rebuilds), eight rebuilds deriving one design file and patterning holes at once, eight
-// rebuilds of which four are cancelled while the kernel works, and edits rebuilt at once from the
-// checkpoints of one cache. Under ThreadSanitizer this shows that tessellation never writes into a
-// face another job meshes, that the replay shares nothing else (the checkpoints' shapes included),
-// and that stopping a job is safe from any thread.
+// rebuilds of which four are cancelled while the kernel works, edits rebuilt at once from the
+// checkpoints of one cache, and eight form rebuilds sharing the form surface registry. Under
+// ThreadSanitizer this shows that tessellation never writes into a face another job meshes, that
+// the replay shares nothing else (the checkpoints' shapes included), and that stopping a job is
+// safe from any thread.
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -247,6 +249,32 @@ TEST(RebuildConcurrency, EightSheetRebuildsWithFlatPatternsAtOnce) {
         jobs.emplace_back([&] {
             for (int round = 0; round < 2; ++round)
                 if (blob(d) != alone) ++differ;
+        });
+    }
+    for (auto& j : jobs) j.join();
+    EXPECT_EQ(differ.load(), 0);
+}
+
+// Eight form rebuilds at once, half of them a torus and its mirrored copy, half creased cubes among
+// failing forms: the form surface registry is written and read by all of them (each body's faces
+// are registered, the seams and boxes look them up) and every rebuild answers as alone.
+TEST(RebuildConcurrency, EightFormRebuildsAtOnce) {
+    const auto read = [](const std::string& name) {
+        std::ifstream in(std::string(PLOVEX_TEST_DATA) + "/rebuild/corpus/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string docs[2] = {read("form_torus_and_mirror.json"), read("form_creased_cube_and_failures.json")};
+    std::string alone[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(docs[i].empty());
+        alone[i] = blob(docs[i]);
+        ASSERT_EQ(alone[i].rfind("error", 0), std::string::npos) << alone[i];
+    }
+    std::atomic<int> differ{0};
+    std::vector<std::thread> jobs;
+    for (int t = 0; t < 8; ++t) {
+        jobs.emplace_back([&, t] {
+            if (blob(docs[t % 2]) != alone[t % 2]) ++differ;
         });
     }
     for (auto& j : jobs) j.join();

@@ -89,7 +89,15 @@ describe('edgeRing and faceLoop', () => {
   it('faceLoop: a quad runs across its edge, a triangle stays alone', () => {
     expect(faceLoop(cylinder(), 0).length).toBe(2);
     expect(faceLoop(cylinder(), 0, ek(0, 8)).length).toBe(8);
-    const tri: Cage = { verts: [[0, 0, 0], [1, 0, 0], [0, 1, 0]] as V3[], faces: [[0, 1, 2]], creases: [] };
+    const tri: Cage = {
+      verts: [
+        [0, 0, 0],
+        [1, 0, 0],
+        [0, 1, 0],
+      ] as V3[],
+      faces: [[0, 1, 2]],
+      creases: [],
+    };
     expect(faceLoop(tri, 0)).toEqual([0]);
   });
 });

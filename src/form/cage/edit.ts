@@ -10,7 +10,11 @@ import { ek, ekPair, type Cage, type Selection } from './types';
 import { edgeRing } from './walks';
 
 const sub = (a: V3, b: V3): V3 => [a[0] - b[0], a[1] - b[1], a[2] - b[2]];
-const lerp = (a: V3, b: V3, t: number): V3 => [a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])];
+const lerp = (a: V3, b: V3, t: number): V3 => [
+  a[0] + t * (b[0] - a[0]),
+  a[1] + t * (b[1] - a[1]),
+  a[2] + t * (b[2] - a[2]),
+];
 
 export interface Extrusion {
   cage: Cage;
@@ -277,7 +281,8 @@ function chains(keys: string[]): number[][] {
       piece.push(w);
       for (const x of adj.get(w)!) if (!seen.has(x)) (seen.add(x), stack.push(x));
     }
-    const start = order.find((x) => piece.includes(x) && adj.get(x)!.length === 1) ?? order.find((x) => piece.includes(x))!;
+    const start =
+      order.find((x) => piece.includes(x) && adj.get(x)!.length === 1) ?? order.find((x) => piece.includes(x))!;
     const chain = [start];
     const walked = new Set(chain);
     for (;;) {

@@ -25,9 +25,9 @@ describe('symmetryGroup', () => {
     [{ mirror: [true, false, false], circular: 3 }, 6],
     [{ mirror: [false, false, false], circular: 1000 }, 64],
   ] as const)('%j has %i elements', (sym, n) => {
-    expect(symmetryGroup({ mirror: [...sym.mirror], circular: 'circular' in sym ? sym.circular : undefined }).length).toBe(
-      n,
-    );
+    expect(
+      symmetryGroup({ mirror: [...sym.mirror], circular: 'circular' in sym ? sym.circular : undefined }).length,
+    ).toBe(n);
   });
 });
 

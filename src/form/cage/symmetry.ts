@@ -93,7 +93,17 @@ export function symmetryMap(c: Cage, frame: Frame | null, sym: FormSymmetry | nu
     return best;
   };
   // the elements as world linear maps: F·L·Fᵀ with F the frame's axes as columns
-  const F: M3 = [frame.x[0], frame.y[0], frame.z[0], frame.x[1], frame.y[1], frame.z[1], frame.x[2], frame.y[2], frame.z[2]];
+  const F: M3 = [
+    frame.x[0],
+    frame.y[0],
+    frame.z[0],
+    frame.x[1],
+    frame.y[1],
+    frame.z[1],
+    frame.x[2],
+    frame.y[2],
+    frame.z[2],
+  ];
   const Ft: M3 = [...frame.x, ...frame.y, ...frame.z];
   const world = group.map((g) => mul(F, mul(g, Ft)));
   const images: SymImage[][] = local.map((q) => {

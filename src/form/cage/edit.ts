@@ -279,7 +279,11 @@ function chains(keys: string[]): number[][] {
     while (stack.length) {
       const w = stack.pop()!;
       piece.push(w);
-      for (const x of adj.get(w)!) if (!seen.has(x)) (seen.add(x), stack.push(x));
+      for (const x of adj.get(w)!)
+        if (!seen.has(x)) {
+          seen.add(x);
+          stack.push(x);
+        }
     }
     const start =
       order.find((x) => piece.includes(x) && adj.get(x)!.length === 1) ?? order.find((x) => piece.includes(x))!;

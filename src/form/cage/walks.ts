@@ -46,7 +46,7 @@ export function edgeLoop(c: Cage, key: string): string[] {
     let prev = from;
     let cur = start;
     for (let step = 0; step < (open ? OPEN_STEPS : INNER_STEPS); step++) {
-      let next = -1;
+      let next: number;
       if (open) {
         next = neighbourList(c, vf[cur], cur).find((w) => w !== prev && map.get(ek(cur, w))?.length === 1) ?? -1;
       } else {

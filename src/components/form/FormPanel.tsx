@@ -249,8 +249,9 @@ function RotateScale({ verts, centre }: { verts: number[]; centre: V3 }) {
         onChange={(a) => setAxis(Number(a) as 0 | 1 | 2)}
         small
       />
+      <NumField label="Angle" unit="°" value={angle} onChange={setAngle} />
+      <NumField label="Scale" unit="" min={0.001} value={scale} onChange={setScale} />
       <div className="mesh-row">
-        <NumField label="Angle" unit="°" value={angle} onChange={setAngle} />
         <button
           type="button"
           className="pill-btn"
@@ -258,9 +259,6 @@ function RotateScale({ verts, centre }: { verts: number[]; centre: V3 }) {
         >
           Rotate
         </button>
-      </div>
-      <div className="mesh-row">
-        <NumField label="Scale" unit="" min={0.001} value={scale} onChange={setScale} />
         <button type="button" className="pill-btn" onClick={() => run({ kind: 's', f: [scale, scale, scale] })}>
           Scale
         </button>

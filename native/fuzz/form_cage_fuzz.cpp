@@ -55,7 +55,8 @@ struct Stored {
 void add_cube(Stored& s) {
     const std::size_t base = s.verts.size();
     for (int i = 0; i < 8; ++i) s.verts.push_back({i & 1 ? 10.0 : 0.0, i & 2 ? 10.0 : 0.0, i & 4 ? 10.0 : 0.0});
-    const std::size_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const std::size_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                     {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads) s.faces.push_back({base + q[0], base + q[1], base + q[2], base + q[3]});
 }
 

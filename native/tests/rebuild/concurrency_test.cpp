@@ -253,4 +253,64 @@ TEST(RebuildConcurrency, EightSheetRebuildsWithFlatPatternsAtOnce) {
     EXPECT_EQ(differ.load(), 0);
 }
 
+// A smooth form from a box cage of nx × 2 × 2 quads, 40 × 30 × 20 mm, placed at x0: its faces go
+// through the shared form registry that the seams and the boxes of form bodies read.
+std::string box_form(const std::string& id, int nx, double x0) {
+    std::vector<std::string> verts;
+    std::vector<std::string> faces;
+    const int n[3] = {nx, 2, 2};
+    const double size[3] = {40, 30, 20};
+    auto index = [&](int i, int j, int k) { return (k * (n[1] + 1) + j) * (n[0] + 1) + i; };
+    for (int k = 0; k <= n[2]; ++k)
+        for (int j = 0; j <= n[1]; ++j)
+            for (int i = 0; i <= n[0]; ++i)
+                verts.push_back(p3({x0 + size[0] * i / n[0], size[1] * j / n[1], size[2] * k / n[2]}));
+    auto quad = [&](int a, int b, int c, int d) {
+        faces.push_back("[" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
+                        std::to_string(d) + "]");
+    };
+    // the six sides of the grid, each wound outward; inner grid points stay unused
+    for (int j = 0; j < n[1]; ++j)
+        for (int i = 0; i < n[0]; ++i) {
+            quad(index(i, j, 0), index(i, j + 1, 0), index(i + 1, j + 1, 0), index(i + 1, j, 0));
+            quad(index(i, j, n[2]), index(i + 1, j, n[2]), index(i + 1, j + 1, n[2]), index(i, j + 1, n[2]));
+        }
+    for (int k = 0; k < n[2]; ++k)
+        for (int i = 0; i < n[0]; ++i) {
+            quad(index(i, 0, k), index(i + 1, 0, k), index(i + 1, 0, k + 1), index(i, 0, k + 1));
+            quad(index(i, n[1], k), index(i, n[1], k + 1), index(i + 1, n[1], k + 1), index(i + 1, n[1], k));
+        }
+    for (int k = 0; k < n[2]; ++k)
+        for (int j = 0; j < n[1]; ++j) {
+            quad(index(0, j, k), index(0, j, k + 1), index(0, j + 1, k + 1), index(0, j + 1, k));
+            quad(index(n[0], j, k), index(n[0], j + 1, k), index(n[0], j + 1, k + 1), index(n[0], j, k + 1));
+        }
+    return feature(id, "form", R"("verts":)" + list(verts) + R"(,"faces":)" + list(faces));
+}
+
+// Eight rebuilds of form bodies at once, of four different cages, mirrored in two of them: the
+// form registry and its seams are shared by every job, and each answers as alone.
+TEST(RebuildConcurrency, EightFormRebuildsAtOnce) {
+    std::vector<std::string> docs, alone;
+    for (int t = 0; t < 4; ++t) {
+        std::vector<std::string> features{box_form("f", 1 + t % 2, 10.0 * t)};
+        if (t % 2)
+            features.push_back(
+                feature("m", "mirror", R"("body":0,"origin":[0,0,0],"normal":[1,0,0],"merge":false,"features":["f"])"));
+        docs.push_back(doc(features));
+        alone.push_back(blob(docs.back()));
+        ASSERT_EQ(alone.back().rfind("error", 0), std::string::npos) << alone.back();
+        ASSERT_EQ(alone.back().find("\"ok\":false"), std::string::npos) << alone.back().substr(0, 2000);
+    }
+    std::atomic<int> differ{0};
+    std::vector<std::thread> jobs;
+    for (int t = 0; t < 8; ++t) {
+        jobs.emplace_back([&, t] {
+            if (blob(docs[t % 4]) != alone[t % 4]) ++differ;
+        });
+    }
+    for (auto& j : jobs) j.join();
+    EXPECT_EQ(differ.load(), 0);
+}
+
 }  // namespace

@@ -187,6 +187,22 @@ describe('form environment: symmetry, extrusion and box selection', () => {
     await page.keyboard.press('Escape');
   });
 
+  it('a double click on an edge picks its loop around the box', async () => {
+    const s = await state();
+    const at = (p) => s.cage.verts.findIndex((q) => q.every((x, i) => Math.abs(x - p[i]) < 1e-9));
+    const a = s.cage.verts[at([0, 20, 0])];
+    const b = s.cage.verts[at([20, 20, 0])];
+    const mid = await clientOf([(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2]);
+    await page.mouse.dblclick(mid.x, mid.y);
+    await page.waitForFunction(() => window.__plovexForm.store.getState().sel.edges.length === 8);
+    const edges = (await state()).sel.edges.map((k) => k.split(',').map(Number));
+    // the loop runs round the box in the plane z = 0
+    for (const e of edges) for (const v of e) assert.equal(s.cage.verts[v][2], 0);
+    await frames(page);
+    await page.screenshot({ path: `${SHOTS}/form-edge-loop.png` });
+    await page.keyboard.press('Escape');
+  });
+
   it('Alt-drag of a side face with Mirror X extrudes both sides, and the volume grows', async () => {
     await page.getByRole('button', { name: 'Mirror X', exact: true }).first().click();
     await page.waitForFunction(() => window.__plovexForm.store.getState().sym.mirror[0] === true);

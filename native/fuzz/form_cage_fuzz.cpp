@@ -6,7 +6,6 @@
 // a hang, an escaping exception, a refusal without a text, or a body from a cage with a face on a
 // missing vertex or a non-finite corner is a finding.
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +41,14 @@ private:
     std::size_t size_;
     std::size_t at_ = 0;
 };
+
+// Finite by its exponent bits: no floating-point comparison, which g++'s comparison tracing would
+// hand to hooks clang's libFuzzer runtime does not have.
+bool finite(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return ((bits >> 52) & 0x7ff) != 0x7ff;
+}
 
 struct Stored {
     std::vector<form::P3> verts;
@@ -88,8 +95,7 @@ Stored decode(Decoder& in) {
     for (const auto& face : s.faces)
         for (std::size_t v : face) {
             if (v >= n) s.corrupt = true;
-            else if (!std::isfinite(s.verts[v][0]) || !std::isfinite(s.verts[v][1]) || !std::isfinite(s.verts[v][2]))
-                s.corrupt = true;
+            else if (!finite(s.verts[v][0]) || !finite(s.verts[v][1]) || !finite(s.verts[v][2])) s.corrupt = true;
         }
     return s;
 }

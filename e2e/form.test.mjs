@@ -2,7 +2,9 @@
 // vertex's move arrow moves it in 0.01 mm steps while the smooth body follows, a vertex behind the
 // body cannot be picked, Escape ends the tool, clears the selection and then only says how to
 // leave, and Finish Form commits Form1 as one undo step, rebuilt into a solid whose volume the
-// property panel shows. The environment is photographed in the dark and light theme.
+// property panel shows. The environment is photographed in the dark and light theme. With Mirror X
+// on, an Alt-drag of a side face's move arrow extrudes it and its mirror image, and the finished
+// form's volume grows by both; a dragged box selects the vertices inside it.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -143,5 +145,108 @@ describe('form environment', () => {
       (body.volume / 1000).toFixed(2),
     );
     assert.equal(await volume.first().textContent(), (body.volume / 1000).toFixed(2));
+  });
+});
+
+describe('form environment: symmetry, extrusion and box selection', () => {
+  let session;
+  let page;
+  const form = (fn, arg) => page.evaluate(fn, arg);
+  const state = () => form(() => JSON.parse(JSON.stringify(window.__plovexForm.store.getState())));
+  const clientOf = (p) => form((q) => window.__plovexForm.clientOf(q), p);
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    session = await openWorkbench();
+    page = session.page;
+  });
+
+  after(async () => {
+    await session?.close();
+    assert.deepEqual(session?.failures ?? [], []);
+  });
+
+  it('a dragged box picks the vertices inside it', async () => {
+    await page.getByRole('button', { name: 'Create Form', exact: true }).click();
+    await page.locator('section[aria-label="Box"]').getByRole('button', { name: /^OK/ }).click();
+    await page.locator('[data-testid="form-summary"]').waitFor();
+    await frames(page);
+    const s = await state();
+    const used = [...new Set(s.cage.faces.flat())];
+    const pts = await Promise.all(used.map((v) => clientOf(s.cage.verts[v])));
+    const xs = pts.map((p) => p.x);
+    const ys = pts.map((p) => p.y);
+    // a box around the whole cage takes the visible vertices only: some lie behind the body
+    await page.mouse.move(Math.min(...xs) - 20, Math.min(...ys) - 20);
+    await page.mouse.down();
+    await page.mouse.move(Math.max(...xs) + 20, Math.max(...ys) + 20, { steps: 5 });
+    await page.screenshot({ path: `${SHOTS}/form-box-select.png` });
+    await page.mouse.up();
+    const picked = (await state()).sel.verts;
+    assert.ok(picked.length > 8 && picked.length < used.length, `${picked.length} of ${used.length} picked`);
+    await page.keyboard.press('Escape');
+  });
+
+  it('a double click on an edge picks its loop around the box', async () => {
+    const s = await state();
+    const at = (p) => s.cage.verts.findIndex((q) => q.every((x, i) => Math.abs(x - p[i]) < 1e-9));
+    const a = s.cage.verts[at([0, 20, 0])];
+    const b = s.cage.verts[at([20, 20, 0])];
+    const mid = await clientOf([(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2]);
+    await page.mouse.dblclick(mid.x, mid.y);
+    await page.waitForFunction(() => window.__plovexForm.store.getState().sel.edges.length === 8);
+    const edges = (await state()).sel.edges.map((k) => k.split(',').map(Number));
+    // the loop runs round the box in the plane z = 0
+    for (const e of edges) for (const v of e) assert.equal(s.cage.verts[v][2], 0);
+    await frames(page);
+    await page.screenshot({ path: `${SHOTS}/form-edge-loop.png` });
+    await page.keyboard.press('Escape');
+  });
+
+  it('Alt-drag of a side face with Mirror X extrudes both sides, and the volume grows', async () => {
+    await page.getByRole('button', { name: 'Mirror X', exact: true }).first().click();
+    await page.waitForFunction(() => window.__plovexForm.store.getState().sym.mirror[0] === true);
+    const s = await state();
+    const face = s.cage.faces.findIndex(
+      (f) => f.every((v) => s.cage.verts[v][0] === 20) && f.some((v) => s.cage.verts[v][1] > 0),
+    );
+    assert.ok(face >= 0);
+    await form((f) => window.__plovexForm.actions.select({ verts: [], edges: [], faces: [f] }, 'set'), face);
+    await frames(page);
+    const centre = [0, 1, 2].map((i) => s.cage.faces[face].reduce((sum, v) => sum + s.cage.verts[v][i], 0) / 4);
+    const unit = await form(() => window.__plovexForm.manipUnit());
+    assert.ok(unit > 0);
+    // the manipulator's z arrow runs along the face normal, +X
+    const grip = await clientOf([centre[0] + 0.6 * unit, centre[1], centre[2]]);
+    const far = await clientOf([centre[0] + 0.6 * unit + 10, centre[1], centre[2]]);
+    const steps = (await state()).hist.length;
+    await page.mouse.move(grip.x, grip.y);
+    await page.keyboard.down('Alt');
+    await page.mouse.down();
+    await page.mouse.move(far.x, far.y, { steps: 6 });
+    await page.mouse.up();
+    await page.keyboard.up('Alt');
+    await frames(page);
+    await page.screenshot({ path: `${SHOTS}/form-alt-extrude.png` });
+    const after = await state();
+    assert.equal(after.cage.faces.length, 24 + 8, 'the face and its mirror image were not both extruded');
+    assert.equal(after.hist.length, steps + 1);
+    const xs = after.cage.verts.map((p) => p[0]);
+    const out = Math.max(...xs);
+    assert.ok(out > 25, `pulled out to x = ${out}`);
+    assert.ok(Math.abs(Math.min(...xs) + out) < 1e-9, 'the mirror side did not follow mirrored');
+    await page
+      .getByRole('button', { name: /Finish Form/ })
+      .last()
+      .click();
+    await page.waitForFunction(() => window.__plovex.store.getState().env === 'model');
+    await page.waitForFunction(() => {
+      const r = window.__plovex.store.getState().result;
+      return r?.features?.[0]?.ok === true && r.bodies?.length === 1;
+    });
+    const body = await page.evaluate(() => window.__plovex.store.getState().result.bodies[0]);
+    assert.ok(body.volume > 50358.674 + 1000, `volume ${body.volume}`);
+    const features = await page.evaluate(() => window.__plovex.store.getState().features);
+    assert.deepEqual(features[0].symmetry, { mirror: [true, false, false] });
   });
 });

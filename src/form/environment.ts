@@ -82,6 +82,16 @@ export function formLayer(scene: Scene): () => void {
 
 const PRIMS: readonly PrimKind[] = ['box', 'plane', 'cylinder', 'sphere', 'torus', 'quadball'];
 
+const MIRRORS = ['mirrorX', 'mirrorY', 'mirrorZ'];
+
+function toggleMirror(axis: number): void {
+  const sym = useForm.getState().sym;
+  formActions.setSym({
+    ...sym,
+    mirror: sym.mirror.map((on, i) => (i === axis ? !on : on)) as [boolean, boolean, boolean],
+  });
+}
+
 /** The Form tab's actions, by the last part of their id. */
 const RUN: Record<string, () => void> = {
   start: formActions.start,
@@ -89,7 +99,20 @@ const RUN: Record<string, () => void> = {
     formActions.cancelTool();
     useForm.setState({ filter: 'all' });
   },
+  face: () => formActions.startFace(),
+  insertEdge: () => formActions.insertEdge(),
+  subdivide: () => formActions.subdivide(),
+  bridge: () => formActions.bridge(),
+  fillHole: () => formActions.fillHole(),
+  weld: () => formActions.weld(),
   delete: () => formActions.deleteSel(),
+  crease: () => formActions.crease(true),
+  uncrease: () => formActions.crease(false),
+  flatten: () => formActions.flatten(),
+  mirrorX: () => toggleMirror(0),
+  mirrorY: () => toggleMirror(1),
+  mirrorZ: () => toggleMirror(2),
+  clearSymmetry: () => formActions.setSym({ mirror: [false, false, false] }),
   boxDisplay: () => formActions.setDisplay('box'),
   smoothDisplay: () => formActions.setDisplay('smooth'),
   finish: formActions.finish,
@@ -112,6 +135,8 @@ export const formEnvironment: Environment<Scene> = {
       const s = useForm.getState();
       if ((PRIMS as readonly string[]).includes(name)) return s.tool?.kind === 'prim' && s.tool.params.kind === name;
       if (name === 'edit') return !s.tool;
+      if (name === 'face') return s.tool?.kind === 'face';
+      if (MIRRORS.includes(name)) return s.sym.mirror[MIRRORS.indexOf(name)];
       if (name === 'boxDisplay') return s.display === 'box';
       if (name === 'smoothDisplay') return s.display === 'smooth';
       return false;

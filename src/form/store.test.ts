@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { formHooks, useStore } from '../model/store';
 import { part, resetStore } from '../model/testing/storeFixtures';
 import type { FormFeature } from '../model/types';
+import { edgeMap } from './cage';
 import { formEnvironment, formKey } from './environment';
 import { followPartStore, formActions, initialForm, useForm } from './store';
 
@@ -188,5 +189,154 @@ describe('the environment switch', () => {
     formActions.deleteSel();
     expect(message()).toBe('Select vertices, edges or faces to delete');
     expect(useForm.getState().cage.faces.length).toBe(24);
+  });
+});
+
+describe('Edit Form operations', () => {
+  const openBox = () => {
+    formActions.start();
+    formActions.okTool();
+  };
+  const pick = (sel: Partial<ReturnType<typeof useForm.getState>['sel']>) =>
+    formActions.select({ verts: [], edges: [], faces: [], ...sel }, 'set');
+
+  it.each([
+    ['deleteSel', () => formActions.deleteSel(), 'Select vertices, edges or faces to delete'],
+    ['insertEdge', () => formActions.insertEdge(), 'Select an edge: a new edge loop is inserted across it'],
+    ['subdivide', () => formActions.subdivide(), 'Select faces to subdivide'],
+    ['fillHole', () => formActions.fillHole(), 'Select an open edge (or vertex) of the hole to fill'],
+    ['bridge', () => formActions.bridge(), 'Select two runs of open edges with the same number of edges'],
+    ['weld', () => formActions.weld(), 'Select two or more vertices to weld'],
+    ['crease', () => formActions.crease(true), 'Select edges to crease'],
+    ['uncrease', () => formActions.crease(false), 'Select edges to uncrease'],
+    ['flatten', () => formActions.flatten(), 'Select faces or three or more vertices to flatten'],
+  ])('%s with nothing fitting picked refuses and changes nothing', (_, run, text) => {
+    openBox();
+    const before = useForm.getState();
+    run();
+    expect(message()).toBe(text);
+    expect(useStore.getState().message?.level).toBe('error');
+    expect(useForm.getState().cage).toBe(before.cage);
+    expect(useForm.getState().hist.length).toBe(before.hist.length);
+  });
+
+  it('subdivides a face and its mirror image with Mirror X on, as one undo step', () => {
+    openBox();
+    formActions.setSym({ mirror: [true, false, false] });
+    const s = useForm.getState();
+    const f = s.cage.faces.findIndex((face) => face.every((v) => s.cage.verts[v][0] === 20));
+    pick({ faces: [f] });
+    const steps = useForm.getState().hist.length;
+    formActions.subdivide();
+    expect(useForm.getState().cage.faces.length).toBe(24 + 2 * 3);
+    expect(useForm.getState().sel.faces.length).toBe(8);
+    expect(useForm.getState().hist.length).toBe(steps + 1);
+    formActions.undo();
+    expect(useForm.getState().cage.faces.length).toBe(24);
+  });
+
+  it('creases the outline of a picked face and fills the hole a deleted face leaves', () => {
+    openBox();
+    pick({ faces: [0] });
+    formActions.crease(true);
+    expect(useForm.getState().cage.creases.length).toBe(4);
+    formActions.deleteSel();
+    const open = useForm.getState().cage;
+    expect(open.faces.length).toBe(23);
+    pick({ verts: [open.faces[0][0]] });
+    formActions.fillHole();
+    expect(message()).toBe('Select an open edge (or vertex) of the hole to fill');
+    const rim = [...edgeMap(open)].find(([, on]) => on.length === 1)![0];
+    pick({ verts: [Number(rim.split(',')[0])] });
+    formActions.fillHole();
+    expect(useForm.getState().cage.faces.length).toBe(24);
+  });
+
+  it('Alt-drag extrusion with Mirror X extrudes both sides and gives the mirror copies as twins', () => {
+    openBox();
+    formActions.setSym({ mirror: [true, false, false] });
+    const s = useForm.getState();
+    const f = s.cage.faces.findIndex((face) => face.every((v) => s.cage.verts[v][0] === 20));
+    pick({ faces: [f] });
+    const out = formActions.extrudeForDrag()!;
+    const c = useForm.getState().cage;
+    expect(c.faces.length).toBe(24 + 8);
+    expect(useForm.getState().sel.faces).toEqual([f]);
+    expect(out.moving.length).toBe(4);
+    for (const m of out.moving) {
+      expect(c.verts[m.v][0]).toBe(20);
+      expect(m.twins.length).toBe(1);
+      expect(c.verts[m.twins[0].v][0]).toBe(-20);
+      // the twin moves mirrored in x
+      expect(m.twins[0].m[0]).toBeCloseTo(-1, 12);
+    }
+    // nothing picked: no extrusion
+    formActions.clearSel();
+    expect(formActions.extrudeForDrag()).toBeNull();
+  });
+
+  it('caps circular copies and gives a form without a frame the XY plane', () => {
+    formActions.start();
+    formActions.cancelTool();
+    formActions.setSym({ mirror: [false, false, false], circular: 500 });
+    expect(useForm.getState().sym.circular).toBe(64);
+    expect(useForm.getState().frame?.normal).toEqual([0, 0, 1]);
+  });
+});
+
+describe('the face tool', () => {
+  it('adds a face from one existing vertex and three new points, wound against its neighbour', () => {
+    formActions.start();
+    formActions.okTool();
+    const c = useForm.getState().cage;
+    formActions.startFace();
+    const v = c.faces[0][0];
+    formActions.facePoint(v);
+    formActions.facePoint([100, 0, 0]);
+    formActions.facePoint([100, 0, 100]);
+    formActions.facePoint([0, 0, 100]);
+    const out = useForm.getState().cage;
+    expect(out.faces.length).toBe(25);
+    expect(out.verts.length).toBe(c.verts.length + 3);
+    expect(out.faces[24][0] === v || out.faces[24].includes(v)).toBe(true);
+    expect(useForm.getState().tool).toEqual({ kind: 'face', plane: expect.anything(), pts: [] });
+  });
+
+  it('refuses two corners clicked twice each and adds no vertex', () => {
+    formActions.start();
+    formActions.okTool();
+    const c = useForm.getState().cage;
+    formActions.startFace();
+    for (const v of [0, 0, 1, 1]) formActions.facePoint(v);
+    expect(message()).toBe('The face needs at least three different corners');
+    expect(useForm.getState().cage.verts.length).toBe(c.verts.length);
+    for (const p of [[1, 2, 3], [1, 2, 3], 0, 0] as const) formActions.facePoint(p as never);
+    expect(useForm.getState().cage.verts.length).toBe(c.verts.length);
+  });
+
+  it('faces drawn into an empty form are wound along the tool plane and set its frame', () => {
+    formActions.start();
+    formActions.cancelTool();
+    formActions.startFace();
+    for (const p of [
+      [0, 0, 0],
+      [10, 0, 0],
+      [10, 0, 10],
+      [0, 0, 10],
+    ] as [number, number, number][])
+      formActions.facePoint(p);
+    const c = useForm.getState().cage;
+    expect(c.faces).toEqual([[3, 2, 1, 0]]);
+    expect(useForm.getState().frame?.normal).toEqual([0, 1, 0]);
+  });
+});
+
+describe('parking a document tab', () => {
+  it('finishes the open form first', async () => {
+    const { parkDocument } = await import('../model/store');
+    formActions.start();
+    const fields = parkDocument();
+    expect(fields.features.map((f) => f.type)).toEqual(['form']);
+    expect(useForm.getState().active).toBe(false);
   });
 });

@@ -8,18 +8,38 @@ import { useStore } from '../model/store';
 import type { FormFeature, FormSymmetry, PlaneDef, V3 } from '../model/types';
 import { ORIGIN_PLANES } from '../model/types';
 import {
+  bridge,
   deleteSel,
+  edgeMap,
+  ek,
   emptyCage,
   emptySelection,
+  extrudeEdges,
+  extrudeFaces,
+  fillHole,
+  flatten,
   frameOf,
+  insertEdgeLoop,
   merge,
+  moveVerts,
   placeCage,
   primitive,
   PRIM_DEFAULTS,
+  selEdges,
+  selVerts,
+  setCrease,
+  subdivideFaces,
+  symmetryMap,
+  symSelection,
+  weld,
+  MAX_CIRCULAR,
   type Cage,
+  type Frame,
+  type M3,
   type PrimKind,
   type PrimParams,
   type Selection,
+  type SymMap,
 } from './cage';
 
 export type SelFilter = 'all' | 'vertex' | 'edge' | 'face' | 'body';
@@ -53,6 +73,17 @@ export interface FormState {
   tool: FormTool | null;
   hist: Snap[];
   fut: Snap[];
+}
+
+/** A vertex moved along with a driving one, its move the driving move under `m`. */
+export interface Twin {
+  v: number;
+  m: M3;
+}
+
+/** What an Alt-drag moves after its extrusion: each driving vertex with its twins. */
+export interface DragVerts {
+  moving: { v: number; twins: Twin[] }[];
 }
 
 /** Undo steps kept. */
@@ -94,6 +125,46 @@ function recorded(): Pick<FormState, 'hist' | 'fut'> {
   const s = get();
   return { hist: [...s.hist, snap(s)].slice(-HISTORY_LIMIT), fut: [] };
 }
+
+let symCache: { cage: Cage; frame: PlaneDef | null; sym: FormSymmetry; map: SymMap | null } | null = null;
+
+/** The symmetry map of a cage under the open form's frame and symmetry, kept while they stay the same objects. */
+function symOf(cage: Cage): SymMap | null {
+  const s = get();
+  const c = symCache;
+  if (c && c.cage === cage && c.frame === s.frame && c.sym === s.sym) return c.map;
+  const map = symmetryMap(cage, s.frame ? frameOf(s.frame) : null, s.sym);
+  symCache = { cage, frame: s.frame, sym: s.sym, map };
+  return map;
+}
+
+/** The symmetry map of the current cage, or null. */
+export const currentSym = (): SymMap | null => symOf(get().cage);
+
+/** The form's frame as orthonormal axes, or null. */
+export const currentFrame = (): Frame | null => {
+  const f = get().frame;
+  return f ? frameOf(f) : null;
+};
+
+/** The edge keys around a face. */
+export function faceOutline(c: Cage, f: number): string[] {
+  const face = c.faces[f] ?? [];
+  return face.map((v, i) => ek(v, face[(i + 1) % face.length]));
+}
+
+const nothingPicked = (sel: Selection) => !sel.verts.length && !sel.edges.length && !sel.faces.length;
+
+function refuse(message: string): void {
+  part().toast(message, 'error');
+}
+
+/** A recorded change of the cage and selection. */
+function change(cage: Cage, sel: Selection = emptySelection()): void {
+  set({ ...recorded(), cage, sel });
+}
+
+const samePoint = (a: V3, b: V3) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
 /** The next free name: Form and the number after the count of form features, past names in use. */
 export function nextFormName(features: readonly { type: string; name: string }[]): string {
@@ -237,8 +308,12 @@ export const formActions = {
 
   /** New positions of some vertices on a base cage; one undo step when record. */
   moveTo(base: Cage, moved: ReadonlyMap<number, V3>, record: boolean): void {
-    const verts = base.verts.map((p, i) => moved.get(i) ?? p);
-    set({ ...(record ? recorded() : {}), cage: { ...base, verts } });
+    set({ ...(record ? recorded() : {}), cage: moveVerts(base, moved, symOf(base)) });
+  },
+
+  /** New positions on a base cage without the symmetry and without an undo step. */
+  moveRaw(base: Cage, moved: ReadonlyMap<number, V3>): void {
+    set({ cage: moveVerts(base, moved, null) });
   },
 
   /** One undo step before a drag, whose moves then record nothing. */
@@ -248,11 +323,162 @@ export const formActions = {
 
   deleteSel(): void {
     const s = get();
-    if (!s.sel.verts.length && !s.sel.edges.length && !s.sel.faces.length) {
-      part().toast('Select vertices, edges or faces to delete', 'error');
-      return;
+    if (nothingPicked(s.sel)) return refuse('Select vertices, edges or faces to delete');
+    change(deleteSel(s.cage, symSelection(s.cage, s.sel, currentSym())));
+  },
+
+  /** Alt + drag: the picked faces (else open edges) extruded, and what the drag then moves. */
+  extrudeForDrag(): DragVerts | null {
+    const s = get();
+    const map = currentSym();
+    const sym = symSelection(s.cage, s.sel, map);
+    const faces = sym.faces.length > 0;
+    const out = faces ? extrudeFaces(s.cage, sym.faces) : extrudeEdges(s.cage, sym.edges);
+    if (!out) return null;
+    const cp = (v: number) => out.copy.get(v) ?? v;
+    const region = new Set(out.moving);
+    const own = faces ? { ...emptySelection(), faces: s.sel.faces } : { ...emptySelection(), edges: s.sel.edges };
+    const moving: DragVerts['moving'] = [];
+    const taken = new Set<number>();
+    for (const v of selVerts(s.cage, own)) {
+      const w = cp(v);
+      if (!region.has(w) || taken.has(w)) continue;
+      const twins: Twin[] = [];
+      for (const im of map?.images[v] ?? []) {
+        const t = cp(im.v);
+        if (region.has(t) && t !== w && !twins.some((x) => x.v === t)) twins.push({ v: t, m: im.m });
+      }
+      moving.push({ v: w, twins });
+      taken.add(w);
+      twins.forEach((t) => taken.add(t.v));
     }
-    set({ ...recorded(), cage: deleteSel(s.cage, s.sel), sel: emptySelection() });
+    if (!moving.length) return null;
+    for (const v of out.moving) if (!taken.has(v)) moving.push({ v, twins: [] });
+    set({ cage: out.cage, sel: faces ? { ...emptySelection(), faces: [...s.sel.faces] } : out.sel });
+    return { moving };
+  },
+
+  insertEdge(): void {
+    const s = get();
+    if (!s.sel.edges.length) return refuse('Select an edge: a new edge loop is inserted across it');
+    let cage = s.cage;
+    const edges: string[] = [];
+    for (const key of symSelection(cage, s.sel, currentSym()).edges) {
+      if (!edgeMap(cage).has(key)) continue;
+      const out = insertEdgeLoop(cage, key);
+      cage = out.cage;
+      edges.push(...out.sel.edges);
+    }
+    const known = edgeMap(cage);
+    change(cage, { ...emptySelection(), edges: [...new Set(edges)].filter((k) => known.has(k)) });
+  },
+
+  subdivide(): void {
+    const s = get();
+    if (!s.sel.faces.length) return refuse('Select faces to subdivide');
+    const out = subdivideFaces(s.cage, symSelection(s.cage, s.sel, currentSym()).faces);
+    change(out.cage, out.sel);
+  },
+
+  fillHole(): void {
+    const s = get();
+    const out = fillHole(s.cage, symSelection(s.cage, s.sel, currentSym()));
+    if (!out) return refuse('Select an open edge (or vertex) of the hole to fill');
+    change(out.cage, out.sel);
+  },
+
+  bridge(): void {
+    const s = get();
+    const out = bridge(s.cage, s.sel.edges);
+    if (!out) return refuse('Select two runs of open edges with the same number of edges');
+    change(out);
+  },
+
+  weld(): void {
+    const s = get();
+    const vs = s.sel.verts.length ? s.sel.verts : selVerts(s.cage, { ...s.sel, verts: [] });
+    const out = weld(s.cage, vs);
+    if (!out) return refuse('Select two or more vertices to weld');
+    change(out);
+  },
+
+  crease(on: boolean): void {
+    const s = get();
+    const keys = selEdges(s.cage, symSelection(s.cage, s.sel, currentSym()));
+    if (!keys.length) return refuse(`Select edges to ${on ? 'crease' : 'uncrease'}`);
+    set({ ...recorded(), cage: setCrease(s.cage, keys, on) });
+  },
+
+  flatten(): void {
+    const s = get();
+    const vs = selVerts(s.cage, s.sel);
+    if (vs.length < 3) return refuse('Select faces or three or more vertices to flatten');
+    set({ ...recorded(), cage: flatten(s.cage, vs, currentSym()) });
+  },
+
+  setSym(sym: FormSymmetry): void {
+    const s = get();
+    const circular =
+      sym.circular === undefined ? undefined : Math.max(0, Math.min(MAX_CIRCULAR, Math.round(sym.circular)));
+    const next: FormSymmetry = { mirror: [...sym.mirror], ...(circular !== undefined ? { circular } : {}) };
+    set({ ...recorded(), sym: next, frame: s.frame ?? ORIGIN_PLANES.XY });
+  },
+
+  startFace(): void {
+    set({ tool: { kind: 'face', plane: ORIGIN_PLANES.XZ, pts: [] }, sel: emptySelection() });
+  },
+
+  setFaceTool(patch: Partial<Extract<FormTool, { kind: 'face' }>>): void {
+    const tool = get().tool;
+    if (tool?.kind === 'face') set({ tool: { ...tool, ...patch } });
+  },
+
+  /** A corner of the face being drawn: an existing vertex or a new point; the fourth adds the face. */
+  facePoint(p: number | V3): void {
+    const s = get();
+    const tool = s.tool;
+    if (tool?.kind !== 'face') return;
+    const pts = [...tool.pts, p];
+    if (pts.length < 4) return set({ tool: { ...tool, pts } });
+    // points typed twice, or on an existing vertex, are one corner
+    const fresh: V3[] = [];
+    const corners = pts.map((q) => {
+      if (typeof q === 'number') return q;
+      const same = fresh.findIndex((r) => samePoint(r, q));
+      if (same >= 0) return s.cage.verts.length + same;
+      fresh.push(q);
+      return s.cage.verts.length + fresh.length - 1;
+    });
+    if (new Set(corners).size < 3 || corners.some((v) => v < 0 || v >= s.cage.verts.length + fresh.length)) {
+      set({ tool: { ...tool, pts: [] } });
+      return refuse('The face needs at least three different corners');
+    }
+    const verts = [...s.cage.verts, ...fresh];
+    let face = corners;
+    const directed = new Set<string>();
+    const undirected = new Set<string>();
+    for (const f of s.cage.faces)
+      for (let i = 0; i < f.length; i++) {
+        directed.add(`${f[i]}>${f[(i + 1) % f.length]}`);
+        undirected.add(ek(f[i], f[(i + 1) % f.length]));
+      }
+    const edges = face.map((v, i): [number, number] => [v, face[(i + 1) % face.length]]);
+    if (edges.some(([a, b]) => directed.has(`${a}>${b}`))) face = [...face].reverse();
+    else if (!edges.some(([a, b]) => undirected.has(ek(a, b)))) {
+      const [c0, c1, c2] = face.map((v) => verts[v]);
+      const u = [c1[0] - c0[0], c1[1] - c0[1], c1[2] - c0[2]];
+      const w = [c2[0] - c0[0], c2[1] - c0[1], c2[2] - c0[2]];
+      const n = [u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]];
+      const pn = tool.plane.normal;
+      if (n[0] * pn[0] + n[1] * pn[1] + n[2] * pn[2] < 0) face = [...face].reverse();
+    }
+    const first = s.cage.faces.length === 0;
+    set({
+      ...recorded(),
+      cage: { ...s.cage, verts, faces: [...s.cage.faces, face] },
+      tool: { ...tool, pts: [] },
+      ...(first ? { frame: tool.plane } : {}),
+    });
   },
 
   setDisplay(display: 'smooth' | 'box'): void {
@@ -327,8 +553,9 @@ export const formActions = {
  * environment switching away finishes the open form (or drops it when the feature list was
  * replaced in the same change). Gives back what stops it.
  */
-export function followPartStore(hooks: { edit?: (id: string) => void }): () => void {
+export function followPartStore(hooks: { edit?: (id: string) => void; finish?: () => void }): () => void {
   hooks.edit = formActions.edit;
+  hooks.finish = formActions.finish;
   const off = useStore.subscribe((s, prev) => {
     if (prev.env !== 'form' || s.env === 'form' || !get().active) return;
     if (s.features !== prev.features || s.docGen !== prev.docGen) formActions.drop();
@@ -337,5 +564,6 @@ export function followPartStore(hooks: { edit?: (id: string) => void }): () => v
   return () => {
     off();
     if (hooks.edit === formActions.edit) delete hooks.edit;
+    if (hooks.finish === formActions.finish) delete hooks.finish;
   };
 }

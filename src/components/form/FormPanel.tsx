@@ -1,10 +1,14 @@
 // The form environment's column: while a primitive is placed, its card (the six primitives, the
-// placement plane and centre, its sizes and face counts, Cancel and OK); otherwise the Edit Form
-// card (the face count and whether the form closes into a solid, the selection filter and what is
-// selected, the display mode, Cancel and Finish Form).
+// placement plane and centre, its sizes and face counts, the symmetry of a first primitive, Cancel
+// and OK); while a face is drawn, the face card (corners so far and the plane of free corners);
+// otherwise the Edit Form card (the face count and whether the form closes into a solid, the
+// selection filter, what is selected with its centre, rotate and scale about it, the manipulator
+// axes, the symmetry, the display mode, Cancel and Finish Form).
+import { useState } from 'react';
 import { isClosed, selVerts, type PrimKind, type PrimParams } from '../../form/cage';
 import { formActions, useForm, type SelFilter } from '../../form/store';
-import { ORIGIN_PLANES, type PlaneDef, type V3 } from '../../model/types';
+import { applyXf, type Xf } from '../../form/view/xf';
+import { ORIGIN_PLANES, type FormSymmetry, type PlaneDef, type V3 } from '../../model/types';
 import { NumField } from '../fields/NumField';
 import { Seg } from '../fields/Seg';
 import { Toggle } from '../fields/Toggle';
@@ -40,7 +44,65 @@ function planeName(p: PlaneDef): PlaneName {
   return (['XY', 'XZ', 'YZ'] as const).find((n) => samePlane(p, ORIGIN_PLANES[n])) ?? 'Face';
 }
 
-function PrimCard({ params, plane, center, name }: { params: PrimParams; plane: PlaneDef; center: V3; name: string }) {
+const MIRRORS = [
+  ['Mirror X', 'YZ'],
+  ['Mirror Y', 'XZ'],
+  ['Mirror Z', 'XY'],
+] as const;
+
+/** The mirrors across the form's planes and, where offered, the circular copies about its Z axis. */
+function SymmetryFields({
+  sym,
+  circular,
+  onChange,
+}: {
+  sym: FormSymmetry;
+  circular: boolean;
+  onChange: (sym: FormSymmetry) => void;
+}) {
+  return (
+    <>
+      <div className="mesh-panel-head">Symmetry</div>
+      {MIRRORS.map(([label, plane], i) => (
+        <Toggle
+          key={label}
+          label={label}
+          title={`Mirror across the form's ${plane} plane`}
+          value={sym.mirror[i]}
+          onChange={(on) =>
+            onChange({ ...sym, mirror: sym.mirror.map((m, j) => (j === i ? on : m)) as FormSymmetry['mirror'] })
+          }
+        />
+      ))}
+      {circular && (
+        <NumField
+          label="Circular copies"
+          unit=""
+          min={0}
+          value={sym.circular ?? 0}
+          onChange={(v) => onChange({ ...sym, circular: Math.round(v) })}
+        />
+      )}
+    </>
+  );
+}
+
+const CIRCULAR_PRIMS: readonly PrimKind[] = ['cylinder', 'sphere', 'torus'];
+
+function PrimCard({
+  params,
+  plane,
+  center,
+  name,
+  sym,
+}: {
+  params: PrimParams;
+  plane: PlaneDef;
+  center: V3;
+  name: string;
+  sym: FormSymmetry;
+}) {
+  const empty = useForm((s) => s.cage.faces.length === 0);
   const labels = LABELS[params.kind];
   const prim = PRIMS.find(([k]) => k === params.kind)!;
   const setParams = (patch: Partial<PrimParams>) => formActions.setTool({ params: { ...params, ...patch } });
@@ -121,6 +183,13 @@ function PrimCard({ params, plane, center, name }: { params: PrimParams; plane: 
         {params.kind === 'cylinder' && (
           <Toggle label="Closed ends" value={params.caps} onChange={(caps) => setParams({ caps })} />
         )}
+        {empty && (
+          <SymmetryFields
+            sym={sym}
+            circular={CIRCULAR_PRIMS.includes(params.kind)}
+            onChange={(next) => formActions.setTool({ sym: next })}
+          />
+        )}
       </div>
       <div className="command-actions">
         <button
@@ -150,6 +219,88 @@ const FILTERS: [SelFilter, string][] = [
 
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
+const WORLD: [V3, V3, V3] = [
+  [1, 0, 0],
+  [0, 1, 0],
+  [0, 0, 1],
+];
+
+/** Turns or scales the selected vertices about their centre, as one undo step with the symmetry kept. */
+function RotateScale({ verts, centre }: { verts: number[]; centre: V3 }) {
+  const [axis, setAxis] = useState<0 | 1 | 2>(2);
+  const [angle, setAngle] = useState(15);
+  const [scale, setScale] = useState(1.2);
+  const run = (xf: Xf) => {
+    const cage = useForm.getState().cage;
+    const moved = new Map(verts.map((v) => [v, applyXf(xf, cage.verts[v], centre, WORLD)]));
+    formActions.moveTo(cage, moved, true);
+  };
+  return (
+    <>
+      <div className="mesh-panel-head">Rotate / scale about the selection centre</div>
+      <Seg<'0' | '1' | '2'>
+        label="Axis"
+        value={String(axis) as '0' | '1' | '2'}
+        options={[
+          ['0', 'X'],
+          ['1', 'Y'],
+          ['2', 'Z'],
+        ]}
+        onChange={(a) => setAxis(Number(a) as 0 | 1 | 2)}
+        small
+      />
+      <NumField label="Angle" unit="°" value={angle} onChange={setAngle} />
+      <NumField label="Scale" unit="" min={0.001} value={scale} onChange={setScale} />
+      <div className="mesh-row">
+        <button
+          type="button"
+          className="pill-btn"
+          onClick={() => run({ kind: 'r', axis: WORLD[axis], angle: (angle * Math.PI) / 180 })}
+        >
+          Rotate
+        </button>
+        <button type="button" className="pill-btn" onClick={() => run({ kind: 's', f: [scale, scale, scale] })}>
+          Scale
+        </button>
+      </div>
+    </>
+  );
+}
+
+function FaceCard({ corners, plane }: { corners: number; plane: PlaneDef }) {
+  const shown = planeName(plane);
+  return (
+    <section className="card command" aria-label="Face">
+      <header className="cmd-head">
+        <Icon name="fFace" size={26} />
+        <span className="cmd-head-text">Face</span>
+        <span className="trailing">{corners} / 4 corners</span>
+      </header>
+      <div className="command-body mesh-panel">
+        <div className="mesh-hint">
+          Click four corners. Clicking an existing vertex connects the new face to it (build a form face by face).
+        </div>
+        <div className="mesh-panel-head">Plane for free corners</div>
+        <Seg<'XY' | 'XZ' | 'YZ'>
+          label="Plane for free corners"
+          value={shown === 'Face' ? 'XY' : shown}
+          options={[
+            ['XY', 'XY'],
+            ['XZ', 'XZ'],
+            ['YZ', 'YZ'],
+          ]}
+          onChange={(n) => formActions.setFaceTool({ plane: ORIGIN_PLANES[n] })}
+        />
+      </div>
+      <div className="command-actions">
+        <button type="button" className="pill-btn" title="Esc" onClick={() => formActions.cancelTool()}>
+          Done <kbd>Esc</kbd>
+        </button>
+      </div>
+    </section>
+  );
+}
+
 function EditCard() {
   const s = useForm();
   const closed = isClosed(s.cage);
@@ -159,7 +310,9 @@ function EditCard() {
     s.sel.faces.length ? plural(s.sel.faces.length, 'face', 'faces') : '',
   ].filter(Boolean);
   const verts = selVerts(s.cage, s.sel);
-  const centre = [0, 1, 2].map((i) => verts.reduce((sum, v) => sum + s.cage.verts[v][i], 0) / (verts.length || 1));
+  const centre = [0, 1, 2].map(
+    (i) => verts.reduce((sum, v) => sum + s.cage.verts[v][i], 0) / (verts.length || 1),
+  ) as V3;
   const moveCentreTo = (axis: number, value: number) => {
     const d = value - centre[axis];
     const moved = new Map(verts.map((v) => [v, s.cage.verts[v].map((x, i) => (i === axis ? x + d : x)) as V3]));
@@ -199,6 +352,7 @@ function EditCard() {
                 />
               ))}
             </div>
+            <RotateScale verts={verts} centre={centre} />
             <div className="mesh-panel-head">Manipulator axes</div>
             <Seg<'auto' | 'world'>
               label="Manipulator axes"
@@ -214,6 +368,7 @@ function EditCard() {
         ) : (
           <div className="mesh-hint">Nothing selected. Pick a shape on the Form tab to add another body.</div>
         )}
+        <SymmetryFields sym={s.sym} circular onChange={(sym) => formActions.setSym(sym)} />
         <div className="mesh-panel-head">Display</div>
         <Seg<'smooth' | 'box'>
           label="Display"
@@ -250,6 +405,7 @@ export function FormPanel() {
   const name = useForm((s) => s.name);
   if (!active) return null;
   if (tool?.kind === 'prim')
-    return <PrimCard params={tool.params} plane={tool.plane} center={tool.center} name={name} />;
+    return <PrimCard params={tool.params} plane={tool.plane} center={tool.center} name={name} sym={tool.sym} />;
+  if (tool?.kind === 'face') return <FaceCard corners={tool.pts.length} plane={tool.plane} />;
   return <EditCard />;
 }

@@ -8,6 +8,7 @@ import { useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { actionById, keyLabel, runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
+import { useForm } from '../../form/store';
 import { Icon } from '../frame/Icon';
 import { systemPrefersLight } from '../frame/theme';
 import { useToolTip } from '../ToolTip';
@@ -51,7 +52,12 @@ function useLive(btn: Btn): Btn {
   const action = btn.action ? actionById(btn.action) : undefined;
   // what the system asks for decides the theme buttons under the "system" option
   const enabled = useStore((s) => (action ? action.enabled(s, here()) : true));
-  const active = useStore((s) => (action?.active ? action.active(s, here()) : false));
+  const storeActive = useStore((s) => (action?.active ? action.active(s, here()) : false));
+  // the form's tools and switches live in the form's own store
+  const formActive = useForm(() =>
+    action?.active && action.id.startsWith('form.') ? action.active(useStore.getState(), here()) : false,
+  );
+  const active = action?.id.startsWith('form.') ? formActive : storeActive;
   const shownLabel = useStore((s) => action?.show?.(s, here()).label);
   const shownIcon = useStore((s) => action?.show?.(s, here()).icon);
   if (!action) return btn;

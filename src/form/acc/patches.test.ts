@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { V3 } from '../../model/types';
 import { primitive, PRIM_DEFAULTS } from '../cage';
-import { cagePatches, tessellate } from './index';
+import { cagePatches, smoothSeams, tessellate } from './index';
 
 const quad: V3[] = [
   [0, 0, 0],
@@ -83,5 +83,21 @@ describe('cagePatches', () => {
     for (const [a, b] of creased) expect(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]).toBeLessThan(0.999);
     // the open sheet bends smoothly at x = 10 without the crease
     for (const [a, b] of normalsAtSeam()) expect(a).toEqual(b);
+  });
+});
+
+describe('smoothSeams', () => {
+  const tilted = (deg: number): number[] => [Math.sin((deg * Math.PI) / 180), 0, Math.cos((deg * Math.PI) / 180)];
+  it.each([
+    ['averages normals of one point within 6° of their mean', 4, true],
+    ['leaves a crease of 14° (7° off the mean) alone', 14, false],
+  ])('%s', (_, deg, smoothed) => {
+    // points 0 and 2 coincide (to 0.1 µm), point 1 stands alone
+    const positions = new Float32Array([1, 2, 3, 5, 5, 5, 1, 2, 3.00000001]);
+    const normals = new Float32Array([...tilted(deg / 2), 0, 1, 0, ...tilted(-deg / 2)]);
+    smoothSeams(positions, normals);
+    expect(normals[0]).toBeCloseTo(smoothed ? 0 : Math.sin((deg / 2) * (Math.PI / 180)), 6);
+    expect(normals[6]).toBeCloseTo(smoothed ? 0 : -Math.sin((deg / 2) * (Math.PI / 180)), 6);
+    expect([...normals.slice(3, 6)]).toEqual([0, 1, 0]);
   });
 });

@@ -34,25 +34,39 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
     const base = p * side * side;
     for (let a = 0; a < side; a++) {
       for (let b = 0; b < side; b++) {
-        const pt = [0, 0, 0];
-        const du = [0, 0, 0];
-        const dv = [0, 0, 0];
+        let px = 0;
+        let py = 0;
+        let pz = 0;
+        let ux = 0;
+        let uy = 0;
+        let uz = 0;
+        let vx = 0;
+        let vy = 0;
+        let vz = 0;
+        const Ba = B[a];
+        const Bb = B[b];
+        const Da = D[a];
+        const Db = D[b];
         for (let i = 0; i < 4; i++) {
           for (let j = 0; j < 4; j++) {
             const q = P[4 * i + j];
-            const w = B[a][i] * B[b][j];
-            const wu = D[a][i] * B[b][j];
-            const wv = B[a][i] * D[b][j];
-            for (let k = 0; k < 3; k++) {
-              pt[k] += q[k] * w;
-              du[k] += q[k] * wu;
-              dv[k] += q[k] * wv;
-            }
+            const w = Ba[i] * Bb[j];
+            const wu = Da[i] * Bb[j];
+            const wv = Ba[i] * Db[j];
+            px += q[0] * w;
+            py += q[1] * w;
+            pz += q[2] * w;
+            ux += q[0] * wu;
+            uy += q[1] * wu;
+            uz += q[2] * wu;
+            vx += q[0] * wv;
+            vy += q[1] * wv;
+            vz += q[2] * wv;
           }
         }
-        let nx = du[1] * dv[2] - du[2] * dv[1];
-        let ny = du[2] * dv[0] - du[0] * dv[2];
-        let nz = du[0] * dv[1] - du[1] * dv[0];
+        let nx = uy * vz - uz * vy;
+        let ny = uz * vx - ux * vz;
+        let nz = ux * vy - uy * vx;
         const l = Math.hypot(nx, ny, nz);
         if (l > 0) {
           nx /= l;
@@ -61,7 +75,9 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
         }
         if (!Number.isFinite(nx)) [nx, ny, nz] = [0, 0, 1];
         const at = (base + a * side + b) * 3;
-        positions.set(pt, at);
+        positions[at] = px;
+        positions[at + 1] = py;
+        positions[at + 2] = pz;
         normals[at] = nx;
         normals[at + 1] = ny;
         normals[at + 2] = nz;
@@ -70,7 +86,13 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
     for (let a = 0; a < res; a++) {
       for (let b = 0; b < res; b++) {
         const q = base + a * side + b;
-        indices.set([q, q + side, q + side + 1, q, q + side + 1, q + 1], tri * 3);
+        const at = tri * 3;
+        indices[at] = q;
+        indices[at + 1] = q + side;
+        indices[at + 2] = q + side + 1;
+        indices[at + 3] = q;
+        indices[at + 4] = q + side + 1;
+        indices[at + 5] = q + 1;
         tri2face[tri] = patches.face[p];
         tri2face[tri + 1] = patches.face[p];
         tri += 2;
@@ -83,31 +105,51 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
 
 /** Normals of points shared by several patches averaged where they lie within maxDeg of the average. */
 export function smoothSeams(positions: Float32Array, normals: Float32Array, maxDeg = 6): void {
-  const groups = new Map<string, number[]>();
-  for (let i = 0; i < positions.length / 3; i++) {
-    const key = `${Math.round(positions[3 * i] * 10000)},${Math.round(positions[3 * i + 1] * 10000)},${Math.round(positions[3 * i + 2] * 10000)}`;
-    const g = groups.get(key);
-    if (g) g.push(i);
-    else groups.set(key, [i]);
+  // points are the same when they agree to 0.1 µm: grouped through a numeric hash of the rounded
+  // coordinates (chains checked for equality), which costs far less than text keys
+  const count = positions.length / 3;
+  const q = new Float64Array(positions.length);
+  for (let i = 0; i < positions.length; i++) q[i] = Math.round(positions[i] * 10000);
+  const head = new Map<number, number>();
+  const chain = new Int32Array(count).fill(-1);
+  const group = new Int32Array(count);
+  const size: number[] = [];
+  for (let i = 0; i < count; i++) {
+    const h = (q[3 * i] * 73856093) ^ (q[3 * i + 1] * 19349663) ^ (q[3 * i + 2] * 83492791);
+    let j = head.get(h) ?? -1;
+    while (j >= 0 && (q[3 * j] !== q[3 * i] || q[3 * j + 1] !== q[3 * i + 1] || q[3 * j + 2] !== q[3 * i + 2]))
+      j = chain[j];
+    if (j >= 0) {
+      group[i] = group[j];
+      size[group[i]]++;
+    } else {
+      group[i] = size.length;
+      size.push(1);
+      chain[i] = head.get(h) ?? -1;
+      head.set(h, i);
+    }
+  }
+  const sum = new Float64Array(size.length * 3);
+  for (let i = 0; i < count; i++) {
+    const g = group[i];
+    if (size[g] < 2) continue;
+    sum[3 * g] += normals[3 * i];
+    sum[3 * g + 1] += normals[3 * i + 1];
+    sum[3 * g + 2] += normals[3 * i + 2];
   }
   const cos = Math.cos((maxDeg * Math.PI) / 180);
-  for (const g of groups.values()) {
-    if (g.length < 2) continue;
-    let x = 0;
-    let y = 0;
-    let z = 0;
-    for (const i of g) {
-      x += normals[3 * i];
-      y += normals[3 * i + 1];
-      z += normals[3 * i + 2];
-    }
-    const l = Math.hypot(x, y, z);
+  for (let i = 0; i < count; i++) {
+    const g = group[i];
+    if (size[g] < 2) continue;
+    const l = Math.hypot(sum[3 * g], sum[3 * g + 1], sum[3 * g + 2]);
     if (l < 1e-9) continue;
-    x /= l;
-    y /= l;
-    z /= l;
-    for (const i of g) {
-      if (normals[3 * i] * x + normals[3 * i + 1] * y + normals[3 * i + 2] * z > cos) normals.set([x, y, z], 3 * i);
+    const x = sum[3 * g] / l;
+    const y = sum[3 * g + 1] / l;
+    const z = sum[3 * g + 2] / l;
+    if (normals[3 * i] * x + normals[3 * i + 1] * y + normals[3 * i + 2] * z > cos) {
+      normals[3 * i] = x;
+      normals[3 * i + 1] = y;
+      normals[3 * i + 2] = z;
     }
   }
 }

@@ -4,3 +4,6 @@ export * from './types';
 export * from './primitives';
 export * from './queries';
 export * from './ops';
+export * from './walks';
+export * from './symmetry';
+export * from './edit';

@@ -73,3 +73,23 @@ export function isClosed(c: Cage): boolean {
   for (const list of edgeMap(c).values()) if (list.length !== 2) return false;
   return true;
 }
+
+/** Picked edges, every edge with both ends picked as vertices, and the outline of the picked faces. */
+export function selEdges(c: Cage, sel: Selection): string[] {
+  const map = edgeMap(c);
+  const out = new Set(sel.edges.filter((k) => map.has(k)));
+  const picked = new Set(sel.verts);
+  for (const k of map.keys()) {
+    const [a, b] = ekPair(k);
+    if (picked.has(a) && picked.has(b)) out.add(k);
+  }
+  const faces = new Set(sel.faces.filter((f) => c.faces[f]));
+  for (const fi of faces) {
+    const f = c.faces[fi];
+    for (let i = 0; i < f.length; i++) {
+      const k = ek(f[i], f[(i + 1) % f.length]);
+      if ((map.get(k) ?? []).filter((g) => faces.has(g)).length === 1) out.add(k);
+    }
+  }
+  return [...out];
+}

@@ -3,12 +3,25 @@
 // manipulator; the view's pointer turned into form actions (picking, selecting, dragging handles,
 // placing the primitive). It draws into the scene it is mounted on and writes only the form store.
 import * as THREE from 'three';
-import type { V3 } from '../../model/types';
+import type { PlaneDef, V3 } from '../../model/types';
 import { useStore } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
 import { cagePatches, tessellate, type SurfaceMesh } from '../acc';
-import { creaseSet, edgeMap, ekPair, emptySelection, faceNormal, selVerts, type Cage, type Selection } from '../cage';
-import { formActions, useForm, type FormState } from '../store';
+import {
+  creaseSet,
+  edgeLoop,
+  edgeMap,
+  ek,
+  ekPair,
+  emptySelection,
+  faceLoop,
+  faceNormal,
+  selVerts,
+  type Cage,
+  type Selection,
+} from '../cage';
+import { apply as applyM3 } from '../cage/symmetry';
+import { formActions, useForm, type DragVerts, type FormState } from '../store';
 import { Manip, type Handle, type ManipView, type ScreenPt } from './manip';
 import { applyXf, describeXf } from './xf';
 import { surfaceOf } from './surface';
@@ -31,9 +44,14 @@ interface Drag {
   press: ScreenPt;
   base: Cage;
   moving: number[];
+  /** after an Alt extrusion: the driving vertices with their twins, moved without the symmetry */
+  twins: DragVerts['moving'] | null;
   centre: V3;
   axes: [V3, V3, V3];
 }
+
+/** Handles an Alt-press extrudes with: the move arrows and plane squares. */
+const MOVE_HANDLES: ReadonlySet<Handle> = new Set(['tx', 'ty', 'tz', 'pxy', 'pyz', 'pxz']);
 
 interface Press {
   x: number;
@@ -64,6 +82,8 @@ export class FormView {
   private frame = 0;
   private last: ScreenPt | null = null;
   private readonly tip: HTMLDivElement;
+  private readonly rubber: HTMLDivElement;
+  private boxing = false;
   private readonly off: (() => void)[] = [];
 
   constructor(private readonly scene: Scene) {
@@ -79,6 +99,11 @@ export class FormView {
     this.tip.style.cssText =
       'position:absolute;pointer-events:none;display:none;padding:2px 6px;border-radius:4px;font:12px sans-serif;background:rgba(20,22,30,.85);color:#fff;z-index:5';
     this.host().appendChild(this.tip);
+    this.rubber = document.createElement('div');
+    this.rubber.className = 'form-box-select';
+    this.rubber.style.cssText =
+      'position:absolute;pointer-events:none;display:none;border:1px dashed #a497ff;background:rgba(110,91,244,.12);z-index:5';
+    this.host().appendChild(this.rubber);
     this.fitted = useForm.getState().editId !== null;
     this.off.push(useForm.subscribe(() => this.draw()));
     // the cage's colour follows the theme
@@ -95,6 +120,7 @@ export class FormView {
     this.manip.dispose();
     this.group.removeFromParent();
     this.tip.remove();
+    this.rubber.remove();
     this.host().style.cursor = '';
     this.scene.request();
   }
@@ -298,6 +324,13 @@ export class FormView {
     };
     if (this.hovered && !this.drag) items(pickSelection(this.hovered), FORM_COLORS.hover, true);
     items(s.sel, FORM_COLORS.selection, false);
+    if (s.tool?.kind === 'face' && s.tool.pts.length) {
+      const pts = s.tool.pts.flatMap((p) => (typeof p === 'number' ? (s.cage.verts[p] ?? []) : p));
+      this.overlayG.add(this.dots(pts, FORM_COLORS.primCage, 10, false));
+      const segs: number[] = [];
+      for (let i = 3; i + 3 < pts.length; i += 3) segs.push(...pts.slice(i - 3, i + 3));
+      if (segs.length) this.overlayG.add(this.lines(segs, FORM_COLORS.primCage, 2, 1, false));
+    }
     if (this.drag) return;
     const moving = selVerts(s.cage, s.sel);
     if (!s.tool && moving.length) this.manip.show(centreOf(s.cage, moving), this.manipAxes(s), this.hotHandle);
@@ -409,6 +442,8 @@ export class FormView {
         return this.onMove(e as PointerEvent);
       case 'pointerup':
         return this.onUp(e as PointerEvent);
+      case 'dblclick':
+        return this.onDouble(e);
       default:
         return false;
     }
@@ -421,14 +456,19 @@ export class FormView {
     const handle = s.tool ? null : this.manip.pick({ x: e.clientX, y: e.clientY });
     if (handle && this.manip.at) {
       formActions.beginDrag();
+      const centre = this.manip.at;
+      const axes = this.manip.axes;
+      // Alt on a move handle pulls the picked faces (or open edges) out first
+      const extruded = e.altKey && MOVE_HANDLES.has(handle) ? formActions.extrudeForDrag() : null;
       const cage = useForm.getState().cage;
       this.drag = {
         handle,
         press: { x: e.clientX, y: e.clientY },
         base: cage,
-        moving: selVerts(cage, s.sel),
-        centre: this.manip.at,
-        axes: this.manip.axes,
+        moving: extruded ? extruded.moving.map((m) => m.v) : selVerts(cage, s.sel),
+        twins: extruded?.moving ?? null,
+        centre,
+        axes,
       };
     } else if (e.altKey) {
       // Alt + drag orbits
@@ -446,8 +486,23 @@ export class FormView {
     if (d) {
       const xf = this.manip.drag(d.handle, d.press, { x: e.clientX, y: e.clientY }, e.shiftKey);
       const moved = new Map<number, V3>();
-      for (const v of d.moving) moved.set(v, applyXf(xf, d.base.verts[v], d.centre, d.axes));
-      formActions.moveTo(d.base, moved, false);
+      if (d.twins) {
+        for (const { v, twins } of d.twins) {
+          const from = d.base.verts[v];
+          const to = applyXf(xf, from, d.centre, d.axes);
+          moved.set(v, to);
+          const step: V3 = [to[0] - from[0], to[1] - from[1], to[2] - from[2]];
+          for (const t of twins) {
+            const m = applyM3(t.m, step);
+            const o = d.base.verts[t.v];
+            moved.set(t.v, [o[0] + m[0], o[1] + m[1], o[2] + m[2]]);
+          }
+        }
+        formActions.moveRaw(d.base, moved);
+      } else {
+        for (const v of d.moving) moved.set(v, applyXf(xf, d.base.verts[v], d.centre, d.axes));
+        formActions.moveTo(d.base, moved, false);
+      }
       if (xf.kind === 't') this.manip.show(d.centre.map((c, i) => c + xf.d[i]) as V3, d.axes, d.handle);
       const r = this.host().getBoundingClientRect();
       this.tip.textContent = describeXf(xf);
@@ -457,7 +512,12 @@ export class FormView {
       this.scene.request();
       return true;
     }
-    if (e.buttons !== 0) return this.press !== null;
+    if (e.buttons !== 0) {
+      const p = this.press;
+      if (!p) return false;
+      if (!useForm.getState().tool && Math.hypot(e.clientX - p.x, e.clientY - p.y) > 5) this.showBox(p, e);
+      return true;
+    }
     this.last = { x: e.clientX, y: e.clientY };
     if (!this.frame) this.frame = requestAnimationFrame(() => this.hoverNow());
     return false;
@@ -490,6 +550,9 @@ export class FormView {
     const press = this.press;
     this.press = null;
     if (!press) return false;
+    const boxed = this.boxing;
+    this.boxing = false;
+    this.rubber.style.display = 'none';
     const s = useForm.getState();
     const click = Math.hypot(e.clientX - press.x, e.clientY - press.y) <= 8;
     if (s.tool) {
@@ -497,6 +560,10 @@ export class FormView {
       return true;
     }
     const mode = press.ctrl ? 'remove' : press.shift ? 'add' : 'set';
+    if (boxed) {
+      formActions.select(this.boxSelection(press, e), mode);
+      return true;
+    }
     const pick = this.pickAt(e.clientX, e.clientY);
     if (!pick) {
       if (mode === 'set') formActions.clearSel();
@@ -508,17 +575,105 @@ export class FormView {
     return true;
   }
 
+  private showBox(a: ScreenPt, b: ScreenPt): void {
+    const r = this.host().getBoundingClientRect();
+    this.boxing = true;
+    Object.assign(this.rubber.style, {
+      display: 'block',
+      left: `${Math.min(a.x, b.x) - r.left}px`,
+      top: `${Math.min(a.y, b.y) - r.top}px`,
+      width: `${Math.abs(a.x - b.x)}px`,
+      height: `${Math.abs(a.y - b.y)}px`,
+    });
+  }
+
+  /** What a dragged box takes: its visible vertices, or the edges or faces wholly inside. */
+  private boxSelection(a: ScreenPt, b: ScreenPt): Selection {
+    const s = useForm.getState();
+    const cage = s.cage;
+    const [x0, x1] = [Math.min(a.x, b.x), Math.max(a.x, b.x)];
+    const [y0, y1] = [Math.min(a.y, b.y), Math.max(a.y, b.y)];
+    const inside = new Set<number>();
+    for (const v of new Set(cage.faces.flat())) {
+      const p = this.toClient(cage.verts[v]);
+      if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1 && this.visible(cage.verts[v])) inside.add(v);
+    }
+    const sel = emptySelection();
+    if (s.filter === 'edge') {
+      for (const k of edgeMap(cage).keys()) if (ekPair(k).every((v) => inside.has(v))) sel.edges.push(k);
+    } else if (s.filter === 'face' || s.filter === 'body') {
+      cage.faces.forEach((f, i) => f.every((v) => inside.has(v)) && sel.faces.push(i));
+    } else sel.verts.push(...inside);
+    return sel;
+  }
+
+  /** A double click: the loop of the edge, or the loop of faces across the face's nearest edge. */
+  private onDouble(e: MouseEvent): boolean {
+    const s = useForm.getState();
+    if (s.tool) return false;
+    const pick = this.pickAt(e.clientX, e.clientY);
+    if (!pick || pick.kind === 'v') return false;
+    const sel = emptySelection();
+    if (pick.kind === 'e') sel.edges.push(...edgeLoop(s.cage, pick.k));
+    else {
+      const face = s.cage.faces[pick.f];
+      let near: string | undefined;
+      let best = Infinity;
+      face.forEach((v, i) => {
+        const w = face[(i + 1) % face.length];
+        const a = this.toClient(s.cage.verts[v]);
+        const b = this.toClient(s.cage.verts[w]);
+        const d = Math.hypot((a.x + b.x) / 2 - e.clientX, (a.y + b.y) / 2 - e.clientY);
+        if (d < best) [best, near] = [d, ek(v, w)];
+      });
+      sel.faces.push(...faceLoop(s.cage, pick.f, near));
+    }
+    formActions.select(sel, e.shiftKey ? 'add' : 'set');
+    return true;
+  }
+
   private toolClick(x: number, y: number): void {
     const tool = useForm.getState().tool;
+    if (tool?.kind === 'face') return this.faceClick(x, y);
     if (tool?.kind !== 'prim') return;
+    // a click on a model face puts the primitive's plane onto it
+    const hit = this.scene.pick(x, y, { faces: true });
+    if (hit?.kind === 'face' && hit.normal) {
+      const n = hit.normal;
+      const l = Math.hypot(n[1], n[0]);
+      const xDir: V3 = Math.abs(n[2]) < 0.9 && l > 0 ? [-n[1] / l, n[0] / l, 0] : [1, 0, 0];
+      formActions.setTool({ plane: { origin: hit.point, normal: n, xDir }, center: hit.point });
+      return;
+    }
+    const center = this.onPlane(tool.plane, x, y);
+    if (center) formActions.setTool({ center });
+  }
+
+  /** A corner of the face being drawn: a used vertex near the cursor, else the point on the tool's plane. */
+  private faceClick(x: number, y: number): void {
+    const s = useForm.getState();
+    if (s.tool?.kind !== 'face') return;
+    let best = -1;
+    let bestD = 12;
+    for (const v of new Set(s.cage.faces.flat())) {
+      const p = this.toClient(s.cage.verts[v]);
+      const d = Math.hypot(p.x - x, p.y - y);
+      if (d < bestD) [best, bestD] = [v, d];
+    }
+    if (best >= 0) return formActions.facePoint(best);
+    const p = this.onPlane(s.tool.plane, x, y);
+    if (p) formActions.facePoint(p);
+  }
+
+  /** Where the ray through the client point meets the plane, to 0.01 mm; null when it runs along it. */
+  private onPlane(plane: PlaneDef, x: number, y: number): V3 | null {
     const ray = this.scene.cursorRay(x, y);
-    const n = tool.plane.normal;
+    const n = plane.normal;
     const denom = ray.dir[0] * n[0] + ray.dir[1] * n[1] + ray.dir[2] * n[2];
-    if (Math.abs(denom) < 1e-12) return;
-    const o = tool.plane.origin;
+    if (Math.abs(denom) < 1e-12) return null;
+    const o = plane.origin;
     const t = ((o[0] - ray.origin[0]) * n[0] + (o[1] - ray.origin[1]) * n[1] + (o[2] - ray.origin[2]) * n[2]) / denom;
-    const center = [0, 1, 2].map((i) => Math.round((ray.origin[i] + t * ray.dir[i]) * 100) / 100) as V3;
-    formActions.setTool({ center });
+    return [0, 1, 2].map((i) => Math.round((ray.origin[i] + t * ray.dir[i]) * 100) / 100) as V3;
   }
 }
 

@@ -13,8 +13,21 @@ export type FormActionName =
   | 'sphere'
   | 'torus'
   | 'quadball'
+  | 'face'
   | 'edit'
+  | 'insertEdge'
+  | 'subdivide'
+  | 'bridge'
+  | 'fillHole'
+  | 'weld'
   | 'delete'
+  | 'crease'
+  | 'uncrease'
+  | 'flatten'
+  | 'mirrorX'
+  | 'mirrorY'
+  | 'mirrorZ'
+  | 'clearSymmetry'
   | 'boxDisplay'
   | 'smoothDisplay'
   | 'finish';
@@ -51,8 +64,21 @@ export const FORM_ACTIONS: readonly UserAction[] = [
   form('sphere', 'Sphere', 'fSphere'),
   form('torus', 'Torus', 'fTorus'),
   form('quadball', 'Quadball', 'fQuadball'),
+  form('face', 'Face', 'fFace', 'none'),
   form('edit', 'Edit Form', 'fEdit', 'none'),
+  form('insertEdge', 'Insert Edge', 'fInsertEdge'),
+  form('subdivide', 'Subdivide', 'fSubdivide'),
+  form('bridge', 'Bridge', 'fBridge'),
+  form('fillHole', 'Fill Hole', 'fFillHole'),
+  form('weld', 'Weld Vertices', 'fWeld'),
   form('delete', 'Delete', 'trash'),
+  form('crease', 'Crease', 'fCrease'),
+  form('uncrease', 'Uncrease', 'fUncrease'),
+  form('flatten', 'Flatten', 'fFlatten'),
+  form('mirrorX', 'Mirror X', 'fSymmetry'),
+  form('mirrorY', 'Mirror Y', 'fSymmetry'),
+  form('mirrorZ', 'Mirror Z', 'fSymmetry'),
+  form('clearSymmetry', 'Clear Symmetry', 'fNoSymmetry'),
   form('boxDisplay', 'Box Display', 'fDisplay', 'none'),
   form('smoothDisplay', 'Smooth Display', 'fDisplay', 'none'),
   form('finish', 'Finish Form', 'fFinish', 'commit'),

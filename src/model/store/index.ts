@@ -15,6 +15,7 @@ import { resultSlice } from './resultSlice';
 import { sessionSlice } from './sessionSlice';
 import { initialSettings, settingsSlice } from './settingsSlice';
 import { sketchHooks } from './sketchHooks';
+import { formHooks } from './formHooks';
 import { sketchSlice } from './sketchSlice';
 import { sketchPlaneSlice } from './sketchPlaneSlice';
 import type { DocumentFields, StoreState } from './state';
@@ -45,6 +46,7 @@ export const useStore = create<StoreState>()((...a) => ({
  */
 export function parkDocument(): DocumentFields {
   if (useStore.getState().mode === 'sketch') sketchHooks().finish?.();
+  if (useStore.getState().env === 'form') formHooks.finish?.();
   return documentFields(useStore.getState());
 }
 

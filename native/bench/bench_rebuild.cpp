@@ -245,6 +245,39 @@ void run_edit(benchmark::State& state, int features, bool middle) {
     if (!middle) state.counters["goal"] = 0.25;
 }
 
+// The chain replayed from nothing (no checkpoints) beside its direct twin, in turns so that both
+// meet the same load, each iteration one round of both with the order switched every round. The
+// counters give the best of each by the wall clock and in CPU time of the whole process (the
+// Booleans and the mesher run on several threads), their ratios and the goal for both (1.10).
+void BM_Chain_JobVsDirect(benchmark::State& state) {
+    const std::vector<Step> steps = chain(int(state.range(0)));
+    const std::string doc = document(steps);
+    Took job, twin;
+    bool job_first = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == job_first) {
+                std::expected<std::string, std::string> reply;
+                timed(job, [&] { reply = lib::rebuild_blob(doc, nullptr, std::nullopt, {}, nullptr); });
+                if (!reply) {
+                    state.SkipWithError(reply.error().c_str());
+                    return;
+                }
+            } else {
+                timed(twin, [&] { benchmark::DoNotOptimize(mesh_direct(direct(steps))); });
+            }
+        }
+        job_first = !job_first;
+    }
+    state.counters["job_ms"] = job.wall;
+    state.counters["direct_ms"] = twin.wall;
+    state.counters["ratio"] = job.wall / twin.wall;
+    state.counters["job_cpu_ms"] = job.cpu;
+    state.counters["direct_cpu_ms"] = twin.cpu;
+    state.counters["ratio_cpu"] = job.cpu / twin.cpu;
+    state.counters["goal"] = 1.10;
+}
+
 void BM_Job_Features_EditLast(benchmark::State& s) { run_edit(s, int(s.range(0)), false); }
 void BM_Job_Features_EditMiddle(benchmark::State& s) { run_edit(s, int(s.range(0)), true); }
 
@@ -279,6 +312,9 @@ BENCHMARK(BM_Direct_Tray_SameMesher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_HolePattern)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Features)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chain_JobVsDirect)->Arg(10)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chain_JobVsDirect)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chain_JobVsDirect)->Arg(300)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Features_EditLast)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Job_Features_EditMiddle)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <Message_ProgressRange.hxx>
 #include <Standard_ErrorHandler.hxx>
@@ -114,11 +115,13 @@ TopoDS_Shape unify(const TopoDS_Shape& shape);
 // Sliver solids (slivers.cpp). A solid of a Boolean's result is a sliver when its volume is below
 // kSliverShare of the volume of the box around the body the Boolean worked on, or below
 // kSliverFloor when that is larger. The result without its slivers, the count in `dropped`; a null
-// shape when only slivers were left.
+// shape when only slivers were left. `tools` are the Boolean's other arguments and `fused` says
+// whether it was a fuse, whose one solid is then known to be no sliver without integrating it.
 inline constexpr double kSliverShare = 1e-6;
 inline constexpr double kSliverFloor = 1e-9;  // mm³: a cube of a hundred times the fuzzy value
 double sliver_volume(const TopoDS_Shape& body);
-TopoDS_Shape without_slivers(const TopoDS_Shape& result, const TopoDS_Shape& body, int& dropped);
+TopoDS_Shape without_slivers(const TopoDS_Shape& result, const TopoDS_Shape& body,
+                             const std::vector<TopoDS_Shape>& tools, bool fused, int& dropped);
 // What px_boolean_dropped answers on this thread.
 void set_dropped_by_last(int dropped);
 // ---- Stopping (stop.cpp) ----

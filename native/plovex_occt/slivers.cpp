@@ -11,6 +11,7 @@
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -34,29 +35,49 @@ double box_volume(const TopoDS_Shape& shape) {
     return std::max(0.0, x1 - x0) * std::max(0.0, y1 - y0) * std::max(0.0, z1 - z0);
 }
 
-bool is_sliver(const TopoDS_Shape& solid, double below) {
-    // A solid lies within its box: a small box settles it without integrating the faces.
-    if (box_volume(solid) < below) return true;
+double volume(const TopoDS_Shape& solid) {
     GProp_GProps props;
     BRepGProp::VolumeProperties(solid, props);
-    return std::abs(props.Mass()) < below;
+    return std::abs(props.Mass());
+}
+
+bool is_sliver(const TopoDS_Shape& solid, double below) {
+    // A solid lies within its box: a small box settles it without integrating the faces.
+    return box_volume(solid) < below || volume(solid) < below;
+}
+
+// Whether one of the solids of the shapes is not a sliver. The boxes are tried first; a solid
+// is integrated only when its box leaves the question open.
+bool holds_a_non_sliver(const std::vector<TopoDS_Shape>& shapes, double below) {
+    for (const TopoDS_Shape& shape : shapes)
+        for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next())
+            if (!is_sliver(solid.Current(), below)) return true;
+    return false;
 }
 
 }  // namespace
 
 double sliver_volume(const TopoDS_Shape& body) { return std::max(kSliverFloor, kSliverShare * box_volume(body)); }
 
-TopoDS_Shape without_slivers(const TopoDS_Shape& result, const TopoDS_Shape& body, int& dropped) {
+TopoDS_Shape without_slivers(const TopoDS_Shape& result, const TopoDS_Shape& body,
+                             const std::vector<TopoDS_Shape>& tools, bool fused, int& dropped) {
     dropped = 0;
     if (result.IsNull()) return result;
     const double below = sliver_volume(body);
     if (result.ShapeType() == TopAbs_SOLID) {
+        // A fuse's one solid holds every solid it was made of, so it is no sliver when one of them
+        // is none: the tools are small as a rule, and integrating one of them costs little against
+        // the whole body.
+        if (fused && holds_a_non_sliver(tools, below)) return result;
         if (is_sliver(result, below)) dropped = 1;
         return dropped ? TopoDS_Shape() : result;
     }
     if (result.ShapeType() != TopAbs_COMPOUND) return result;
     // A Boolean answers a compound of its pieces; the pieces other than solids stay as they are.
     std::vector<TopoDS_Shape> kept;
+    int solids = 0;
+    for (TopoDS_Iterator it(result); it.More(); it.Next()) solids += it.Value().ShapeType() == TopAbs_SOLID;
+    if (solids == 1 && fused && holds_a_non_sliver(tools, below)) return result;
     for (TopoDS_Iterator it(result); it.More(); it.Next()) {
         if (it.Value().ShapeType() == TopAbs_SOLID && is_sliver(it.Value(), below)) ++dropped;
         else kept.push_back(it.Value());

@@ -206,7 +206,7 @@ int combine(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& tools, in
         return 0;
     }
     int dropped = 0;
-    const TopoDS_Shape kept = without_slivers(builder.Shape(), body, dropped);
+    const TopoDS_Shape kept = without_slivers(builder.Shape(), body, tools, op == 0, dropped);
     if (kept.IsNull()) {
         fail("only sliver solids would be left of the body");
         return 0;

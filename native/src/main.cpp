@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/kernel_warm_up.h"
 #include "lib/startup_log.h"
 #include "platform/desktop.h"
 #include "platform/serve.h"
@@ -43,8 +44,10 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    if (!serve && options.port != 0) return usage();
+    // The kernel warms up while the window and the page load, before the page asks it to.
+    lib::start_kernel_warm_up();
     if (serve) return platform::serve(options);
-    if (options.port != 0) return usage();
     platform::DesktopOptions desktop;
     desktop.argv = args;
     return platform::run_desktop(std::move(desktop));

@@ -288,6 +288,32 @@ TEST(occtSolids, BooleanCodes) {
     EXPECT_EQ(err(), "invalid shape handle");
 }
 
+// A fuse whose result is one solid keeps it without measuring it when a tool is no sliver, and
+// measures it when every tool is one; a speck apart from the body is still dropped. The body's box
+// is 1e5 mm³, so solids below 0.1 mm³ are slivers; the speck is 0.001 mm³.
+TEST(occtSolids, FuseDropsOnlyTheSliversItMade) {
+    struct Case {
+        const char* name;
+        double x, y, z, size;
+        int dropped;
+        double volume;
+    };
+    const double speck = 0.001;
+    for (const Case& c : {Case{"overlapping block", 90, 90, 5, 20, 0, 1e5 + 8000 - 500},
+                          Case{"speck apart", 200, 200, 200, 0.1, 1, 1e5},
+                          Case{"speck half inside", 99.95, 50, 5, 0.1, 0, 1e5 + speck / 2},
+                          Case{"speck on the top face", 50, 50, 10, 0.1, 0, 1e5 + speck}}) {
+        SCOPED_TRACE(c.name);
+        Id body = kt::box(0, 0, 0, 100, 100, 10);
+        Id tool = kt::box(c.x, c.y, c.z, c.size, c.size, c.size);
+        Id fused = px_boolean(body, tool, 0);
+        ASSERT_NE(fused, 0) << err();
+        EXPECT_EQ(px_boolean_dropped(), c.dropped);
+        EXPECT_EQ(px_solid_count(fused), 1);
+        EXPECT_NEAR(kt::mass(fused).volume, c.volume, 1e-6);
+    }
+}
+
 TEST(occtSolids, BooleanWithManyToolsActsAsWithTheirUnion) {
     Id body = kt::box(0, 0, 0, 10, 10, 2);
     // Three drills; the first two overlap each other, the third stands alone.

@@ -2,8 +2,11 @@
 // goes mostly to each curved body hiding its own edges (a thread's flanks, a coil's tube), work that
 // grows with the body's edges times its faces and that repeats for every face that hides. Only a
 // body that lies, seen from the viewer, over another one and partly in front of it can hide any of
-// its edges, so each body gets a run of its own with just those of the others: its edges come out
-// as the whole part would give them, and the runs go to threads side by side.
+// its edges, so each costly body gets a run of its own with just those of the others (cheap bodies
+// join a run that already holds all that may hide them): every body's edges come out as the whole
+// part would give them, and the runs go to threads side by side. A costly body that hides bodies
+// of several runs is hidden again in each of them, so the runs together do more work than one pass:
+// the gain needs idle cores.
 #include <algorithm>
 #include <array>
 #include <atomic>

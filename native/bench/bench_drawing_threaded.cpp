@@ -1,16 +1,21 @@
 // What drawing views of a curved part cost: a part of 17 bodies (a rod with a modelled thread, four
 // coils and twelve plain pins) seen from the front with hidden lines. The exact hidden-line
-// removal the views use (one view, and two views on one and on two threads), a re-entry answered
-// from the view cache, and OpenCASCADE's polygonal algorithm (HLRBRep_PolyAlgo on a meshed copy at the views'
-// deflection) beside them. The polygonal drawing is compared with the exact one at the sheet's
-// resolution: both are rasterised into 0.1 mm cells and the counters give the share of line cells
-// of each that have no line cell of the other within one cell. The replay that makes the part is not
-// timed (except in the re-entry, whose replay is most of it). Each case runs once: a view takes
-// seconds.
+// removal the views use (each body hidden in a run of its own with the bodies that may hide it, the
+// runs side by side on threads; one view, and two views on one and on two threads), the same
+// algorithm in one pass over the whole part as it ran before, a re-entry answered from the
+// view cache, and OpenCASCADE's polygonal algorithm (HLRBRep_PolyAlgo on a meshed copy at the views'
+// deflection) beside them. The shared-out and the polygonal drawings are compared with the one-pass
+// drawing at the sheet's resolution: both are rasterised into 0.1 mm cells and the counters give
+// the share of line cells of each that have no line cell of the other within one cell. The replay
+// that makes the part is not timed (except in the re-entry, whose replay is most of it). Each case
+// runs once: a view takes seconds. The last line sets the view's figures side by side with the goal
+// of 10 s.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,6 +32,7 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
+#include "hlr.h"
 #include "kernel.h"
 #include "kernel_docs.h"
 #include "lib/parse.h"
@@ -128,6 +134,32 @@ std::vector<occt::ViewPolyline> poly_view(const TopoDS_Shape& body, const lib::V
     return lines;
 }
 
+// The wall-clock seconds of the cases that the summary line sets side by side (negative: not run).
+struct Figures {
+    double exact = -1, single_pass = -1, poly = -1;
+};
+Figures figures;
+
+template <class Work>
+double seconds(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The front view as the one-pass algorithm drew it, in the projection's own line type.
+std::vector<occt::ViewPolyline> single_pass_front() {
+    const Part& part = the_part();
+    const gp_Ax2 frame(gp::Origin(), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0));
+    std::vector<occt::ViewPolyline> lines;
+    for (const kernel::ViewLine& line : kernel::viewLines(part.body, frame, part.deflection, {.single_pass = true})) {
+        occt::ViewPolyline& out = lines.emplace_back();
+        out.kind = line.kind;
+        for (std::size_t i = 0; i + 1 < line.xy.size(); i += 2) out.points.push_back({line.xy[i], line.xy[i + 1]});
+    }
+    return lines;
+}
+
 using Cells = std::set<std::pair<std::int64_t, std::int64_t>>;
 constexpr double kCell = 0.1;  // mm on the sheet at 1:1
 
@@ -168,10 +200,35 @@ std::vector<occt::ViewPolyline> exact_front() {
     return lib::project_shape(part.whole, std::vector<lib::ViewReq>{kFront}, part.deflection, 1).at(0).lines;
 }
 
+// Sets the share of unmatched line cells of `drawing` and of `reference` (each against the other).
+void compare(benchmark::State& state, const std::string& name, const std::vector<occt::ViewPolyline>& drawing,
+             const std::vector<occt::ViewPolyline>& reference) {
+    for (const bool hidden : {false, true}) {
+        const Cells d = raster(drawing, hidden), r = raster(reference, hidden);
+        const std::string family = hidden ? "hidden" : "visible";
+        state.counters[family + "_onepass_not_in_" + name] = unmatched(r, d);
+        state.counters[family + "_" + name + "_not_in_onepass"] = unmatched(d, r);
+    }
+}
+
+const std::vector<occt::ViewPolyline>& one_pass_drawing() {
+    static const std::vector<occt::ViewPolyline> lines = single_pass_front();
+    return lines;
+}
+
 void BM_ExactView_Threaded17(benchmark::State& state) {
     if (!usable(state)) return;
+    std::vector<occt::ViewPolyline> lines;
+    for (auto _ : state) figures.exact = seconds([&] { lines = exact_front(); });
+    state.counters["polylines"] = double(lines.size());
+    compare(state, "split", lines, one_pass_drawing());
+}
+
+// The same view with the whole part handed to one algorithm, as the views were drawn before.
+void BM_SinglePassView_Threaded17(benchmark::State& state) {
+    if (!usable(state)) return;
     std::size_t lines = 0;
-    for (auto _ : state) lines = exact_front().size();
+    for (auto _ : state) figures.single_pass = seconds([&] { lines = single_pass_front().size(); });
     state.counters["polylines"] = double(lines);
 }
 
@@ -187,14 +244,8 @@ void BM_PolyView_Threaded17(benchmark::State& state) {
     if (!usable(state)) return;
     const Part& part = the_part();
     std::vector<occt::ViewPolyline> poly;
-    for (auto _ : state) poly = poly_view(part.body, kFront, part.deflection);
-    const auto exact = exact_front();
-    for (const bool hidden : {false, true}) {
-        const Cells e = raster(exact, hidden), p = raster(poly, hidden);
-        const std::string family = hidden ? "hidden" : "visible";
-        state.counters[family + "_exact_not_in_poly"] = unmatched(e, p);
-        state.counters[family + "_poly_not_in_exact"] = unmatched(p, e);
-    }
+    for (auto _ : state) figures.poly = seconds([&] { poly = poly_view(part.body, kFront, part.deflection); });
+    compare(state, "poly", poly, one_pass_drawing());
     state.counters["polylines"] = double(poly.size());
 }
 
@@ -212,7 +263,8 @@ void BM_CachedReentry_Threaded17(benchmark::State& state) {
     state.counters["projections"] = double(lib::view_projections() - before);
 }
 
-BENCHMARK(BM_ExactView_Threaded17)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExactView_Threaded17)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SinglePassView_Threaded17)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExactTwoViews_Threaded17)
     ->Arg(1)
     ->Arg(2)
@@ -223,6 +275,23 @@ BENCHMARK(BM_ExactTwoViews_Threaded17)
 BENCHMARK(BM_PolyView_Threaded17)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CachedReentry_Threaded17)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+std::string figure(double s) {
+    if (s < 0) return "not run";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf(
+        "17-body threaded part, one front view with hidden lines: exact %s (one pass %s), polygonal %s; "
+        "goal 10 s\n",
+        figure(figures.exact).c_str(), figure(figures.single_pass).c_str(), figure(figures.poly).c_str());
+    return 0;
+}

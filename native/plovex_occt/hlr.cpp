@@ -39,11 +39,6 @@ constexpr std::string_view kZeroNorm = "gp_Dir() - input vector has zero norm";
 constexpr std::string_view kParallel = "gp_Dir::Cross() - result vector has zero norm";
 constexpr std::string_view kSectionFailed = "section failed";
 
-struct Line {
-    std::uint32_t kind = 0;
-    std::vector<float> xy;  // x0, y0, x1, y1, ...
-};
-
 // A direction from three doubles, or the zero-norm failure (also for values that are not finite).
 bool direction(const double* v, gp_Vec& out) {
     out = gp_Vec(v[0], v[1], v[2]);
@@ -93,9 +88,9 @@ void put_f32(unsigned char*& at, float f) {
 }
 
 // The lines as the hidden-line buffer, allocated with malloc.
-bool write_buffer(const std::vector<Line>& lines, unsigned char** buffer, size_t* length) {
+bool write_buffer(const std::vector<ViewLine>& lines, unsigned char** buffer, size_t* length) {
     size_t size = 4;
-    for (const Line& line : lines) size += 8 + 4 * line.xy.size();
+    for (const ViewLine& line : lines) size += 8 + 4 * line.xy.size();
     auto* bytes = static_cast<unsigned char*>(std::malloc(size));
     if (!bytes) {
         fail("out of memory");
@@ -103,7 +98,7 @@ bool write_buffer(const std::vector<Line>& lines, unsigned char** buffer, size_t
     }
     unsigned char* at = bytes;
     put_u32(at, static_cast<std::uint32_t>(lines.size()));
-    for (const Line& line : lines) {
+    for (const ViewLine& line : lines) {
         put_u32(at, line.kind);
         put_u32(at, static_cast<std::uint32_t>(line.xy.size() / 2));
         for (float v : line.xy) put_f32(at, v);
@@ -119,42 +114,7 @@ int hlr(int id, const double* dir, const double* x, unsigned char** buffer, size
     if (!get(id, shape)) return 0;
     gp_Ax2 frame;
     if (!view_frame(dir, x, frame)) return 0;
-    const HLRAlgo_Projector projector(frame);
-
-    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
-    algo->Add(shape, 0);
-    algo->Projector(projector);
-    algo->Update();
-    algo->Hide();
-    HLRBRep_HLRToShape results(algo);
-    const std::pair<TopoDS_Shape, std::uint32_t> compounds[] = {
-        {results.VCompound(), 0}, {results.Rg1LineVCompound(), 1}, {results.OutLineVCompound(), 2},
-        {results.HCompound(), 3}, {results.OutLineHCompound(), 3},
-    };
-
-    const std::vector<Polyline2d> seams = formSeams2d(shape, projector);
-    double seam_tolerance = 0;
-    if (!seams.empty()) {
-        Bnd_Box box;
-        seam_tolerance = std::max(0.001 * box_diagonal(shape, box), 0.0001);
-    }
-
-    std::vector<Line> lines;
-    for (const auto& [compound, kind] : compounds) {
-        if (compound.IsNull()) continue;
-        for (TopExp_Explorer edges(compound, TopAbs_EDGE); edges.More(); edges.Next()) {
-            Line line{kind, {}};
-            sample(TopoDS::Edge(edges.Current()), deflection, line.xy);
-            if (line.xy.size() < 4) continue;
-            if (kind == 1 && !seams.empty()) {
-                Polyline2d points;
-                for (std::size_t i = 0; i < line.xy.size(); i += 2) points.push_back({line.xy[i], line.xy[i + 1]});
-                if (onFormSeams(points, seams, seam_tolerance)) continue;
-            }
-            lines.push_back(std::move(line));
-        }
-    }
-    return write_buffer(lines, buffer, length) ? 1 : 0;
+    return write_buffer(viewLines(shape, frame, deflection), buffer, length) ? 1 : 0;
 }
 
 int section_face(int id, const double* origin, const double* normal) {
@@ -190,6 +150,40 @@ int section_face(int id, const double* origin, const double* normal) {
 }
 
 }  // namespace
+
+namespace kernel {
+
+std::vector<ViewLine> viewLines(const TopoDS_Shape& shape, const gp_Ax2& frame, double deflection,
+                                const HlrPlan& plan) {
+    const HLRAlgo_Projector projector(frame);
+    const std::vector<KindEdges> compounds = projectedEdges(shape, projector, plan);
+
+    const std::vector<Polyline2d> seams = formSeams2d(shape, projector);
+    double seam_tolerance = 0;
+    if (!seams.empty()) {
+        Bnd_Box box;
+        seam_tolerance = std::max(0.001 * box_diagonal(shape, box), 0.0001);
+    }
+
+    std::vector<ViewLine> lines;
+    for (const auto& [compound, kind] : compounds) {
+        if (compound.IsNull()) continue;
+        for (TopExp_Explorer edges(compound, TopAbs_EDGE); edges.More(); edges.Next()) {
+            ViewLine line{kind, {}};
+            sample(TopoDS::Edge(edges.Current()), deflection, line.xy);
+            if (line.xy.size() < 4) continue;
+            if (kind == 1 && !seams.empty()) {
+                Polyline2d points;
+                for (std::size_t i = 0; i < line.xy.size(); i += 2) points.push_back({line.xy[i], line.xy[i + 1]});
+                if (onFormSeams(points, seams, seam_tolerance)) continue;
+            }
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+}  // namespace kernel
 
 extern "C" {
 

@@ -2,11 +2,12 @@
 // deletion and the refresh that fetches each view's projected lines. Every change of a sheet goes
 // through `updateSheet`, which copies the active sheet, changes the copy and marks the document
 // changed.
-import { hasKernel, projectViews, type ViewRequest } from '../kernel/api';
+import { hasKernel, kernelDoc, projectDocViews, type ViewRequest } from '../kernel/api';
 import { activeFeatures, newId, useStore } from '../model/store';
 import type { ViewLine } from '../model/report';
 import type { DrawingDim, DrawingSheet, DrawingView, V2 } from '../model/types';
 import { drawingExtras } from './extras';
+import { forgetAllProjected, forgetProjected, noteProjected, partSource, projectedFrom } from './sources';
 import { viewFamily } from './geom';
 import { drawingBurst, dragSequence, onHistoryApplied } from './history';
 import {
@@ -82,7 +83,16 @@ async function refresh(ids?: readonly string[], sheetArg?: DrawingSheet): Promis
         ...flat.outline.map((o): ViewLine => [0, o.map((p): V2 => [p[0], p[1]])]),
         ...flat.bends.map((b): ViewLine => [5 as ViewLine[0], [b.a, b.b]]),
       ];
-  const model = views.filter((v) => v.kind !== 'flat');
+  const request = (v: DrawingView): ViewRequest => ({
+    dir: v.dir,
+    x: v.xdir,
+    ...(v.kind === 'section' && v.section ? { section: { origin: v.section.origin } } : {}),
+  });
+  // Views whose lines the service projected from this very part are left as they are.
+  const state = useStore.getState();
+  const part = partSource(kernelDoc(activeFeatures(state)), state.result);
+  const shown = useDrawing.getState().lines;
+  const model = views.filter((v) => v.kind !== 'flat' && !(shown[v.id] && projectedFrom(v.id, part, request(v))));
   const write = () => {
     // each refresh writes only the views it asked for, so overlapping ones do not erase each other
     if (Object.keys(found).length) useDrawing.setState((s) => ({ lines: { ...s.lines, ...found } }));
@@ -93,21 +103,20 @@ async function refresh(ids?: readonly string[], sheetArg?: DrawingSheet): Promis
     useStore.getState().toast('Drawing views need the desktop app (kernel)', 'error');
     return;
   }
-  const requests: ViewRequest[] = model.map((v) => ({
-    dir: v.dir,
-    x: v.xdir,
-    ...(v.kind === 'section' && v.section ? { section: { origin: v.section.origin } } : {}),
-  }));
+  const requests = model.map(request);
   refreshing++;
   useDrawing.setState({ busy: true });
   try {
+    // another workspace may project the views by itself; only the service's answers are noted
     const own = await drawingExtras.project?.(requests);
-    const answers = own ?? (await projectViews(activeFeatures(useStore.getState()), requests));
+    const answers = own ?? (await projectDocViews(part.doc, requests));
     model.forEach((v, i) => {
       const a = answers[i];
+      forgetProjected(v.id);
       if (!a) return;
       found[v.id] = a.lines ?? [];
       if (a.error) useStore.getState().toast(`${v.name}: ${a.error}`, 'error');
+      else if (!own) noteProjected(v.id, part, requests[i]);
     });
   } catch (e) {
     useStore.getState().toast(`Projection failed: ${e instanceof Error ? e.message : String(e)}`, 'error');
@@ -308,6 +317,11 @@ export const drawingActions = {
   addNote,
   deleteSelected,
   refresh,
+  /** The Refresh command: every view of the sheet projected again, whatever it was made from. */
+  reproject: () => {
+    forgetAllProjected();
+    return refresh();
+  },
   print: () => printSheet(),
   exportPdf: () => exportPdfFile(refresh),
   exportDxf: () => exportDxfFile(),

@@ -76,7 +76,7 @@ function run(name: string): void {
     flatView: a.addFlatView,
     newSheet: a.addSheet,
     deleteSelected: a.deleteSelected,
-    refresh: () => a.refresh(),
+    refresh: a.reproject,
     print: a.print,
     exportPdf: a.exportPdf,
     exportDxf: a.exportDxf,

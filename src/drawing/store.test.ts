@@ -9,7 +9,7 @@ const answers: ((v: ViewLines[]) => void)[] = [];
 vi.mock('../kernel/api', async (orig) => ({
   ...(await orig<typeof import('../kernel/api')>()),
   hasKernel: () => true,
-  projectViews: (_f: unknown, views: unknown[]) =>
+  projectDocViews: (_doc: string, views: unknown[]) =>
     new Promise<ViewLines[]>((res) => answers.push((v) => res(v.slice(0, views.length)))),
 }));
 
@@ -173,6 +173,8 @@ describe('refresh', () => {
     await flush();
     answers.splice(0).forEach((answer) => answer([{ lines: [] }]));
     await flush();
+    // a rebuild since: both views are projected again
+    useStore.setState({ result: { features: [], bodies: [], meshes: [] } });
     const slow = A.refresh([a]);
     const fast = A.refresh([b]);
     await flush();
@@ -209,6 +211,25 @@ describe('refresh', () => {
     expect(lines[a][0][1][0]).toEqual([5, 5]);
     expect(lines[b][0][1][0]).toEqual([0, 0]);
     expect(busy).toBe(false);
+  });
+
+  it('asks nothing for views projected from the same part, again after a rebuild or a Refresh', async () => {
+    A.ensureSheet();
+    A.placeBase([100, 100]);
+    await flush();
+    answers.splice(0).forEach((answer) => answer([{ lines: [] }]));
+    await flush();
+    await A.refresh();
+    expect(answers).toHaveLength(0);
+    useStore.setState({ result: { features: [], bodies: [], meshes: [] } });
+    void A.refresh();
+    await flush();
+    expect(answers).toHaveLength(1);
+    answers.splice(0).forEach((answer) => answer([{ lines: [] }]));
+    await flush();
+    void A.reproject();
+    await flush();
+    expect(answers).toHaveLength(1);
   });
 
   it('shows the service error of a view and keeps the others', async () => {

@@ -183,5 +183,10 @@ export interface ViewRequest {
 
 /** Projects the rebuilt bodies of the feature list into each view: one answer per view, in order. */
 export async function projectViews(features: readonly Feature[], views: readonly ViewRequest[]): Promise<ViewLines[]> {
-  return (await invoke('project_views', { doc: kernelDoc(features), views })) as ViewLines[];
+  return projectDocViews(kernelDoc(features), views);
+}
+
+/** projectViews for a feature list already written as the kernel's document (see kernelDoc). */
+export async function projectDocViews(doc: string, views: readonly ViewRequest[]): Promise<ViewLines[]> {
+  return (await invoke('project_views', { doc, views })) as ViewLines[];
 }

@@ -243,6 +243,12 @@ describe('frames and stored matrices', () => {
   });
 });
 
+/** The document with the placements its joints give (a fixture's occurrences start at the origin). */
+function solveInPlace(d: AsmDoc): AsmDoc {
+  const r = solve(d);
+  return { ...d, occurrences: d.occurrences.map((o) => ({ ...o, T: r.T[o.id] ? arr(r.T[o.id]) : o.T })) };
+}
+
 describe('dragging', () => {
   const project = (p: readonly number[]) => [p[0], p[1]];
 
@@ -258,5 +264,38 @@ describe('dragging', () => {
     );
     const r = dragSolve(d, 'P', [10, 0, 0], project, [0, 10]);
     expect(r?.j[0]).toBeCloseTo(90, 1);
+  });
+
+  // a free chain of two links hung on the four-bar's ground at (0, 100)
+  const chain = (grounded: boolean): AsmDoc =>
+    doc(
+      [occ('G', I, grounded), occ('L1', tr(0, 100, 0)), occ('L2', tr(30, 100, 0))],
+      [
+        joint('k1', 'revolute', at('L1'), at('G', [0, 100, 0]), { asBuilt: true, values: [0] }),
+        joint('k2', 'revolute', at('L2'), at('L1', [30, 0, 0]), { asBuilt: true, values: [0] }),
+      ],
+    );
+  const both = (): AsmDoc => {
+    const linkage = solveInPlace(fourBar(20, 50, 40, 50, 80));
+    const c = chain(true);
+    return doc([...linkage.occurrences, ...c.occurrences.slice(1)], [...linkage.joints, ...c.joints]);
+  };
+
+  it.each([
+    ['the four-bar crank', 'C', [20, 0, 0], [-5, 25], () => solveInPlace(fourBar(20, 50, 40, 50, 80))],
+    ['the chain tip', 'L2', [20, 0, 0], [30, 130], () => chain(true)],
+  ])('drags %s beside another mechanism as it drags alone', (_name, occId, grab, cursor, alone) => {
+    const single = dragSolve(alone(), occId, grab, project, cursor)!;
+    const joined = dragSolve(both(), occId, grab, project, cursor)!;
+    expect(Object.keys(joined).sort()).toEqual(Object.keys(single).sort());
+    for (const id of Object.keys(single)) expect(joined[id][0]).toBeCloseTo(single[id][0], 6);
+    // the drag did something: some joint turned by more than a degree
+    const start = new Map(both().joints.map((j) => [j.id, j.values[0]]));
+    expect(Object.entries(joined).some(([id, v]) => Math.abs(wrap(v[0] - start.get(id)!)) > 1)).toBe(true);
+  });
+
+  it('moves both links of a chain with nothing grounded', () => {
+    const r = dragSolve(chain(false), 'L2', [20, 0, 0], project, [30, 130])!;
+    expect(Object.keys(r).sort()).toEqual(['k1', 'k2']);
   });
 });

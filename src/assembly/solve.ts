@@ -374,6 +374,38 @@ export function solve(doc: AsmDoc, opts: SolveOptions = {}): SolveResult {
 }
 
 /**
+ * The joints whose motion can move an occurrence: those reached from it through joints without
+ * passing a grounded occurrence (a grounded part holds still whatever turns beyond it). From a
+ * grounded occurrence, every joint it reaches.
+ */
+function reachedJoints(doc: AsmDoc, plan: readonly PlanJoint[], occId: string): Set<number> {
+  const grounded = new Set(doc.occurrences.filter((o) => o.grounded).map((o) => o.id));
+  const adj = new Map<string, number[]>();
+  plan.forEach((p, i) => {
+    for (const o of [p.joint.a.occ, p.joint.b.occ]) {
+      const list = adj.get(o);
+      if (list) list.push(i);
+      else adj.set(o, [i]);
+    }
+  });
+  const reached = new Set<number>();
+  const seen = new Set([occId]);
+  const queue = [occId];
+  while (queue.length) {
+    const occ = queue.shift()!;
+    for (const i of adj.get(occ) ?? []) {
+      reached.add(i);
+      const j = plan[i].joint;
+      const other = j.a.occ === occ ? j.b.occ : j.a.occ;
+      if (seen.has(other) || (grounded.has(other) && !grounded.has(occId))) continue;
+      seen.add(other);
+      queue.push(other);
+    }
+  }
+  return reached;
+}
+
+/**
  * The joint values that bring the grabbed point of a dragged occurrence under the cursor, as far
  * as its joints allow; null when none of its joints can move.
  */
@@ -390,10 +422,14 @@ export function dragSolve(
   const first = place(doc, plan, values);
   const group = first.key.get(occId);
   if (group === undefined) return null;
-  const free = plan
+  const inGroup = plan
     .map((_, i) => i)
     .filter((i) => dofCount(plan[i].joint) > 0 && first.key.get(plan[i].joint.a.occ) === group);
-  if (!free.length) return null;
+  if (!inGroup.length) return null;
+  const reach = reachedJoints(doc, plan, occId);
+  const free = inGroup.filter((i) => reach.has(i));
+  // joints of the group beyond the grounded parts keep their values, as the solve would leave them
+  if (!free.length) return {};
   const x0 = free.flatMap((i) => values[i]);
   const lead = {
     rows: 2,

@@ -8,7 +8,7 @@ import type { RenderSettings, ViewSettings, VisualStyle } from '../model/options
 import type { BodyMesh } from '../model/report';
 import type { PlaneDef } from '../model/types';
 import { StudioHandOver, type StudioProgress } from '../render/handOver';
-import { disposeBodyObj, makeBodyObj, type BodyObj } from './scene/bodies';
+import { disposeBodyObj, makeBodyObj, updateBodyObjs, type BodyObj } from './scene/bodies';
 import { CameraRig, type CameraPose } from './scene/camera';
 import { makeScanObject, type ScanMesh } from './scene/scanMeshes';
 import { buildGrid, disposeTree, gridLayout, originAxes } from './scene/grid';
@@ -464,12 +464,18 @@ export class Scene {
 
   // ---- content ----
 
-  /** Draws the bodies of a rebuild result (the reply's arrays are used as they are). */
+  /**
+   * Draws the bodies of a rebuild result (the reply's arrays are used as they are). A body at the
+   * same index that is only moved (an assembly's part in a new place) keeps its objects.
+   */
   setBodies(meshes: readonly BodyMesh[]): void {
-    this.clearBodies();
     const face = this.looks.get(undefined);
-    this.bodies = meshes.map((m) => makeBodyObj(m, { face, edge: this.edgeMat, hidden: this.hiddenMat }));
-    for (const b of this.bodies) this.bodiesG.add(b.hidden, b.mesh, b.edges);
+    const make = (m: BodyMesh) => {
+      const b = makeBodyObj(m, { face, edge: this.edgeMat, hidden: this.hiddenMat });
+      this.bodiesG.add(b.hidden, b.mesh, b.edges);
+      return b;
+    };
+    this.bodies = updateBodyObjs(this.bodies, meshes, make, (b) => this.dropBody(b));
     this.studio.setBodies(
       this.bodies.map((b) => b.mesh),
       this.appearanceIds,
@@ -764,11 +770,13 @@ export class Scene {
     return this.bodies.length;
   }
 
+  private dropBody(b: BodyObj): void {
+    this.bodiesG.remove(b.hidden, b.mesh, b.edges);
+    disposeBodyObj(b);
+  }
+
   private clearBodies(): void {
-    for (const b of this.bodies) {
-      this.bodiesG.remove(b.hidden, b.mesh, b.edges);
-      disposeBodyObj(b);
-    }
+    for (const b of this.bodies) this.dropBody(b);
     this.bodies = [];
   }
 

@@ -23,6 +23,12 @@ interface SegmentCast {
   resolvePrimitiveIndex(i: number): number;
 }
 
+/** Drops the trees built on a geometry whose coordinates were replaced; the next pick builds new ones. */
+export function forgetTrees(geometry: THREE.BufferGeometry): void {
+  meshTrees.delete(geometry);
+  segmentTrees.delete(geometry);
+}
+
 export function meshTree(geometry: THREE.BufferGeometry): MeshBVH {
   let tree = meshTrees.get(geometry);
   if (!tree) {

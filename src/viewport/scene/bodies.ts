@@ -1,8 +1,11 @@
 // One drawn body of the rebuild result: its triangles on the reply's own arrays, the edge
 // polylines as line segments (with the edge each segment belongs to, for picking), and a faint
-// copy of those segments drawn through the part for the hidden-edge styles.
+// copy of those segments drawn through the part for the hidden-edge styles. A body that comes
+// back only moved (an assembly's part in a new place: the same triangles with new coordinates)
+// keeps its objects and takes the new coordinates, which is much cheaper than building it anew.
 import * as THREE from 'three';
 import type { BodyMesh } from '../../model/report';
+import { forgetTrees } from '../pick/bvh';
 
 export interface BodyObj {
   mesh: THREE.Mesh;
@@ -68,6 +71,76 @@ export function makeBodyObj(data: BodyMesh, mats: BodyMaterials): BodyObj {
   const hidden = new THREE.LineSegments(lineGeo, mats.hidden);
   hidden.renderOrder = 1;
   return { mesh, edges, hidden, segEdge, data };
+}
+
+/**
+ * Whether `next` is the drawn body moved: the very same triangle and face index arrays, and as
+ * many coordinates and edge points, so only the coordinates differ.
+ */
+export function sameShape(data: BodyMesh, next: BodyMesh): boolean {
+  return (
+    next.indices === data.indices &&
+    next.triFace === data.triFace &&
+    next.positions.length === data.positions.length &&
+    next.normals.length === data.normals.length &&
+    next.edges.length === data.edges.length &&
+    next.edges.every((e, i) => e.length === data.edges[i].length)
+  );
+}
+
+function takeArray(geometry: THREE.BufferGeometry, name: string, array: Float32Array): void {
+  const attribute = geometry.getAttribute(name) as THREE.BufferAttribute;
+  attribute.array = array;
+  attribute.needsUpdate = true;
+}
+
+/**
+ * Gives a drawn body the coordinates of `next`, of the same shape (`sameShape`): its geometry,
+ * edges and materials stay the same objects. The arrays are taken as they are, like a new body's;
+ * the pick trees built on the old coordinates are dropped.
+ */
+export function moveBodyObj(b: BodyObj, next: BodyMesh): void {
+  const g = b.mesh.geometry;
+  takeArray(g, 'position', next.positions);
+  if (next.normals.length === next.positions.length && !hasZeroNormal(next.normals)) {
+    takeArray(g, 'normal', next.normals);
+  } else {
+    // the normals computed into an array of the body's own
+    g.computeVertexNormals();
+  }
+  g.computeBoundingBox();
+  g.boundingSphere = null;
+  const lineGeo = b.edges.geometry;
+  takeArray(lineGeo, 'position', edgeSegments(next.edges).points);
+  lineGeo.boundingBox = null;
+  lineGeo.boundingSphere = null;
+  forgetTrees(g);
+  forgetTrees(lineGeo);
+  b.data = next;
+}
+
+/**
+ * The drawn bodies for a new list of meshes: a body at the same index of the same shape is kept
+ * (moved when its coordinates changed), every other one is made anew; `drop` takes the bodies
+ * left over, `make` makes the new ones.
+ */
+export function updateBodyObjs(
+  drawn: readonly BodyObj[],
+  meshes: readonly BodyMesh[],
+  make: (m: BodyMesh) => BodyObj,
+  drop: (b: BodyObj) => void,
+): BodyObj[] {
+  const next = meshes.map((m, i) => {
+    const old = drawn[i];
+    if (old && sameShape(old.data, m)) {
+      if (old.data !== m) moveBodyObj(old, m);
+      return old;
+    }
+    if (old) drop(old);
+    return make(m);
+  });
+  for (const old of drawn.slice(meshes.length)) drop(old);
+  return next;
 }
 
 export function disposeBodyObj(b: BodyObj): void {

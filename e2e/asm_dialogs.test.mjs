@@ -39,6 +39,17 @@ describe('the assembly dialogs', () => {
     await page.waitForSelector('#panel h3');
     assert.equal(await page.textContent('#panel h3'), 'Joint');
     assert.equal(await page.isDisabled('#panel button:has-text("OK")'), true);
+    const icons = (sel) => page.$$eval(sel, (els) => els.map((e) => e.getAttribute('data-icon')));
+    assert.deepEqual(await icons('#panel h3 svg'), ['joint']);
+    assert.deepEqual(await icons('#panel .asm-dlg-types svg'), [
+      'jRigid',
+      'jRevolute',
+      'jSlider',
+      'jCylindrical',
+      'jPinSlot',
+      'jPlanar',
+      'jBall',
+    ]);
     await shoot('joint-step0');
     await run(() => {
       const pick = (occ) => ({ occ, o: [0, 0, 0], z: [0, 0, 1], x: [1, 0, 0], snap: { kind: 'circle', body: 0 } });

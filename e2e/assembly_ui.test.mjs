@@ -1,15 +1,17 @@
 // The assembly's screens through the browser front end, with the native dialogs answered from
 // presets: the Assemble tab and its enable states, the browser's rows, marks, tooltips and menus,
 // the properties of a component and of a joint (a typed value turning its part), the bill of
-// materials, the interference check, the STEP export, renaming, hiding, deleting and undoing, and
-// a part inserted linked to its file.
+// materials, the interference check, the STEP export (read back through OpenCASCADE's XCAF reader
+// by build/bin/step_products), renaming, hiding, deleting and undoing, and a part inserted linked
+// to its file.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { rectangleSketch } from './fixtures.mjs';
-import { frames, launchBrowser, startServer } from './harness.mjs';
+import { frames, launchBrowser, programPath, startServer } from './harness.mjs';
 
 const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
 const I = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
@@ -64,6 +66,12 @@ function kitFile() {
 }
 
 const pinFile = () => ({ format: 'plovex', version: 1, name: 'Pin', units: 'mm', ...part(8, 8, 20), appearances: {} });
+
+/** A STEP file's products and placed components, as OpenCASCADE's XCAF reader sees them. */
+function readBack(file) {
+  const tool = join(dirname(programPath()), 'bin', 'step_products');
+  return JSON.parse(execFileSync(tool, [file], { encoding: 'utf8' }));
+}
 
 const texts = (page, selector) => page.$$eval(selector, (els) => els.map((e) => e.textContent));
 const rowNames = (page) => texts(page, '.asm-browser [data-occ] .row-name');
@@ -266,8 +274,14 @@ describe('the assembly screens', () => {
   it('exports the assembly as STEP from the Assemble tab', async () => {
     await ribbon(page, 'Export STEP').click();
     await waitForMessage(page, 'Exported Kit.step (2 parts, 3 components)');
-    const step = readFileSync(files.step, 'latin1');
-    for (const name of ['Plate', 'Block']) assert.match(step, new RegExp(`PRODUCT\\('${name}'`));
+    const read = readBack(files.step);
+    assert.deepEqual(read.roots, ['Kit']);
+    assert.deepEqual(read.parts, ['Plate', 'Block']);
+    assert.deepEqual(read.components, [
+      { name: 'Plate:1', part: 'Plate' },
+      { name: 'Block:1', part: 'Block' },
+      { name: 'Block:2', part: 'Block' },
+    ]);
   });
 
   it('renames, hides, deletes and undoes', async () => {

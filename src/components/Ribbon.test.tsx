@@ -1,6 +1,7 @@
 // The ribbon on the design store: the selected tab follows the environment and the sketch mode
 // and otherwise stays where the user put it, buttons run their registry actions and show their
-// state, and a split button's drop-down runs a variant and closes.
+// state, and a split button's drop-down runs a variant and closes; the variant picked last shows
+// unless the split button is fixed.
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -154,5 +155,26 @@ describe('Panel', () => {
     click(arrow);
     act(() => document.body.dispatchEvent(new MouseEvent('pointerdown', { bubbles: true })));
     expect(document.querySelector('.rb-drop')).toBeNull();
+  });
+
+  it('a split button shows the variant picked last, a fixed one keeps its main button', () => {
+    const ran: string[] = [];
+    const variant = (label: string): Btn => ({ icon: 'rect', label, run: () => ran.push(label) });
+    const remembering: Btn = { ...variant('Arc'), menu: [variant('Centre Arc'), variant('Tangent Arc')] };
+    const fixed: Btn = { ...variant('Link'), fixed: true, menu: [variant('Rigid Link'), variant('Slider Link')] };
+    host = mount(<Panel title="Both" cols={[remembering, fixed]} />);
+    const pick = (split: number, label: string) => {
+      click(host.querySelectorAll<HTMLButtonElement>('.rb-arrow')[split]!);
+      click(
+        [...document.querySelectorAll<HTMLButtonElement>('.rb-drop .menu-item')].find((e) => e.textContent === label)!,
+      );
+    };
+    const mains = () => [...host.querySelectorAll('.rb-btn')].map((b) => b.textContent);
+    pick(0, 'Tangent Arc');
+    pick(1, 'Slider Link');
+    expect(mains()).toEqual(['Tangent Arc', 'Link']);
+    click(button('Tangent Arc'));
+    click(button('Link'));
+    expect(ran).toEqual(['Tangent Arc', 'Slider Link', 'Tangent Arc', 'Link']);
   });
 });

@@ -47,6 +47,8 @@ export function assemblePanels(s: Readout): TabPanel[] {
     run: () => startJoint('rigid'),
     active: joining && !tool?.asBuilt,
     disabled: fewer,
+    // a joint starts rigid from the main button whatever type was picked from the menu before
+    fixed: true,
     menu: JOINT_TYPES.map((type) => ({
       icon: 'joint',
       label: `${JOINT_LABEL[type]} Joint`,

@@ -17,6 +17,8 @@ export interface KitBtn {
   disabled?: boolean;
   /** variants in a drop-down */
   menu?: KitBtn[];
+  /** the main button stays as given instead of showing the variant picked last */
+  fixed?: boolean;
 }
 
 /** A column: one large button, or a stack of small ones. */

@@ -1,5 +1,5 @@
 // The assembly's screens on the store: the Assemble tab's enable states with one occurrence and
-// the browser's singular title, Ground and Unground over a mixed selection, what a linked
+// the browser's singular title, the Joint button that always starts rigid, Ground and Unground over a mixed selection, what a linked
 // occurrence offers (browser menu, view menu, read-only material), the rename field, and the
 // placement's angles about the fixed axes.
 // @vitest-environment jsdom
@@ -97,6 +97,24 @@ describe('Assemble tab', () => {
     click(button(tab, 'Unground')!);
     expect(useAsm.getState().doc!.occurrences.map((o) => o.grounded ?? false)).toEqual([false, false]);
     expect(useAsm.getState().past).toHaveLength(2);
+  });
+
+  it('starts a rigid joint from the main Joint button after another type was picked from its menu', () => {
+    open(doc([{ grounded: true }, {}]));
+    const tab = mount(<AssembleTab />);
+    const jointType = () => {
+      const tool = useAsm.getState().tool;
+      return tool?.kind === 'joint' ? tool.type : null;
+    };
+    click(tab.querySelector<HTMLButtonElement>('.rb-split .rb-arrow')!);
+    const slider = [...document.querySelectorAll<HTMLButtonElement>('.rb-drop .menu-item')].find(
+      (b) => b.textContent === 'Slider Joint',
+    );
+    click(slider!);
+    expect(jointType()).toBe('slider');
+    expect(button(tab, 'Slider Joint')).toBeUndefined();
+    click(button(tab, 'Joint')!);
+    expect(jointType()).toBe('rigid');
   });
 
   it('names the outdated parts in Update and copies the one selected occurrence', () => {

@@ -3,7 +3,7 @@
 // of a one-line label). A button made from a registry action takes its label, icon, shortcut,
 // enabled and active state from the action; other environments' tabs may pass them directly.
 // A button with a `menu` is a split button: its arrow opens a drop-down of variants, and it shows
-// the variant used last.
+// the variant used last (unless it is `fixed`: then its main button always does what it says).
 import { useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { actionById, keyLabel, runAction } from '../../model/actions';
@@ -116,7 +116,7 @@ export function RibbonButton({ btn, large }: { btn: Btn; large: boolean }) {
       onPointerLeave={tip.leave}
       onPointerDown={tip.leave}
       onClick={() => {
-        if (live.menu) rememberVariant(live.menu, live);
+        if (live.menu && !live.fixed) rememberVariant(live.menu, live);
         live.run?.();
       }}
     >
@@ -150,7 +150,7 @@ export function RibbonButton({ btn, large }: { btn: Btn; large: boolean }) {
                 btn={b}
                 onChosen={() => {
                   setDropAt(null);
-                  rememberVariant(live.menu!, b);
+                  if (!live.fixed) rememberVariant(live.menu!, b);
                 }}
               />
             ))}

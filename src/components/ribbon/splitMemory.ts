@@ -32,10 +32,10 @@ export function forgetVariants(): void {
 
 /**
  * The button a split button draws: the variant used last, with the whole drop-down; the button
- * as given while none was used. Other buttons are drawn as they are.
+ * as given while none was used, or always when it is `fixed`. Other buttons are drawn as they are.
  */
 export function useShownVariant(btn: Btn): Btn {
-  const menu = btn.menu;
+  const menu = btn.fixed ? undefined : btn.menu;
   const lastId = useSplitMemory((m) => (menu ? m.last[splitOf(menu) ?? ''] : undefined));
   const variant = menu && lastId !== undefined ? menu.find((b) => idOf(b) === lastId) : undefined;
   return variant ? { ...variant, menu } : btn;

@@ -14,6 +14,9 @@ export interface Btn {
   disabled?: boolean;
   /** variants, in a drop-down: makes a split button */
   menu?: Btn[];
+  /** a split button whose main button always stays as given: a variant from the drop-down runs
+   * once and is not remembered */
+  fixed?: boolean;
   /** the registry action the button stands for; its live state overrides the fields above */
   action?: string;
   /** never drawn active, whatever its action's state */

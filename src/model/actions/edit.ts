@@ -49,10 +49,14 @@ export function activeHistory(s: StoreState, editors: EditorHistories = {}): Act
 const OWN_STEPS = ['mesh', 'drawing', 'form', 'assembly'];
 const ownStepsShown = (s: StoreState): boolean => OWN_STEPS.includes(activeUndoTarget(s)?.name ?? '');
 
+/**
+ * Undo or redo on the active history. An open assembly's steps come in through its undo target (the
+ * store routes the call there); a drawing or form without one has no steps to take yet.
+ */
 function historyStep(back: boolean): UserAction['perform'] {
   return (s) => {
     const name = activeHistory(s).name;
-    if (name === 'assembly' || ((name === 'drawing' || name === 'form') && !ownStepsShown(s)))
+    if ((name === 'drawing' || name === 'form') && !ownStepsShown(s))
       return info(pendingMessage(back ? `Undo in the ${name}` : `Redo in the ${name}`));
     // the store routes the step to the open editor's history itself
     return { calls: [call(back ? 'undo' : 'redo')] };

@@ -11,6 +11,8 @@ import {
   useAsm,
 } from '../../store';
 import { DOFS, JOINT_LABEL, JOINT_TYPES, type DofLimit, type Joint, type JointType, type V3 } from '../../types';
+import { JOINT_ICON } from '../icons';
+import { asmKit } from '../kit';
 import { Num } from './Num';
 import { AxisChoice, CancelOk, DialogHead, Group, Switch } from './parts';
 
@@ -78,6 +80,7 @@ export function JointDialog() {
   const occs = useAsm((s) => s.doc?.occurrences);
   const problem = useAsm((s) => (t ? s.status[t.draft.id] : undefined));
   const animating = useAsm((s) => s.animating);
+  const { Icon } = asmKit();
   if (!t) return null;
   const { draft } = t;
   const step = t.step ?? 0;
@@ -117,6 +120,7 @@ export function JointDialog() {
               data-type={type}
               onClick={() => updateJointDraft({ type })}
             >
+              <Icon name={JOINT_ICON[type]} size={14} />
               {JOINT_LABEL[type]}
             </button>
           ))}

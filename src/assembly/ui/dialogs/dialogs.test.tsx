@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 // The assembly's dialogs in jsdom: the number field's reading of typed text and its keys, and the
-// joint dialog's rows and buttons at each step of the joint commands.
+// joint dialog's rows, buttons and icons at each step of the joint commands.
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { blur, click, mount, press, settle, typeInto, unmountAll } from '../../../components/testing/dom';
+import { Icon } from '../../../components/frame/Icon';
 import { resetStore } from '../../../model/testing/storeFixtures';
 import { useStore } from '../../../model/store';
 import type { JointOrigin, M4 } from '../../types';
@@ -30,6 +31,9 @@ const { replaceAssembly } = await import('../../refresh');
 const { emptyAsm } = await import('../../state');
 const { Num } = await import('./Num');
 const { JointDialog, JOINT_HINTS } = await import('./JointDialog');
+const { installAsmUiKit } = await import('../kit');
+const { JOINT_ICON } = await import('../icons');
+const { JOINT_TYPES } = await import('../../types');
 
 function Owner(props: { initial: number; angle?: boolean; min?: number; stored: number[] }) {
   const [value, setValue] = useState(props.initial);
@@ -276,6 +280,23 @@ describe('JointDialog', () => {
     click(d.host.querySelector('.asm-dlg-pick')!);
     expect(asm.jointTool()).toMatchObject({ step: 0, ready: false });
     expect(d.hint()).toBe(JOINT_HINTS.joint[0]);
+  });
+
+  it.each([
+    { asBuilt: false, head: 'joint' },
+    { asBuilt: true, head: 'asBuilt' },
+  ])('draws the head icon ($head) and each motion its own icon', ({ asBuilt, head }) => {
+    const uninstall = installAsmUiKit({ Icon, Panel: () => null, openPart: () => {} });
+    try {
+      settle(() => asm.startJoint('revolute', asBuilt));
+      const d = dialog();
+      expect(d.host.querySelector('h3 svg')!.getAttribute('data-icon')).toBe(head);
+      // an icon without a drawing would read "more"
+      const motions = [...d.host.querySelectorAll('.asm-dlg-types button svg')].map((i) => i.getAttribute('data-icon'));
+      expect(motions).toEqual(JOINT_TYPES.map((type) => JOINT_ICON[type]));
+    } finally {
+      uninstall();
+    }
   });
 
   it('heads an edited joint with its name and says "conflict" when it does not fit', () => {

@@ -3,13 +3,15 @@
 import type { ReactNode } from 'react';
 import { cancelTool, okTool } from '../../store';
 import type { Axis } from '../../types';
+import { asmKit } from '../kit';
 import './dialogs.css';
 
 export function DialogHead({ icon, title, aside }: { icon?: string; title: string; aside?: ReactNode }) {
+  const { Icon } = asmKit();
   return (
     <header className="pp-head">
       <h3>
-        {icon && <span className={`asm-dlg-icon asm-dlg-icon-${icon}`} data-icon={icon} aria-hidden="true" />}
+        {icon && <Icon name={icon} size={16} />}
         {title}
       </h3>
       {aside ? <span className="pp-aside">{aside}</span> : null}

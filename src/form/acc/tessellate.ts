@@ -105,28 +105,36 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
 
 /** Normals of points shared by several patches averaged where they lie within maxDeg of the average. */
 export function smoothSeams(positions: Float32Array, normals: Float32Array, maxDeg = 6): void {
-  // points are the same when they agree to 0.1 µm: grouped through a numeric hash of the rounded
-  // coordinates (chains checked for equality), which costs far less than text keys
+  // points are the same when they agree to 0.1 µm: grouped through an open-addressed table of the
+  // first point of each group, found by a numeric hash of the rounded coordinates
   const count = positions.length / 3;
   const q = new Float64Array(positions.length);
   for (let i = 0; i < positions.length; i++) q[i] = Math.round(positions[i] * 10000);
-  const head = new Map<number, number>();
-  const chain = new Int32Array(count).fill(-1);
+  let capacity = 16;
+  while (capacity < 2 * count) capacity *= 2;
+  const mask = capacity - 1;
+  const first = new Int32Array(capacity).fill(-1);
   const group = new Int32Array(count);
   const size: number[] = [];
   for (let i = 0; i < count; i++) {
-    const h = (q[3 * i] * 73856093) ^ (q[3 * i + 1] * 19349663) ^ (q[3 * i + 2] * 83492791);
-    let j = head.get(h) ?? -1;
-    while (j >= 0 && (q[3 * j] !== q[3 * i] || q[3 * j + 1] !== q[3 * i + 1] || q[3 * j + 2] !== q[3 * i + 2]))
-      j = chain[j];
-    if (j >= 0) {
-      group[i] = group[j];
-      size[group[i]]++;
-    } else {
-      group[i] = size.length;
-      size.push(1);
-      chain[i] = head.get(h) ?? -1;
-      head.set(h, i);
+    const x = q[3 * i];
+    const y = q[3 * i + 1];
+    const z = q[3 * i + 2];
+    let slot = ((x * 73856093) ^ (y * 19349663) ^ (z * 83492791)) & mask;
+    for (;;) {
+      const j = first[slot];
+      if (j < 0) {
+        first[slot] = i;
+        group[i] = size.length;
+        size.push(1);
+        break;
+      }
+      if (q[3 * j] === x && q[3 * j + 1] === y && q[3 * j + 2] === z) {
+        group[i] = group[j];
+        size[group[i]]++;
+        break;
+      }
+      slot = (slot + 1) & mask;
     }
   }
   const sum = new Float64Array(size.length * 3);

@@ -28,9 +28,29 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
   const tri2face = new Uint32Array(n * res * res * 2);
   const B = Array.from({ length: side }, (_, a) => bern(a / res));
   const D = Array.from({ length: side }, (_, a) => dBern(a / res));
+  // the weights of the 16 poles at every sample (position, d/du, d/dv), the same for every patch
+  const weights = new Float64Array(side * side * 48);
+  for (let a = 0; a < side; a++) {
+    for (let b = 0; b < side; b++) {
+      const at = (a * side + b) * 48;
+      for (let k = 0; k < 16; k++) {
+        const i = k >> 2;
+        const j = k & 3;
+        weights[at + 3 * k] = B[a][i] * B[b][j];
+        weights[at + 3 * k + 1] = D[a][i] * B[b][j];
+        weights[at + 3 * k + 2] = B[a][i] * D[b][j];
+      }
+    }
+  }
+  const pole = new Float64Array(48);
   let tri = 0;
   for (let p = 0; p < n; p++) {
     const P = patches.poles[p];
+    for (let k = 0; k < 16; k++) {
+      pole[3 * k] = P[k][0];
+      pole[3 * k + 1] = P[k][1];
+      pole[3 * k + 2] = P[k][2];
+    }
     const base = p * side * side;
     for (let a = 0; a < side; a++) {
       for (let b = 0; b < side; b++) {
@@ -43,26 +63,23 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
         let vx = 0;
         let vy = 0;
         let vz = 0;
-        const Ba = B[a];
-        const Bb = B[b];
-        const Da = D[a];
-        const Db = D[b];
-        for (let i = 0; i < 4; i++) {
-          for (let j = 0; j < 4; j++) {
-            const q = P[4 * i + j];
-            const w = Ba[i] * Bb[j];
-            const wu = Da[i] * Bb[j];
-            const wv = Ba[i] * Db[j];
-            px += q[0] * w;
-            py += q[1] * w;
-            pz += q[2] * w;
-            ux += q[0] * wu;
-            uy += q[1] * wu;
-            uz += q[2] * wu;
-            vx += q[0] * wv;
-            vy += q[1] * wv;
-            vz += q[2] * wv;
-          }
+        const at0 = (a * side + b) * 48;
+        for (let k = 0; k < 48; k += 3) {
+          const qx = pole[k];
+          const qy = pole[k + 1];
+          const qz = pole[k + 2];
+          const w = weights[at0 + k];
+          const wu = weights[at0 + k + 1];
+          const wv = weights[at0 + k + 2];
+          px += qx * w;
+          py += qy * w;
+          pz += qz * w;
+          ux += qx * wu;
+          uy += qy * wu;
+          uz += qz * wu;
+          vx += qx * wv;
+          vy += qy * wv;
+          vz += qz * wv;
         }
         let nx = uy * vz - uz * vy;
         let ny = uz * vx - ux * vz;

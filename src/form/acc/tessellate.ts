@@ -162,15 +162,26 @@ export function smoothSeams(positions: Float32Array, normals: Float32Array, maxD
     sum[3 * g + 1] += normals[3 * i + 1];
     sum[3 * g + 2] += normals[3 * i + 2];
   }
+  // each group's mean direction once: the sums made unit, NaN where they nearly cancel
+  for (let g = 0; g < size.length; g++) {
+    if (size[g] < 2) continue;
+    const l = Math.hypot(sum[3 * g], sum[3 * g + 1], sum[3 * g + 2]);
+    if (l < 1e-9) {
+      sum[3 * g] = NaN;
+      continue;
+    }
+    sum[3 * g] /= l;
+    sum[3 * g + 1] /= l;
+    sum[3 * g + 2] /= l;
+  }
   const cos = Math.cos((maxDeg * Math.PI) / 180);
   for (let i = 0; i < count; i++) {
     const g = group[i];
     if (size[g] < 2) continue;
-    const l = Math.hypot(sum[3 * g], sum[3 * g + 1], sum[3 * g + 2]);
-    if (l < 1e-9) continue;
-    const x = sum[3 * g] / l;
-    const y = sum[3 * g + 1] / l;
-    const z = sum[3 * g + 2] / l;
+    const x = sum[3 * g];
+    if (Number.isNaN(x)) continue;
+    const y = sum[3 * g + 1];
+    const z = sum[3 * g + 2];
     if (normals[3 * i] * x + normals[3 * i + 1] * y + normals[3 * i + 2] * z > cos) {
       normals[3 * i] = x;
       normals[3 * i + 1] = y;

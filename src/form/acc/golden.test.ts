@@ -50,3 +50,66 @@ describe('cagePatches against the service', () => {
     expect(worst, where).toBeLessThanOrEqual(1e-9);
   });
 });
+
+describe('cagePatches keeps the topology of the last cage only while it fits', () => {
+  // the cached refinement must follow the faces and creases by value: one faces array and one
+  // crease list changed in place between calls still give every golden cage's patches
+  it('follows faces and creases edited in place', () => {
+    const faces: number[][] = [];
+    const creases: [number, number][] = [];
+    const worstGap = (c: GoldenCage): number => {
+      const p = cagePatches({ verts: c.verts, faces, creases });
+      expect(p.levels).toBe(c.levels);
+      expect(p.face).toEqual(c.face);
+      expect(p.poles.length).toBe(c.poles.length);
+      let worst = 0;
+      p.poles.forEach((patch, i) =>
+        patch.forEach((pole, k) =>
+          pole.forEach((x, a) => (worst = Math.max(worst, Math.abs(x - c.poles[i][3 * k + a])))),
+        ),
+      );
+      return worst;
+    };
+    for (const c of [...golden.cages, ...[...golden.cages].reverse()]) {
+      faces.length = 0;
+      faces.push(...c.faces.map((f) => f.slice()));
+      creases.length = 0;
+      creases.push(...c.creases.map(([a, b]) => [a, b] as [number, number]));
+      expect(worstGap(c), c.name).toBeLessThanOrEqual(1e-9);
+    }
+    // a crease added to the same faces changes the patches, and taking it away restores them
+    const creased = golden.cages.find((c) => c.creases.length > 0)!;
+    faces.length = 0;
+    faces.push(...creased.faces);
+    creases.length = 0;
+    creases.push(...creased.creases);
+    expect(worstGap(creased)).toBeLessThanOrEqual(1e-9);
+    const kept = creases.pop()!;
+    expect(worstGap(creased)).toBeGreaterThan(1e-6);
+    creases.push(kept);
+    expect(worstGap(creased)).toBeLessThanOrEqual(1e-9);
+  });
+
+  it('gives a dragged cage the same patches whether its topology was kept or made afresh', () => {
+    const c = golden.cages.find((g) => g.levels === 2 && g.creases.length > 0)!;
+    const moved = {
+      verts: c.verts.map(([x, y, z], i) => [x + 0.3 * i, y - 0.1 * i, z + 0.05 * i * i] as V3),
+      faces: c.faces,
+      creases: c.creases,
+    };
+    cagePatches(c);
+    const kept = cagePatches(moved);
+    cagePatches({
+      verts: [
+        [0, 0, 0],
+        [1, 0, 0],
+        [1, 1, 0],
+        [0, 1, 0],
+      ],
+      faces: [[0, 1, 2, 3]],
+    });
+    const fresh = cagePatches(moved);
+    expect(kept).toEqual(fresh);
+    expect(kept.poles).not.toEqual(cagePatches(c).poles);
+  });
+});

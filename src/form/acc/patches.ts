@@ -2,8 +2,14 @@
 // body: the cleaning, zero or two Catmull-Clark steps, the cage topology with its sharp edges and
 // vertex kinds, the corner, edge and interior points with the tangent-plane projection, and 16
 // poles per quad. Each patch is traced back to the caller's face it came from.
+//
+// A drag moves vertices and keeps the faces and creases, so everything that depends only on those
+// (the refined faces, edges, vertex kinds, valences, which points average which) is worked out once
+// per cage topology and kept; a drag step then only runs the arithmetic on the positions, in the
+// same order of operations as the service, so the poles come out the same to the last bit.
 import type { V3 } from '../../model/types';
-import { ek } from '../cage/types';
+import { ekPair } from '../cage/types';
+import { cleanFace, CORNER, CURVE, SMOOTH, Topo } from './topo';
 
 export interface CageData {
   verts: V3[];
@@ -26,266 +32,372 @@ interface Clean {
   creases: Set<string>;
 }
 
-type Kind = { kind: 'smooth' } | { kind: 'curve'; a: number; b: number } | { kind: 'corner' };
-
-const add = (a: V3, b: V3): V3 => [a[0] + b[0], a[1] + b[1], a[2] + b[2]];
-const sub = (a: V3, b: V3): V3 => [a[0] - b[0], a[1] - b[1], a[2] - b[2]];
-const mul = (a: V3, k: number): V3 => [a[0] * k, a[1] * k, a[2] * k];
-const dot = (a: V3, b: V3): number => a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-const cross = (a: V3, b: V3): V3 => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
-
-/** A face without repeated neighbours and without a closing repeat of its first index. */
-function cleanFace(face: readonly number[]): number[] {
-  const kept: number[] = [];
-  for (const v of face) if (!kept.length || kept[kept.length - 1] !== v) kept.push(v);
-  while (kept.length >= 2 && kept[0] === kept[kept.length - 1]) kept.pop();
-  return kept;
-}
-
-class Topo {
-  readonly vertFaces: number[][];
-  readonly edgeFaces = new Map<string, number[]>();
-  readonly sharp = new Set<string>();
-  readonly kinds: Kind[];
-
-  constructor(readonly cage: Clean) {
-    this.vertFaces = cage.verts.map(() => []);
-    cage.faces.forEach((f, fi) => {
-      for (let i = 0; i < f.length; i++) {
-        const key = ek(f[i], f[(i + 1) % f.length]);
-        const list = this.edgeFaces.get(key);
-        if (list) list.push(fi);
-        else this.edgeFaces.set(key, [fi]);
-        this.vertFaces[f[i]].push(fi);
+/** The points of one Catmull-Clark step of a cage's positions (x, y, z per point). */
+function refinePositions(t: Topo, P: Float64Array): Float64Array {
+  const n = t.nVerts;
+  const edges = t.edgeA.length;
+  const firstFacePoint = n + edges;
+  const out = new Float64Array((firstFacePoint + t.faces.length) * 3);
+  t.faces.forEach((f, fi) => {
+    let x = 0;
+    let y = 0;
+    let z = 0;
+    for (const v of f) {
+      x += P[3 * v];
+      y += P[3 * v + 1];
+      z += P[3 * v + 2];
+    }
+    const k = 1 / f.length;
+    const at = (firstFacePoint + fi) * 3;
+    out[at] = x * k;
+    out[at + 1] = y * k;
+    out[at + 2] = z * k;
+  });
+  for (let v = 0; v < n; v++) {
+    const around = t.vertFaces[v];
+    const kind = t.kind[v];
+    const px = P[3 * v];
+    const py = P[3 * v + 1];
+    const pz = P[3 * v + 2];
+    if (!around.length || kind === CORNER) {
+      out[3 * v] = px;
+      out[3 * v + 1] = py;
+      out[3 * v + 2] = pz;
+    } else if (kind === CURVE) {
+      const a = 3 * t.curveA[v];
+      const b = 3 * t.curveB[v];
+      out[3 * v] = (P[a] + px * 6 + P[b]) * (1 / 8);
+      out[3 * v + 1] = (P[a + 1] + py * 6 + P[b + 1]) * (1 / 8);
+      out[3 * v + 2] = (P[a + 2] + pz * 6 + P[b + 2]) * (1 / 8);
+    } else {
+      const ring = t.rings[v];
+      const m = ring.length;
+      let qx = 0;
+      let qy = 0;
+      let qz = 0;
+      for (const f of around) {
+        const at = (firstFacePoint + f) * 3;
+        qx += out[at];
+        qy += out[at + 1];
+        qz += out[at + 2];
       }
-    });
-    for (const [key, list] of this.edgeFaces) if (list.length === 1 || cage.creases.has(key)) this.sharp.add(key);
-    this.kinds = cage.verts.map((_, v) => this.classify(v));
-  }
-
-  isSharp(a: number, b: number): boolean {
-    return this.sharp.has(ek(a, b));
-  }
-
-  neighbours(v: number): number[] {
-    const out: number[] = [];
-    for (const fi of this.vertFaces[v]) {
-      const f = this.cage.faces[fi];
-      const i = f.indexOf(v);
-      const prev = f[(i + f.length - 1) % f.length];
-      const next = f[(i + 1) % f.length];
-      if (!out.includes(prev)) out.push(prev);
-      if (!out.includes(next)) out.push(next);
-    }
-    return out;
-  }
-
-  private classify(v: number): Kind {
-    const s: number[] = [];
-    let boundary = false;
-    for (const w of this.neighbours(v)) {
-      if (this.isSharp(v, w)) s.push(w);
-      if (this.edgeFaces.get(ek(v, w))?.length === 1) boundary = true;
-    }
-    if (s.length >= 3 || (boundary && this.vertFaces[v].length === 1)) return { kind: 'corner' };
-    if (s.length === 2) return { kind: 'curve', a: s[0], b: s[1] };
-    return { kind: 'smooth' };
-  }
-
-  sector(f: number, v: number): number {
-    const first = this.cage.faces[f];
-    const i = first.indexOf(v);
-    if (i < 0) return 1;
-    const total = this.vertFaces[v].length;
-    let count = 1;
-    for (const towardsNext of [true, false]) {
-      let current = f;
-      let w = towardsNext ? first[(i + 1) % first.length] : first[(i + first.length - 1) % first.length];
-      for (;;) {
-        if (this.isSharp(v, w)) break;
-        const list = this.edgeFaces.get(ek(v, w));
-        const g = list?.find((x) => x !== current);
-        if (g === undefined) break;
-        if (g === f) return total;
-        count++;
-        const face = this.cage.faces[g];
-        const j = face.indexOf(v);
-        if (j < 0) break;
-        const prev = face[(j + face.length - 1) % face.length];
-        const next = face[(j + 1) % face.length];
-        w = prev === w ? next : prev;
-        current = g;
-        if (count > total) break;
+      const kq = 1 / around.length;
+      qx *= kq;
+      qy *= kq;
+      qz *= kq;
+      let rx = 0;
+      let ry = 0;
+      let rz = 0;
+      for (const w of ring) {
+        rx += (px + P[3 * w]) * 0.5;
+        ry += (py + P[3 * w + 1]) * 0.5;
+        rz += (pz + P[3 * w + 2]) * 0.5;
       }
+      const km = 1 / m;
+      rx *= km;
+      ry *= km;
+      rz *= km;
+      out[3 * v] = (px * (m - 3) + qx + rx * 2) * km;
+      out[3 * v + 1] = (py * (m - 3) + qy + ry * 2) * km;
+      out[3 * v + 2] = (pz * (m - 3) + qz + rz * 2) * km;
     }
-    return count;
   }
-
-  valence(f: number, v: number): number {
-    const k = this.kinds[v];
-    if (k.kind === 'smooth') return this.vertFaces[v].length;
-    return 2 * this.sector(f, v) + (k.kind === 'corner' ? 2 : 0);
+  for (let e = 0; e < edges; e++) {
+    const a = 3 * t.edgeA[e];
+    const b = 3 * t.edgeB[e];
+    const list = t.edgeFaces[e];
+    const at = (n + e) * 3;
+    if (t.sharp[e] || list.length < 2) {
+      for (let c = 0; c < 3; c++) out[at + c] = (P[a + c] + P[b + c]) * 0.5;
+    } else {
+      const f0 = (firstFacePoint + list[0]) * 3;
+      const f1 = (firstFacePoint + list[1]) * 3;
+      for (let c = 0; c < 3; c++) out[at + c] = (P[a + c] + P[b + c] + (out[f0 + c] + out[f1 + c])) * 0.25;
+    }
   }
+  return out;
 }
 
 /**
- * One Catmull-Clark step of a cleaned cage: the refined cage and the old face of every new face.
- * Edges are numbered in the order of their text keys; only the numbering of the new points differs
- * from the service's, never the points.
+ * What the poles of an all-quad cage take from its topology. Interior points are numbered 4f + i
+ * (face f, corner i), edge points per direction: 2e from edgeA to edgeB, 2e + 1 back.
  */
-export function subdivideOnce(cage: { verts: V3[]; faces: number[][]; creases: Set<string> }): {
-  cage: Clean;
-  parent: number[];
-} {
-  const topo = new Topo(cage);
-  const P = cage.verts;
-  const facePoints = cage.faces.map((f) =>
-    mul(
-      f.reduce<V3>((s, v) => add(s, P[v]), [0, 0, 0]),
-      1 / f.length,
-    ),
-  );
-  const verts: V3[] = P.map((p, v) => {
-    const k = topo.kinds[v];
-    const around = topo.vertFaces[v];
-    if (!around.length || k.kind === 'corner') return p;
-    if (k.kind === 'curve') return mul(add(add(P[k.a], mul(p, 6)), P[k.b]), 1 / 8);
-    const ring = topo.neighbours(v);
-    const m = ring.length;
-    const q = mul(
-      around.reduce<V3>((s, f) => add(s, facePoints[f]), [0, 0, 0]),
-      1 / around.length,
-    );
-    const r = mul(
-      ring.reduce<V3>((s, w) => add(s, mul(add(p, P[w]), 0.5)), [0, 0, 0]),
-      1 / m,
-    );
-    return mul(add(add(mul(p, m - 3), q), mul(r, 2)), 1 / m);
-  });
-  const keys = [...topo.edgeFaces.keys()].sort();
-  const edgePoint = new Map<string, number>();
-  for (const key of keys) {
-    const [a, b] = key.split(',').map(Number);
-    const list = topo.edgeFaces.get(key)!;
-    edgePoint.set(key, verts.length);
-    if (topo.sharp.has(key) || list.length < 2) verts.push(mul(add(P[a], P[b]), 0.5));
-    else verts.push(mul(add(add(P[a], P[b]), add(facePoints[list[0]], facePoints[list[1]])), 0.25));
-  }
-  const firstFacePoint = verts.length;
-  verts.push(...facePoints);
-  const faces: number[][] = [];
-  const parent: number[] = [];
-  cage.faces.forEach((c, fi) => {
-    const k = c.length;
-    for (let i = 0; i < k; i++) {
-      faces.push([
-        c[i],
-        edgePoint.get(ek(c[i], c[(i + 1) % k]))!,
-        firstFacePoint + fi,
-        edgePoint.get(ek(c[(i + k - 1) % k], c[i]))!,
-      ]);
-      parent.push(fi);
-    }
-  });
-  const creases = new Set<string>();
-  for (const key of cage.creases) {
-    const m = edgePoint.get(key);
-    if (m === undefined) continue;
-    const [a, b] = key.split(',').map(Number);
-    creases.add(ek(a, m));
-    creases.add(ek(m, b));
-  }
-  return { cage: { verts, faces, creases }, parent };
+interface PolePlan {
+  faces: number[][];
+  nVerts: number;
+  nEdges: number;
+  edgeA: number[];
+  edgeB: number[];
+  /** the valence of every face corner */
+  valence: Float64Array;
+  kind: Int8Array;
+  curveA: Int32Array;
+  curveB: Int32Array;
+  /** the interior points a smooth vertex's corner point averages, per vertex */
+  cornerFrom: number[][];
+  /** per directed edge: from the sharp rule (2P + Q) / 3, else the interior points it averages */
+  dirSharp: Uint8Array;
+  dirFrom: number[][];
+  /** the eight edge points of each patch, in the order p4 p8 p13 p14 p11 p7 p2 p1 */
+  patchDirs: Int32Array;
+  /** irregular smooth vertices whose edge points go into their tangent plane */
+  projected: { v: number; nextPrev: number[]; ring: number[] }[];
 }
 
-/** The poles of every quad of an all-quad cage. */
-function polesOf(topo: Topo): V3[][] {
-  const { verts: P, faces } = topo.cage;
-  const interior = (f: number, i: number): V3 => {
-    const q = faces[f];
-    const v = q[i % 4];
-    const n = topo.valence(f, v);
-    return mul(
-      add(add(mul(P[v], n), mul(add(P[q[(i + 3) % 4]], P[q[(i + 1) % 4]]), 2)), P[q[(i + 2) % 4]]),
-      1 / (n + 5),
-    );
-  };
-  const interiorAt = (f: number, v: number): V3 => interior(f, Math.max(0, faces[f].indexOf(v)));
-  const corners = P.map((p, v): V3 => {
-    const k = topo.kinds[v];
-    const around = topo.vertFaces[v];
-    if (!around.length || k.kind === 'corner') return p;
-    if (k.kind === 'curve') return mul(add(add(P[k.a], mul(p, 4)), P[k.b]), 1 / 6);
-    return mul(
-      around.reduce<V3>((s, f) => add(s, interiorAt(f, v)), [0, 0, 0]),
-      1 / around.length,
-    );
+function polePlan(t: Topo): PolePlan {
+  const faces = t.faces;
+  const dir = (v: number, w: number): number => 2 * t.edge(v, w) + (v < w ? 0 : 1);
+  const slot = (f: number, v: number): number => 4 * f + Math.max(0, faces[f].indexOf(v));
+  const valence = new Float64Array(4 * faces.length);
+  faces.forEach((q, f) => {
+    for (let i = 0; i < 4; i++) valence[4 * f + i] = t.valence(f, q[i]);
   });
-  const edges = new Map<string, V3>();
-  const edgeAt = (v: number, w: number): V3 => edges.get(`${v}>${w}`)!;
-  const edgePoint = (v: number, w: number, list: number[]): V3 => {
-    if (topo.isSharp(v, w) && topo.kinds[v].kind !== 'smooth') return mul(add(mul(P[v], 2), P[w]), 1 / 3);
-    return mul(
-      list.reduce<V3>((s, f) => add(s, interiorAt(f, v)), [0, 0, 0]),
-      1 / list.length,
-    );
-  };
-  for (const [key, list] of topo.edgeFaces) {
-    const [a, b] = key.split(',').map(Number);
-    edges.set(`${a}>${b}`, edgePoint(a, b, list));
-    edges.set(`${b}>${a}`, edgePoint(b, a, list));
+  const cornerFrom = t.vertFaces.map((around, v) =>
+    around.length && t.kind[v] === SMOOTH ? around.map((f) => slot(f, v)) : [],
+  );
+  const nEdges = t.edgeA.length;
+  const dirSharp = new Uint8Array(2 * nEdges);
+  const dirFrom: number[][] = new Array(2 * nEdges);
+  for (let e = 0; e < nEdges; e++) {
+    const ends = [t.edgeA[e], t.edgeB[e]];
+    for (let s = 0; s < 2; s++) {
+      const v = ends[s];
+      if (t.sharp[e] && t.kind[v] !== SMOOTH) {
+        dirSharp[2 * e + s] = 1;
+        dirFrom[2 * e + s] = [];
+      } else dirFrom[2 * e + s] = t.edgeFaces[e].map((f) => slot(f, v));
+    }
   }
-  // irregular smooth vertices away from sharp edges: their edge points into the tangent plane
-  P.forEach((_, v) => {
-    const around = topo.vertFaces[v];
-    if (topo.kinds[v].kind !== 'smooth' || !around.length || around.length === 4) return;
-    const ring = topo.neighbours(v);
-    if (ring.some((w) => topo.isSharp(v, w))) return;
-    const c = corners[v];
-    let n: V3 = [0, 0, 0];
+  const patchDirs = new Int32Array(8 * faces.length);
+  faces.forEach((q, f) => {
+    const d = [
+      dir(q[0], q[1]),
+      dir(q[1], q[0]),
+      dir(q[1], q[2]),
+      dir(q[2], q[1]),
+      dir(q[2], q[3]),
+      dir(q[3], q[2]),
+      dir(q[3], q[0]),
+      dir(q[0], q[3]),
+    ];
+    patchDirs.set(d, 8 * f);
+  });
+  const projected: PolePlan['projected'] = [];
+  for (let v = 0; v < t.nVerts; v++) {
+    const around = t.vertFaces[v];
+    if (t.kind[v] !== SMOOTH || !around.length || around.length === 4) continue;
+    const ring = t.rings[v];
+    if (ring.some((w) => t.isSharp(v, w))) continue;
+    const nextPrev: number[] = [];
     for (const f of around) {
       const face = faces[f];
       const i = face.indexOf(v);
-      const next = sub(edgeAt(v, face[(i + 1) % face.length]), c);
-      const prev = sub(edgeAt(v, face[(i + face.length - 1) % face.length]), c);
-      n = add(n, cross(next, prev));
+      nextPrev.push(dir(v, face[(i + 1) % face.length]), dir(v, face[(i + face.length - 1) % face.length]));
     }
-    const l = Math.hypot(n[0], n[1], n[2]);
-    if (l < 1e-12) return;
-    n = mul(n, 1 / l);
-    for (const w of ring) {
-      const q = edgeAt(v, w);
-      edges.set(`${v}>${w}`, sub(q, mul(n, dot(sub(q, c), n))));
+    projected.push({ v, nextPrev, ring: ring.map((w) => dir(v, w)) });
+  }
+  return {
+    faces,
+    nVerts: t.nVerts,
+    nEdges,
+    edgeA: t.edgeA,
+    edgeB: t.edgeB,
+    valence,
+    kind: t.kind,
+    curveA: t.curveA,
+    curveB: t.curveB,
+    cornerFrom,
+    dirSharp,
+    dirFrom,
+    patchDirs,
+    projected,
+  };
+}
+
+/** The poles of every quad of an all-quad cage. */
+function polesOf(plan: PolePlan, P: Float64Array): V3[][] {
+  const { faces } = plan;
+  const inner = new Float64Array(12 * faces.length);
+  faces.forEach((q, f) => {
+    for (let i = 0; i < 4; i++) {
+      const n = plan.valence[4 * f + i];
+      const v = 3 * q[i];
+      const a = 3 * q[(i + 3) % 4];
+      const b = 3 * q[(i + 1) % 4];
+      const c = 3 * q[(i + 2) % 4];
+      const k = 1 / (n + 5);
+      const at = 3 * (4 * f + i);
+      for (let x = 0; x < 3; x++) inner[at + x] = (P[v + x] * n + (P[a + x] + P[b + x]) * 2 + P[c + x]) * k;
     }
   });
+  const average = (from: number[], out: Float64Array, at: number): void => {
+    let x = 0;
+    let y = 0;
+    let z = 0;
+    for (const s of from) {
+      x += inner[3 * s];
+      y += inner[3 * s + 1];
+      z += inner[3 * s + 2];
+    }
+    const k = 1 / from.length;
+    out[at] = x * k;
+    out[at + 1] = y * k;
+    out[at + 2] = z * k;
+  };
+  const corner = new Float64Array(3 * plan.nVerts);
+  for (let v = 0; v < plan.nVerts; v++) {
+    const at = 3 * v;
+    const from = plan.cornerFrom[v];
+    if (from.length) average(from, corner, at);
+    else if (plan.kind[v] === CURVE) {
+      const a = 3 * plan.curveA[v];
+      const b = 3 * plan.curveB[v];
+      for (let x = 0; x < 3; x++) corner[at + x] = (P[a + x] + P[at + x] * 4 + P[b + x]) * (1 / 6);
+    } else for (let x = 0; x < 3; x++) corner[at + x] = P[at + x];
+  }
+  const edge = new Float64Array(6 * plan.nEdges);
+  for (let d = 0; d < 2 * plan.nEdges; d++) {
+    const e = d >> 1;
+    const v = 3 * (d & 1 ? plan.edgeB[e] : plan.edgeA[e]);
+    const w = 3 * (d & 1 ? plan.edgeA[e] : plan.edgeB[e]);
+    if (plan.dirSharp[d]) for (let x = 0; x < 3; x++) edge[3 * d + x] = (P[v + x] * 2 + P[w + x]) * (1 / 3);
+    else average(plan.dirFrom[d], edge, 3 * d);
+  }
+  // irregular smooth vertices away from sharp edges: their edge points into the tangent plane
+  for (const { v, nextPrev, ring } of plan.projected) {
+    const c = 3 * v;
+    const cx = corner[c];
+    const cy = corner[c + 1];
+    const cz = corner[c + 2];
+    let nx = 0;
+    let ny = 0;
+    let nz = 0;
+    for (let i = 0; i < nextPrev.length; i += 2) {
+      const a = 3 * nextPrev[i];
+      const b = 3 * nextPrev[i + 1];
+      const ax = edge[a] - cx;
+      const ay = edge[a + 1] - cy;
+      const az = edge[a + 2] - cz;
+      const bx = edge[b] - cx;
+      const by = edge[b + 1] - cy;
+      const bz = edge[b + 2] - cz;
+      nx += ay * bz - az * by;
+      ny += az * bx - ax * bz;
+      nz += ax * by - ay * bx;
+    }
+    const l = Math.hypot(nx, ny, nz);
+    if (l < 1e-12) continue;
+    const k = 1 / l;
+    nx *= k;
+    ny *= k;
+    nz *= k;
+    for (const d of ring) {
+      const at = 3 * d;
+      const qx = edge[at];
+      const qy = edge[at + 1];
+      const qz = edge[at + 2];
+      const h = (qx - cx) * nx + (qy - cy) * ny + (qz - cz) * nz;
+      edge[at] = qx - nx * h;
+      edge[at + 1] = qy - ny * h;
+      edge[at + 2] = qz - nz * h;
+    }
+  }
+  const corners: V3[] = new Array(plan.nVerts);
+  const cornerAt = (v: number): V3 => (corners[v] ??= [corner[3 * v], corner[3 * v + 1], corner[3 * v + 2]]);
+  const edges: V3[] = new Array(2 * plan.nEdges);
+  const edgeAt = (d: number): V3 => (edges[d] ??= [edge[3 * d], edge[3 * d + 1], edge[3 * d + 2]]);
+  const innerAt = (s: number): V3 => [inner[3 * s], inner[3 * s + 1], inner[3 * s + 2]];
+  const dirs = plan.patchDirs;
   return faces.map((q, f) => {
     const p: V3[] = new Array(16);
-    p[0] = corners[q[0]];
-    p[12] = corners[q[1]];
-    p[15] = corners[q[2]];
-    p[3] = corners[q[3]];
-    p[4] = edgeAt(q[0], q[1]);
-    p[8] = edgeAt(q[1], q[0]);
-    p[13] = edgeAt(q[1], q[2]);
-    p[14] = edgeAt(q[2], q[1]);
-    p[11] = edgeAt(q[2], q[3]);
-    p[7] = edgeAt(q[3], q[2]);
-    p[2] = edgeAt(q[3], q[0]);
-    p[1] = edgeAt(q[0], q[3]);
-    p[5] = interior(f, 0);
-    p[9] = interior(f, 1);
-    p[10] = interior(f, 2);
-    p[6] = interior(f, 3);
+    const d = 8 * f;
+    p[0] = cornerAt(q[0]);
+    p[1] = edgeAt(dirs[d + 7]);
+    p[2] = edgeAt(dirs[d + 6]);
+    p[3] = cornerAt(q[3]);
+    p[4] = edgeAt(dirs[d]);
+    p[5] = innerAt(4 * f);
+    p[6] = innerAt(4 * f + 3);
+    p[7] = edgeAt(dirs[d + 5]);
+    p[8] = edgeAt(dirs[d + 1]);
+    p[9] = innerAt(4 * f + 1);
+    p[10] = innerAt(4 * f + 2);
+    p[11] = edgeAt(dirs[d + 4]);
+    p[12] = cornerAt(q[1]);
+    p[13] = edgeAt(dirs[d + 2]);
+    p[14] = edgeAt(dirs[d + 3]);
+    p[15] = cornerAt(q[2]);
     return p;
   });
 }
 
-function irregular(cage: Clean): boolean {
-  const topo = new Topo(cage);
-  return cage.faces.some((f, fi) => f.some((v) => topo.valence(fi, v) !== 4));
+function irregular(t: Topo): boolean {
+  return t.faces.some((f, fi) => f.some((v) => t.valence(fi, v) !== 4));
 }
 
-export function cagePatches(data: CageData): Patches {
+/** Positions as x, y, z per point. */
+function flat(verts: readonly V3[]): Float64Array {
+  const out = new Float64Array(3 * verts.length);
+  verts.forEach((p, v) => {
+    out[3 * v] = p[0];
+    out[3 * v + 1] = p[1];
+    out[3 * v + 2] = p[2];
+  });
+  return out;
+}
+
+/**
+ * One Catmull-Clark step of a cleaned cage: the refined cage and the old face of every new face.
+ * Edges are numbered in the order the faces first name them; only the numbering of the new points
+ * differs from the service's, never the points.
+ */
+export function subdivideOnce(cage: Clean): { cage: Clean; parent: number[] } {
+  const topo = new Topo(cage.verts.length, cage.faces, [...cage.creases].map(ekPair));
+  const P = refinePositions(topo, flat(cage.verts));
+  const next = topo.refined();
+  const verts: V3[] = [];
+  for (let v = 0; v < next.nVerts; v++) verts.push([P[3 * v], P[3 * v + 1], P[3 * v + 2]]);
+  const creases = new Set(next.creases.map(([a, b]) => (a < b ? `${a},${b}` : `${b},${a}`)));
+  return { cage: { verts, faces: next.faces, creases }, parent: next.parent };
+}
+
+/** Everything cagePatches needs besides the positions, for one cage topology. */
+interface Plan {
+  /** what it was made from: the vertex count, the faces and the creases as the caller gave them */
+  nVerts: number;
+  faceKey: number[];
+  creaseKey: number[];
+  /** the topologies refined in turn (none, or two) */
+  steps: Topo[];
+  levels: number;
+  face: number[];
+  poles: PolePlan;
+}
+
+let lastPlan: Plan | undefined;
+
+const faceKeyOf = (faces: readonly (readonly number[])[]): number[] => faces.flatMap((f) => [f.length, ...f]);
+const creaseKeyOf = (creases: readonly (readonly [number, number])[]): number[] => creases.flatMap(([a, b]) => [a, b]);
+
+/** Whether a plan was made from these very faces and creases (compared by value, not identity). */
+function fits(plan: Plan, data: CageData): boolean {
+  if (plan.nVerts !== data.verts.length) return false;
+  const fk = plan.faceKey;
+  let at = 0;
+  for (const f of data.faces) {
+    if (fk[at++] !== f.length) return false;
+    for (const v of f) if (fk[at++] !== v) return false;
+  }
+  if (at !== fk.length) return false;
+  const ck = plan.creaseKey;
+  const creases = data.creases ?? [];
+  if (ck.length !== 2 * creases.length) return false;
+  for (let i = 0; i < creases.length; i++)
+    if (ck[2 * i] !== creases[i][0] || ck[2 * i + 1] !== creases[i][1]) return false;
+  return true;
+}
+
+function makePlan(data: CageData): Plan | undefined {
   // the caller's faces that keep three different vertices, in order: the i-th cleaned face is theirs
   const kept: number[] = [];
   const faces: number[][] = [];
@@ -296,18 +408,38 @@ export function cagePatches(data: CageData): Patches {
       kept.push(fi);
     }
   });
-  if (!faces.length) return { poles: [], face: [], levels: 0 };
-  const creases = new Set((data.creases ?? []).map(([a, b]) => ek(a, b)));
-  let cage: Clean = { verts: data.verts, faces, creases };
-  let trace = faces.map((_, i) => kept[i] ?? i);
-  let levels = 0;
-  if (faces.some((f) => f.length !== 4) || irregular(cage)) {
+  if (!faces.length) return undefined;
+  const creases = data.creases ?? [];
+  let topo = new Topo(data.verts.length, faces, creases);
+  let trace = kept;
+  const steps: Topo[] = [];
+  if (faces.some((f) => f.length !== 4) || irregular(topo)) {
     for (let step = 0; step < 2; step++) {
-      const next = subdivideOnce(cage);
+      const next = topo.refined();
+      steps.push(topo);
       trace = next.parent.map((p) => trace[p]);
-      cage = next.cage;
+      topo = new Topo(next.nVerts, next.faces, next.creases);
     }
-    levels = 2;
   }
-  return { poles: polesOf(new Topo(cage)), face: trace, levels };
+  return {
+    nVerts: data.verts.length,
+    faceKey: faceKeyOf(data.faces),
+    creaseKey: creaseKeyOf(creases),
+    steps,
+    levels: steps.length,
+    face: trace,
+    poles: polePlan(topo),
+  };
+}
+
+export function cagePatches(data: CageData): Patches {
+  if (!lastPlan || !fits(lastPlan, data)) {
+    const plan = makePlan(data);
+    if (!plan) return { poles: [], face: [], levels: 0 };
+    lastPlan = plan;
+  }
+  const plan = lastPlan;
+  let P = flat(data.verts);
+  for (const step of plan.steps) P = refinePositions(step, P);
+  return { poles: polesOf(plan.poles, P), face: plan.face.slice(), levels: plan.levels };
 }

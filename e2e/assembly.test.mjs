@@ -7,27 +7,10 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { rectangleSketch } from './fixtures.mjs';
+import { IDENTITY as I, boxPart as part, extrudeFeature, jointOrigin as origin, placedAt as at } from './fixtures.mjs';
 import { frames, launchBrowser, startServer } from './harness.mjs';
 
 const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
-const I = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
-const extrude = (id, sketch, distance) => ({
-  id,
-  name: 'Extrusion1',
-  type: 'extrude',
-  sketch,
-  regions: [0],
-  distance,
-  distance2: distance,
-  direction: 'one',
-  through: false,
-  reverse: false,
-  operation: 'new',
-});
-const part = (w, h, depth) => ({ features: [rectangleSketch({ w, h }), extrude('e1', 's1', depth)] });
-const origin = (occ, o) => ({ occ, o, z: [0, 0, 1], x: [1, 0, 0] });
-
 /** Plate (40 × 20 × 5, grounded), Block (10 × 10 × 10) set on its top by a joint, Broken (fails). */
 function kitFile() {
   return {
@@ -38,11 +21,11 @@ function kitFile() {
     components: [
       { id: 'c1', name: 'Plate', part: part(40, 20, 5) },
       { id: 'c2', name: 'Block', part: part(10, 10, 10) },
-      { id: 'c3', name: 'Broken', part: { features: [extrude('e1', 'missing', 5)] } },
+      { id: 'c3', name: 'Broken', part: { features: [extrudeFeature({ sketch: 'missing', distance: 5 })] } },
     ],
     occurrences: [
       { id: 'o1', comp: 'c1', name: 'Plate:1', T: I, grounded: true },
-      { id: 'o2', comp: 'c2', name: 'Block:1', T: [...I.slice(0, 12), 100, 100, 100, 1] },
+      { id: 'o2', comp: 'c2', name: 'Block:1', T: at(100, 100, 100) },
       { id: 'o3', comp: 'c3', name: 'Broken:1', T: I },
     ],
     joints: [
@@ -133,7 +116,7 @@ describe('assemblies in the workbench', () => {
     assert.deepEqual(Object.keys(saved), ['format', 'version', 'name', 'units', 'components', 'occurrences', 'joints']);
     assert.equal(saved.name, 'Kit copy');
     assert.deepEqual(Object.keys(saved.occurrences[1]), ['id', 'comp', 'name', 'T']);
-    assert.deepEqual(saved.occurrences[1].T, [...I.slice(0, 12), 15, 5, 5, 1]);
+    assert.deepEqual(saved.occurrences[1].T, at(15, 5, 5));
     assert.deepEqual(
       saved.components.map((c) => c.name),
       ['Plate', 'Block', 'Broken'],

@@ -7,29 +7,11 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { rectangleSketch } from './fixtures.mjs';
+import { IDENTITY as I, boxPart, jointOrigin as origin } from './fixtures.mjs';
 import { frames, launchBrowser, startServer } from './harness.mjs';
 
 const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
-const I = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
-const extrude = (id, sketch, distance) => ({
-  id,
-  name: 'Extrusion1',
-  type: 'extrude',
-  sketch,
-  regions: [0],
-  distance,
-  distance2: distance,
-  direction: 'one',
-  through: false,
-  reverse: false,
-  operation: 'new',
-});
-const part = (w, h, depth) => ({
-  features: [rectangleSketch({ w, h }), extrude('e1', 's1', depth)],
-  material: 'Steel',
-});
-const origin = (occ, o) => ({ occ, o, z: [0, 0, 1], x: [1, 0, 0] });
+const part = (w, h, depth) => ({ ...boxPart(w, h, depth), material: 'Steel' });
 
 /** Plate (60 × 30 × 5, grounded) and Arm (40 × 8 × 4) turning on it about a revolute joint. */
 function linkFile() {

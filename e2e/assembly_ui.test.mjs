@@ -10,27 +10,10 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { rectangleSketch } from './fixtures.mjs';
+import { IDENTITY as I, boxPart as part, placedAt as at } from './fixtures.mjs';
 import { frames, launchBrowser, programPath, startServer } from './harness.mjs';
 
 const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
-const I = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
-const at = (x, y, z) => [...I.slice(0, 12), x, y, z, 1];
-const extrude = (distance) => ({
-  id: 'e1',
-  name: 'Extrusion1',
-  type: 'extrude',
-  sketch: 's1',
-  regions: [0],
-  distance,
-  distance2: distance,
-  direction: 'one',
-  through: false,
-  reverse: false,
-  operation: 'new',
-});
-const part = (w, h, depth) => ({ features: [rectangleSketch({ w, h }), extrude(depth)] });
-
 /**
  * Plate (40 × 20 × 5, grounded); Block:1 (10 × 10 × 10) standing on it by a revolute joint;
  * Block:2 pushed into both of them.

@@ -8,31 +8,10 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { rectangleSketch } from './fixtures.mjs';
+import { IDENTITY as I, boxPart as part, placedAt as at } from './fixtures.mjs';
 import { frames, launchBrowser, startServer } from './harness.mjs';
 
 const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
-const I = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
-const at = (x, y, z) => [...I.slice(0, 12), x, y, z, 1];
-const part = (w, h, depth) => ({
-  features: [
-    rectangleSketch({ w, h }),
-    {
-      id: 'e1',
-      name: 'Extrusion1',
-      type: 'extrude',
-      sketch: 's1',
-      regions: [0],
-      distance: depth,
-      distance2: depth,
-      direction: 'one',
-      through: false,
-      reverse: false,
-      operation: 'new',
-    },
-  ],
-});
-
 function linkage() {
   return {
     format: 'plovex-assembly',

@@ -28,3 +28,34 @@ export function rectangleSketch({ id = 's1', w = 40, h = 20, fixedOrigin = false
     regions: [{ loops: [edges], area: w * h }],
   };
 }
+
+/** The identity placement (a 4 × 4 matrix, column by column, the translation in the last column). */
+export const IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+
+/** The identity placement moved to (x, y, z). */
+export const placedAt = (x, y, z) => [...IDENTITY.slice(0, 12), x, y, z, 1];
+
+/** "Extrusion1": region 0 of `sketch` pushed `distance` along its normal as a new body. */
+export function extrudeFeature({ id = 'e1', sketch = 's1', distance }) {
+  return {
+    id,
+    name: 'Extrusion1',
+    type: 'extrude',
+    sketch,
+    regions: [0],
+    distance,
+    distance2: distance,
+    direction: 'one',
+    through: false,
+    reverse: false,
+    operation: 'new',
+  };
+}
+
+/** A part's features: a w × h rectangle on XY extruded `depth`. */
+export const boxPart = (w, h, depth) => ({
+  features: [rectangleSketch({ w, h }), extrudeFeature({ distance: depth })],
+});
+
+/** A joint origin on occurrence `occ` at `o`, its Z up and its X along the assembly's X. */
+export const jointOrigin = (occ, o) => ({ occ, o, z: [0, 0, 1], x: [1, 0, 0] });

@@ -28,3 +28,20 @@ export function rectangleSketch({ id = 's1', w = 40, h = 20, fixedOrigin = false
     regions: [{ loops: [edges], area: w * h }],
   };
 }
+
+/** A new-body extrusion of a sketch's first region by `distance` along its plane's normal. */
+export function extrusion({ id = 'e1', sketch = 's1', distance = 10 } = {}) {
+  return {
+    id,
+    name: 'Extrusion1',
+    type: 'extrude',
+    sketch,
+    regions: [0],
+    distance,
+    distance2: distance,
+    direction: 'one',
+    through: false,
+    reverse: false,
+    operation: 'new',
+  };
+}

@@ -131,7 +131,10 @@ describe('form face tool', () => {
     assert.deepEqual(s.cage.verts.slice(0, 4), before.cage.verts);
     assert.equal(s.hist.length, before.hist.length + 1);
     const added = s.cage.faces[1];
-    assert.deepEqual([...added].sort(), [1, 2, 4, 5]);
+    assert.deepEqual(
+      [...added].sort((a, b) => a - b),
+      [1, 2, 4, 5],
+    );
     const directed = (f) => f.map((v, i) => `${v}>${f[(i + 1) % f.length]}`);
     const old = new Set(directed(s.cage.faces[0]));
     const edges = directed(added);

@@ -8,6 +8,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
+import { formProbe } from './form_kit.mjs';
 import { frames, openWorkbench } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
@@ -15,14 +16,15 @@ const SHOTS = '/tmp/shots';
 describe('form environment', () => {
   let session;
   let page;
-  const form = (fn, arg) => page.evaluate(fn, arg);
-  const state = () => form(() => JSON.parse(JSON.stringify(window.__plovexForm.store.getState())));
-  const clientOf = (p) => form((q) => window.__plovexForm.clientOf(q), p);
+  let form;
+  let state;
+  let clientOf;
 
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });
     session = await openWorkbench();
     page = session.page;
+    ({ form, state, clientOf } = formProbe(page));
   });
 
   after(async () => {
@@ -151,14 +153,15 @@ describe('form environment', () => {
 describe('form environment: symmetry, extrusion and box selection', () => {
   let session;
   let page;
-  const form = (fn, arg) => page.evaluate(fn, arg);
-  const state = () => form(() => JSON.parse(JSON.stringify(window.__plovexForm.store.getState())));
-  const clientOf = (p) => form((q) => window.__plovexForm.clientOf(q), p);
+  let form;
+  let state;
+  let clientOf;
 
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });
     session = await openWorkbench();
     page = session.page;
+    ({ form, state, clientOf } = formProbe(page));
   });
 
   after(async () => {

@@ -142,16 +142,15 @@ function PrimCard({
           options={options}
           onChange={(n) => n !== 'Face' && formActions.setTool({ plane: ORIGIN_PLANES[n] })}
         />
-        <div className="mesh-row">
-          {(['X', 'Y', 'Z'] as const).map((axis, i) => (
-            <NumField
-              key={axis}
-              label={`Centre ${axis}`}
-              value={center[i]}
-              onChange={(v) => formActions.setTool({ center: center.map((c, j) => (j === i ? v : c)) as V3 })}
-            />
-          ))}
-        </div>
+        {/* one full-width row each: three labelled fields with units do not fit side by side */}
+        {(['X', 'Y', 'Z'] as const).map((axis, i) => (
+          <NumField
+            key={axis}
+            label={`Centre ${axis}`}
+            value={center[i]}
+            onChange={(v) => formActions.setTool({ center: center.map((c, j) => (j === i ? v : c)) as V3 })}
+          />
+        ))}
         <div className="mesh-hint">…or click a face of the model / a point on the plane to place it there</div>
         <div className="mesh-panel-head">Dimensions</div>
         {labels.size.map((label, i) => (
@@ -342,7 +341,8 @@ function EditCard() {
         {counts.length ? (
           <>
             <div className="mesh-panel-head">Selection: {counts.join(' · ')}</div>
-            <div className="mesh-row">
+            {/* the three short-labelled fields share the card's width, each shrinking with it */}
+            <div className="vec3">
               {(['X', 'Y', 'Z'] as const).map((axis, i) => (
                 <NumField
                   key={axis}

@@ -19,7 +19,7 @@ export interface PreviewUpdate {
 export type Resolution = (levels: number, patches: number, faces: number) => number;
 
 export class SurfacePreview {
-  private readonly surface = new CageSurface();
+  private surface = new CageSurface();
   private mesh: SurfaceMesh | undefined;
   private sampler: PatchSampler | undefined;
   /** the normals before seam smoothing */
@@ -35,6 +35,17 @@ export class SurfacePreview {
   }
 
   update(cage: CageData): PreviewUpdate {
+    try {
+      return this.follow(cage);
+    } catch (e) {
+      // whatever was half done is dropped: the next cage starts afresh
+      this.surface = new CageSurface();
+      this.mesh = undefined;
+      throw e;
+    }
+  }
+
+  private follow(cage: CageData): PreviewUpdate {
     const change = this.surface.update(cage);
     const s = this.surface;
     const res = this.resolution(s.levels, s.count, cage.faces.length);

@@ -225,7 +225,10 @@ function project(plan: PolePlan, pts: PolePoints, j: number): void {
   }
 }
 
-/** Where each of the 16 poles of a patch comes from: corner k (0 to 3), or the patch's edge point k. */
+/**
+ * The pole (4i + j) each point of a patch goes to: the corner point of its k-th corner, the
+ * interior point at its k-th corner, its k-th directed edge point (in patchDirs order).
+ */
 const CORNER_POLES = [0, 12, 15, 3];
 const EDGE_POLES = [4, 8, 13, 14, 11, 7, 2, 1];
 const INNER_POLES = [5, 9, 10, 6];
@@ -291,7 +294,8 @@ export function movePoles(
         edgeDirPoint(plan, P, pts, 2 * e);
         edgeDirPoint(plan, P, pts, 2 * e + 1);
       }
-  // every edge point of a projected vertex again from its average, then into the new plane
+  // every edge point of a projected vertex again from its average, then into the new plane: an
+  // edge point left out above still holds its projection into the old plane
   for (const v of verts) {
     const j = plan.projectedAt[v];
     if (j < 0) continue;

@@ -7,7 +7,7 @@ import { describe, expect, it } from 'vitest';
 import type { V3 } from '../../model/types';
 import { ekPair } from '../cage/types';
 import { primitive } from '../cage';
-import { CageSurface, SurfacePreview, subdivideOnce, tessellate, type CageData } from './index';
+import { CageSurface, SurfacePreview, subdivideOnce, tessellate, type CageData, type SurfaceMesh } from './index';
 
 interface GoldenCage {
   name: string;
@@ -51,7 +51,8 @@ const apart: CageData = {
   ],
 };
 
-const torus = primitive({ kind: 'torus', size: [60, 15, 0], faces: [12, 8, 1], caps: true });
+// large enough that the samples a drag moves stay few: they are looked up apart from the rest
+const torus = primitive({ kind: 'torus', size: [60, 15, 0], faces: [24, 16, 1], caps: true });
 const creasedTorus: CageData = { ...torus, creases: torus.faces.slice(0, 3).map((f) => [f[0], f[1]]) };
 
 type Drag = [vertex: (c: CageData) => number, to: (p: V3) => V3];
@@ -83,7 +84,15 @@ const cases: [string, CageData, Drag[]][] = [
       [(c) => c.creases![1][1], lift(-1)],
     ],
   ],
-  ['torus with creases, not refined', creasedTorus, [[(c) => c.faces[40][2], lift(4)]]],
+  [
+    'torus with creases, not refined',
+    creasedTorus,
+    [
+      [(c) => c.faces[40][2], lift(4)],
+      [(c) => c.faces[40][2], lift(-2)],
+      [(c) => c.faces[41][2], lift(1)],
+    ],
+  ],
   [
     'two quads joined and parted at a seam',
     apart,
@@ -104,6 +113,17 @@ function moved(c: CageData, [vertex, to]: Drag): CageData {
 }
 
 const resolution = () => 3;
+
+/** The mesh equals, to the last bit, tessellate of the cage's patches worked out afresh. */
+function expectWhole(mesh: SurfaceMesh, cage: CageData): void {
+  const fresh = new CageSurface();
+  fresh.update(cage);
+  const whole = tessellate(fresh.patches(), resolution());
+  expect(mesh.positions).toEqual(whole.positions);
+  expect(mesh.normals).toEqual(whole.normals);
+  expect(mesh.indices).toEqual(whole.indices);
+  expect(mesh.tri2face).toEqual(whole.tri2face);
+}
 
 describe('a cage kept across drags', () => {
   it.each(cases)('%s: the poles equal a fresh recompute and every changed patch is reported', (_, start, drags) => {
@@ -141,13 +161,7 @@ describe('a cage kept across drags', () => {
       cage = moved(cage, drag);
       const { mesh, changed } = preview.update(cage);
       expect(changed).not.toBeNull();
-      const fresh = new CageSurface();
-      fresh.update(cage);
-      const whole = tessellate(fresh.patches(), resolution());
-      expect(mesh.positions).toEqual(whole.positions);
-      expect(mesh.normals).toEqual(whole.normals);
-      expect(mesh.indices).toEqual(whole.indices);
-      expect(mesh.tri2face).toEqual(whole.tri2face);
+      expectWhole(mesh, cage);
       const reported = (i: number) => changed!.some(([from, to]) => i >= from && i < to);
       for (let i = 0; i < mesh.positions.length / 3; i++) {
         const differs = [0, 1, 2].some(
@@ -158,5 +172,18 @@ describe('a cage kept across drags', () => {
         if (differs) expect(reported(i), `sample ${i}`).toBe(true);
       }
     }
+  });
+
+  it('re-samples every patch when the whole cage moves, and follows single vertices after that', () => {
+    const preview = new SurfacePreview(resolution);
+    preview.update(creasedTorus);
+    const shifted = { ...creasedTorus, verts: creasedTorus.verts.map(([x, y, z]) => [x + 0.3, y, z * 1.1] as V3) };
+    const all = preview.update(shifted);
+    expect(all.changed).toEqual([[0, all.mesh.positions.length / 3]]);
+    expectWhole(all.mesh, shifted);
+    const one = moved(shifted, [(c) => c.faces[10][0], lift(2)]);
+    const step = preview.update(one);
+    expect(step.changed!.length).toBeGreaterThan(0);
+    expectWhole(step.mesh, one);
   });
 });

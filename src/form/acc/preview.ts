@@ -3,7 +3,7 @@
 // only the seam groups they touch, so a large cage follows the pointer within a frame. The mesh is
 // always the one tessellate would make of a fresh cagePatches, to the last bit.
 import { CageSurface, type CageData, type Patches } from './patches';
-import { SeamIndex, smoothSeams } from './seams';
+import { SeamIndex } from './seams';
 import { emptyMesh, PatchSampler, type SurfaceMesh } from './tessellate';
 
 export interface PreviewUpdate {
@@ -24,7 +24,6 @@ export class SurfacePreview {
   private sampler: PatchSampler | undefined;
   /** the normals before seam smoothing */
   private raw = new Float32Array(0);
-  /** made at the first edit of a mesh: most meshes are drawn once and never dragged */
   private seams: SeamIndex | undefined;
 
   constructor(private readonly resolution: Resolution) {}
@@ -49,23 +48,22 @@ export class SurfacePreview {
     const change = this.surface.update(cage);
     const s = this.surface;
     const res = this.resolution(s.levels, s.count, cage.faces.length);
-    if (change.topology || !this.mesh || !this.sampler || this.sampler.res !== res) return this.afresh(res);
+    if (change.topology || !this.mesh || !this.sampler || !this.seams || this.sampler.res !== res)
+      return this.afresh(res);
     const mesh = this.mesh;
     const sampler = this.sampler;
+    const seams = this.seams;
     const per = sampler.side * sampler.side;
     if (change.patches === 'all' || 2 * change.patches.length > s.count) {
       for (let p = 0; p < s.count; p++) sampler.sample(s.poles, p, mesh.positions, this.raw);
-      mesh.normals.set(this.raw);
-      smoothSeams(mesh.positions, mesh.normals);
-      this.seams = undefined;
+      seams.refile();
+      seams.smoothAll(mesh.normals);
       const all: [number, number][] = s.count ? [[0, s.count * per]] : [];
       return { mesh, changed: all };
     }
-    this.seams ??= new SeamIndex(mesh.positions, this.raw);
     const patches = change.patches.slice().sort((a, b) => a - b);
     for (const p of patches) sampler.sample(s.poles, p, mesh.positions, this.raw);
-    const written = this.seams.update(
-      mesh.positions,
+    const written = seams.update(
       mesh.normals,
       patches.map((p) => [p * per, (p + 1) * per]),
     );
@@ -85,12 +83,14 @@ export class SurfacePreview {
     const s = this.surface;
     const mesh = emptyMesh(s.count, res, s.face);
     const sampler = new PatchSampler(res);
-    for (let p = 0; p < s.count; p++) sampler.sample(s.poles, p, mesh.positions, mesh.normals);
-    this.raw = mesh.normals.slice();
-    smoothSeams(mesh.positions, mesh.normals);
+    const raw = new Float32Array(mesh.normals.length);
+    for (let p = 0; p < s.count; p++) sampler.sample(s.poles, p, mesh.positions, raw);
+    const seams = new SeamIndex(mesh.positions, raw);
+    seams.smoothAll(mesh.normals);
+    this.raw = raw;
+    this.seams = seams;
     this.mesh = mesh;
     this.sampler = sampler;
-    this.seams = undefined;
     return { mesh, changed: null };
   }
 }

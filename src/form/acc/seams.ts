@@ -80,32 +80,91 @@ export function smoothSeams(positions: Float32Array, normals: Float32Array, maxD
 }
 
 /**
- * The coinciding samples of one mesh, kept across edits. Samples are filed by a hash of their
- * rounded position; each file holds its samples in ascending order, so a group's normals are
- * summed in the order smoothSeams sums them.
+ * The coinciding samples of one mesh, kept across edits. At its making every sample is filed by
+ * its rounded position in an open-addressed table (a chain of samples per point, in ascending
+ * order); samples moved since then are set aside and looked up among themselves, and when they
+ * grow many the table is made again. A group's normals are summed in ascending sample order, the
+ * order smoothSeams sums them in.
  */
 export class SeamIndex {
+  /** every sample's rounded position now */
   private readonly q: Float64Array;
-  private readonly hash: Int32Array;
-  private readonly files = new Map<number, number[]>();
+  /** every sample's rounded position when the table was made */
+  private readonly filedQ: Float64Array;
+  /** per table slot: the first sample filed under its point, or -1 */
+  private head = new Int32Array(0);
+  /** per sample: the next sample filed under the same point, or -1 */
+  private readonly next: Int32Array;
+  private mask = 0;
+  /** samples moved since the table was made: their filing is stale */
+  private readonly moved: Uint8Array;
+  private movedList: number[] = [];
   private readonly cos: number;
 
   /** Files the samples of a mesh; raw holds their normals before smoothing and is read on updates. */
   constructor(
-    positions: Float32Array,
+    private readonly positions: Float32Array,
     private readonly raw: Float32Array,
     maxDeg = 6,
   ) {
     this.cos = cosOf(maxDeg);
     const count = positions.length / 3;
     this.q = new Float64Array(positions.length);
-    this.hash = new Int32Array(count);
+    this.filedQ = new Float64Array(positions.length);
+    this.next = new Int32Array(count);
+    this.moved = new Uint8Array(count);
+    this.refile();
+  }
+
+  /** Every sample filed again at its position now (after most of them moved). */
+  refile(): void {
+    const { q, positions } = this;
+    for (let i = 0; i < positions.length; i++) q[i] = quantize(positions[i]);
+    this.file();
+  }
+
+  /** Every group smoothed into normals, as smoothSeams would. */
+  smoothAll(normals: Float32Array): void {
+    if (this.movedList.length) this.file();
+    const group: number[] = [];
+    for (let slot = 0; slot < this.head.length; slot++) {
+      group.length = 0;
+      for (let i = this.head[slot]; i >= 0; i = this.next[i]) group.push(i);
+      if (group.length) this.smooth(group, normals);
+    }
+  }
+
+  /** The table made again from the positions now. */
+  private file(): void {
+    const count = this.next.length;
+    let capacity = 16;
+    while (capacity < 2 * count) capacity *= 2;
+    this.mask = capacity - 1;
+    this.head = new Int32Array(capacity).fill(-1);
+    const tail = new Int32Array(capacity);
+    this.filedQ.set(this.q);
+    this.next.fill(-1);
+    for (const i of this.movedList) this.moved[i] = 0;
+    this.movedList = [];
     for (let i = 0; i < count; i++) {
-      const h = this.quantize(positions, i);
-      this.hash[i] = h;
-      const file = this.files.get(h);
-      if (file) file.push(i);
-      else this.files.set(h, [i]);
+      const slot = this.slotOf(this.q, i);
+      if (this.head[slot] < 0) this.head[slot] = i;
+      else this.next[tail[slot]] = i;
+      tail[slot] = i;
+    }
+  }
+
+  /** The slot of the point of sample i's rounded position in q: its own or the empty one to take. */
+  private slotOf(q: Float64Array, i: number): number {
+    const x = q[3 * i];
+    const y = q[3 * i + 1];
+    const z = q[3 * i + 2];
+    const f = this.filedQ;
+    let slot = hashOf(x, y, z) & this.mask;
+    for (;;) {
+      const j = this.head[slot];
+      if (j < 0 || (f[3 * j] === x && f[3 * j + 1] === y && f[3 * j + 2] === z)) return slot;
+      slot = (slot + 1) & this.mask;
     }
   }
 
@@ -114,62 +173,77 @@ export class SeamIndex {
    * they left or joined is smoothed again into normals. Gives back the samples whose normals were
    * written.
    */
-  update(positions: Float32Array, normals: Float32Array, ranges: readonly (readonly [number, number])[]): number[] {
-    const touched = new Set<number>();
+  update(normals: Float32Array, ranges: readonly (readonly [number, number])[]): number[] {
+    const { q, positions } = this;
+    // the points to smooth again, each named by one sample there: where a sample was, where it is
+    const points: number[] = [];
+    const was = new Float64Array(3 * ranges.reduce((n, [from, to]) => n + to - from, 0));
+    let w = 0;
     for (const [from, to] of ranges) {
       for (let i = from; i < to; i++) {
-        const old = this.hash[i];
-        const h = this.quantize(positions, i);
-        touched.add(h);
-        if (h === old) continue;
-        touched.add(old);
-        const left = this.files.get(old)!;
-        left.splice(left.indexOf(i), 1);
-        if (!left.length) this.files.delete(old);
-        this.hash[i] = h;
-        const file = this.files.get(h);
-        if (!file) this.files.set(h, [i]);
-        else {
-          let at = file.length;
-          while (at > 0 && file[at - 1] > i) at--;
-          file.splice(at, 0, i);
-        }
-      }
-    }
-    const written: number[] = [];
-    const group: number[] = [];
-    for (const h of touched) {
-      const file = this.files.get(h);
-      if (!file) continue;
-      // a file may hold several points whose hashes collide: each point's samples are one group
-      const taken = new Uint8Array(file.length);
-      for (let s = 0; s < file.length; s++) {
-        if (taken[s]) continue;
-        group.length = 0;
-        for (let t = s; t < file.length; t++) {
-          if (!taken[t] && this.same(file[s], file[t])) {
-            taken[t] = 1;
-            group.push(file[t]);
+        const x = quantize(positions[3 * i]);
+        const y = quantize(positions[3 * i + 1]);
+        const z = quantize(positions[3 * i + 2]);
+        if (x !== q[3 * i] || y !== q[3 * i + 1] || z !== q[3 * i + 2]) {
+          was.set(q.subarray(3 * i, 3 * i + 3), 3 * w);
+          points.push(-1 - w++);
+          q[3 * i] = x;
+          q[3 * i + 1] = y;
+          q[3 * i + 2] = z;
+          if (!this.moved[i]) {
+            this.moved[i] = 1;
+            this.movedList.push(i);
           }
         }
-        this.smooth(group, normals);
-        written.push(...group);
+        points.push(i);
       }
+    }
+    if (2 * this.movedList.length > this.next.length / 4) this.file();
+    // the moved samples by point
+    const movedAt = new Map<string, number[]>();
+    const keyOf = (src: Float64Array, i: number): string => `${src[3 * i]},${src[3 * i + 1]},${src[3 * i + 2]}`;
+    for (const i of this.movedList) {
+      const k = keyOf(q, i);
+      const list = movedAt.get(k);
+      if (list) list.push(i);
+      else movedAt.set(k, [i]);
+    }
+    const done = new Set<string>();
+    const written: number[] = [];
+    const group: number[] = [];
+    for (const p of points) {
+      // p >= 0: sample p's point now; p < 0: the point a sample left, kept in was
+      const src = p >= 0 ? q : was;
+      const at = p >= 0 ? p : -1 - p;
+      const key = keyOf(src, at);
+      if (done.has(key)) continue;
+      done.add(key);
+      group.length = 0;
+      const x = src[3 * at];
+      const y = src[3 * at + 1];
+      const z = src[3 * at + 2];
+      const f = this.filedQ;
+      let slot = hashOf(x, y, z) & this.mask;
+      for (;;) {
+        const j = this.head[slot];
+        if (j < 0) break;
+        if (f[3 * j] === x && f[3 * j + 1] === y && f[3 * j + 2] === z) {
+          for (let i = j; i >= 0; i = this.next[i]) if (!this.moved[i]) group.push(i);
+          break;
+        }
+        slot = (slot + 1) & this.mask;
+      }
+      const there = movedAt.get(key);
+      if (there) {
+        group.push(...there);
+        group.sort((a, b) => a - b);
+      }
+      if (!group.length) continue;
+      this.smooth(group, normals);
+      written.push(...group);
     }
     return written;
   }
-
-  private quantize(positions: Float32Array, i: number): number {
-    const q = this.q;
-    for (let c = 0; c < 3; c++) q[3 * i + c] = quantize(positions[3 * i + c]);
-    return hashOf(q[3 * i], q[3 * i + 1], q[3 * i + 2]);
-  }
-
-  private same(i: number, j: number): boolean {
-    const q = this.q;
-    return q[3 * i] === q[3 * j] && q[3 * i + 1] === q[3 * j + 1] && q[3 * i + 2] === q[3 * j + 2];
-  }
-
   /** One group's normals by smoothSeams' rule, from the raw normals. */
   private smooth(group: number[], normals: Float32Array): void {
     const raw = this.raw;

@@ -33,17 +33,16 @@ describe('cagePatches against the service', () => {
     const p = cagePatches({ verts: c.verts, faces: c.faces, creases: c.creases });
     expect(p.levels).toBe(c.levels);
     expect(p.face).toEqual(c.face);
-    expect(p.poles.length).toBe(c.poles.length);
+    expect(p.count).toBe(c.poles.length);
+    expect(p.poles.length).toBe(48 * c.poles.length);
     let worst = 0;
     let where = '';
-    p.poles.forEach((patch, i) => {
-      patch.forEach((pole, k) => {
-        for (let a = 0; a < 3; a++) {
-          const gap = Math.abs(pole[a] - c.poles[i][3 * k + a]);
-          if (!(gap <= worst)) {
-            worst = gap;
-            where = `patch ${i} pole ${k} axis ${a}`;
-          }
+    c.poles.forEach((patch, i) => {
+      patch.forEach((x, n) => {
+        const gap = Math.abs(p.poles[48 * i + n] - x);
+        if (!(gap <= worst)) {
+          worst = gap;
+          where = `patch ${i} pole ${Math.floor(n / 3)} axis ${n % 3}`;
         }
       });
     });
@@ -61,12 +60,10 @@ describe('cagePatches keeps the topology of the last cage only while it fits', (
       const p = cagePatches({ verts: c.verts, faces, creases });
       expect(p.levels).toBe(c.levels);
       expect(p.face).toEqual(c.face);
-      expect(p.poles.length).toBe(c.poles.length);
+      expect(p.poles.length).toBe(48 * c.poles.length);
       let worst = 0;
-      p.poles.forEach((patch, i) =>
-        patch.forEach((pole, k) =>
-          pole.forEach((x, a) => (worst = Math.max(worst, Math.abs(x - c.poles[i][3 * k + a])))),
-        ),
+      c.poles.forEach((patch, i) =>
+        patch.forEach((x, n) => (worst = Math.max(worst, Math.abs(p.poles[48 * i + n] - x)))),
       );
       return worst;
     };

@@ -14,8 +14,8 @@ describe('cagePatches', () => {
   it('makes one bilinear patch of a single quad, 81 vertices and 128 triangles at resolution 8', () => {
     const p = cagePatches({ verts: quad, faces: [[0, 1, 2, 3]] });
     expect(p.levels).toBe(0);
-    expect(p.poles.length).toBe(1);
-    expect(p.poles[0][15]).toEqual([10, 10, 0]);
+    expect(p.count).toBe(1);
+    expect([...p.poles.slice(45, 48)]).toEqual([10, 10, 0]);
     const m = tessellate(p, 8);
     expect(m.positions.length / 3).toBe(81);
     expect(m.indices.length / 3).toBe(128);
@@ -34,7 +34,7 @@ describe('cagePatches', () => {
     expect(p.levels).toBe(2);
     expect(p.face.filter((f) => f === 2).length).toBe(12);
     expect(p.face.filter((f) => f === 1).length).toBe(16);
-    expect(p.poles.length).toBe(28);
+    expect(p.count).toBe(28);
   });
 
   it('traces faces by the cleaning rule, so a face [0, 1, 0, 1] shifts nothing after it', () => {
@@ -52,7 +52,7 @@ describe('cagePatches', () => {
   it('matches the service: the default box is refined to 384 patches that meet exactly', () => {
     const p = cagePatches(primitive(PRIM_DEFAULTS.box));
     expect(p.levels).toBe(2);
-    expect(p.poles.length).toBe(384);
+    expect(p.count).toBe(384);
   });
 
   it('keeps different normals across a crease and one normal across a smooth seam', () => {

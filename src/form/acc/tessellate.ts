@@ -2,6 +2,7 @@
 // cage face it shows; normals where patches meet nearly tangentially are evened out, so patch
 // borders draw no shading line while creases keep theirs.
 import type { Patches } from './patches';
+import { smoothSeams } from './seams';
 
 export interface SurfaceMesh {
   positions: Float32Array;
@@ -19,16 +20,11 @@ const dBern = (t: number): number[] => {
   return [-3 * s * s, 3 * s * s - 6 * s * t, 6 * s * t - 3 * t * t, 3 * t * t];
 };
 
-export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMesh {
+/** The weights of the 16 poles at every sample of a patch side res (position, d/du, d/dv). */
+function sampleWeights(res: number): Float64Array {
   const side = res + 1;
-  const n = patches.poles.length;
-  const positions = new Float32Array(n * side * side * 3);
-  const normals = new Float32Array(n * side * side * 3);
-  const indices = new Uint32Array(n * res * res * 6);
-  const tri2face = new Uint32Array(n * res * res * 2);
   const B = Array.from({ length: side }, (_, a) => bern(a / res));
   const D = Array.from({ length: side }, (_, a) => dBern(a / res));
-  // the weights of the 16 poles at every sample (position, d/du, d/dv), the same for every patch
   const weights = new Float64Array(side * side * 48);
   for (let a = 0; a < side; a++) {
     for (let b = 0; b < side; b++) {
@@ -42,15 +38,26 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
       }
     }
   }
-  const pole = new Float64Array(48);
-  let tri = 0;
-  for (let p = 0; p < n; p++) {
-    const P = patches.poles[p];
-    for (let k = 0; k < 16; k++) {
-      pole[3 * k] = P[k][0];
-      pole[3 * k + 1] = P[k][1];
-      pole[3 * k + 2] = P[k][2];
-    }
+  return weights;
+}
+
+let lastWeights: { res: number; weights: Float64Array } = { res: -1, weights: new Float64Array(0) };
+
+/** The (res + 1)² samples of patch p: positions and unit normals, before any seam smoothing. */
+export class PatchSampler {
+  readonly side: number;
+  private readonly weights: Float64Array;
+
+  constructor(readonly res: number) {
+    this.side = res + 1;
+    if (lastWeights.res !== res) lastWeights = { res, weights: sampleWeights(res) };
+    this.weights = lastWeights.weights;
+  }
+
+  sample(poles: Float64Array, p: number, positions: Float32Array, normals: Float32Array): void {
+    const side = this.side;
+    const weights = this.weights;
+    const pole = 48 * p;
     const base = p * side * side;
     for (let a = 0; a < side; a++) {
       for (let b = 0; b < side; b++) {
@@ -65,9 +72,9 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
         let vz = 0;
         const at0 = (a * side + b) * 48;
         for (let k = 0; k < 48; k += 3) {
-          const qx = pole[k];
-          const qy = pole[k + 1];
-          const qz = pole[k + 2];
+          const qx = poles[pole + k];
+          const qy = poles[pole + k + 1];
+          const qz = poles[pole + k + 2];
           const w = weights[at0 + k];
           const wu = weights[at0 + k + 1];
           const wv = weights[at0 + k + 2];
@@ -100,6 +107,17 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
         normals[at + 2] = nz;
       }
     }
+  }
+}
+
+/** A mesh of count patches sampled res times per side, its triangles and their faces filled in. */
+export function emptyMesh(count: number, res: number, face: readonly number[]): SurfaceMesh {
+  const side = res + 1;
+  const indices = new Uint32Array(count * res * res * 6);
+  const tri2face = new Uint32Array(count * res * res * 2);
+  let tri = 0;
+  for (let p = 0; p < count; p++) {
+    const base = p * side * side;
     for (let a = 0; a < res; a++) {
       for (let b = 0; b < res; b++) {
         const q = base + a * side + b;
@@ -110,82 +128,24 @@ export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMes
         indices[at + 3] = q;
         indices[at + 4] = q + side + 1;
         indices[at + 5] = q + 1;
-        tri2face[tri] = patches.face[p];
-        tri2face[tri + 1] = patches.face[p];
+        tri2face[tri] = face[p];
+        tri2face[tri + 1] = face[p];
         tri += 2;
       }
     }
   }
-  if (smooth) smoothSeams(positions, normals);
-  return { positions, normals, indices, tri2face };
+  return {
+    positions: new Float32Array(count * side * side * 3),
+    normals: new Float32Array(count * side * side * 3),
+    indices,
+    tri2face,
+  };
 }
 
-/** Normals of points shared by several patches averaged where they lie within maxDeg of the average. */
-export function smoothSeams(positions: Float32Array, normals: Float32Array, maxDeg = 6): void {
-  // points are the same when they agree to 0.1 µm: grouped through an open-addressed table of the
-  // first point of each group, found by a numeric hash of the rounded coordinates
-  const count = positions.length / 3;
-  const q = new Float64Array(positions.length);
-  for (let i = 0; i < positions.length; i++) q[i] = Math.round(positions[i] * 10000);
-  let capacity = 16;
-  while (capacity < 2 * count) capacity *= 2;
-  const mask = capacity - 1;
-  const first = new Int32Array(capacity).fill(-1);
-  const group = new Int32Array(count);
-  const size: number[] = [];
-  for (let i = 0; i < count; i++) {
-    const x = q[3 * i];
-    const y = q[3 * i + 1];
-    const z = q[3 * i + 2];
-    let slot = ((x * 73856093) ^ (y * 19349663) ^ (z * 83492791)) & mask;
-    for (;;) {
-      const j = first[slot];
-      if (j < 0) {
-        first[slot] = i;
-        group[i] = size.length;
-        size.push(1);
-        break;
-      }
-      if (q[3 * j] === x && q[3 * j + 1] === y && q[3 * j + 2] === z) {
-        group[i] = group[j];
-        size[group[i]]++;
-        break;
-      }
-      slot = (slot + 1) & mask;
-    }
-  }
-  const sum = new Float64Array(size.length * 3);
-  for (let i = 0; i < count; i++) {
-    const g = group[i];
-    if (size[g] < 2) continue;
-    sum[3 * g] += normals[3 * i];
-    sum[3 * g + 1] += normals[3 * i + 1];
-    sum[3 * g + 2] += normals[3 * i + 2];
-  }
-  // each group's mean direction once: the sums made unit, NaN where they nearly cancel
-  for (let g = 0; g < size.length; g++) {
-    if (size[g] < 2) continue;
-    const l = Math.hypot(sum[3 * g], sum[3 * g + 1], sum[3 * g + 2]);
-    if (l < 1e-9) {
-      sum[3 * g] = NaN;
-      continue;
-    }
-    sum[3 * g] /= l;
-    sum[3 * g + 1] /= l;
-    sum[3 * g + 2] /= l;
-  }
-  const cos = Math.cos((maxDeg * Math.PI) / 180);
-  for (let i = 0; i < count; i++) {
-    const g = group[i];
-    if (size[g] < 2) continue;
-    const x = sum[3 * g];
-    if (Number.isNaN(x)) continue;
-    const y = sum[3 * g + 1];
-    const z = sum[3 * g + 2];
-    if (normals[3 * i] * x + normals[3 * i + 1] * y + normals[3 * i + 2] * z > cos) {
-      normals[3 * i] = x;
-      normals[3 * i + 1] = y;
-      normals[3 * i + 2] = z;
-    }
-  }
+export function tessellate(patches: Patches, res = 8, smooth = true): SurfaceMesh {
+  const mesh = emptyMesh(patches.count, res, patches.face);
+  const sampler = new PatchSampler(res);
+  for (let p = 0; p < patches.count; p++) sampler.sample(patches.poles, p, mesh.positions, mesh.normals);
+  if (smooth) smoothSeams(mesh.positions, mesh.normals);
+  return mesh;
 }

@@ -6,7 +6,7 @@ import * as THREE from 'three';
 import type { PlaneDef, V3 } from '../../model/types';
 import { useStore } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
-import { cagePatches, tessellate, type SurfaceMesh } from '../acc';
+import { cagePatches, SurfacePreview, tessellate, type SurfaceMesh } from '../acc';
 import {
   creaseSet,
   edgeLoop,
@@ -24,7 +24,7 @@ import { apply as applyM3 } from '../cage/symmetry';
 import { formActions, useForm, type DragVerts, type FormState } from '../store';
 import { Manip, type Handle, type ManipView, type ScreenPt } from './manip';
 import { applyXf, describeXf } from './xf';
-import { surfaceOf } from './surface';
+import { previewResolution, surfaceOf, type BodySurface } from './surface';
 
 export type Pick = { kind: 'v'; v: number } | { kind: 'e'; k: string } | { kind: 'f'; f: number };
 
@@ -71,7 +71,9 @@ export class FormView {
   private readonly bodyG = new THREE.Group();
   private readonly overlayG = new THREE.Group();
   private readonly manip: Manip;
-  private surface: { mesh: SurfaceMesh; box: boolean } | null = null;
+  private surface: BodySurface | null = null;
+  /** the smooth body kept across drags */
+  private readonly preview = new SurfacePreview(previewResolution);
   private bodyMesh: THREE.Mesh | null = null;
   private drawn: { cage: Cage; display: string; tool: string; light: boolean } | null = null;
   private fitted = false;
@@ -159,16 +161,19 @@ export class FormView {
   }
 
   private clear(g: THREE.Group): void {
-    for (const child of [...g.children]) {
-      child.removeFromParent();
-      child.traverse((o) => {
-        const m = o as THREE.Mesh;
-        m.geometry?.dispose();
-        const mat = m.material as THREE.Material | THREE.Material[] | undefined;
-        if (Array.isArray(mat)) mat.forEach((x) => x.dispose());
-        else mat?.dispose();
-      });
-    }
+    for (const child of [...g.children]) this.drop(child);
+  }
+
+  /** Takes an object out of the scene and frees its geometry and materials. */
+  private drop(child: THREE.Object3D): void {
+    child.removeFromParent();
+    child.traverse((o) => {
+      const m = o as THREE.Mesh;
+      m.geometry?.dispose();
+      const mat = m.material as THREE.Material | THREE.Material[] | undefined;
+      if (Array.isArray(mat)) mat.forEach((x) => x.dispose());
+      else mat?.dispose();
+    });
   }
 
   /** The form frame's axes, or nothing. */
@@ -188,7 +193,8 @@ export class FormView {
     const light = document.documentElement.dataset.theme === 'light';
     const d = this.drawn;
     if (!d || d.cage !== s.cage || d.display !== s.display || d.tool !== tool || d.light !== light) {
-      this.drawBody(s, light);
+      const onlyMoved = d && d.display === s.display && d.tool === tool && d.light === light;
+      if (!onlyMoved || !this.followBody(s, light)) this.drawBody(s, light);
       this.drawn = { cage: s.cage, display: s.display, tool, light };
     }
     this.drawOverlays(s);
@@ -237,12 +243,56 @@ export class FormView {
     return out;
   }
 
-  private drawBody(s: FormState, light: boolean): void {
+  /**
+   * A cage whose vertices moved (a drag step) with the smooth body drawn: the body's buffers are
+   * brought up to date in place, only the ranges that changed sent to the GPU, and the cage drawn
+   * again. False when the body has to be made afresh.
+   */
+  private followBody(s: FormState, light: boolean): boolean {
+    const mesh = this.bodyMesh;
+    const drawn = this.surface;
+    if (!mesh || !drawn || drawn.box || s.display !== 'smooth' || !s.cage.faces.length || formActions.toolCage())
+      return false;
+    const next = surfaceOf(s.cage, s.display, this.preview);
+    if (next.box || !next.changed || next.mesh !== drawn.mesh) {
+      this.drawBody(s, light, next);
+      return true;
+    }
+    this.surface = next;
+    if (next.changed.length) {
+      const g = mesh.geometry;
+      for (const name of ['position', 'normal']) {
+        const a = g.getAttribute(name) as THREE.BufferAttribute;
+        a.clearUpdateRanges();
+        for (const [from, to] of next.changed) a.addUpdateRange(3 * from, 3 * (to - from));
+        a.needsUpdate = true;
+      }
+      g.computeBoundingSphere();
+      g.boundingBox = null;
+    }
+    for (const child of [...this.bodyG.children]) if (child !== mesh) this.drop(child);
+    this.drawCage(s, light);
+    return true;
+  }
+
+  private drawCage(s: FormState, light: boolean): void {
+    this.bodyG.add(...this.cageLines(s.cage, light ? FORM_COLORS.cageLight : FORM_COLORS.cage, 1));
+    const used = new Set(s.cage.faces.flat());
+    this.bodyG.add(
+      this.dots(
+        [...used].flatMap((v) => s.cage.verts[v]),
+        0xffffff,
+        8,
+      ),
+    );
+  }
+
+  private drawBody(s: FormState, light: boolean, made?: BodySurface): void {
     this.clear(this.bodyG);
     this.bodyMesh = null;
     this.surface = null;
     if (s.cage.faces.length) {
-      const surface = surfaceOf(s.cage, s.display);
+      const surface = made ?? surfaceOf(s.cage, s.display, this.preview);
       this.surface = surface;
       const mat = new THREE.MeshStandardMaterial({
         color: FORM_COLORS.body,
@@ -257,15 +307,7 @@ export class FormView {
       this.bodyMesh = new THREE.Mesh(meshGeometry(surface.mesh), mat);
       this.bodyMesh.name = 'form-body';
       this.bodyG.add(this.bodyMesh);
-      this.bodyG.add(...this.cageLines(s.cage, light ? FORM_COLORS.cageLight : FORM_COLORS.cage, 1));
-      const used = new Set(s.cage.faces.flat());
-      this.bodyG.add(
-        this.dots(
-          [...used].flatMap((v) => s.cage.verts[v]),
-          0xffffff,
-          8,
-        ),
-      );
+      this.drawCage(s, light);
     }
     const prim = formActions.toolCage();
     if (prim) {

@@ -1,8 +1,9 @@
 // The body surface the form view draws and picks on: the preview patches tessellated at a
-// resolution that keeps large cages responsive, or the cage's own flat polygons (box display, and
-// the fallback when the tessellation fails). Every triangle names its cage face.
+// resolution that keeps large cages responsive (kept across drags, so a step redoes only what the
+// moved vertices change), or the cage's own flat polygons (box display, and the fallback when the
+// tessellation fails). Every triangle names its cage face.
 import type { V3 } from '../../model/types';
-import { cagePatches, tessellate, type SurfaceMesh } from '../acc';
+import type { SurfaceMesh, SurfacePreview } from '../acc';
 import { faceNormal, type Cage } from '../cage';
 
 /** Samples per patch side: fewer for refined and for large cages. */
@@ -34,15 +35,21 @@ export function boxSurface(cage: Cage): SurfaceMesh {
   };
 }
 
-export function surfaceOf(cage: Cage, display: 'smooth' | 'box'): { mesh: SurfaceMesh; box: boolean } {
-  if (display === 'box') return { mesh: boxSurface(cage), box: true };
+export interface BodySurface {
+  mesh: SurfaceMesh;
+  /** the cage's flat polygons rather than the smooth surface */
+  box: boolean;
+  /** the sample ranges that changed in the mesh drawn last, or null for a new mesh */
+  changed: [number, number][] | null;
+}
+
+/** The body of a cage; the smooth one is brought up to date in preview, which keeps it. */
+export function surfaceOf(cage: Cage, display: 'smooth' | 'box', preview: SurfacePreview): BodySurface {
+  if (display === 'box') return { mesh: boxSurface(cage), box: true, changed: null };
   try {
-    const patches = cagePatches(cage);
-    return {
-      mesh: tessellate(patches, previewResolution(patches.levels, patches.poles.length, cage.faces.length)),
-      box: false,
-    };
+    const { mesh, changed } = preview.update(cage);
+    return { mesh, box: false, changed };
   } catch {
-    return { mesh: boxSurface(cage), box: true };
+    return { mesh: boxSurface(cage), box: true, changed: null };
   }
 }

@@ -63,8 +63,9 @@ constexpr double kWarmFillet = 1;
 std::vector<Step> warm_plate() { return {{kXY, {{rect(0, 0, 20, 20), circle(10, 10, 4)}}, 10, "new"}}; }
 
 // The warm-up's sketch (a 20 mm square around a Ø8 circle: the holed square and the disc), its
-// extrusion of the holed square, and with a point given, the fillet of the edge through it.
-std::string warm_document(const std::optional<kdoc::P3>& edge_point) {
+// extrusion of the holed square, and with a point given, the fillet of the edge through it; all of
+// it moved by dx along x.
+std::string warm_document(const std::optional<kdoc::P3>& edge_point, double dx = 0) {
     using namespace kdoc;
     const std::vector<std::string> geom = {line("warm-l1", {0, 0}, {20, 0}), line("warm-l2", {20, 0}, {20, 20}),
                                            line("warm-l3", {20, 20}, {0, 20}), line("warm-l4", {0, 20}, {0, 0}),
@@ -72,14 +73,14 @@ std::string warm_document(const std::optional<kdoc::P3>& edge_point) {
     const std::vector<std::string> regions = {region({rect_loop(0, 0, 20, 20), {seg_circle({10, 10}, 4)}}),
                                               region({{seg_circle({10, 10}, 4)}})};
     std::vector<std::string> features = {
-        sketch("warm-s", kdoc::kXY, geom, regions),
+        sketch("warm-s", kdoc::Plane{.origin = {dx, 0, 0}}, geom, regions),
         feature("warm-e", "extrude",
                 R"("sketch":"warm-s","regions":[0],"distance":10,"distance2":0,"direction":"one",)"
                 R"("through":false,"reverse":false,"operation":"new")")};
     if (edge_point) {
-        features.push_back(
-            feature("warm-f", "fillet",
-                    R"("radius":)" + num(kWarmFillet) + R"(,"edges":[{"body":0,"p":)" + p3(*edge_point) + "}]"));
+        features.push_back(feature("warm-f", "fillet",
+                                   R"("radius":)" + num(kWarmFillet) + R"(,"edges":[{"body":0,"p":)" +
+                                       p3({(*edge_point)[0] + dx, (*edge_point)[1], (*edge_point)[2]}) + "}]"));
     }
     return doc(features);
 }
@@ -442,6 +443,14 @@ void run_breakdown(benchmark::State& state, const SmallPart& part) {
     state.counters["load_after"] = load_average();
 }
 
+// The start-up's warm-up part with its filleted edge (no FreeCAD figure: taken apart only).
+const SmallPart& warm_up_part() {
+    static const SmallPart part{
+        "WarmUp", [point = warm_edge_point()](double dx) { return warm_document(point, dx); }, {}};
+    return part;
+}
+
+void BM_SmallBreakdown_WarmUp(benchmark::State& s) { run_breakdown(s, warm_up_part()); }
 void BM_SmallBreakdown_TenFeatures(benchmark::State& s) { run_breakdown(s, kTenFeatures); }
 void BM_SmallBreakdown_TenHoles(benchmark::State& s) { run_breakdown(s, kTenHoles); }
 
@@ -488,6 +497,7 @@ BENCHMARK(BM_Peer_GridPlate)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_BossesPockets)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Small_TenFeatures)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Small_TenHoles)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallBreakdown_WarmUp)->Iterations(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallBreakdown_TenFeatures)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallBreakdown_TenHoles)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerPicks_WarmUpFillet)->Iterations(25)->Unit(benchmark::kMillisecond);

@@ -5,10 +5,19 @@
 // Ø6 × 5 bosses and Ø4 × 6 pockets along its top. The two run in turns within one benchmark, and the best time of each
 // and their ratio are its counters. The same parts, and the designer's plate before and after an
 // edit under its picks, also give the cost of finding their picks again against the rebuild.
+//
+// Two small parts, a plate with four bosses (ten features) and a plate with a row of ten holes, are
+// also rebuilt through the service as the page asks for them (an HTTP request to the reply's last
+// byte), beside the job called in the process, the direct program and FreeCAD's recompute and
+// meshing of the same part (peer_freecad.py, when freecadcmd is installed); and their rebuild is
+// taken apart into where each millisecond goes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -27,10 +36,21 @@
 
 #include "../tests/rebuild/blob_reader.h"
 #include "edited_parts.h"
+#include "kernel.h"
 #include "kernel_docs.h"
+#include "lib/args.h"
+#include "lib/heap.h"
+#include "lib/parse.h"
 #include "lib/rebuild_reply.h"
+#include "mesh.h"
+#include "model/kind.h"
+#include "model/report_writer.h"
+#include "occt/mesh.h"
 #include "pick_timing.h"
+#include "rebuild/replay.h"
+#include "rebuild/scene.h"
 #include "recipes.h"
+#include "service_client.h"
 
 namespace {
 
@@ -43,8 +63,9 @@ constexpr double kWarmFillet = 1;
 std::vector<Step> warm_plate() { return {{kXY, {{rect(0, 0, 20, 20), circle(10, 10, 4)}}, 10, "new"}}; }
 
 // The warm-up's sketch (a 20 mm square around a Ø8 circle: the holed square and the disc), its
-// extrusion of the holed square, and with a point given, the fillet of the edge through it.
-std::string warm_document(const std::optional<kdoc::P3>& edge_point) {
+// extrusion of the holed square, and with a point given, the fillet of the edge through it; all of
+// it moved by dx along x.
+std::string warm_document(const std::optional<kdoc::P3>& edge_point, double dx = 0) {
     using namespace kdoc;
     const std::vector<std::string> geom = {line("warm-l1", {0, 0}, {20, 0}), line("warm-l2", {20, 0}, {20, 20}),
                                            line("warm-l3", {20, 20}, {0, 20}), line("warm-l4", {0, 20}, {0, 0}),
@@ -52,14 +73,14 @@ std::string warm_document(const std::optional<kdoc::P3>& edge_point) {
     const std::vector<std::string> regions = {region({rect_loop(0, 0, 20, 20), {seg_circle({10, 10}, 4)}}),
                                               region({{seg_circle({10, 10}, 4)}})};
     std::vector<std::string> features = {
-        sketch("warm-s", kdoc::kXY, geom, regions),
+        sketch("warm-s", kdoc::Plane{.origin = {dx, 0, 0}}, geom, regions),
         feature("warm-e", "extrude",
                 R"("sketch":"warm-s","regions":[0],"distance":10,"distance2":0,"direction":"one",)"
                 R"("through":false,"reverse":false,"operation":"new")")};
     if (edge_point) {
-        features.push_back(
-            feature("warm-f", "fillet",
-                    R"("radius":)" + num(kWarmFillet) + R"(,"edges":[{"body":0,"p":)" + p3(*edge_point) + "}]"));
+        features.push_back(feature("warm-f", "fillet",
+                                   R"("radius":)" + num(kWarmFillet) + R"(,"edges":[{"body":0,"p":)" +
+                                       p3({(*edge_point)[0] + dx, (*edge_point)[1], (*edge_point)[2]}) + "}]"));
     }
     return doc(features);
 }
@@ -195,6 +216,244 @@ void BM_Peer_BossesPockets(benchmark::State& s) {
     run_pair(s, document(bosses_and_pockets()), [] { return direct(bosses_and_pockets()); });
 }
 
+// ---- Small parts through the service ----
+
+// The 400 × 400 × 5 plate with its ten Ø4 holes, made directly: the plate, then the ten drills cut
+// in one Boolean.
+std::vector<Step> ten_holes() {
+    std::vector<std::vector<Loop>> drills;
+    for (int i = 0; i < 10; ++i) drills.push_back({circle(5 + 9 * i, 5, 2)});
+    return {{kXY, {{rect(0, 0, 400, 400)}}, 5, "new"}, {lifted(-1), drills, 7, "cut"}};
+}
+
+struct SmallPart {
+    const char* name;                                // as peer_freecad.py names it
+    std::function<std::string(double dx)> document;  // the part moved by dx along x
+    std::function<TopoDS_Shape()> direct;
+};
+
+const SmallPart kTenFeatures{"TenFeatures", [](double dx) { return document(shifted(chain(10), dx)); },
+                             [] { return direct(chain(10)); }};
+const SmallPart kTenHoles{"TenHoles", [](double dx) { return hole_pattern_document(10, dx); },
+                          [] { return direct(ten_holes()); }};
+
+// The service keeps checkpoints of its last eight rebuilds and resumes a document it has seen
+// from them; nine placings of the part, asked for in turn, are each a rebuild from nothing.
+constexpr int kPlacings = 9;
+
+double load_average() {
+    std::ifstream in("/proc/loadavg");
+    double load = -1;
+    in >> load;
+    return load;
+}
+
+// FreeCAD's best time and triangle count for the part (peer_freecad.py, best of `runs` in its own
+// process); nothing when freecadcmd is missing or printed no figure for it.
+struct PeerFigure {
+    double ms = 0, triangles = 0;
+};
+std::optional<PeerFigure> freecad_figure(const std::string& part, int runs) {
+    const std::string command = "PEER_PARTS=" + part + " PEER_RUNS=" + std::to_string(runs) +
+                                " freecadcmd " PEER_FREECAD_SCRIPT " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string out;
+    std::array<char, 4096> buffer;
+    while (std::fgets(buffer.data(), int(buffer.size()), pipe)) out += buffer.data();
+    pclose(pipe);
+    // "freecad <part>: best of N X ms, T triangles, volume V"; freecadcmd's console may put
+    // carriage returns and tabs around it.
+    const std::string tag = "freecad " + part + ": best of ";
+    const auto at = out.find(tag);
+    if (at == std::string::npos) return std::nullopt;
+    int n = 0;
+    PeerFigure f;
+    if (std::sscanf(out.c_str() + at + tag.size(), "%d %lf ms, %lf triangles", &n, &f.ms, &f.triangles) != 3)
+        return std::nullopt;
+    return f;
+}
+
+// Each iteration rebuilds the part through the service, through the job in this process and by the
+// direct program (meshed by the kernel's mesher, as the reply is), in turns, and keeps the best of
+// each; halfway, FreeCAD recomputes and meshes the same part, best of ten. The counters give the
+// bests in ms, the service's ratio to FreeCAD beside its goal (0.5), the job's ratio to the direct
+// program, the triangles of each side and the load average before and after.
+void run_small(benchmark::State& state, const SmallPart& part) {
+    std::string why;
+    if (!bench_service::start(why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::vector<std::string> args, docs;
+    for (int v = 0; v < kPlacings; ++v) {
+        docs.push_back(part.document(double(v)));
+        args.push_back(bench_service::rebuild_args(docs.back(), "bench"));
+    }
+    const double load_before = load_average();
+    double service = std::numeric_limits<double>::max(), job = service, direct_best = service, service_tris = 0,
+           direct_tris = 0;
+    std::optional<PeerFigure> peer;
+    int round = 0;
+    for (auto _ : state) {
+        if (round == int(state.max_iterations / 2)) peer = freecad_figure(part.name, 10);
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + turn) % 3;
+            const std::size_t v = std::size_t(round % kPlacings);
+            const auto start = std::chrono::steady_clock::now();
+            if (which == 0) {
+                const bench_service::Answer answer = bench_service::call("rebuild", args[v]);
+                service = std::min(service, millis_since(start));
+                if (answer.status != 200) {
+                    state.SkipWithError(
+                        ("the service answered " + std::to_string(answer.status) + ": " + answer.body).c_str());
+                    return;
+                }
+                service_tris = job_triangles(answer.body);
+            } else if (which == 1) {
+                auto reply = lib::rebuild_blob(docs[v], nullptr, std::nullopt, {}, nullptr);
+                job = std::min(job, millis_since(start));
+                if (!reply) {
+                    state.SkipWithError(reply.error().c_str());
+                    return;
+                }
+            } else {
+                const TopoDS_Shape shape = part.direct();
+                benchmark::DoNotOptimize(mesh_direct(shape, Mesher::kernel));
+                direct_best = std::min(direct_best, millis_since(start));
+                direct_tris = direct_triangles(shape);
+            }
+        }
+        ++round;
+    }
+    state.counters["service_ms"] = service;
+    state.counters["job_ms"] = job;
+    state.counters["direct_ms"] = direct_best;
+    state.counters["ratio_job_to_direct"] = job / direct_best;
+    state.counters["service_tris"] = service_tris;
+    state.counters["direct_tris"] = direct_tris;
+    if (peer) {
+        state.counters["freecad_ms"] = peer->ms;
+        state.counters["freecad_tris"] = peer->triangles;
+        state.counters["ratio_to_freecad"] = service / peer->ms;
+        state.counters["goal"] = 0.5;
+    }
+    state.counters["load_before"] = load_before;
+    state.counters["load_after"] = load_average();
+}
+
+void BM_Small_TenFeatures(benchmark::State& s) { run_small(s, kTenFeatures); }
+void BM_Small_TenHoles(benchmark::State& s) { run_small(s, kTenHoles); }
+
+// ---- Where the milliseconds of a small rebuild go ----
+
+// The best time of `work` over the rounds, kept in `best`.
+template <class F>
+void best_of(double& best, F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    best = std::min(best, millis_since(start));
+}
+
+// The rebuild of a small part taken apart, each stage timed on its own, best of the iterations:
+// the service's round trip and the job in the process (their difference is HTTP, the request's
+// arguments and the hand-over to a worker), reading the request's arguments, parsing the document,
+// each feature (the replay of the first k features less that of the first k - 1), the bodies'
+// volumes, areas and boxes for the report, writing the report, meshing, and the normals, edge
+// polylines and blob written from the mesh (the tessellation less the meshing). The replay
+// includes the bodies' measures; the whole job is about parse + replay + report + tessellation.
+void run_breakdown(benchmark::State& state, const SmallPart& part) {
+    std::string why;
+    if (!bench_service::start(why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::vector<std::string> args;
+    for (int v = 0; v < kPlacings; ++v) args.push_back(bench_service::rebuild_args(part.document(double(v)), "bench"));
+    const std::string doc = part.document(0);
+    const std::vector<lib::ArgSpec> specs = {
+        {"doc", lib::ArgType::Text}, {"lane", lib::ArgType::Text, true}, {"path", lib::ArgType::Text, true}};
+    auto parsed = lib::parse(doc);
+    if (!parsed) {
+        state.SkipWithError(parsed.error().c_str());
+        return;
+    }
+    const std::size_t n = parsed->features.size();
+    std::vector<model::Document> prefixes(n + 1);
+    for (std::size_t k = 0; k <= n; ++k) {
+        prefixes[k] = *parsed;
+        prefixes[k].features.resize(k);
+    }
+    constexpr double kNone = std::numeric_limits<double>::max();
+    double service = kNone, job = kNone, read = kNone, parse = kNone, replay = kNone, mass = kNone, report = kNone,
+           mesh = kNone, tessellate = kNone;
+    std::vector<double> upto(n + 1, kNone);
+    const double load_before = load_average();
+    int round = 0;
+    for (auto _ : state) {
+        best_of(service, [&] { benchmark::DoNotOptimize(bench_service::call("rebuild", args[round % kPlacings])); });
+        best_of(job, [&] { benchmark::DoNotOptimize(lib::rebuild_blob(doc, nullptr, std::nullopt, {}, nullptr)); });
+        best_of(read, [&] { benchmark::DoNotOptimize(lib::read_args("rebuild", specs, args[0])); });
+        best_of(parse, [&] { benchmark::DoNotOptimize(lib::parse(doc)); });
+        for (std::size_t k = 1; k <= n; ++k)
+            best_of(upto[k],
+                    [&] { benchmark::DoNotOptimize(rebuild::rebuild_depth(prefixes[k], 0, nullptr, {}, nullptr)); });
+        rebuild::Model model;
+        best_of(replay, [&] { model = rebuild::rebuild_depth(*parsed, 0, nullptr, {}, nullptr); });
+        best_of(mass, [&] {
+            rebuild::Measures fresh;
+            for (const auto& body : model.shapes) benchmark::DoNotOptimize(rebuild::body_info(body, {}, fresh));
+        });
+        best_of(report, [&] {
+            std::string out;
+            model::write_report(model.report, out);
+            benchmark::DoNotOptimize(out);
+        });
+        const lib::MeshTolerance tol = lib::reply_tolerance(rebuild::scene_size(model.shapes, model.measures));
+        best_of(mesh, [&] {
+            for (const auto& body : model.shapes) {
+                TopoDS_Shape shape;
+                if (kernel::get(body.id(), shape)) benchmark::DoNotOptimize(kernel::mesh_copy(shape, tol.lin, tol.ang));
+            }
+        });
+        best_of(tessellate, [&] {
+            for (const auto& body : model.shapes) benchmark::DoNotOptimize(occt::tessellate(body, tol.lin, tol.ang));
+        });
+        ++round;
+    }
+    upto[0] = 0;
+    state.counters["service_ms"] = service;
+    state.counters["job_ms"] = job;
+    state.counters["http_and_handover_ms"] = service - job;
+    state.counters["args_ms"] = read;
+    state.counters["parse_ms"] = parse;
+    state.counters["replay_ms"] = replay;
+    for (std::size_t k = 1; k <= n; ++k) {
+        char name[64];
+        std::snprintf(name, sizeof name, "f%02zu_%s_ms", k,
+                      std::string(model::kind_tags[parsed->features[k - 1].kind.index()]).c_str());
+        state.counters[name] = upto[k] - upto[k - 1];
+    }
+    state.counters["mass_props_ms"] = mass;
+    state.counters["report_ms"] = report;
+    state.counters["mesh_ms"] = mesh;
+    state.counters["normals_edges_blob_ms"] = tessellate - mesh;
+    state.counters["rest_of_job_ms"] = job - parse - replay - report - tessellate;
+    state.counters["load_before"] = load_before;
+    state.counters["load_after"] = load_average();
+}
+
+// The start-up's warm-up part with its filleted edge (no FreeCAD figure: taken apart only).
+const SmallPart& warm_up_part() {
+    static const SmallPart part{
+        "WarmUp", [point = warm_edge_point()](double dx) { return warm_document(point, dx); }, {}};
+    return part;
+}
+
+void BM_SmallBreakdown_WarmUp(benchmark::State& s) { run_breakdown(s, warm_up_part()); }
+void BM_SmallBreakdown_TenFeatures(benchmark::State& s) { run_breakdown(s, kTenFeatures); }
+void BM_SmallBreakdown_TenHoles(benchmark::State& s) { run_breakdown(s, kTenHoles); }
+
 // ---- Finding picks again ----
 
 // The rebuild job of a part beside the finding of its picks, each timed on its own in turns: the
@@ -236,6 +495,11 @@ void BM_PeerPicks_PlateDeepened(benchmark::State& s) { run_picks(s, kdoc::plate_
 BENCHMARK(BM_Peer_WarmUpFillet)->Iterations(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_GridPlate)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_BossesPockets)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Small_TenFeatures)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Small_TenHoles)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallBreakdown_WarmUp)->Iterations(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallBreakdown_TenFeatures)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallBreakdown_TenHoles)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerPicks_WarmUpFillet)->Iterations(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerPicks_GridPlate)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerPicks_BossesPockets)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -244,4 +508,12 @@ BENCHMARK(BM_PeerPicks_PlateDeepened)->Iterations(5)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The heap as the program sets it at start, so that the job and its twins run as they do there.
+int main(int argc, char** argv) {
+    lib::keep_kernel_blocks_in_heap();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -30,6 +30,7 @@
 #include <TopoDS.hxx>
 
 #include "kernel_docs.h"
+#include "lib/heap.h"
 #include "lib/rebuild_reply.h"
 #include "recipes.h"
 
@@ -61,14 +62,6 @@ std::vector<Step> plate_100_holes() {
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j) region.push_back(circle(15 + 30 * i, 15 + 30 * j, 4));
     return {{kXY, {region}, 6, "new"}};
-}
-
-// A base plate and then bosses one at a time: features = 2 per step.
-std::vector<Step> chain(int features) {
-    std::vector<Step> s = {{kXY, {{rect(0, 0, 400, 400)}}, 10, "new"}};
-    for (int k = 1; 2 * k < features; ++k)
-        s.push_back({lifted(10), {{circle(10 + 20 * (k % 19), 10 + 20 * (k / 19), 5)}}, 4, "join"});
-    return s;
 }
 
 // ---- A dressed part: the tray ----
@@ -140,21 +133,6 @@ TopoDS_Shape direct_tray() {
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j) drills.Append(cylinder_at(30 + 15 * i, 30 + 15 * j, -1, 2, 6));
     return boolean(shell.Shape(), drills, true);
-}
-
-// A 400 × 400 × 5 plate with a Ø4 hole repeated by a rectangular pattern to n instances.
-std::string hole_pattern_document(int n) {
-    using namespace kdoc;
-    const int across = n <= 10 ? n : n <= 100 ? 10 : 40;
-    return doc({
-        rect_sketch("s", 0, 0, 400, 400),
-        extrude("plate", "s", 5),
-        feature("h", "hole",
-                R"("body":0,"positions":[[5,5,5]],"normal":[0,0,1],"diameter":4,"depth":0,"through":true)"),
-        feature("grid", "patternRect",
-                R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":)" + std::to_string(across) +
-                    R"(,"spacing1":9,"dir2":[0,1,0],"count2":)" + std::to_string(n / across) + R"(,"spacing2":9)"),
-    });
 }
 
 void run_job_text(benchmark::State& state, const std::string& doc) {
@@ -320,4 +298,12 @@ BENCHMARK(BM_Job_Features_EditMiddle)->Arg(10)->Arg(100)->Arg(300)->Unit(benchma
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The heap as the program sets it at start, so that the job and its twins run as they do there.
+int main(int argc, char** argv) {
+    lib::keep_kernel_blocks_in_heap();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

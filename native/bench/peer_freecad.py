@@ -1,7 +1,10 @@
-# The peer figure for the plates of bench_peer_parts: the same two plates as parametric documents
-# of FreeCAD's Part workbench, recomputed and meshed at the reply's tolerances (0.0006 x the
-# diagonal, 0.35 rad), best of five. Run with: freecadcmd native/bench/peer_freecad.py
-import math
+# The peer figure for the parts of bench_peer_parts: the same parts as parametric documents of
+# FreeCAD's Part workbench, recomputed and meshed at the reply's tolerances (0.0006 x the diagonal,
+# 0.35 rad), best of five (of PEER_RUNS in the environment when set). The small parts: a
+# 400 x 400 x 10 plate with four bosses joined one at a time (ten features: a sketch and an
+# extrusion each) and a 400 x 400 x 5 plate with a row of ten holes. Run with:
+# freecadcmd native/bench/peer_freecad.py
+import os
 import time
 
 import FreeCAD as App
@@ -19,6 +22,37 @@ def grid_plate(doc):
             c.Radius, c.Height = 4, 7
             c.Placement.Base = App.Vector(10 + 20 * i, 10 + 20 * j, -1)
             holes.append(c)
+    tools = doc.addObject("Part::MultiFuse", "tools")
+    tools.Shapes = holes
+    cut = doc.addObject("Part::Cut", "cut")
+    cut.Base, cut.Tool = plate, tools
+    cut.Refine = True
+    return cut
+
+
+def ten_features(doc):
+    body = doc.addObject("Part::Box", "plate")
+    body.Length, body.Width, body.Height = 400, 400, 10
+    for k in range(1, 5):
+        c = doc.addObject("Part::Cylinder", f"b{k}")
+        c.Radius, c.Height = 5, 4
+        c.Placement.Base = App.Vector(10 + 20 * (k % 19), 10 + 20 * (k // 19), 10)
+        op = doc.addObject("Part::Fuse", f"f{k}")
+        op.Base, op.Tool = body, c
+        op.Refine = True
+        body = op
+    return body
+
+
+def ten_holes(doc):
+    plate = doc.addObject("Part::Box", "plate")
+    plate.Length, plate.Width, plate.Height = 400, 400, 5
+    holes = []
+    for i in range(10):
+        c = doc.addObject("Part::Cylinder", f"h{i}")
+        c.Radius, c.Height = 2, 7
+        c.Placement.Base = App.Vector(5 + 9 * i, 5, -1)
+        holes.append(c)
     tools = doc.addObject("Part::MultiFuse", "tools")
     tools.Shapes = holes
     cut = doc.addObject("Part::Cut", "cut")
@@ -47,9 +81,12 @@ def bosses_and_pockets(doc):
     return body
 
 
+RUNS = int(os.environ.get("PEER_RUNS", "5"))
+
+
 def run(make):
     best = float("inf")
-    for _ in range(5):
+    for _ in range(RUNS):
         doc = App.newDocument("peer")
         start = time.perf_counter()
         last = make(doc)
@@ -62,6 +99,15 @@ def run(make):
     return best * 1000, mesh.CountFacets, shape.Volume
 
 
-for name, make in (("GridPlate", grid_plate), ("BossesPockets", bosses_and_pockets)):
+PARTS = (
+    ("TenFeatures", ten_features),
+    ("TenHoles", ten_holes),
+    ("GridPlate", grid_plate),
+    ("BossesPockets", bosses_and_pockets),
+)
+ONLY = os.environ.get("PEER_PARTS", "")
+for name, make in PARTS:
+    if ONLY and name not in ONLY.split(","):
+        continue
     ms, facets, volume = run(make)
-    print(f"freecad {name}: best of 5 {ms:.1f} ms, {facets} triangles, volume {volume:.1f}")
+    print(f"freecad {name}: best of {RUNS} {ms:.1f} ms, {facets} triangles, volume {volume:.1f}")

@@ -110,6 +110,33 @@ std::size_t display_data(const TopoDS_Shape& shape, double lin, double ang, Mesh
 
 }  // namespace
 
+std::vector<Step> chain(int features) {
+    std::vector<Step> s = {{kXY, {{rect(0, 0, 400, 400)}}, 10, "new"}};
+    for (int k = 1; 2 * k < features; ++k)
+        s.push_back({lifted(10), {{circle(10 + 20 * (k % 19), 10 + 20 * (k / 19), 5)}}, 4, "join"});
+    return s;
+}
+
+std::vector<Step> shifted(std::vector<Step> steps, double dx) {
+    for (Step& s : steps) s.plane.o[0] += dx;
+    return steps;
+}
+
+std::string hole_pattern_document(int n, double dx) {
+    using namespace kdoc;
+    const int across = n <= 10 ? n : n <= 100 ? 10 : 40;
+    return doc({
+        rect_sketch("s", dx, 0, dx + 400, 400),
+        extrude("plate", "s", 5),
+        feature("h", "hole",
+                R"("body":0,"positions":[[)" + num(dx + 5) +
+                    R"(,5,5]],"normal":[0,0,1],"diameter":4,"depth":0,"through":true)"),
+        feature("grid", "patternRect",
+                R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":)" + std::to_string(across) +
+                    R"(,"spacing1":9,"dir2":[0,1,0],"count2":)" + std::to_string(n / across) + R"(,"spacing2":9)"),
+    });
+}
+
 std::string document(const std::vector<Step>& steps) {
     std::vector<std::string> features;
     for (std::size_t i = 0; i < steps.size(); ++i) {

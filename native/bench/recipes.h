@@ -32,6 +32,17 @@ inline Frame lifted(double z) { return {{0, 0, z}, {1, 0, 0}, {0, 0, 1}}; }
 inline Loop rect(double x0, double y0, double x1, double y1) { return {false, x0, y0, x1, y1}; }
 inline Loop circle(double cx, double cy, double r) { return {true, cx, cy, r, 0}; }
 
+// A 400 × 400 × 10 plate and then Ø10 × 4 bosses joined one at a time on its top: features = 2
+// per step (a sketch and an extrusion), so chain(10) is the plate and four bosses.
+std::vector<Step> chain(int features);
+// The same steps moved by dx along x: the same part elsewhere, which no checkpoint of another
+// placing serves.
+std::vector<Step> shifted(std::vector<Step> steps, double dx);
+
+// A 400 × 400 × 5 plate (at x offset dx) with a Ø4 hole through it, repeated by a rectangular
+// pattern to n instances at 9 mm: a sketch, an extrusion, a hole and a pattern.
+std::string hole_pattern_document(int n, double dx = 0);
+
 // The steps as a kernel document: a sketch and an extrusion of all its regions per step.
 std::string document(const std::vector<Step>& steps);
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/heap.h"
 #include "lib/kernel_warm_up.h"
 #include "lib/startup_log.h"
 #include "platform/desktop.h"
@@ -24,6 +25,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     lib::mark_start();
+    lib::keep_kernel_blocks_in_heap();
     // Reads the install folder while /proc/self/exe still names it, and removes what an update
     // that was cut short left beside it.
     updater::clean_leftovers(updater::install_folder());

@@ -99,9 +99,10 @@ int join_multiplicity(const BezierNet& net, bool along_u, int knot, double tol) 
         const int s = 3 * knot;
         const gp_XYZ a = at(s - 2, r), b = at(s - 1, r), seam = at(s, r), c = at(s + 1, r), e = at(s + 2, r);
         // Equal parameter lengths on both sides: the first derivatives meet when the seam pole is
-        // the midpoint of its neighbours, the second ones when 2b - a = 2c - e.
-        if ((b + c - 2 * seam).Modulus() > tol) return 3;
-        if (((2 * b - a) - (2 * c - e)).Modulus() > tol) c2 = false;
+        // the midpoint of its neighbours, the second ones when 2b - a = 2c - e. Poles so far out
+        // that the sums overflow give NaN, which counts as a failed test.
+        if (!((b + c - 2 * seam).Modulus() <= tol)) return 3;
+        if (!(((2 * b - a) - (2 * c - e)).Modulus() <= tol)) c2 = false;
     }
     return c2 ? 1 : 2;
 }

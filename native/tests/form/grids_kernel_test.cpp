@@ -112,6 +112,8 @@ TEST(FormGrids, InteriorKnotsDropAsFarAsTheJoinAllows) {
         {"one cubic", {0, 0, 0, 0, 0, 0, 0}, 1},
         {"same tangent, other curvature", {0, 0, 0, 0, 0, 1, 3}, 2},
         {"a kink", {0, 0, 0, 0, 1, 2, 3}, 3},
+        // The join's sums overflow: nothing is known of it, so it stays as it is.
+        {"beyond the doubles' range", {0, 0, 1e308, 1e308, 1e308, 1e308, 1e308}, 3},
     };
     for (const Case& c : cases) {
         Args net = flat(2, 1);
@@ -128,6 +130,8 @@ TEST(FormGrids, InteriorKnotsDropAsFarAsTheJoinAllows) {
         EXPECT_EQ(s->UMultiplicity(2), c.multiplicity) << c.name;
         EXPECT_DOUBLE_EQ(s->UKnot(2), 1) << c.name;
         EXPECT_EQ(s->NbVKnots(), 2) << c.name;
+        for (int i = 1; i <= s->NbUPoles(); ++i)
+            for (int j = 1; j <= s->NbVPoles(); ++j) EXPECT_TRUE(std::isfinite(s->Pole(i, j).Z())) << c.name;
         px_free(id);
     }
 }

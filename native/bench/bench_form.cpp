@@ -3,7 +3,9 @@
 // merged into grids) runs beside a twin that takes the same grids, computed once beforehand, and
 // builds, knot-lowers and sews the same B-spline faces with direct library calls (no argument
 // checks, no registry, no shape ids); the pair should differ by little more than the grids. A second
-// twin also turns the solid outward by the sign of its volume, as the kernel's sewing does. Then
+// twin also turns the solid outward by the sign of the solid's measured volume. The two are also
+// run in turns in one loop, best of each and their ratio reported, for a fair figure on a busy
+// machine. Then
 // 1,000 rebuilds of a part with an all-creased box of 96 faces (a grid per face, so 96 surfaces a
 // rebuild and the registry full after some 300): the registry's size and the resident memory after
 // 400 rebuilds and after 1,000 are reported; the memory should stay flat once the registry is full.
@@ -13,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -88,7 +91,50 @@ void BM_FormGridsOnly(benchmark::State& state) {
 BENCHMARK(BM_FormGridsOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The same faces made and sewn by hand from the grids of the cage; with `orient`, each solid is
-// turned outward by the sign of its volume as the kernel's sewing does.
+// turned outward by the sign of its volume as the kernel's sewing did before it read the
+// orientation off the nets.
+TopoDS_Shape twin_once(const std::vector<form::Grid>& grids, double tol, bool orient) {
+    const auto knots = [](int n, TColStd_Array1OfReal& k, TColStd_Array1OfInteger& m) {
+        for (int i = 0; i <= n; ++i) k.SetValue(i + 1, i), m.SetValue(i + 1, i == 0 || i == n ? 4 : 3);
+    };
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const form::Grid& g : grids) {
+        TColgp_Array2OfPnt net(1, 3 * g.nu + 1, 1, 3 * g.nv + 1);
+        std::size_t p = 0;
+        for (int u = 1; u <= 3 * g.nu + 1; ++u)
+            for (int v = 1; v <= 3 * g.nv + 1; ++v, ++p)
+                net.SetValue(u, v, gp_Pnt(g.poles[p][0], g.poles[p][1], g.poles[p][2]));
+        TColStd_Array1OfReal uk(1, g.nu + 1), vk(1, g.nv + 1);
+        TColStd_Array1OfInteger um(1, g.nu + 1), vm(1, g.nv + 1);
+        knots(g.nu, uk, um);
+        knots(g.nv, vk, vm);
+        Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(net, uk, vk, um, vm, 3, 3);
+        for (int i = s->NbUKnots() - 1; i >= 2; --i)
+            if (!s->RemoveUKnot(i, 1, tol)) s->RemoveUKnot(i, 2, tol);
+        for (int i = s->NbVKnots() - 1; i >= 2; --i)
+            if (!s->RemoveVKnot(i, 1, tol)) s->RemoveVKnot(i, 2, tol);
+        builder.Add(compound, BRepBuilderAPI_MakeFace(s, 1e-7).Face());
+    }
+    BRepBuilderAPI_Sewing sewing(tol, Standard_True, Standard_True, Standard_True, Standard_False);
+    sewing.Add(compound);
+    sewing.Perform();
+    TopoDS_Shape solid;
+    for (TopExp_Explorer ex(sewing.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next()) {
+        BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(ex.Current()));
+        ShapeFix_Solid fix(maker.Solid());
+        fix.Perform();
+        solid = fix.Solid();
+        if (orient) {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(solid, props, Standard_False, Standard_False, Standard_False);
+            if (props.Mass() < 0) solid.Reverse();
+        }
+    }
+    return solid;
+}
+
 void twin(benchmark::State& state, bool orient) {
     const Cage& c = cage200();
     const auto grids = form::cage_grids(c.verts, c.faces, c.creases);
@@ -97,52 +143,45 @@ void twin(benchmark::State& state, bool orient) {
         return;
     }
     const double tol = form::kernel_tolerance(*grids);
-    const auto knots = [](int n, TColStd_Array1OfReal& k, TColStd_Array1OfInteger& m) {
-        for (int i = 0; i <= n; ++i) k.SetValue(i + 1, i), m.SetValue(i + 1, i == 0 || i == n ? 4 : 3);
-    };
-    for (auto _ : state) {
-        BRep_Builder builder;
-        TopoDS_Compound compound;
-        builder.MakeCompound(compound);
-        for (const form::Grid& g : *grids) {
-            TColgp_Array2OfPnt net(1, 3 * g.nu + 1, 1, 3 * g.nv + 1);
-            std::size_t p = 0;
-            for (int u = 1; u <= 3 * g.nu + 1; ++u)
-                for (int v = 1; v <= 3 * g.nv + 1; ++v, ++p)
-                    net.SetValue(u, v, gp_Pnt(g.poles[p][0], g.poles[p][1], g.poles[p][2]));
-            TColStd_Array1OfReal uk(1, g.nu + 1), vk(1, g.nv + 1);
-            TColStd_Array1OfInteger um(1, g.nu + 1), vm(1, g.nv + 1);
-            knots(g.nu, uk, um);
-            knots(g.nv, vk, vm);
-            Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(net, uk, vk, um, vm, 3, 3);
-            for (int i = s->NbUKnots() - 1; i >= 2; --i)
-                if (!s->RemoveUKnot(i, 1, tol)) s->RemoveUKnot(i, 2, tol);
-            for (int i = s->NbVKnots() - 1; i >= 2; --i)
-                if (!s->RemoveVKnot(i, 1, tol)) s->RemoveVKnot(i, 2, tol);
-            builder.Add(compound, BRepBuilderAPI_MakeFace(s, 1e-7).Face());
-        }
-        BRepBuilderAPI_Sewing sewing(tol, Standard_True, Standard_True, Standard_True, Standard_False);
-        sewing.Add(compound);
-        sewing.Perform();
-        TopoDS_Shape solid;
-        for (TopExp_Explorer ex(sewing.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next()) {
-            BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(ex.Current()));
-            ShapeFix_Solid fix(maker.Solid());
-            fix.Perform();
-            solid = fix.Solid();
-            if (orient) {
-                GProp_GProps props;
-                BRepGProp::VolumeProperties(solid, props, Standard_False, Standard_False, Standard_False);
-                if (props.Mass() < 0) solid.Reverse();
-            }
-        }
-        benchmark::DoNotOptimize(solid);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(twin_once(*grids, tol, orient));
 }
 void BM_FormTwinDirect(benchmark::State& state) { twin(state, false); }
 BENCHMARK(BM_FormTwinDirect)->Unit(benchmark::kMillisecond)->MinTime(2);
 void BM_FormTwinDirectOriented(benchmark::State& state) { twin(state, true); }
 BENCHMARK(BM_FormTwinDirectOriented)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// form::to_brep and the plain twin in turns within one loop, so that both see the same load on a
+// shared machine; the best CPU time of each over the rounds and their ratio are reported.
+void BM_FormToBrepOverTwin(benchmark::State& state) {
+    const Cage& c = cage200();
+    const auto grids = form::cage_grids(c.verts, c.faces, c.creases);
+    if (!grids) {
+        state.SkipWithError(grids.error().c_str());
+        return;
+    }
+    const double tol = form::kernel_tolerance(*grids);
+    const auto cpu_ms = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    double best_service = 1e300, best_twin = 1e300;
+    for (auto _ : state) {
+        double t0 = cpu_ms();
+        {
+            auto made = form::to_brep(c.verts, c.faces, c.creases);
+            if (!made) state.SkipWithError(made.error().c_str());
+        }
+        best_service = std::min(best_service, cpu_ms() - t0);
+        t0 = cpu_ms();
+        benchmark::DoNotOptimize(twin_once(*grids, tol, false));
+        best_twin = std::min(best_twin, cpu_ms() - t0);
+    }
+    state.counters["service_best_ms"] = best_service;
+    state.counters["twin_best_ms"] = best_twin;
+    state.counters["ratio"] = best_service / best_twin;
+}
+BENCHMARK(BM_FormToBrepOverTwin)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 long resident_kb() {
     std::ifstream in("/proc/self/status");

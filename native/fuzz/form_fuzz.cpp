@@ -3,6 +3,14 @@
 // to seven indices, inside, at or past the vertex count, repeated; creases between any two
 // indices; now and then a closed box or a torus among them, nudged) and handed to form::to_brep. A
 // crash, a hang, a leak, an escaping exception or a failure without a text is a finding.
+//
+// Each input ends with the form registry emptied. The registry keeps the surfaces of earlier
+// rebuilds alive on purpose, so an input that builds surfaces allocates more than it frees, and
+// libFuzzer then runs the leak check while those surfaces are held. OpenCASCADE's arrays keep only
+// a pointer to their element 0, which lies before the allocation when they count from 1, so the
+// check finds nothing pointing at the knot and pole arrays of the held surfaces and reports them
+// all as lost. Emptied after every input, the registry frees them, and what the check still finds
+// was really lost by that input.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +20,7 @@
 #include <vector>
 
 #include "form/to_brep.h"
+#include "form_registry.h"
 
 namespace {
 
@@ -103,7 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t creases = in.byte() % 8;
     for (std::size_t k = 0; k < creases; ++k) c.creases.push_back({index(), index()});
 
-    const auto made = form::to_brep(c.verts, c.faces, c.creases);
-    if (!made && made.error().empty()) std::abort();
+    {
+        const auto made = form::to_brep(c.verts, c.faces, c.creases);
+        if (!made && made.error().empty()) std::abort();
+    }
+    kernel::form_registry().clear();
     return 0;
 }

@@ -1,21 +1,30 @@
-// px_bspline_grids: the merged Bezier nets of a form cage made bicubic B-spline faces, their
-// interior knots lowered to the least multiplicity the tolerance allows, each surface recorded in
-// the form registry with its grid size and border flags, and the faces sewn into one body (a solid
-// for a closed cage, a shell or a single face for an open one).
+// px_bspline_grids: the merged Bezier nets of a form cage made bicubic B-spline faces whose
+// interior knots have the least multiplicity their joins allow within the tolerance, each surface
+// recorded in the form registry with its grid size and border flags, and the faces sewn into one
+// body (a solid for a closed cage, a shell or a single face for an open one). A closed solid is
+// turned outward by the volume the nets themselves enclose, integrated from their poles, which
+// costs far less than measuring the sewn solid.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <Geom_BSplineSurface.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array2OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include "form_nets.h"
 #include "form_registry.h"
 #include "kernel.h"
+#include "modelling.h"
 #include "plovex_occt.h"
 
 namespace kernel {
@@ -28,52 +37,26 @@ constexpr std::string_view kBadPole = "form poles must be finite";
 constexpr std::string_view kBadTolerance = "form tolerance must be a positive finite number";
 constexpr std::string_view kFaceFailed = "form face could not be built";
 
-// Whether the surface lowered to `lowered` is still the surface: the knot put back to its old
-// multiplicity in a copy must give every old pole back within tol (the spline spaces are nested,
-// so an exact lowering gives them back exactly, and the poles bound the surface). OpenCASCADE's
-// own test compares two ways of computing the new poles, which can agree when both are wrong: it
-// lowers the knot of a kink to 1 and smooths the kink away.
-bool same_surface(const Handle(Geom_BSplineSurface) & before, const Handle(Geom_BSplineSurface) & lowered, bool along_u,
-                  int index, double tol) {
-    const Handle(Geom_BSplineSurface) back = Handle(Geom_BSplineSurface)::DownCast(lowered->Copy());
-    if (along_u) back->IncreaseUMultiplicity(index, before->UMultiplicity(index));
-    else back->IncreaseVMultiplicity(index, before->VMultiplicity(index));
-    if (back->NbUPoles() != before->NbUPoles() || back->NbVPoles() != before->NbVPoles()) return false;
-    for (int i = 1; i <= before->NbUPoles(); ++i) {
-        for (int j = 1; j <= before->NbVPoles(); ++j) {
-            if (back->Pole(i, j).Distance(before->Pole(i, j)) > tol) return false;
+// The signed volume of a sewn solid from the volumes of the nets its faces lie on: each face is a
+// whole net surface, and its orientation in the solid says whether its volume counts as it is or
+// turned. Nothing (the caller measures the solid) when a face lies on no net of this call, on one
+// twice, or is placed or oriented otherwise.
+std::optional<double> nets_volume(const TopoDS_Shape& solid,
+                                  const std::unordered_map<const Geom_Surface*, double>& net_volumes) {
+    std::unordered_set<const Geom_Surface*> seen;
+    double sum = 0;
+    for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location location;
+        const Handle(Geom_Surface)& surface = BRep_Tool::Surface(TopoDS::Face(ex.Current()), location);
+        const auto it = net_volumes.find(surface.get());
+        if (it == net_volumes.end() || !location.IsIdentity() || !seen.insert(surface.get()).second) return {};
+        switch (ex.Current().Orientation()) {
+            case TopAbs_FORWARD: sum += it->second; break;
+            case TopAbs_REVERSED: sum -= it->second; break;
+            default: return {};
         }
     }
-    return true;
-}
-
-// The knot lowered to multiplicity m when the surface stays itself within tol; false (surface
-// untouched) otherwise.
-bool lower_knot(Handle(Geom_BSplineSurface) & s, bool along_u, int index, int m, double tol) {
-    const Handle(Geom_BSplineSurface) trial = Handle(Geom_BSplineSurface)::DownCast(s->Copy());
-    if (!(along_u ? trial->RemoveUKnot(index, m, tol) : trial->RemoveVKnot(index, m, tol))) return false;
-    if (!same_surface(s, trial, along_u, index, tol)) return false;
-    s = trial;
-    return true;
-}
-
-// Interior knots from the last one down to the first: multiplicity 1 if the surface stays within
-// tol, else 2, else it keeps 3. The end knots and the parameter range are never touched.
-void lower_knots(Handle(Geom_BSplineSurface) & s, double tol) {
-    for (int i = s->NbUKnots() - 1; i >= 2; --i) {
-        if (!lower_knot(s, true, i, 1, tol)) lower_knot(s, true, i, 2, tol);
-    }
-    for (int i = s->NbVKnots() - 1; i >= 2; --i) {
-        if (!lower_knot(s, false, i, 1, tol)) lower_knot(s, false, i, 2, tol);
-    }
-}
-
-// Knots 0..n with multiplicities 4, 3, ..., 3, 4.
-void clamped_knots(int n, TColStd_Array1OfReal& knots, TColStd_Array1OfInteger& mults) {
-    for (int i = 0; i <= n; ++i) {
-        knots.SetValue(i + 1, i);
-        mults.SetValue(i + 1, i == 0 || i == n ? 4 : 3);
-    }
+    return sum;
 }
 
 int bspline_grids(int count, const std::int32_t* sizes, const double* poles, const std::uint8_t* flags, double tol) {
@@ -105,22 +88,17 @@ int bspline_grids(int count, const std::int32_t* sizes, const double* poles, con
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
+    std::unordered_map<const Geom_Surface*, double> net_volumes;
+    const gp_XYZ origin(poles[0], poles[1], poles[2]);
     const double* pole = poles;
     const std::uint8_t* flag = flags;
     for (int g = 0; g < count; ++g) {
-        const int nu = sizes[2 * g], nv = sizes[2 * g + 1];
-        TColgp_Array2OfPnt net(1, 3 * nu + 1, 1, 3 * nv + 1);
-        for (int u = 1; u <= 3 * nu + 1; ++u) {
-            for (int v = 1; v <= 3 * nv + 1; ++v, pole += 3) net.SetValue(u, v, gp_Pnt(pole[0], pole[1], pole[2]));
-        }
-        TColStd_Array1OfReal uknots(1, nu + 1), vknots(1, nv + 1);
-        TColStd_Array1OfInteger umults(1, nu + 1), vmults(1, nv + 1);
-        clamped_knots(nu, uknots, umults);
-        clamped_knots(nv, vknots, vmults);
-        Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(net, uknots, vknots, umults, vmults, 3, 3);
-        lower_knots(surface, tol);
-        formRegister(surface, nu, nv, flag);
-        flag += 2 * (nu + nv);
+        const BezierNet net{sizes[2 * g], sizes[2 * g + 1], pole};
+        const Handle(Geom_BSplineSurface) surface = net_surface(net, tol);
+        net_volumes.emplace(surface.get(), net_volume(net, origin));
+        formRegister(surface, net.nu, net.nv, flag);
+        pole += 3 * static_cast<std::size_t>((3 * net.nu + 1) * (3 * net.nv + 1));
+        flag += 2 * (net.nu + net.nv);
         BRepBuilderAPI_MakeFace face(surface, 1e-7);
         if (!face.IsDone()) {
             fail(kFaceFailed);
@@ -128,12 +106,12 @@ int bspline_grids(int count, const std::int32_t* sizes, const double* poles, con
         }
         builder.Add(compound, face.Face());
     }
-    const int pieces = put(compound);
-    if (!pieces) return 0;
-    const int sewn = px_sew(1, &pieces, tol);
-    // The compound's entry goes whether or not the sewing made something of it.
-    registry().free(pieces);
-    return sewn;
+    TopTools_ListOfShape pieces;
+    pieces.Append(compound);
+    return sew_shapes(pieces, tol, [&](const TopoDS_Shape& solid) {
+        const std::optional<double> v = nets_volume(solid, net_volumes);
+        return v ? *v : signed_volume(solid);
+    });
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ std::size_t FormRegistry::size() const {
     return info_.size();
 }
 
+void FormRegistry::clear() {
+    std::deque<Handle(Geom_Surface)> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        info_.clear();
+        dropped.swap(order_);
+    }
+}
+
 FormRegistry& form_registry() {
     static FormRegistry instance;
     return instance;

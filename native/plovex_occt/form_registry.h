@@ -45,6 +45,8 @@ public:
     bool find(const TopoDS_Face& face, FormInfo* info) const;
     bool empty() const;
     std::size_t size() const;
+    // Drops every record and the registry's hold on its surfaces.
+    void clear();
 
 private:
     mutable std::mutex mutex_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -63,6 +64,14 @@ bool holds_same(const TopTools_ListOfShape& list, const TopoDS_Shape& shape);
 
 // Signed volume of the shape's solids (negative for an inside-out solid), without triangulation.
 double signed_volume(const TopoDS_Shape& shape);
+
+// The signed volume of a closed solid, by some means; sewing turns a solid whose volume is negative.
+using SignedVolume = std::function<double(const TopoDS_Shape& solid)>;
+
+// The shapes sewn with the tolerance: every closed shell made a solid and turned outward by the sign
+// of `volume`, open shells and loose faces kept as they are; a single piece is answered itself,
+// several as a compound. 0 with a text when the sewing fails or is stopped.
+int sew_shapes(const TopTools_ListOfShape& shapes, double tolerance, const SignedVolume& volume);
 
 // The volume window a hollowed candidate must fall in: strictly above 1e-9 and strictly below
 // 0.999999999 of the body's volume v0.

@@ -145,49 +145,13 @@ int halfspace(int id, const double* point, const double* normal) {
 
 int sew(int count, const int* ids, double tolerance) {
     if ((count > 0 && !present(ids)) || !finite({tolerance})) return 0;
-    BRepBuilderAPI_Sewing sewing(tolerance, Standard_True, Standard_True, Standard_True, Standard_False);
+    TopTools_ListOfShape shapes;
     for (int i = 0; i < count; ++i) {
         TopoDS_Shape shape;
         if (!get(ids[i], shape)) return 0;
-        sewing.Add(shape);
+        shapes.Append(shape);
     }
-    sewing.Perform(job_range());
-    // A stopped sewing answers what it had sewn so far, which is no result.
-    if (job_stopped()) {
-        fail(kStopped);
-        return 0;
-    }
-    const TopoDS_Shape sewn = sewing.SewedShape();
-    if (sewn.IsNull()) {
-        fail(kStitchFailed);
-        return 0;
-    }
-    BRep_Builder builder;
-    TopoDS_Compound pieces;
-    builder.MakeCompound(pieces);
-    int found = 0;
-    for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next(), ++found) {
-        const TopoDS_Shell& shell = TopoDS::Shell(ex.Current());
-        if (!BRep_Tool::IsClosed(shell)) {
-            builder.Add(pieces, shell);
-            continue;
-        }
-        BRepBuilderAPI_MakeSolid maker(shell);
-        if (!maker.IsDone()) {
-            builder.Add(pieces, shell);
-            continue;
-        }
-        ShapeFix_Solid fix(maker.Solid());
-        fix.Perform(Message_ProgressRange());
-        TopoDS_Shape solid = fix.Solid();
-        if (signed_volume(solid) < 0) solid.Reverse();
-        builder.Add(pieces, solid);
-    }
-    for (TopExp_Explorer ex(sewn, TopAbs_FACE, TopAbs_SHELL); ex.More(); ex.Next(), ++found) {
-        builder.Add(pieces, ex.Current());
-    }
-    if (found == 1) return put(TopoDS_Iterator(pieces, Standard_True, Standard_True).Value());
-    return put(pieces);
+    return sew_shapes(shapes, tolerance, signed_volume);
 }
 
 // A placement matrix whose linear part is orthonormal: a rotation, or one combined with a mirror.
@@ -249,6 +213,49 @@ int compound(int count, const int* ids) {
 }
 
 }  // namespace
+
+int sew_shapes(const TopTools_ListOfShape& shapes, double tolerance, const SignedVolume& volume) {
+    if (!finite({tolerance})) return 0;
+    BRepBuilderAPI_Sewing sewing(tolerance, Standard_True, Standard_True, Standard_True, Standard_False);
+    for (const TopoDS_Shape& shape : shapes) sewing.Add(shape);
+    sewing.Perform(job_range());
+    // A stopped sewing answers what it had sewn so far, which is no result.
+    if (job_stopped()) {
+        fail(kStopped);
+        return 0;
+    }
+    const TopoDS_Shape sewn = sewing.SewedShape();
+    if (sewn.IsNull()) {
+        fail(kStitchFailed);
+        return 0;
+    }
+    BRep_Builder builder;
+    TopoDS_Compound pieces;
+    builder.MakeCompound(pieces);
+    int found = 0;
+    for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next(), ++found) {
+        const TopoDS_Shell& shell = TopoDS::Shell(ex.Current());
+        if (!BRep_Tool::IsClosed(shell)) {
+            builder.Add(pieces, shell);
+            continue;
+        }
+        BRepBuilderAPI_MakeSolid maker(shell);
+        if (!maker.IsDone()) {
+            builder.Add(pieces, shell);
+            continue;
+        }
+        ShapeFix_Solid fix(maker.Solid());
+        fix.Perform(Message_ProgressRange());
+        TopoDS_Shape solid = fix.Solid();
+        if (volume(solid) < 0) solid.Reverse();
+        builder.Add(pieces, solid);
+    }
+    for (TopExp_Explorer ex(sewn, TopAbs_FACE, TopAbs_SHELL); ex.More(); ex.Next(), ++found) {
+        builder.Add(pieces, ex.Current());
+    }
+    if (found == 1) return put(TopoDS_Iterator(pieces, Standard_True, Standard_True).Value());
+    return put(pieces);
+}
 
 }  // namespace kernel
 

@@ -1,8 +1,10 @@
 // px_bspline_grids on its own: refused arguments with their texts, the compound freed whatever
-// happens, the knots of a regular row merged down to single knots, and moved or mirrored copies of
-// form bodies that keep their form faces and smooth seams.
+// happens, the knots of a regular row merged down to single knots, every face running through the
+// Bezier net it was made from, and moved or mirrored copies of form bodies that keep their form
+// faces and smooth seams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -14,6 +16,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_XYZ.hxx>
 
 #include "cages.h"
 #include "form/to_brep.h"
@@ -108,6 +112,8 @@ TEST(FormGrids, InteriorKnotsDropAsFarAsTheJoinAllows) {
         {"one cubic", {0, 0, 0, 0, 0, 0, 0}, 1},
         {"same tangent, other curvature", {0, 0, 0, 0, 0, 1, 3}, 2},
         {"a kink", {0, 0, 0, 0, 1, 2, 3}, 3},
+        // The join's sums overflow: nothing is known of it, so it stays as it is.
+        {"beyond the doubles' range", {0, 0, 1e308, 1e308, 1e308, 1e308, 1e308}, 3},
     };
     for (const Case& c : cases) {
         Args net = flat(2, 1);
@@ -124,7 +130,73 @@ TEST(FormGrids, InteriorKnotsDropAsFarAsTheJoinAllows) {
         EXPECT_EQ(s->UMultiplicity(2), c.multiplicity) << c.name;
         EXPECT_DOUBLE_EQ(s->UKnot(2), 1) << c.name;
         EXPECT_EQ(s->NbVKnots(), 2) << c.name;
+        for (int i = 1; i <= s->NbUPoles(); ++i)
+            for (int j = 1; j <= s->NbVPoles(); ++j) EXPECT_TRUE(std::isfinite(s->Pole(i, j).Z())) << c.name;
         px_free(id);
+    }
+}
+
+// The point of the bicubic Bezier cell (cu, cv) of a grid at local parameters (s, t).
+gp_Pnt bezier_point(const form::Grid& g, int cu, int cv, double s, double t) {
+    const auto bernstein = [](double x) {
+        const double y = 1 - x;
+        return std::array<double, 4>{y * y * y, 3 * x * y * y, 3 * x * x * y, x * x * x};
+    };
+    const auto bu = bernstein(s), bv = bernstein(t);
+    gp_XYZ p(0, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const form::P3& q = g.poles[static_cast<std::size_t>((3 * cu + i) * (3 * g.nv + 1) + 3 * cv + j)];
+            p += gp_XYZ(q[0], q[1], q[2]) * (bu[static_cast<std::size_t>(i)] * bv[static_cast<std::size_t>(j)]);
+        }
+    return gp_Pnt(p);
+}
+
+// Whatever multiplicities the joins get, the face made of a grid is the surface of its Bezier
+// cells within the tolerance: at the cells' corners, on their borders and inside them. The cages
+// hold C2 joins (torus), C1 joins around irregular corners (the refined box), kinks (the creased
+// box merges no further than a face) and an open sheet.
+TEST(FormGrids, EachFaceRunsThroughItsNet) {
+    ft::StoredCage creased = ft::box({2, 1, 1}, {20, 10, 10});
+    ft::crease_all(creased);
+    ft::StoredCage bent = ft::plane(4, 3, 60, 45);
+    for (std::size_t v = 0; v < bent.verts.size(); ++v) bent.verts[v][2] = 0.01 * bent.verts[v][0] * bent.verts[v][0];
+    bent.verts[7][2] += 9;
+    struct Case {
+        const char* name;
+        ft::StoredCage cage;
+    };
+    const std::vector<Case> cases = {
+        {"torus 8 x 4", ft::torus(8, 4, 60, 15)},
+        {"default box", ft::box({2, 2, 2}, {40, 40, 40})},
+        {"creased box", creased},
+        {"bent sheet", bent},
+    };
+    const double samples[] = {0, 0.25, 0.5, 0.8, 1};
+    for (const Case& c : cases) {
+        const auto grids = form::cage_grids(c.cage.verts, c.cage.faces, c.cage.creases);
+        ASSERT_TRUE(grids) << c.name;
+        const double tol = form::kernel_tolerance(*grids);
+        for (const form::Grid& g : *grids) {
+            std::vector<double> poles;
+            for (const form::P3& p : g.poles) poles.insert(poles.end(), p.begin(), p.end());
+            const std::int32_t sizes[2] = {g.nu, g.nv};
+            const int id = px_bspline_grids(1, sizes, poles.data(), g.flags.data(), tol);
+            ASSERT_NE(id, 0) << c.name << ": " << px_last_error();
+            TopoDS_Shape face;
+            ASSERT_TRUE(kernel::get(id, face));
+            ASSERT_EQ(face.ShapeType(), TopAbs_FACE) << c.name;
+            const auto s = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(TopoDS::Face(face)));
+            ASSERT_FALSE(s.IsNull()) << c.name;
+            double worst = 0;
+            for (int cu = 0; cu < g.nu; ++cu)
+                for (int cv = 0; cv < g.nv; ++cv)
+                    for (double a : samples)
+                        for (double b : samples)
+                            worst = std::max(worst, s->Value(cu + a, cv + b).Distance(bezier_point(g, cu, cv, a, b)));
+            EXPECT_LE(worst, tol) << c.name << ": grid " << g.nu << " x " << g.nv;
+            px_free(id);
+        }
     }
 }
 

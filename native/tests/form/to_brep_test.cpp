@@ -2,11 +2,14 @@
 // for open ones, the grids the patches merge into, and every error text of the road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -59,6 +62,40 @@ TEST(FormToBrep, ClosedCagesGiveSolidsOfTheirPatchVolume) {
         EXPECT_EQ(m.shape.ShapeType(), TopAbs_SOLID) << c.name;
         EXPECT_TRUE(BRepCheck_Analyzer(m.shape).IsValid()) << c.name;
         EXPECT_NEAR(m.volume, c.volume, c.tolerance) << c.name;
+    }
+}
+
+// A closed body comes out with its material inside whichever way round the cage's faces are
+// wound: measured by the library's own volume integration, the cage and its mirror image in
+// winding give the same positive volume.
+TEST(FormToBrep, ClosedBodiesPointOutwardHoweverTheCageWinds) {
+    ft::StoredCage cube = ft::box({1, 1, 1}, {10, 10, 10});
+    ft::crease_all(cube);
+    struct Case {
+        const char* name;
+        ft::StoredCage cage;
+    };
+    const std::vector<Case> cases = {
+        {"default box", ft::box({2, 2, 2}, {40, 40, 40})},
+        {"torus 8 x 4", ft::torus(8, 4, 60, 15)},
+        {"all-creased 10 mm cube", cube},
+    };
+    const auto signed_volume = [](const TopoDS_Shape& s) {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(s, props, Standard_False, Standard_False, Standard_False);
+        return props.Mass();
+    };
+    for (const Case& c : cases) {
+        ft::StoredCage inward = c.cage;
+        for (auto& f : inward.faces) std::reverse(f.begin(), f.end());
+        const Made as_wound = make(c.cage), reversed = make(inward);
+        ASSERT_FALSE(as_wound.shape.IsNull() || reversed.shape.IsNull()) << c.name;
+        ASSERT_EQ(reversed.shape.ShapeType(), TopAbs_SOLID) << c.name;
+        const double v = signed_volume(as_wound.shape);
+        EXPECT_GT(v, 0) << c.name;
+        // The library's integration is coarser than the service's own measure.
+        EXPECT_NEAR(signed_volume(reversed.shape), v, 1e-4 * v) << c.name;
+        EXPECT_NEAR(reversed.volume, as_wound.volume, 1e-6 * v) << c.name;
     }
 }
 

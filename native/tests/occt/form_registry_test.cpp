@@ -1,5 +1,5 @@
 // The form-surface registry: lookup by surface identity (also through trimmed and offset
-// wrappers), first record kept, oldest-first eviction at capacity, the box of form bodies, and the
+// wrappers), first record kept, oldest-first eviction at capacity, emptying it, the box of form bodies, and the
 // crease flag an edge on a border span reads, and the angle up to which two form faces meet in a
 // seam.
 #include <gtest/gtest.h>
@@ -113,6 +113,23 @@ TEST(occtForm, RegistryKeepsItsSurfacesAlive) {
     registry.add(s, {1, 1, {}});
     s.Nullify();
     EXPECT_EQ(raw->GetRefCount(), 1);  // only the registry holds it now
+}
+
+TEST(occtForm, ClearingLetsGoOfEverySurface) {
+    kernel::FormRegistry registry(4);
+    const Handle(Geom_Surface) kept = plane(), other = dome();
+    registry.add(kept, {1, 1, {}});
+    registry.add(other, {1, 1, {}});
+    registry.clear();
+    EXPECT_TRUE(registry.empty());
+    EXPECT_FALSE(registry.find(face_on(kept), nullptr));
+    EXPECT_EQ(kept->GetRefCount(), 1);  // the registry's hold is gone
+    EXPECT_EQ(other->GetRefCount(), 1);
+    // Recorded afresh, a surface gets its new record, not the one from before the clearing.
+    registry.add(kept, {3, 2, {}});
+    kernel::FormInfo info;
+    ASSERT_TRUE(registry.find(face_on(kept), &info));
+    EXPECT_EQ(info.nu, 3);
 }
 
 TEST(occtForm, BoxOfAFormBodyComesFromItsMesh) {

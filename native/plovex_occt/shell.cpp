@@ -51,12 +51,10 @@ constexpr JoinSetting kLadder[] = {
     {GeomAbs_Arc, true, true},
 };
 
-// The full check, geometry included, with the sub-shapes checked on several threads (the same
-// checks, so the same answer, in a fraction of the time a single thread takes on a big body).
 bool accepted(const TopoDS_Shape& candidate, double v0) {
     if (candidate.IsNull()) return false;
     if (!within_shell_bounds(std::abs(signed_volume(candidate)), v0)) return false;
-    return BRepCheck_Analyzer(candidate, Standard_True, Standard_True).IsValid();
+    return BRepCheck_Analyzer(candidate, Standard_True, Standard_False).IsValid();
 }
 
 // A wall made of faces of that area and thickness t holds about area·t; offsets of faces that meet

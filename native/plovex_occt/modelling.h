@@ -9,9 +9,12 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include <Bnd_Box.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <TopAbs_ShapeEnum.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -58,6 +61,15 @@ inline constexpr double kPickReach = 0.5;
 // point that names nothing.
 bool pick(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind, int n, const double* points,
           TopTools_ListOfShape& resolved);
+
+// A box around each element of the map (element i at i - 1), widened by 1e-3 mm and 1% of its
+// size so that it surely holds the element even where its curve or surface is bounded by samples;
+// a void box for an element with nothing to bound. What the searches by distance use to leave out
+// elements that cannot be near a point without measuring them.
+std::vector<Bnd_Box> widened_boxes(const TopTools_IndexedMapOfShape& elements);
+// The distance from the point to the box: a lower bound of its distance to what the box holds (0
+// for a void box, which holds nothing known).
+double box_distance(const Bnd_Box& box, const gp_Pnt& p);
 
 // True when the list holds a shape with the same topology and location (orientation ignored).
 bool holds_same(const TopTools_ListOfShape& list, const TopoDS_Shape& shape);

@@ -40,6 +40,7 @@
 #include <gp_Pln.hxx>
 
 #include "kernel.h"
+#include "modelling.h"
 #include "plovex_occt.h"
 
 namespace kernel {
@@ -232,25 +233,55 @@ gp_Pnt inside_edge(const TopoDS_Edge& edge, const gp_Pnt& q) {
     return curve.Value(std::clamp(t, first + margin, last - margin));
 }
 
-int find_pick(int id, int kind, const double* point, const double* direction, int sense_flag, double radius,
-              double* out) {
+// One body's elements of the kind looked for, with what the search needs of them, made once for
+// every pick looked for on it.
+struct Elements {
     TopoDS_Shape shape;
-    if (!get(id, shape)) return 0;
-    const TopAbs_ShapeEnum type = kind == 0 ? TopAbs_EDGE : kind == 1 ? TopAbs_FACE : TopAbs_VERTEX;
-    const Sense sense = type == TopAbs_FACE && sense_flag == 1 ? Sense::normal : Sense::pick;
-    TopTools_IndexedMapOfShape elements;
-    TopExp::MapShapes(shape, type, elements);
+    TopAbs_ShapeEnum type = TopAbs_FACE;
+    TopTools_IndexedMapOfShape map;
     TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
-    if (type == TopAbs_EDGE) TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    std::vector<Bnd_Box> boxes;
+
+    Elements(const TopoDS_Shape& body, int kind) : shape(body) {
+        type = kind == 0 ? TopAbs_EDGE : kind == 1 ? TopAbs_FACE : TopAbs_VERTEX;
+        TopExp::MapShapes(shape, type, map);
+        if (type == TopAbs_EDGE) TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+        boxes = widened_boxes(map);
+    }
+};
+
+// The first element, in the body's order, of the right kind that the point lies on; the boxes
+// leave out the elements that cannot be that near without measuring them.
+std::optional<Found> lies_on(const Elements& e, const gp_Pnt& p, const std::optional<gp_Dir>& d, Sense sense) {
+    const TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(p).Vertex();
+    for (int i = 1; i <= e.map.Extent(); ++i) {
+        if (box_distance(e.boxes[static_cast<std::size_t>(i - 1)], p) > kOnIt) continue;
+        if (unpickable(e.map(i), e.edge_faces)) continue;
+        BRepExtrema_DistShapeShape measure(from, e.map(i));
+        if (!measure.IsDone() || measure.NbSolution() < 1 || !(measure.Value() <= kOnIt)) continue;
+        const Found c{i, measure.Value(), measure.PointOnShape2(1)};
+        if (!d || agrees(e.map(i), *d, sense, c.point)) return c;
+    }
+    return std::nullopt;
+}
+
+int find_pick(const Elements& e, const double* point, const double* direction, int sense_flag, double radius,
+              double* out) {
+    const TopoDS_Shape& shape = e.shape;
+    const TopTools_IndexedMapOfShape& elements = e.map;
+    const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces = e.edge_faces;
+    const TopAbs_ShapeEnum type = e.type;
+    const Sense sense = type == TopAbs_FACE && sense_flag == 1 ? Sense::normal : Sense::pick;
     const gp_Pnt p = pnt(point);
     std::optional<gp_Dir> d;
     if (type != TopAbs_VERTEX && vec(direction).Magnitude() > 1e-9) d = dir(direction);
     const double reach = std::max(radius, kStillOn);
 
-    // One distance per element, kept for the first and the last step; an element of the right
-    // kind that the point lies on ends the search at once (what a pick is, most of the time).
+    // An element of the right kind that the point lies on ends the search at once (what a pick
+    // is, most of the time). Otherwise one distance per element, kept for the first and the last
+    // step.
     std::vector<Found> near;
-    std::optional<Found> found;
+    std::optional<Found> found = lies_on(e, p, d, sense);
     const TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(p).Vertex();
     for (int i = 1; i <= elements.Extent() && !found; ++i) {
         if (unpickable(elements(i), edge_faces)) continue;
@@ -315,7 +346,24 @@ int px_find_pick(int id, int kind, const double* point, const double* direction,
                  double* out) {
     return guarded(0, [&] {
         if (!present(point) || !present(direction) || !present(out)) return 0;
-        return find_pick(id, kind, point, direction, sense, radius, out);
+        TopoDS_Shape shape;
+        if (!get(id, shape)) return 0;
+        return find_pick(Elements(shape, kind), point, direction, sense, radius, out);
+    });
+}
+
+int px_find_picks(int id, int kind, int n, const double* points, const double* directions, int sense, double radius,
+                  double* out, int* found) {
+    return guarded(0, [&] {
+        if (n <= 0) return 1;
+        if (!present(points) || !present(directions) || !present(out) || !present(found)) return 0;
+        std::fill(found, found + n, -1);
+        TopoDS_Shape shape;
+        if (!get(id, shape)) return 0;
+        const Elements elements(shape, kind);
+        for (int i = 0; i < n; ++i)
+            found[i] = find_pick(elements, points + 3 * i, directions + 3 * i, sense, radius, out + 3 * i);
+        return 1;
     });
 }
 

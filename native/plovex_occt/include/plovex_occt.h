@@ -103,6 +103,12 @@ int px_find_plane_face(int id, const double* point, const double* normal, double
  * point. 1 and out = a point inside the element found, or 0 when no element can soundly be the
  * one picked (out untouched; the error text stays empty unless the call failed). */
 int px_find_pick(int id, int kind, const double* point, const double* direction, int sense, double radius, double* out);
+/* The same for n picks on one body (3n doubles of points, directions and out), the body's elements
+ * gathered once for all of them: found[i] 1 (out at 3i set) or 0 as px_find_pick answers pick i.
+ * 1 when every pick was looked for; 0 when the call failed, found[i] -1 from the pick it failed
+ * on. */
+int px_find_picks(int id, int kind, int n, const double* points, const double* directions, int sense, double radius,
+                  double* out, int* found);
 
 /* ---- Display meshes (tessellate.cpp) ----
  * px_tessellate meshes one shape (lin: absolute linear deflection in mm, ang: angular deflection)

@@ -1,6 +1,8 @@
 // Bridge queries that find references on a shape again. The kernel answers "found nothing" and
 // "failed" with the same value; a failure with an empty error text is the first, one with a text
 // the second.
+#include <algorithm>
+
 #include "occt/error.h"
 #include "occt/shape.h"
 #include "plovex_occt.h"
@@ -50,6 +52,38 @@ Expected<std::optional<Vec3>> Shape::find_pick(RefKind kind, const Vec3& point, 
     if (px_find_pick(id_, static_cast<int>(kind), p, d, static_cast<int>(sense), radius, out) != 1)
         return nothing_found_or_error<Vec3>();
     return Vec3{out[0], out[1], out[2]};
+}
+
+std::vector<Expected<std::optional<Vec3>>> Shape::find_picks(RefKind kind, std::span<const Vec3> points,
+                                                             std::span<const Vec3> directions, PickDirection sense,
+                                                             double radius) const {
+    const std::size_t n = std::min(points.size(), directions.size());
+    std::vector<double> p, d, out(3 * n);
+    p.reserve(3 * n);
+    d.reserve(3 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        p.insert(p.end(), {points[i].x, points[i].y, points[i].z});
+        d.insert(d.end(), {directions[i].x, directions[i].y, directions[i].z});
+    }
+    std::vector<int> found(n, -1);
+    const bool done = px_find_picks(id_, static_cast<int>(kind), static_cast<int>(n), p.data(), d.data(),
+                                    static_cast<int>(sense), radius, out.data(), found.data()) == 1;
+    const std::string error = done ? std::string() : last_error();
+    std::vector<Expected<std::optional<Vec3>>> answers;
+    answers.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (found[i] == 1) {
+            answers.emplace_back(Vec3{out[3 * i], out[3 * i + 1], out[3 * i + 2]});
+        } else if (found[i] == 0) {
+            answers.emplace_back(std::optional<Vec3>());
+        } else {
+            // A failure without a text found nothing, as with find_pick.
+            if (error.empty()) answers.emplace_back(std::optional<Vec3>());
+            else answers.emplace_back(std::unexpected(error));
+            break;
+        }
+    }
+    return answers;
 }
 
 }  // namespace occt

@@ -100,6 +100,12 @@ public:
     // (refind.cpp in the kernel); none when no element can soundly be that one.
     Expected<std::optional<Vec3>> find_pick(RefKind kind, const Vec3& point, const Vec3& direction, PickDirection sense,
                                             double radius) const;
+    // The same for many picks on this shape at once (one direction per point), the search made
+    // ready once for all of them: per pick in order what find_pick answers, up to and including the
+    // first whose search failed (its error text); the picks after it are left out.
+    std::vector<Expected<std::optional<Vec3>>> find_picks(RefKind kind, std::span<const Vec3> points,
+                                                          std::span<const Vec3> directions, PickDirection sense,
+                                                          double radius) const;
 
     // ---- Solids (solids.cpp) ----
     Result prism(const Vec3& vector) const;

@@ -126,12 +126,16 @@ Expected<Placement> place(const model::kinds::Hole& f, Ctx& ctx) {
     if (f.positions.empty()) return failure(msg::kHoleNoPositions);
     Placement out{{}, normalized(to_occt(f.normal))};
     const double radius = search_radius(ctx.bodies, ctx.measures);
-    for (std::size_t i = 0; i < f.positions.size(); ++i) {
-        auto p = anchor(ctx.bodies[f.body], to_occt(f.positions[i]), out.d, radius,
-                        {occt::RefKind::face, occt::PickDirection::face_normal,
-                         fill(msg::kHolePositionLost, {std::to_string(i + 1)})});
-        if (!p) return failure(std::move(p.error()));
-        out.positions.push_back(*p);
+    // Every position looked for in one call, which gathers the body's faces once.
+    std::vector<occt::Vec3> stored;
+    for (const auto& p : f.positions) stored.push_back(to_occt(p));
+    const std::vector<occt::Vec3> normals(stored.size(), out.d);
+    const auto found = ctx.bodies[f.body].find_picks(occt::RefKind::face, stored, normals,
+                                                     occt::PickDirection::face_normal, radius);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!found[i]) return failure(found[i].error());
+        if (!*found[i]) return failure(fill(msg::kHolePositionLost, {std::to_string(i + 1)}));
+        out.positions.push_back(**found[i]);
     }
     return out;
 }

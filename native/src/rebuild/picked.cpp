@@ -40,14 +40,31 @@ Expected<PointGroups> anchor_groups(const Bodies& bodies, Measures& measures, st
         }
     }
     const double radius = search_radius(bodies, measures);
+    // Each body's picks are looked for in one call, which gathers the body's elements once; the
+    // answers are then read in the order of the list, so that the first pick lost or failed is
+    // the one reported, as if they had been looked for one by one.
+    std::map<std::size_t, std::vector<std::size_t>> on_body;  // body -> indices into refs
+    for (std::size_t i = 0; i < refs.size(); ++i) on_body[refs[i].body].push_back(i);
+    std::vector<const Expected<std::optional<occt::Vec3>>*> answer(refs.size(), nullptr);
+    std::vector<std::vector<Expected<std::optional<occt::Vec3>>>> answers;
+    answers.reserve(on_body.size());
+    for (const auto& [body, indices] : on_body) {
+        std::vector<occt::Vec3> points, directions;
+        for (std::size_t i : indices) {
+            points.push_back(to_occt(refs[i].p));
+            directions.push_back(refs[i].d ? to_occt(*refs[i].d) : occt::Vec3{});
+        }
+        answers.push_back(bodies[body].find_picks(kind, points, directions, occt::PickDirection::own, radius));
+        for (std::size_t k = 0; k < answers.back().size(); ++k) answer[indices[k]] = &answers.back()[k];
+    }
     PointGroups groups;
     for (std::size_t i = 0; i < refs.size(); ++i) {
-        const model::SubRef& ref = refs[i];
-        const occt::Vec3 d = ref.d ? to_occt(*ref.d) : occt::Vec3{};
-        auto point = anchor(bodies[ref.body], to_occt(ref.p), d, radius,
-                            {kind, occt::PickDirection::own, lost_pick(kind, i + 1)});
-        if (!point) return failure(std::move(point.error()));
-        groups[ref.body].push_back(*point);
+        // A pick left out follows a failed one on its body, which comes first in the list.
+        if (!answer[i]) return failure(lost_pick(kind, i + 1));
+        const auto& found = *answer[i];
+        if (!found) return failure(found.error());
+        if (!*found) return failure(lost_pick(kind, i + 1));
+        groups[refs[i].body].push_back(**found);
     }
     return groups;
 }

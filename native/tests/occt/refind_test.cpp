@@ -3,7 +3,9 @@
 // facing refused even when nearer, and "lost" when nothing can be the element picked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "kernel_helpers.h"
 
@@ -43,15 +45,10 @@ int holed_block() {
     return px_boolean(block, hole, 1);
 }
 
-}  // namespace
-
-TEST(occtRefind, FindsThePickedElementOrNothing) {
-    Id plate = deepened_plate();
-    Id block = holed_block();
-    ASSERT_NE(plate, 0) << err();
-    ASSERT_NE(block, 0) << err();
+// The picks of the two bodies, each with what it should answer.
+std::vector<std::pair<int, Case>> cases(int plate, int block) {
     const Vec up{0, 0, 1}, none{0, 0, 0};
-    const std::vector<std::pair<int, Case>> cases = {
+    return {
         // The old top's pick, 5 beside the counterbore floor now at its height and 6 below the top.
         {plate, {"top beside a floor", 1, 0, {25.5, 15, 10}, up, true, {25.5, 15, 16}}},
         // 0.3 inside the side wall, which does not face up: the top is still the one.
@@ -67,7 +64,16 @@ TEST(occtRefind, FindsThePickedElementOrNothing) {
         {block, {"hole place on a raised top", 1, 1, {5, 5, 10}, up, true, {5, 5, 16}}},
         {block, {"hole place off the top", 1, 1, {25, 5, 16}, up, false}},
     };
-    for (const auto& [body, c] : cases) {
+}
+
+}  // namespace
+
+TEST(occtRefind, FindsThePickedElementOrNothing) {
+    Id plate = deepened_plate();
+    Id block = holed_block();
+    ASSERT_NE(plate, 0) << err();
+    ASSERT_NE(block, 0) << err();
+    for (const auto& [body, c] : cases(plate, block)) {
         SCOPED_TRACE(c.name);
         double out[3] = {-7, -7, -7};
         const int answer = px_find_pick(body, c.kind, c.p.data(), c.d.data(), c.sense, 20, out);
@@ -79,6 +85,62 @@ TEST(occtRefind, FindsThePickedElementOrNothing) {
         }
         EXPECT_LT(kt::distance({out[0], out[1], out[2]}, c.expected), 1e-6);
     }
+}
+
+// Picks looked for together on one body answer what each answers alone, point for point; the
+// picks are given in turn in the table's order and backwards, so that nothing one search leaves
+// behind changes the next.
+TEST(occtRefind, ManyPicksAtOnceAnswerAsEachAlone) {
+    Id plate = deepened_plate();
+    Id block = holed_block();
+    ASSERT_NE(plate, 0) << err();
+    ASSERT_NE(block, 0) << err();
+    const auto all = cases(plate, block);
+    for (bool backwards : {false, true}) {
+        for (int body : {int(plate), int(block)}) {
+            for (int kind : {0, 1, 2}) {
+                for (int sense : {0, 1}) {
+                    std::vector<Case> batch;
+                    for (const auto& [b, c] : all)
+                        if (b == body && c.kind == kind && c.sense == sense) batch.push_back(c);
+                    if (batch.empty()) continue;
+                    if (backwards) std::reverse(batch.begin(), batch.end());
+                    std::vector<double> points, directions, out(3 * batch.size(), -7);
+                    for (const Case& c : batch) {
+                        points.insert(points.end(), c.p.begin(), c.p.end());
+                        directions.insert(directions.end(), c.d.begin(), c.d.end());
+                    }
+                    std::vector<int> found(batch.size(), 9);
+                    ASSERT_EQ(px_find_picks(body, kind, int(batch.size()), points.data(), directions.data(), sense, 20,
+                                            out.data(), found.data()),
+                              1)
+                        << err();
+                    for (std::size_t i = 0; i < batch.size(); ++i) {
+                        SCOPED_TRACE(batch[i].name);
+                        double alone[3] = {-7, -7, -7};
+                        const int answer = px_find_pick(body, kind, batch[i].p.data(), batch[i].d.data(), sense, 20,
+                                                        alone);
+                        EXPECT_EQ(found[i], answer);
+                        EXPECT_EQ(found[i], batch[i].found ? 1 : 0);
+                        for (int k = 0; k < 3; ++k) EXPECT_EQ(out[3 * i + k], alone[k]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(occtRefind, ManyPicksOnABadBodyAreNoneLookedFor) {
+    const double p[6] = {0, 0, 0, 1, 1, 1};
+    double out[6];
+    int found[2] = {5, 5};
+    EXPECT_EQ(px_find_picks(0, 1, 2, p, p, 0, 5, out, found), 0);
+    EXPECT_EQ(err(), "invalid shape handle");
+    EXPECT_EQ(found[0], -1);
+    EXPECT_EQ(found[1], -1);
+    Id box = kt::box(0, 0, 0, 1, 1, 1);
+    EXPECT_EQ(px_find_picks(box, 1, 2, p, p, 0, 5, out, nullptr), 0);
+    EXPECT_EQ(err(), "invalid argument");
 }
 
 TEST(occtRefind, TheOldSnapTookTheFloor) {

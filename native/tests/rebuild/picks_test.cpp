@@ -122,6 +122,46 @@ INSTANTIATE_TEST_SUITE_P(UpstreamEdits, EditedParts, testing::ValuesIn(rows()),
                              return name;
                          });
 
+// Picks on two bodies are looked for body by body, but the pick a failing feature names is the
+// first lost in the feature's own list. Each lost pick stands between two upright edges of its box
+// at the same distance, so either could be the one picked.
+TEST(EditedParts, TheFirstLostPickOfTheListIsNamed) {
+    using namespace kdoc;
+    const std::string good0 = R"({"body":0,"p":[0,0,5],"d":[0,0,1]})", lost0 = R"({"body":0,"p":[10,0,5],"d":[0,0,1]})";
+    const std::string good1 = R"({"body":1,"p":[50,0,5],"d":[0,0,1]})",
+                      lost1 = R"({"body":1,"p":[60,0,5],"d":[0,0,1]})";
+    const struct {
+        std::vector<std::string> edges;
+        std::string error;  // empty: the fillet is made
+    } rows[] = {
+        {{good1, good0}, ""},
+        {{good1, lost0, lost1}, "picked edge 2 was not found again"},
+        {{lost1, lost0}, "picked edge 1 was not found again"},
+        {{good0, good1, lost1, lost0}, "picked edge 3 was not found again"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(list(row.edges));
+        const auto m = rt::replay(doc({
+            rect_sketch("s0", 0, 0, 20, 20),
+            extrude("e0", "s0", 10),
+            rect_sketch("s1", 50, 0, 70, 20),
+            extrude("e1", "s1", 10),
+            feature("f", "fillet", R"("edges":)" + list(row.edges) + R"(,"radius":2)"),
+        }));
+        ASSERT_EQ(m.report.features.size(), 5u);
+        const model::FeatureStatus& f = m.report.features[4];
+        if (row.error.empty()) {
+            EXPECT_TRUE(f.ok) << f.error.value_or("");
+            ASSERT_EQ(m.shapes.size(), 2u);
+            EXPECT_EQ(face_count(m.shapes[0]), 7);  // one upright edge rounded on each
+            EXPECT_EQ(face_count(m.shapes[1]), 7);
+        } else {
+            ASSERT_FALSE(f.ok);
+            EXPECT_EQ(f.error.value_or("").find(row.error), 0u) << f.error.value_or("");
+        }
+    }
+}
+
 // Work geometry made on the plate before it was deepened: its top face is found on the new top,
 // not on the counterbore floor where the top was; a corner that moved is lost (null, the
 // workbench keeps what it had), one that stayed is found.

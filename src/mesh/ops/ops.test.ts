@@ -122,6 +122,19 @@ describe.each([
       expect(fixed).toEqual(repair(join(main, speck)));
     });
 
+    it.each([
+      ['at 0.2 % of the triangles is kept', 1497, 3],
+      ['under 0.2 % of the triangles is dropped', 1498, 0],
+    ])('repair: a part of two pieces joined by a third triangle %s', (_, fanTriangles, kept) => {
+      // two triangles apart, then one that joins them: the part's three triangles counted across the join
+      const part: Mesh = {
+        positions: Float32Array.from([0, 50, 0, 1, 50, 0, 0, 50, -1, 5, 50, 0, 6, 50, 0, 5, 50, -1, 6, 50, -1]),
+        indices: Uint32Array.from([0, 1, 2, 3, 4, 5, 2, 3, 6]),
+      };
+      const fixed = bySoupWelding(() => repair(asSoup(join(disc(fanTriangles), part))));
+      expect(meshStats(fixed).triangles).toBe(fanTriangles + kept);
+    });
+
     it('keeps parts at the given share', () => {
       const m = join(gridPatch(10), gridPatch(1));
       expect(meshStats(removeSmallParts(m, 0.009)).triangles).toBe(202);

@@ -1,31 +1,38 @@
 // The soup welding in WebAssembly (src/mesh/wasm/weld.c, built into build/wasm/weld.wasm): its
-// loading at start-up and its use. The soup is streamed into the module a chunk of triangles at a
-// time, so its memory holds the welded triangles and the table of points but never a copy of the
-// whole input. Until the module is loaded, where it cannot be, and for any mesh it refuses (indices
+// loading at start-up and its use. The soup is streamed through the module a chunk of triangles at
+// a time, the kept triangles coming back into the answer's own array, so the module's memory holds
+// the table of points and a little per triangle but never a copy of the input or the answer. Until the module is loaded, where it cannot be, and for any mesh it refuses (indices
 // not in increasing order, a far or non-finite point), the welding in TypeScript answers, with the
 // same result to the vertex order.
 import type { Mesh } from '../types';
+import { cornerTally, partForest } from './partForest';
+import type { SoupWeld } from './soupWeld';
+import { trimmed } from './trimmed';
 
 interface WeldExports {
   memory: WebAssembly.Memory;
   weld_indices(): number;
   weld_positions(): number;
+  weld_output(): number;
   weld_chunk(): number;
   weld_chunk_vertices(): number;
   weld_begin(vertices: number, triangles: number, inverse: number, parts: number): number;
   weld_feed(triangles: number, base: number): number;
   weld_corners(): number;
   weld_settle(x: number, y: number, z: number, v: number): void;
-  weld_finish(): number;
-  weld_result_indices(): number;
-  weld_result_triangles(): number;
-  weld_result_vertices(): number;
-  weld_result_sources(): number;
-  weld_result_stride(): number;
+  weld_stray(): number;
+  weld_points(): number;
+  weld_table(): number;
+  weld_stride(): number;
+  weld_keep_parts(): number;
 }
 
-/** The module's answers: OK, and a refusal that leaves the mesh to the TypeScript welding. */
+/** The module's answer to weld_begin when it has room. */
 const OK = 0;
+
+/** The fields of a point in the module's table: its first vertex, then its number once parts are kept. */
+const FIRST = 3;
+const FAN = 4;
 
 /** Past this many bytes of memory after a welding, a fresh instance takes the module's place. */
 const KEPT_MEMORY = 16 << 20;
@@ -94,34 +101,41 @@ export function weldWasmMemoryBytes(): number {
 }
 
 /**
- * Streams the soup's triangles through the module; false when it refused them or ran out of
- * memory. Each chunk is cut where its vertex range fits the module's position scratch.
+ * Streams the soup's triangles through the module, the kept ones into `out`; their count, or -1
+ * when the module refused them or ran out of memory. Each chunk is cut where its vertex range
+ * fits the module's position scratch.
  */
-function feed(w: WeldExports, positions: Float32Array, indices: Uint32Array, nv: number): boolean {
+function feed(w: WeldExports, positions: Float32Array, indices: Uint32Array, out: Uint32Array): number {
+  const nv = Math.floor(positions.length / 3);
   const nt = Math.floor(indices.length / 3);
   const chunk = w.weld_chunk();
   const room = w.weld_chunk_vertices();
+  let kept = 0;
   for (let t = 0; t < nt;) {
     let count = Math.min(chunk, nt - t);
     const base = indices[t * 3];
     let top = indices[(t + count) * 3 - 1];
     // indices out of order: the module would refuse them
-    if (top < base) return false;
+    if (top < base) return -1;
     while (Math.min(top, nv - 1) - base >= room && count > 1) {
       count >>= 1;
       top = indices[(t + count) * 3 - 1];
     }
     const end = Math.min(top + 1, nv);
-    if (end - base > room) return false;
+    if (end - base > room) return -1;
     // the memory may have grown in the last call: views are taken afresh
-    const heap = w.memory.buffer;
+    let heap = w.memory.buffer;
     new Uint32Array(heap, w.weld_indices(), count * 3).set(indices.subarray(t * 3, (t + count) * 3));
     if (end > base)
       new Float32Array(heap, w.weld_positions(), (end - base) * 3).set(positions.subarray(base * 3, end * 3));
-    if (w.weld_feed(count, base) !== OK) return false;
+    const added = w.weld_feed(count, base);
+    if (added < 0) return -1;
+    heap = w.memory.buffer;
+    out.set(new Uint32Array(heap, w.weld_output(), added * 3), kept * 3);
+    kept += added;
     t += count;
   }
-  return true;
+  return kept;
 }
 
 /** Gives each point the first of all its vertices, those that no triangle names included. */
@@ -145,19 +159,25 @@ function settleUnused(w: WeldExports, positions: Float32Array, indices: Uint32Ar
 /**
  * Welds a soup at 1 / `inverse` in the module: vertices merged in order of first use at their
  * first vertex's position, collapsed and repeated triangles dropped, and with `parts` the parts
- * under 0.2 % of the triangles dropped too. Null when the module is not loaded or refuses the mesh.
+ * under 0.2 % of the triangles dropped too. When a collapsed triangle added points, the answer is
+ * the welding renumbered in order of first use (with its parts joined afresh), for the caller to
+ * finish. Null when the module is not loaded or refuses the mesh.
  */
-export function weldInWasm(mesh: Mesh, inverse: number, parts: boolean): Mesh | null {
+export function weldInWasm(mesh: Mesh, inverse: number, parts: boolean): Mesh | SoupWeld | null {
   const w = instance;
   if (!w) return null;
   const { positions, indices } = mesh;
   const nv = Math.floor(positions.length / 3);
   const nt = Math.floor(indices.length / 3);
-  let answer: Mesh | null = null;
-  if (w.weld_begin(nv, nt, inverse, parts ? 1 : 0) === OK && feed(w, positions, indices, nv)) {
-    if (w.weld_corners() < nv) settleUnused(w, positions, indices, inverse);
-    if (w.weld_finish() === OK) {
-      answer = result(w, positions);
+  let answer: Mesh | SoupWeld | null = null;
+  if (w.weld_begin(nv, nt, inverse, parts ? 1 : 0) === OK) {
+    const out = new Uint32Array(nt * 3);
+    const kept = feed(w, positions, indices, out);
+    if (kept >= 0) {
+      if (w.weld_corners() < nv) settleUnused(w, positions, indices, inverse);
+      const welded = trimmed(out, kept * 3);
+      if (w.weld_stray()) answer = inFirstUse(w, welded, parts);
+      else answer = parts ? keptParts(w, positions, welded) : { positions: gather(w, positions), indices: welded };
       answers++;
     }
   }
@@ -165,23 +185,65 @@ export function weldInWasm(mesh: Mesh, inverse: number, parts: boolean): Mesh | 
   return answer;
 }
 
-/** The module's answer copied out: the triangles, and each new vertex at its source's position. */
-function result(w: WeldExports, positions: Float32Array): Mesh {
-  const heap = w.memory.buffer;
-  const indices = new Uint32Array(heap, w.weld_result_indices(), w.weld_result_triangles() * 3).slice();
-  const vertices = w.weld_result_vertices();
-  const stride = w.weld_result_stride();
-  const source = new Int32Array(heap, w.weld_result_sources(), vertices * stride);
-  const out = new Float32Array(vertices * 3);
-  for (let v = 0; v < vertices; v++) {
-    const from = source[v * stride] * 3;
-    out[v * 3] = positions[from];
-    out[v * 3 + 1] = positions[from + 1];
-    out[v * 3 + 2] = positions[from + 2];
-  }
-  return { positions: out, indices };
+/** The module's table of points as ints, and the ints per point. */
+function pointTable(w: WeldExports): { table: Int32Array; stride: number } {
+  const stride = w.weld_stride();
+  return { table: new Int32Array(w.memory.buffer, w.weld_table(), w.weld_points() * stride), stride };
 }
 
+/** Each point at its first vertex's position; with `number`, only the points it numbers, there. */
+function gather(w: WeldExports, positions: Float32Array, kept = -1): Float32Array {
+  const { table, stride } = pointTable(w);
+  const count = w.weld_points();
+  const out = new Float32Array((kept < 0 ? count : kept) * 3);
+  for (let p = 0; p < count; p++) {
+    const to = kept < 0 ? p : table[p * stride + FAN];
+    if (to < 0) continue;
+    const from = table[p * stride + FIRST] * 3;
+    out[to * 3] = positions[from];
+    out[to * 3 + 1] = positions[from + 1];
+    out[to * 3 + 2] = positions[from + 2];
+  }
+  return out;
+}
+
+/** The triangles of the parts the module keeps, renumbered in place when it drops any. */
+function keptParts(w: WeldExports, positions: Float32Array, indices: Uint32Array): Mesh {
+  const kept = w.weld_keep_parts();
+  if (kept === w.weld_points()) return { positions: gather(w, positions), indices };
+  const { table, stride } = pointTable(w);
+  let n = 0;
+  for (let t = 0; t + 2 < indices.length; t += 3) {
+    const a = table[indices[t] * stride + FAN];
+    if (a < 0) continue;
+    const b = table[indices[t + 1] * stride + FAN];
+    const c = table[indices[t + 2] * stride + FAN];
+    indices[n] = a;
+    indices[n + 1] = b;
+    indices[n + 2] = c;
+    n += 3;
+  }
+  return { positions: gather(w, positions, kept), indices: trimmed(indices, n) };
+}
+
+/**
+ * The welding renumbered in order of first use, for when a collapsed triangle added points: those
+ * it alone used are left out, and the parts are joined again over the new numbers.
+ */
+function inFirstUse(w: WeldExports, indices: Uint32Array, parts: boolean): SoupWeld {
+  const { table, stride } = pointTable(w);
+  const number = new Int32Array(w.weld_points()).fill(-1);
+  let used = 0;
+  for (let i = 0; i < indices.length; i++) {
+    const p = indices[i];
+    if (number[p] < 0) number[p] = used++;
+    indices[i] = number[p];
+  }
+  const source = new Int32Array(used);
+  for (let p = 0; p < number.length; p++) if (number[p] >= 0) source[number[p]] = table[p * stride + FIRST];
+  const part = parts ? partForest(used, indices) : null;
+  return { indices, vertices: used, source, stride: 1, part, tally: part ? cornerTally(used, indices) : null };
+}
 /**
  * A module's memory only grows: after a large welding a fresh instance takes the old one's place
  * (which answers until then), so a scan's tables are not kept for the whole session.

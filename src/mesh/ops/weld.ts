@@ -207,8 +207,8 @@ function gather(positions: Float32Array, welded: SoupWeld, renumber?: Int32Array
  */
 export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
   const inWasm = weldInWasm(mesh, 1 / tolerance, false);
-  if (inWasm) return inWasm;
-  const welded = weldIndices(mesh, tolerance, false);
+  if (inWasm && !('source' in inWasm)) return inWasm;
+  const welded = inWasm ?? weldIndices(mesh, tolerance, false);
   return { positions: gather(mesh.positions, welded), indices: welded.indices };
 }
 
@@ -258,8 +258,8 @@ function diagonalOf(mesh: Mesh): number {
 export function repair(mesh: Mesh): Mesh {
   const tolerance = (diagonalOf(mesh) || 1) * 1e-6;
   const inWasm = weldInWasm(mesh, 1 / tolerance, true);
-  if (inWasm) return inWasm;
-  const welded = weldIndices(mesh, tolerance, true);
+  if (inWasm && !('source' in inWasm)) return inWasm;
+  const welded = inWasm ?? weldIndices(mesh, tolerance, true);
   const { indices, vertices } = welded;
   const parent = welded.part as Int32Array;
   // roots are the smallest vertex of their part, so one pass in order settles every vertex and

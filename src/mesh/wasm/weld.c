@@ -2,8 +2,9 @@
 // in: per chunk of triangles it copies their indices and the positions of the vertex range they
 // name into two scratch areas, and this module quantises each corner, finds or adds its rounded
 // point, drops collapsed and repeated triangles and joins the connected parts, all in one pass
-// (the same rules as the one-pass welding in TypeScript, which stays the fallback). Only the
-// welded triangles and the tables of points stay in this module's memory, never the whole input.
+// (the same rules as the one-pass welding in TypeScript, which stays the fallback). The kept
+// triangles go back to the page a chunk at a time; this module keeps only the table of points and
+// per kept triangle what finding its repeats needs, never the input or the answer.
 // Triangles must name their vertices in increasing order (an STL or a non-indexed OBJ); anything
 // else, and a rounded coordinate outside 32 bits, is answered as a refusal and left to the caller.
 // Memory comes from one bump allocator: the table of points is the last thing taken, so it grows
@@ -19,11 +20,14 @@ typedef unsigned long long u64;
 enum { OK = 0, REFUSED = 1, NO_MEMORY = 2 };
 
 /** Triangles per chunk, and vertices the position scratch holds. */
-enum { CHUNK = 16384, CHUNK_VERTICES = CHUNK * 3 };
+enum { CHUNK = 8192, CHUNK_VERTICES = CHUNK * 3 };
 
-/** Fields of a point, `stride` ints each: rounded x, y, z, first vertex, last kept triangle whose
- * smallest point it is (+1, 0: none); with parts, its parent and the triangles counted at it. */
-enum { PX = 0, PY = 1, PZ = 2, FIRST = 3, FAN = 4, PARENT = 5, TALLY = 6 };
+/**
+ * Fields of a point, `stride` ints each: rounded x, y, z, first vertex, last kept triangle whose
+ * smallest point it is (+1, 0: none); with parts, its parent in a union-find forest whose roots
+ * are the smallest point of their part and hold -1 - the part's triangles.
+ */
+enum { PX = 0, PY = 1, PZ = 2, FIRST = 3, FAN = 4, PARENT = 5 };
 
 extern u8 __heap_base;
 
@@ -34,17 +38,15 @@ static double inverse;
 static int parts, stray;
 static u32 *in_idx;
 static float *in_pos;
-static u32 *out;
-static i32 *next; // per kept triangle, the kept triangle before it with the same smallest point (+1)
+static u32 *out; // the kept triangles of the last chunk
+// per kept triangle: its middle and largest point, and the kept triangle before it with the same
+// smallest point (+1, 0: none)
+static u32 *kept;
 static u32 *slots;
 static u8 *tags;
 static u32 shift, mask;
 static i32 *pts;
 static u32 count, cap;
-// the answer: triangles, vertices and per vertex its source vertex, the last of `src_stride` ints
-static u32 *res_idx;
-static u32 res_tris, res_verts, src_stride;
-static i32 *res_src;
 
 /** Makes the memory reach `end` bytes; 0 when it cannot grow. */
 static int reach(u64 end) {
@@ -134,10 +136,7 @@ static i32 point_of(i32 x, i32 y, i32 z, u32 v) {
   k[PZ] = z;
   k[FIRST] = (i32)v;
   k[FAN] = 0;
-  if (parts) {
-    k[PARENT] = (i32)p;
-    k[TALLY] = 0;
-  }
+  if (parts) k[PARENT] = -1;
   slots[at] = p;
   tags[at] = tag;
   if (count * 1.6 > mask + 1 && !place_tables(bits_for(count * 2), cap)) return -1;
@@ -145,23 +144,24 @@ static i32 point_of(i32 x, i32 y, i32 z, u32 v) {
 }
 
 #define PAR(p) pts[(p) * stride + PARENT]
-#define TAL(p) pts[(p) * stride + TALLY]
 
 /** The root of a point's part; path halving keeps later finds short. */
 static u32 root_of(u32 v) {
-  while ((u32)PAR(v) != v) {
-    PAR(v) = PAR(PAR(v));
+  while (PAR(v) >= 0) {
+    i32 up = PAR((u32)PAR(v));
+    if (up >= 0) PAR(v) = up;
     v = (u32)PAR(v);
   }
   return v;
 }
 
-/** Joins the part of `v` with the part whose root is `root`; the root of both, the smaller. */
-static u32 joined(u32 v, u32 root) {
-  u32 r = root_of(v);
-  if (r < root) PAR(root) = (i32)r;
-  else if (r > root) PAR(r) = (i32)root;
-  return r < root ? r : root;
+/** Joins the parts of two roots under the smaller; answers it. */
+static u32 joined(u32 r, u32 s) {
+  if (r == s) return r;
+  u32 lo = r < s ? r : s, hi = r < s ? s : r;
+  PAR(lo) += PAR(hi) + 1;
+  PAR(hi) = (i32)lo;
+  return lo;
 }
 
 /** The start of the scratch area for a chunk's indices (CHUNK * 3 entries). */
@@ -169,6 +169,9 @@ EXPORT(weld_indices) u32 *weld_indices(void) { return in_idx; }
 
 /** The start of the scratch area for a chunk's positions (CHUNK_VERTICES vertices). */
 EXPORT(weld_positions) float *weld_positions(void) { return in_pos; }
+
+/** The start of the kept triangles of the last chunk. */
+EXPORT(weld_output) u32 *weld_output(void) { return out; }
 
 /** The triangles a chunk may hold and the vertices its position scratch holds. */
 EXPORT(weld_chunk) u32 weld_chunk(void) { return CHUNK; }
@@ -191,9 +194,9 @@ EXPORT(weld_begin) i32 weld_begin(u32 vertices, u32 triangles, double inv, i32 w
   pts = 0;
   in_idx = take((u64)CHUNK * 3 * 4);
   in_pos = take((u64)CHUNK_VERTICES * 3 * 4);
-  out = take((u64)nt * 3 * 4);
-  next = take((u64)nt * 4);
-  if (!in_idx || !in_pos || !out || !next) return NO_MEMORY;
+  out = take((u64)CHUNK * 3 * 4);
+  kept = take((u64)nt * 3 * 4);
+  if (!in_idx || !in_pos || !out || !kept) return NO_MEMORY;
   // a closed surface has about half as many points as triangles
   u32 full = (u32)(((u64)nt * 3 + 4) / 5);
   if (full < 64) full = 64;
@@ -204,16 +207,18 @@ EXPORT(weld_begin) i32 weld_begin(u32 vertices, u32 triangles, double inv, i32 w
 
 /**
  * Welds the next `triangles` triangles of the chunk in the scratch areas, whose positions start at
- * vertex `base`. REFUSED when a triangle does not name its vertices in increasing order or a
- * rounded coordinate is no 32-bit integer.
+ * vertex `base`, and answers how many it keeps (written to weld_output). -REFUSED when a triangle
+ * does not name its vertices in increasing order or a rounded coordinate is no 32-bit integer,
+ * -NO_MEMORY when the memory cannot grow.
  */
 EXPORT(weld_feed) i32 weld_feed(u32 triangles, u32 base) {
+  u32 n = 0;
   for (u32 t = 0; t < triangles; t++) {
     u32 i0 = in_idx[t * 3], i1 = in_idx[t * 3 + 1], i2 = in_idx[t * 3 + 2];
-    if (i0 < next_first || i1 <= i0 || i2 <= i1) return REFUSED;
+    if (i0 < next_first || i1 <= i0 || i2 <= i1) return -REFUSED;
     next_first = (u64)i2 + 1;
     if (i2 >= nv) continue;
-    if (i0 < base || i2 - base >= CHUNK_VERTICES) return REFUSED;
+    if (i0 < base || i2 - base >= CHUNK_VERTICES) return -REFUSED;
     u32 before = count;
     u32 tri[3];
     for (int k = 0; k < 3; k++) {
@@ -221,17 +226,16 @@ EXPORT(weld_feed) i32 weld_feed(u32 triangles, u32 base) {
       const float *p = in_pos + (v - base) * 3;
       i32 x, y, z;
       corners++;
-      if (!quantised(p[0], &x) || !quantised(p[1], &y) || !quantised(p[2], &z)) return REFUSED;
+      if (!quantised(p[0], &x) || !quantised(p[1], &y) || !quantised(p[2], &z)) return -REFUSED;
       i32 q = point_of(x, y, z, v);
-      if (q < 0) return NO_MEMORY;
+      if (q < 0) return -NO_MEMORY;
       tri[k] = (u32)q;
     }
     u32 a = tri[0], b = tri[1], c = tri[2];
     if (a == b || b == c || a == c) {
       if (count > before) {
         stray = 1;
-        if (parts)
-          for (u32 q = before; q < count; q++) PAR(q) = (i32)q;
+
       }
       continue;
     }
@@ -241,38 +245,34 @@ EXPORT(weld_feed) i32 weld_feed(u32 triangles, u32 base) {
     u32 mid = a + b + c - lo - hi;
     i32 s = pts[lo * stride + FAN];
     while (s != 0) {
-      const u32 *f = out + (u32)(s - 1) * 3;
-      if ((f[0] == mid || f[1] == mid || f[2] == mid) && (f[0] == hi || f[1] == hi || f[2] == hi)) break;
-      s = next[s - 1];
+      const u32 *f = kept + (u32)(s - 1) * 3;
+      if (f[0] == mid && f[1] == hi) break;
+      s = (i32)f[2];
     }
     if (s != 0) continue;
-    next[m] = pts[lo * stride + FAN];
+    kept[m * 3] = mid;
+    kept[m * 3 + 1] = hi;
+    kept[m * 3 + 2] = (u32)pts[lo * stride + FAN];
     pts[lo * stride + FAN] = (i32)(m + 1);
     if (parts) {
-      if (count == before) {
-        // corners with one parent are joined already, as most are once their part has grown
-        i32 pa = PAR(a);
-        if (pa == PAR(b) && pa == PAR(c)) TAL(pa)++;
-        else TAL(joined(a, joined(b, root_of(c))))++;
-      } else {
-        // the points this triangle added go straight under the root of its other corners' part,
-        // or of the first of them when all three are new
-        u32 r = before;
-        if (c < before) r = root_of(c);
-        if (b < before) r = r == before ? root_of(b) : joined(b, r);
-        if (a < before) r = r == before ? root_of(a) : joined(a, r);
-        if (a >= before) PAR(a) = (i32)r;
-        if (b >= before) PAR(b) = (i32)r;
-        if (c >= before) PAR(c) = (i32)r;
-        TAL(r)++;
-      }
+      // the points this triangle added go straight under the root of its other corners' part,
+      // or of the first of them when all three are new; the part counts one triangle more
+      u32 r = before;
+      if (a < before) r = root_of(a);
+      if (b < before) r = r == before ? root_of(b) : joined(root_of(b), r);
+      if (c < before) r = r == before ? root_of(c) : joined(root_of(c), r);
+      if (a >= before && a != r) PAR(a) = (i32)r;
+      if (b >= before && b != r) PAR(b) = (i32)r;
+      if (c >= before && c != r) PAR(c) = (i32)r;
+      PAR(r)--;
     }
-    out[m * 3] = a;
-    out[m * 3 + 1] = b;
-    out[m * 3 + 2] = c;
+    out[n * 3] = a;
+    out[n * 3 + 1] = b;
+    out[n * 3 + 2] = c;
+    n++;
     m++;
   }
-  return OK;
+  return (i32)n;
 }
 
 /** The corners welded so far: fewer than the vertices means some vertex no triangle named. */
@@ -292,117 +292,31 @@ EXPORT(weld_settle) void weld_settle(i32 x, i32 y, i32 z, u32 v) {
   }
 }
 
-/** A table of per-vertex ints: `step` ints per vertex, the fields at these offsets. */
-typedef struct {
-  i32 *at;
-  u32 step, first, parent, tally;
-} Table;
+/** Whether a collapsed triangle added points, which then have no place in the order of first use. */
+EXPORT(weld_stray) i32 weld_stray(void) { return stray; }
+
+/** The points: their number, the start of their table and the ints per point. */
+EXPORT(weld_points) u32 weld_points(void) { return count; }
+EXPORT(weld_table) i32 *weld_table(void) { return pts; }
+EXPORT(weld_stride) u32 weld_stride(void) { return stride; }
 
 /**
- * Renumbers the points in order of first use when a collapsed triangle added some: those it
- * alone used are left out. With parts, the parts are joined again over the new numbers, roots
- * smallest, each triangle counted at its first corner. Answers the new vertices' table.
+ * With parts and no stray point: numbers the points of the parts that hold at least 0.2 % of the
+ * kept triangles in order, each number in the point's FAN field (-1: dropped), and answers how
+ * many are kept.
  */
-static int in_first_use(Table *table) {
-  for (u32 p = 0; p < count; p++) pts[p * stride + FAN] = -1;
-  u32 used = 0;
-  for (u32 i = 0; i < m * 3; i++) {
-    i32 *number = pts + out[i] * stride + FAN;
-    if (*number < 0) *number = (i32)used++;
-    out[i] = (u32)*number;
-  }
-  u32 step = parts ? 3 : 1;
-  i32 *moved = take((u64)used * step * 4);
-  if (!moved) return 0;
-  for (u32 p = 0; p < count; p++) {
-    i32 n = pts[p * stride + FAN];
-    if (n >= 0) moved[(u32)n * step] = pts[p * stride + FIRST];
-  }
-  *table = (Table){moved, step, 0, 1, 2};
-  count = used;
-  if (!parts) return 1;
-  for (u32 v = 0; v < used; v++) {
-    moved[v * 3 + 1] = (i32)v;
-    moved[v * 3 + 2] = 0;
-  }
-  i32 *parent = moved + 1;
-  for (u32 t = 0; t < m; t++) {
-    u32 ends[3];
-    for (int k = 0; k < 3; k++) {
-      u32 v = out[t * 3 + k];
-      while ((u32)parent[v * 3] != v) {
-        parent[v * 3] = parent[(u32)parent[v * 3] * 3];
-        v = (u32)parent[v * 3];
-      }
-      ends[k] = v;
-    }
-    // join the three roots under the smallest
-    u32 r = ends[0] < ends[1] ? ends[0] : ends[1];
-    if (ends[2] < r) r = ends[2];
-    for (int k = 0; k < 3; k++) parent[ends[k] * 3] = (i32)r;
-    moved[out[t * 3] * 3 + 2]++;
-  }
-  return 1;
-}
-
-/**
- * Ends the welding; with parts, the triangles of parts under 0.2 % of all are dropped and the kept
- * vertices numbered down in order. Answers OK or NO_MEMORY; the answer is then read with
- * weld_result_*.
- */
-EXPORT(weld_finish) i32 weld_finish(void) {
-  Table table = {pts, stride, FIRST, PARENT, TALLY};
-  if (stray && !in_first_use(&table)) return NO_MEMORY;
-  const u32 step = table.step;
-  res_idx = out;
-  res_tris = m;
-  res_verts = count;
-  res_src = table.at + table.first;
-  src_stride = step;
-  if (!parts) return OK;
-  i32 *parent = table.at + table.parent;
-  i32 *size = table.at + table.tally;
-  // roots are the smallest vertex of their part, so one pass in order settles every vertex and
-  // sums the triangles counted at its vertices into each root
+EXPORT(weld_keep_parts) u32 weld_keep_parts(void) {
+  // roots are the smallest point of their part, so one pass in order finds every point's root
   for (u32 v = 0; v < count; v++) {
-    u32 root = (u32)parent[(u32)parent[v * step] * step];
-    parent[v * step] = (i32)root;
-    if (root != v) size[root * step] += size[v * step];
+    i32 up = PAR(v);
+    pts[v * stride + FAN] = up < 0 ? (i32)v : pts[(u32)up * stride + FAN];
   }
   const double minimum = 0.002 * (double)m;
-  // a dropped part shares no vertex with a kept one, so the kept vertices keep their order of
-  // first use; the new numbers take the place of the roots, each written after its root was read
-  u32 kept = 0;
+  u32 numbered = 0;
   for (u32 v = 0; v < count; v++) {
-    if ((double)size[(u32)parent[v * step] * step] >= minimum) parent[v * step] = (i32)kept++;
-    else parent[v * step] = -1;
+    u32 root = (u32)pts[v * stride + FAN];
+    double size = -1.0 - (double)PAR(root);
+    pts[v * stride + FAN] = size >= minimum ? (i32)numbered++ : -1;
   }
-  if (kept == count) return OK;
-  i32 *source = take((u64)kept * 4);
-  if (!source) return NO_MEMORY;
-  for (u32 v = 0; v < count; v++) {
-    i32 to = parent[v * step];
-    if (to >= 0) source[to] = table.at[v * step + table.first];
-  }
-  u32 n = 0;
-  for (u32 t = 0; t < m * 3; t += 3) {
-    i32 a = parent[out[t] * step];
-    if (a < 0) continue;
-    out[n] = (u32)a;
-    out[n + 1] = (u32)parent[out[t + 1] * step];
-    out[n + 2] = (u32)parent[out[t + 2] * step];
-    n += 3;
-  }
-  res_tris = n / 3;
-  res_verts = kept;
-  res_src = source;
-  src_stride = 1;
-  return OK;
+  return numbered;
 }
-
-EXPORT(weld_result_indices) u32 *weld_result_indices(void) { return res_idx; }
-EXPORT(weld_result_triangles) u32 weld_result_triangles(void) { return res_tris; }
-EXPORT(weld_result_vertices) u32 weld_result_vertices(void) { return res_verts; }
-/** Per new vertex v, the input vertex whose position it takes: weld_result_sources()[v * stride]. */
-EXPORT(weld_result_sources) i32 *weld_result_sources(void) { return res_src; }
-EXPORT(weld_result_stride) u32 weld_result_stride(void) { return src_stride; }

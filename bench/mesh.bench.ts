@@ -149,19 +149,27 @@ function writeSoup(mesh: Mesh, path: string): void {
   writeFileSync(path, Buffer.concat([bytes(counts), bytes(mesh.positions), bytes(mesh.indices)]));
 }
 
-/** One weld by the floor program in its own process, as the milliseconds it reports for the weld alone. */
-function floorRound(program: string, soupFile: string, tolerance: number): number {
-  const run = spawnSync(program, [soupFile, String(tolerance), '1'], { encoding: 'utf8' });
-  const line = /^weld_floor (\S+) /m.exec(run.stdout);
-  if (run.status !== 0 || !line) throw new Error(`weld_floor failed: ${run.stderr}`);
-  return Number(line[1]);
+/** Wall-clock and CPU milliseconds of one run. */
+interface Took {
+  wall: number;
+  cpu: number;
 }
 
-/** The milliseconds of one call. */
-function timed(op: () => unknown): number {
+/** One weld by the floor program in its own process, as the times it reports for the weld alone. */
+function floorRound(program: string, soupFile: string, tolerance: number): Took {
+  const run = spawnSync(program, [soupFile, String(tolerance), '1'], { encoding: 'utf8' });
+  const line = /^weld_floor (\S+) (\S+) /m.exec(run.stdout);
+  if (run.status !== 0 || !line) throw new Error(`weld_floor failed: ${run.stderr}`);
+  return { wall: Number(line[1]), cpu: Number(line[2]) };
+}
+
+/** The times of one call; CPU time is the process's, which the collector's threads add to. */
+function timed(op: () => unknown): Took {
   const start = performance.now();
+  const cpuStart = process.cpuUsage();
   op();
-  return performance.now() - start;
+  const cpu = process.cpuUsage(cpuStart);
+  return { wall: performance.now() - start, cpu: (cpu.user + cpu.system) / 1000 };
 }
 
 /**
@@ -177,8 +185,11 @@ async function compareWithFloor(mesh: Mesh, tolerance: number, rounds: number): 
   const folder = mkdtempSync(join(tmpdir(), 'plovex-weld-floor-'));
   const soupFile = join(folder, 'soup.bin');
   writeSoup(mesh, soupFile);
-  const best: Record<string, number> = {};
-  const keep = (name: string, ms: number) => (best[name] = Math.min(best[name] ?? Infinity, ms));
+  const best: Record<string, Took> = {};
+  const keep = (name: string, took: Took) => {
+    const was = best[name] ?? { wall: Infinity, cpu: Infinity };
+    best[name] = { wall: Math.min(was.wall, took.wall), cpu: Math.min(was.cpu, took.cpu) };
+  };
   const loadBefore = loadavg()[0];
   try {
     for (let r = 0; r < rounds; r++) {
@@ -205,16 +216,18 @@ async function compareWithFloor(mesh: Mesh, tolerance: number, rounds: number): 
   }
   const load = `load ${loadBefore.toFixed(1)}–${loadavg()[0].toFixed(1)}`;
   const floor = best.floor;
-  console.log(`floor program (C++ hash weld, native): ${floor.toFixed(1)} ms, best of ${rounds}, ${load}`);
+  const ms = (t: Took) => `${t.wall.toFixed(1)} ms (CPU ${t.cpu.toFixed(1)} ms)`;
+  console.log(`floor program (C++ hash weld, native): ${ms(floor)}, best of ${rounds} each, ${load}`);
   for (const [name, key] of [
     ['weld in WebAssembly', 'weld true'],
     ['repair in WebAssembly', 'repair true'],
     ['weld in TypeScript (fallback)', 'weld false'],
     ['repair in TypeScript (fallback)', 'repair false'],
   ]) {
-    const ratio = best[key] / floor;
-    const goal = key.endsWith('true') ? ` (goal ≤ 1.3×: ${ratio <= 1.3 ? 'met' : 'not met'})` : '';
-    console.log(`${name}: ${best[key].toFixed(1)} ms = ${ratio.toFixed(2)}× the floor${goal}`);
+    const wall = best[key].wall / floor.wall;
+    const cpu = best[key].cpu / floor.cpu;
+    const goal = key.endsWith('true') ? ` (goal ≤ 1.3×: ${Math.max(wall, cpu) <= 1.3 ? 'met' : 'not met'})` : '';
+    console.log(`${name}: ${ms(best[key])} = ${wall.toFixed(2)}× the floor (CPU ${cpu.toFixed(2)}×)${goal}`);
   }
 }
 

@@ -7,10 +7,12 @@
 // program between its own rounds and prints both.
 // Usage: weld_floor SOUP_FILE TOLERANCE [ROUNDS]; the file holds the vertex count and the
 // triangle count (u32 each), the positions (f32 × 3 per vertex) and the indices (u32 × 3 per
-// triangle), little-endian. Prints one line per round: "weld_floor <ms> <points> <triangles>".
+// triangle), little-endian. Prints one line per round: "weld_floor <wall ms> <CPU ms> <points>
+// <triangles>".
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -109,9 +111,12 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 1;
     for (int r = 0; r < rounds; ++r) {
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpu_start = std::clock();
         const Welded welded = weld(soup, tolerance);
+        const double cpu = 1000.0 * double(std::clock() - cpu_start) / CLOCKS_PER_SEC;
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        std::printf("weld_floor %.3f %zu %zu\n", took.count(), welded.positions.size() / 3, welded.indices.size() / 3);
+        std::printf("weld_floor %.3f %.3f %zu %zu\n", took.count(), cpu, welded.positions.size() / 3,
+                    welded.indices.size() / 3);
     }
     return 0;
 }

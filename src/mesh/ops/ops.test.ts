@@ -219,6 +219,20 @@ describe.each([
       expect(bySoupWelding(() => repair(m))).toEqual(repair(indexed(m)));
     });
 
+    it('drops repeats of triangles met thousands of triangles before, in another corner order', () => {
+      // a soup of 20,000 triangles, then the first and a middle one again, each turned round
+      const grid = gridPatch(100);
+      const repeated = [0, 5000].flatMap((t) => [
+        grid.indices[t * 3 + 1],
+        grid.indices[t * 3 + 2],
+        grid.indices[t * 3],
+      ]);
+      const m = asSoup({ positions: grid.positions, indices: Uint32Array.from([...grid.indices, ...repeated]) });
+      const w = bySoupWelding(() => weld(m, 1e-4));
+      expect(meshStats(w)).toEqual({ vertices: 101 * 101, triangles: grid.indices.length / 3 });
+      expect(w).toEqual(weld(indexed(m), 1e-4));
+    });
+
     it('welds and repairs seeded random soups as the vertex-by-vertex welding does', () => {
       const random = seededRandom(7);
       for (let n = 0; n < 200; n++) {

@@ -34,13 +34,32 @@ const OK = 0;
 const FIRST = 3;
 const FAN = 4;
 
-/** Past this many bytes of memory after a welding, a fresh instance takes the module's place. */
+/** Past this many bytes of memory, a fresh instance takes the module's place once welding rests. */
 const KEPT_MEMORY = 16 << 20;
+
+/** How long welding rests before a large memory is given back: a batch of imports keeps it. */
+const REST_MS = 10_000;
 
 let compiled: WebAssembly.Module | null = null;
 let instance: WeldExports | null = null;
 let loading: Promise<boolean> | null = null;
 let answers = 0;
+let renewal: ReturnType<typeof setTimeout> | null = null;
+
+/** The kept triangles of the welding under way, for the module's comparisons with earlier ones. */
+let keptSoFar = new Uint32Array(0);
+
+const imports = {
+  env: {
+    kept_is(t: number, lo: number, mid: number, hi: number): number {
+      const a = keptSoFar[t * 3];
+      const b = keptSoFar[t * 3 + 1];
+      const c = keptSoFar[t * 3 + 2];
+      const has = (p: number) => a === p || b === p || c === p;
+      return has(lo) && has(mid) && has(hi) ? 1 : 0;
+    },
+  },
+};
 
 /** The module's bytes: read from the file under Node (tests, benchmarks), fetched in the page. */
 async function moduleBytes(): Promise<ArrayBuffer> {
@@ -56,7 +75,7 @@ async function moduleBytes(): Promise<ArrayBuffer> {
 }
 
 async function instantiate(module: WebAssembly.Module): Promise<WeldExports> {
-  const made = await WebAssembly.instantiate(module, {});
+  const made = await WebAssembly.instantiate(module, imports);
   return made.exports as unknown as WeldExports;
 }
 
@@ -80,6 +99,8 @@ export function loadWeldWasm(): Promise<boolean> {
 
 /** Leaves the welding to TypeScript until the module is loaded again. */
 export function dropWeldWasm(): void {
+  if (renewal !== null) clearTimeout(renewal);
+  renewal = null;
   compiled = null;
   instance = null;
   loading = null;
@@ -172,7 +193,9 @@ export function weldInWasm(mesh: Mesh, inverse: number, parts: boolean): Mesh | 
   let answer: Mesh | SoupWeld | null = null;
   if (w.weld_begin(nv, nt, inverse, parts ? 1 : 0) === OK) {
     const out = new Uint32Array(nt * 3);
+    keptSoFar = out;
     const kept = feed(w, positions, indices, out);
+    keptSoFar = new Uint32Array(0);
     if (kept >= 0) {
       if (w.weld_corners() < nv) settleUnused(w, positions, indices, inverse);
       const welded = trimmed(out, kept * 3);
@@ -181,7 +204,7 @@ export function weldInWasm(mesh: Mesh, inverse: number, parts: boolean): Mesh | 
       answers++;
     }
   }
-  if (w.memory.buffer.byteLength > KEPT_MEMORY && compiled) renew(compiled, w);
+  if (w.memory.buffer.byteLength > KEPT_MEMORY && compiled) renewAtRest(compiled, w);
   return answer;
 }
 
@@ -245,14 +268,21 @@ function inFirstUse(w: WeldExports, indices: Uint32Array, parts: boolean): SoupW
   return { indices, vertices: used, source, stride: 1, part, tally: part ? cornerTally(used, indices) : null };
 }
 /**
- * A module's memory only grows: after a large welding a fresh instance takes the old one's place
- * (which answers until then), so a scan's tables are not kept for the whole session.
+ * A module's memory only grows: once welding has rested a while after a large one, a fresh
+ * instance takes the old one's place, so a scan's tables are not kept for the whole session.
+ * Weldings in between reuse the grown memory, which is faster than touching fresh pages.
  */
-function renew(module: WebAssembly.Module, old: WeldExports): void {
-  void instantiate(module).then(
-    (fresh) => {
-      if (instance === old && compiled === module) instance = fresh;
-    },
-    () => undefined,
-  );
+function renewAtRest(module: WebAssembly.Module, old: WeldExports): void {
+  if (renewal !== null) clearTimeout(renewal);
+  renewal = setTimeout(() => {
+    renewal = null;
+    void instantiate(module).then(
+      (fresh) => {
+        if (instance === old && compiled === module) instance = fresh;
+      },
+      () => undefined,
+    );
+  }, REST_MS);
+  // under Node a waiting renewal does not hold the process open
+  if (typeof renewal === 'object' && 'unref' in renewal) renewal.unref();
 }

@@ -4,7 +4,9 @@
 // point, drops collapsed and repeated triangles and joins the connected parts, all in one pass
 // (the same rules as the one-pass welding in TypeScript, which stays the fallback). The kept
 // triangles go back to the page a chunk at a time; this module keeps only the table of points and
-// per kept triangle what finding its repeats needs, never the input or the answer.
+// per kept triangle a fingerprint of its points and a link, never the input or the answer. A
+// repeat is sought among the kept triangles with the same smallest point and the same fingerprint;
+// one kept in an earlier chunk is compared by the page (kept_is), where it now is.
 // Triangles must name their vertices in increasing order (an STL or a non-indexed OBJ); anything
 // else, and a rounded coordinate outside 32 bits, is answered as a refusal and left to the caller.
 // Memory comes from one bump allocator: the table of points is the last thing taken, so it grows
@@ -20,7 +22,10 @@ typedef unsigned long long u64;
 enum { OK = 0, REFUSED = 1, NO_MEMORY = 2 };
 
 /** Triangles per chunk, and vertices the position scratch holds. */
-enum { CHUNK = 8192, CHUNK_VERTICES = CHUNK * 3 };
+enum { CHUNK = 4096, CHUNK_VERTICES = CHUNK * 3 };
+
+/** Entries of the table of recent points, as a power of two (256 kB). */
+enum { RECENT_BITS = 14 };
 
 /**
  * Fields of a point, `stride` ints each: rounded x, y, z, first vertex, last kept triangle whose
@@ -31,6 +36,9 @@ enum { PX = 0, PY = 1, PZ = 2, FIRST = 3, FAN = 4, PARENT = 5 };
 
 extern u8 __heap_base;
 
+/** Whether kept triangle `t`, given back to the page already, has the points lo, mid and hi. */
+__attribute__((import_module("env"), import_name("kept_is"))) extern i32 kept_is(u32 t, u32 lo, u32 mid, u32 hi);
+
 static u32 heap;
 static u32 nv, nt, m, corners, stride;
 static u64 next_first; // the smallest first index the next triangle may have
@@ -39,14 +47,18 @@ static int parts, stray;
 static u32 *in_idx;
 static float *in_pos;
 static u32 *out; // the kept triangles of the last chunk
-// per kept triangle: its middle and largest point, and the kept triangle before it with the same
-// smallest point (+1, 0: none)
+// per kept triangle: the fingerprint of its middle and largest point, and the kept triangle before
+// it with the same smallest point (+1, 0: none)
 static u32 *kept;
 static u32 *slots;
 static u8 *tags;
 static u32 shift, mask;
 static i32 *pts;
 static u32 count, cap;
+// recent points by their rounded coordinates: x, y, z and the point + 1 per entry. A soup's
+// triangles come in runs over the surface, so a corner met again is mostly found here in one
+// memory access, without the cache misses of the large table.
+static i32 *recent;
 
 /** Makes the memory reach `end` bytes; 0 when it cannot grow. */
 static int reach(u64 end) {
@@ -87,6 +99,8 @@ static u32 bits_for(u32 points) {
   return bits;
 }
 
+static i32 find_or_add(i32 x, i32 y, i32 z, u32 h, u32 v);
+
 /** Room for the hash slots of 2^bits and a table of `points` points after them. */
 static int place_tables(u32 bits, u32 points) {
   u32 *s = take((u64)4 << bits);
@@ -115,6 +129,18 @@ static int place_tables(u32 bits, u32 points) {
 /** The number of a rounded point, added with `v` as its first vertex when new; -1: no memory. */
 static i32 point_of(i32 x, i32 y, i32 z, u32 v) {
   u32 h = corner_hash(x, y, z);
+  i32 *near = recent + ((h >> (32 - RECENT_BITS)) << 2);
+  if (near[3] != 0 && near[0] == x && near[1] == y && near[2] == z) return near[3] - 1;
+  i32 p = find_or_add(x, y, z, h, v);
+  near[0] = x;
+  near[1] = y;
+  near[2] = z;
+  near[3] = p + 1;
+  return p;
+}
+
+/** The number of a rounded point from the large table, added when new; -1: no memory. */
+static i32 find_or_add(i32 x, i32 y, i32 z, u32 h, u32 v) {
   u8 tag = (u8)((h & 0x7f) | 0x80);
   u32 at = h >> shift;
   for (; tags[at]; at = (at + 1) & mask) {
@@ -164,6 +190,19 @@ static u32 joined(u32 r, u32 s) {
   return lo;
 }
 
+/** A fingerprint of a triangle's middle and largest point. */
+static u32 fingerprint(u32 mid, u32 hi) {
+  u32 h = mid * 0x9e3779b1u ^ hi;
+  h = (h ^ (h >> 15)) * 0x85ebca6bu;
+  return h ^ (h >> 13);
+}
+
+/** Whether a triangle's three corners are the points lo, mid and hi, in any order. */
+static int has_points(const u32 *t, u32 lo, u32 mid, u32 hi) {
+  return (t[0] == lo || t[1] == lo || t[2] == lo) && (t[0] == mid || t[1] == mid || t[2] == mid) &&
+         (t[0] == hi || t[1] == hi || t[2] == hi);
+}
+
 /** The start of the scratch area for a chunk's indices (CHUNK * 3 entries). */
 EXPORT(weld_indices) u32 *weld_indices(void) { return in_idx; }
 
@@ -195,8 +234,10 @@ EXPORT(weld_begin) i32 weld_begin(u32 vertices, u32 triangles, double inv, i32 w
   in_idx = take((u64)CHUNK * 3 * 4);
   in_pos = take((u64)CHUNK_VERTICES * 3 * 4);
   out = take((u64)CHUNK * 3 * 4);
-  kept = take((u64)nt * 3 * 4);
-  if (!in_idx || !in_pos || !out || !kept) return NO_MEMORY;
+  kept = take((u64)nt * 2 * 4);
+  recent = take((u64)4 << (RECENT_BITS + 2));
+  if (!in_idx || !in_pos || !out || !kept || !recent) return NO_MEMORY;
+  __builtin_memset(recent, 0, (u32)4 << (RECENT_BITS + 2));
   // a closed surface has about half as many points as triangles
   u32 full = (u32)(((u64)nt * 3 + 4) / 5);
   if (full < 64) full = 64;
@@ -235,24 +276,26 @@ EXPORT(weld_feed) i32 weld_feed(u32 triangles, u32 base) {
     if (a == b || b == c || a == c) {
       if (count > before) {
         stray = 1;
-
       }
       continue;
     }
-    // a repeat has the same smallest point: only the kept triangles of that point's fan are compared
+    // a repeat has the same smallest point: only the kept triangles of that point's fan are
+    // compared, and only when this triangle added no point
     u32 lo = a < b ? (a < c ? a : c) : b < c ? b : c;
     u32 hi = a > b ? (a > c ? a : c) : b > c ? b : c;
     u32 mid = a + b + c - lo - hi;
-    i32 s = pts[lo * stride + FAN];
+    u32 print = fingerprint(mid, hi);
+    i32 s = count == before ? pts[lo * stride + FAN] : 0;
     while (s != 0) {
-      const u32 *f = kept + (u32)(s - 1) * 3;
-      if (f[0] == mid && f[1] == hi) break;
-      s = (i32)f[2];
+      u32 f = (u32)s - 1;
+      if (kept[f * 2] == print) {
+        if (f < m - n ? kept_is(f, lo, mid, hi) : has_points(out + (f - (m - n)) * 3, lo, mid, hi)) break;
+      }
+      s = (i32)kept[f * 2 + 1];
     }
     if (s != 0) continue;
-    kept[m * 3] = mid;
-    kept[m * 3 + 1] = hi;
-    kept[m * 3 + 2] = (u32)pts[lo * stride + FAN];
+    kept[m * 2] = print;
+    kept[m * 2 + 1] = (u32)pts[lo * stride + FAN];
     pts[lo * stride + FAN] = (i32)(m + 1);
     if (parts) {
       // the points this triangle added go straight under the root of its other corners' part,

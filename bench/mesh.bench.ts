@@ -12,7 +12,7 @@
 // Run: npx vitest bench --run bench/mesh.bench.ts
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { loadavg, tmpdir } from 'node:os';
+import { availableParallelism, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { MeshoptSimplifier } from 'meshoptimizer/simplifier';
 import { bench, describe } from 'vitest';
@@ -121,13 +121,13 @@ function typedBytesAllocated(op: () => unknown): number {
 const mb = (bytes: number) => `${(bytes / 1e6).toFixed(1)} MB`;
 
 /** Which welding runs: the WebAssembly module loaded afresh (its memory as the workbench starts), or none. */
-async function useWasm(on: boolean): Promise<void> {
+async function selectWelding(on: boolean): Promise<void> {
   dropWeldWasm();
   if (on && !(await loadWeldWasm())) throw new Error('build/wasm/weld.wasm did not load: run make build');
 }
 
 async function reportMemory(name: string, mesh: Mesh, op: () => unknown, wasm: boolean): Promise<void> {
-  await useWasm(wasm);
+  await selectWelding(wasm);
   const before = weldWasmMemoryBytes();
   const answers = weldWasmAnswers();
   const input = mesh.positions.byteLength + mesh.indices.byteLength;
@@ -155,12 +155,15 @@ interface Took {
   cpu: number;
 }
 
-/** One weld by the floor program in its own process, as the times it reports for the weld alone. */
-function floorRound(program: string, soupFile: string, tolerance: number): Took {
-  const run = spawnSync(program, [soupFile, String(tolerance), '1'], { encoding: 'utf8' });
-  const line = /^weld_floor (\S+) (\S+) /m.exec(run.stdout);
-  if (run.status !== 0 || !line) throw new Error(`weld_floor failed: ${run.stderr}`);
-  return { wall: Number(line[1]), cpu: Number(line[2]) };
+/**
+ * Welds by the floor program in its own process, as the times it reports for each weld alone: the
+ * first in memory fresh from the system, the next in memory its allocator gives again.
+ */
+function floorRounds(program: string, soupFile: string, tolerance: number, rounds: number): Took[] {
+  const run = spawnSync(program, [soupFile, String(tolerance), String(rounds)], { encoding: 'utf8' });
+  const lines = [...run.stdout.matchAll(/^weld_floor (\S+) (\S+) /gm)];
+  if (run.status !== 0 || lines.length !== rounds) throw new Error(`weld_floor failed: ${run.stderr}`);
+  return lines.map((line) => ({ wall: Number(line[1]), cpu: Number(line[2]) }));
 }
 
 /** The times of one call; CPU time is the process's, which the collector's threads add to. */
@@ -173,8 +176,9 @@ function timed(op: () => unknown): Took {
 }
 
 /**
- * Welding and repair beside the floor program, round after round in turn (the module renewing its
- * memory between calls as in the workbench), best of `rounds` each, with the load beside them.
+ * Welding and repair beside the floor program, round after round in turn, best of `rounds` each,
+ * with the load beside them: each first in fresh memory (a new module instance, a new process),
+ * then again in the memory the first grew (as a batch of imports runs).
  */
 async function compareWithFloor(mesh: Mesh, tolerance: number, rounds: number): Promise<void> {
   const program = 'build/bin/weld_floor';
@@ -193,41 +197,48 @@ async function compareWithFloor(mesh: Mesh, tolerance: number, rounds: number): 
   const loadBefore = loadavg()[0];
   try {
     for (let r = 0; r < rounds; r++) {
-      keep('floor', floorRound(program, soupFile, tolerance));
-      for (const wasm of [true, false]) {
-        await useWasm(wasm);
-        const answers = weldWasmAnswers();
-        keep(
-          `weld ${wasm}`,
-          timed(() => weld(mesh, tolerance)),
-        );
-        // the module renews its memory after a large welding: let that happen, as between two
-        // imports in the workbench
-        await new Promise((resolve) => setTimeout(resolve, 0));
-        keep(
-          `repair ${wasm}`,
-          timed(() => repair(mesh)),
-        );
-        if (weldWasmAnswers() !== answers + (wasm ? 2 : 0)) throw new Error('not welded where measured');
+      const [fresh, again] = floorRounds(program, soupFile, tolerance, 2);
+      keep('floor fresh', fresh);
+      keep('floor again', again);
+      const answers = weldWasmAnswers();
+      for (const [name, op] of [
+        ['weld', () => weld(mesh, tolerance)],
+        ['repair', () => repair(mesh)],
+      ] as const) {
+        await selectWelding(true);
+        keep(`${name} fresh`, timed(op));
+        keep(`${name} again`, timed(op));
       }
+      if (weldWasmAnswers() !== answers + 4) throw new Error('not welded where measured');
+      await selectWelding(false);
+      keep(
+        'weld ts',
+        timed(() => weld(mesh, tolerance)),
+      );
+      keep(
+        'repair ts',
+        timed(() => repair(mesh)),
+      );
     }
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
-  const load = `load ${loadBefore.toFixed(1)}–${loadavg()[0].toFixed(1)}`;
-  const floor = best.floor;
+  const load = `load ${loadBefore.toFixed(1)}–${loadavg()[0].toFixed(1)} on ${availableParallelism()} cores`;
   const ms = (t: Took) => `${t.wall.toFixed(1)} ms (CPU ${t.cpu.toFixed(1)} ms)`;
-  console.log(`floor program (C++ hash weld, native): ${ms(floor)}, best of ${rounds} each, ${load}`);
-  for (const [name, key] of [
-    ['weld in WebAssembly', 'weld true'],
-    ['repair in WebAssembly', 'repair true'],
-    ['weld in TypeScript (fallback)', 'weld false'],
-    ['repair in TypeScript (fallback)', 'repair false'],
-  ]) {
-    const wall = best[key].wall / floor.wall;
-    const cpu = best[key].cpu / floor.cpu;
-    const goal = key.endsWith('true') ? ` (goal ≤ 1.3×: ${Math.max(wall, cpu) <= 1.3 ? 'met' : 'not met'})` : '';
-    console.log(`${name}: ${ms(best[key])} = ${wall.toFixed(2)}× the floor (CPU ${cpu.toFixed(2)}×)${goal}`);
+  const floorFresh = best['floor fresh'];
+  const floorAgain = best['floor again'];
+  console.log(`floor program (C++ hash weld, native), best of ${rounds} each, ${load}:`);
+  console.log(`  first weld in a new process ${ms(floorFresh)}, the next ${ms(floorAgain)}`);
+  const line = (name: string, took: Took, floor: Took, goal: boolean) => {
+    const wall = took.wall / floor.wall;
+    const cpu = took.cpu / floor.cpu;
+    const verdict = goal ? ` (goal ≤ 1.3×: ${Math.max(wall, cpu) <= 1.3 ? 'met' : 'not met'})` : '';
+    console.log(`  ${name}: ${ms(took)} = ${wall.toFixed(2)}× the floor's (CPU ${cpu.toFixed(2)}×)${verdict}`);
+  };
+  for (const name of ['weld', 'repair']) {
+    line(`${name} in WebAssembly, first in a fresh instance`, best[`${name} fresh`], floorFresh, true);
+    line(`${name} in WebAssembly, again`, best[`${name} again`], floorAgain, true);
+    line(`${name} in TypeScript (the fallback)`, best[`${name} ts`], floorAgain, false);
   }
 }
 
@@ -247,7 +258,7 @@ await compareWithFloor(soup, tolerance, 7);
 
 for (const wasm of [true, false]) {
   describe(`1 M-triangle soup, 3 M corners, welded ${wasm ? 'in WebAssembly' : 'in TypeScript'}`, () => {
-    const setup = () => useWasm(wasm);
+    const setup = () => selectWelding(wasm);
     bench('floor: quantise and hash each corner once', () => {
       floorPass(soup.positions, tolerance);
     });

@@ -50,9 +50,9 @@ struct Welded {
 Welded weld(const Soup& soup, double tolerance) {
     const double inverse = 1.0 / tolerance;
     const std::size_t corners = soup.indices.size();
-    // room for half as many points as corners at most half full; doubled when that is passed
+    // room for a quarter as many points as corners at most half full; doubled when that is passed
     std::size_t slots = 64;
-    while (slots < corners) slots *= 2;
+    while (slots < corners / 2) slots *= 2;
     std::vector<std::int32_t> table(slots, -1);
     std::vector<std::int32_t> keys;
     keys.reserve(corners / 2 * 3);

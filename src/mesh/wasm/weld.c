@@ -226,7 +226,7 @@ EXPORT(weld_begin) i32 weld_begin(u32 vertices, u32 triangles, double inv, i32 w
   nt = triangles;
   inverse = inv;
   parts = with_parts != 0;
-  stride = parts ? 7 : 5;
+  stride = parts ? 6 : 5;
   m = corners = count = 0;
   next_first = 0;
   stray = 0;

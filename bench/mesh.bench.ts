@@ -4,7 +4,9 @@
 // them once the module is loaded) and in TypeScript (its fallback), are measured against the floor
 // program: a plain hash weld in C++ over the same soup (native/bench/weld_floor.cpp, built at
 // build/bin/weld_floor), run between this file's rounds, best of each printed with the ratio and
-// the goal. Also against a floor pass in TypeScript that only quantises and hashes each corner
+// the goal: each first in fresh memory (a new module instance, a new process), then again in the
+// memory the first grew, since touching fresh pages costs as much as the welding on some machines.
+// Also against a floor pass in TypeScript that only quantises and hashes each corner
 // once; reduction against meshoptimizer's simplifier alone. A soup in random triangle order shows
 // the welding without the runs of neighbouring triangles that real files have. Before the
 // timings, the bytes that welding and repair allocate (typed arrays, and the WebAssembly module's

@@ -1,9 +1,10 @@
 // The soup welding in WebAssembly (src/mesh/wasm/weld.c, built into build/wasm/weld.wasm): its
 // loading at start-up and its use. The soup is streamed through the module a chunk of triangles at
 // a time, the kept triangles coming back into the answer's own array, so the module's memory holds
-// the table of points and a little per triangle but never a copy of the input or the answer. Until the module is loaded, where it cannot be, and for any mesh it refuses (indices
-// not in increasing order, a far or non-finite point), the welding in TypeScript answers, with the
-// same result to the vertex order.
+// the table of points and a little per triangle but never a copy of the input or the answer.
+// Until the module is loaded, where it cannot be, and for any mesh it refuses (indices not in
+// increasing order, a far or non-finite point), the welding in TypeScript answers, with the same
+// result to the vertex order.
 import type { Mesh } from '../types';
 import { cornerTally, partForest } from './partForest';
 import type { SoupWeld } from './soupWeld';
@@ -45,6 +46,8 @@ let instance: WeldExports | null = null;
 let loading: Promise<boolean> | null = null;
 let answers = 0;
 let renewal: ReturnType<typeof setTimeout> | null = null;
+// counts the drops: a load that a drop overtook leaves the module unloaded
+let generation = 0;
 
 /** The kept triangles of the welding under way, for the module's comparisons with earlier ones. */
 let keptSoFar = new Uint32Array(0);
@@ -84,10 +87,14 @@ async function instantiate(module: WebAssembly.Module): Promise<WeldExports> {
  * on, false when it could not be loaded, which leaves the TypeScript welding in its place.
  */
 export function loadWeldWasm(): Promise<boolean> {
+  const started = generation;
   loading ??= (async () => {
     try {
-      compiled = await WebAssembly.compile(await moduleBytes());
-      instance = await instantiate(compiled);
+      const module = await WebAssembly.compile(await moduleBytes());
+      const made = await instantiate(module);
+      if (generation !== started) return false;
+      compiled = module;
+      instance = made;
       return true;
     } catch (error) {
       console.warn('Mesh welding in WebAssembly not loaded; welding in TypeScript', error);
@@ -99,16 +106,12 @@ export function loadWeldWasm(): Promise<boolean> {
 
 /** Leaves the welding to TypeScript until the module is loaded again. */
 export function dropWeldWasm(): void {
+  generation++;
   if (renewal !== null) clearTimeout(renewal);
   renewal = null;
   compiled = null;
   instance = null;
   loading = null;
-}
-
-/** Whether the welding runs in WebAssembly. */
-export function weldWasmLoaded(): boolean {
-  return instance !== null;
 }
 
 /** How many weldings the module has answered: what tests and benchmarks check they measured. */
@@ -214,7 +217,7 @@ function pointTable(w: WeldExports): { table: Int32Array; stride: number } {
   return { table: new Int32Array(w.memory.buffer, w.weld_table(), w.weld_points() * stride), stride };
 }
 
-/** Each point at its first vertex's position; with `number`, only the points it numbers, there. */
+/** Each point at its first vertex's position; with `kept`, only the points numbered in FAN, there. */
 function gather(w: WeldExports, positions: Float32Array, kept = -1): Float32Array {
   const { table, stride } = pointTable(w);
   const count = w.weld_points();

@@ -9,14 +9,25 @@ BUILD   := build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps web configure native build run test bench fuzz clean
+.PHONY: all deps wasm web configure native build run test bench fuzz clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-web: deps
+# The mesh welding in WebAssembly, from C without a C library: Debian's clang for wasm32 and lld's
+# wasm-ld. The workbench loads it beside its scripts (src/mesh/ops/wasmWeld.ts).
+WASM_WELD := $(BUILD)/wasm/weld.wasm
+
+wasm: deps $(WASM_WELD)
+
+$(WASM_WELD): src/mesh/wasm/weld.c
+	@mkdir -p $(dir $@)
+	clang --target=wasm32 -std=c11 -O3 -ffreestanding -nostdlib -mbulk-memory -Wall -Wextra -Werror \
+	  -Wl,--no-entry -Wl,--strip-all -o $@ $<
+
+web: deps wasm
 	npx tsc --noEmit -p tsconfig.json
 	npx vite build --logLevel warn
 

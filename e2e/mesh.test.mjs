@@ -2,7 +2,7 @@
 // dialog shows its counts and its row in the browser's Mesh Bodies folder, its eye button hides
 // it, a plane cut opens it and Ctrl+Z brings the whole cube back, Export STL writes the cube's
 // 684 bytes, and the design saved with its mesh reopens with it. The environment is photographed
-// in the dark and light theme.
+// in the dark and light theme. The soup welding's WebAssembly module is loaded at start-up.
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -60,6 +60,8 @@ describe('mesh environment', () => {
     const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
     page = await context.newPage();
     page.on('pageerror', (e) => failures.push(e.message));
+    // the soup welding's module failing to load falls back quietly but for this warning
+    page.on('console', (m) => /WebAssembly not loaded/.test(m.text()) && failures.push(m.text()));
     await page.goto(server.url);
     await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
     await page.evaluate(() => window.__plovex.store.getState().setEnv('mesh'));
@@ -70,6 +72,13 @@ describe('mesh environment', () => {
     await browser?.close();
     server?.stop();
     assert.deepEqual(failures, []);
+  });
+
+  it('loads the soup welding in WebAssembly at start-up', async () => {
+    const loaded = await page.waitForFunction(() =>
+      performance.getEntriesByType('resource').find((e) => /\/weld-[^/]*\.wasm$/.test(e.name) && e.responseEnd > 0),
+    );
+    assert.equal(await loaded.evaluate((e) => e.responseStatus), 200);
   });
 
   it('imports an STL cube through the open dialog, welded, with its counts and browser row', async () => {

@@ -42,6 +42,7 @@ describe('the workbench at start-up', () => {
       'undo:form',
       'undo:assembly',
       'undo:sketch3dDraft',
+      'start:mesh',
       'start:drawing',
       'start:form',
       'start:assembly',

@@ -2,7 +2,8 @@
 // from and written to the design file), the meshes it hands the kernel document, its undo history
 // while the mesh environment is shown, the runner of the Mesh tab's actions, its meshes drawn in
 // the view, a click in the view selecting a mesh or finishing a fit, and Escape ending a fit that
-// waits for its click.
+// waits for its click. At start-up it loads the soup welding in WebAssembly, which an imported
+// scan is repaired with once it is there.
 import type { MeshProvider } from '../kernel/api';
 import type { Scene } from '../viewport/Scene';
 import type { MeshActionName } from '../model/actions/mesh';
@@ -14,6 +15,7 @@ import type { DocumentData } from '../model/types';
 import { meshActions } from './actions';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
 import { DEFAULT_MESH_PARAMS, useMesh, type MeshEntry } from './store';
+import { dropWeldWasm, loadWeldWasm } from './ops/wasmWeld';
 import { followMeshes, meshClick } from './viewLink';
 
 interface MeshShare {
@@ -128,4 +130,8 @@ export const meshEnvironment: Environment<Scene> = {
   sceneLayer: followMeshes,
   click: meshClick,
   actions: { run: (name) => void RUN[name as MeshActionName]?.() },
+  start: () => {
+    void loadWeldWasm();
+    return dropWeldWasm;
+  },
 };

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { cubeSoup, cylinder, gridPatch } from '../testing/meshes';
 import type { Mesh } from '../types';
 import {
@@ -21,6 +21,7 @@ import {
   weld,
   type P2,
 } from '.';
+import { dropWeldWasm, loadWeldWasm, weldWasmAnswers } from './wasmWeld';
 
 /** A disc of `n` rim edges: a fan round the centre, facing +Y. */
 function disc(n: number, r = 10, at: [number, number, number] = [0, 0, 0]): Mesh {
@@ -49,187 +50,242 @@ function asSoup(m: Mesh): Mesh {
   return { positions, indices: Uint32Array.from({ length: m.indices.length }, (_, i) => i) };
 }
 
-describe('welding and repair', () => {
-  it('welds the 36 corners of a cube soup to 8 vertices and 12 triangles without holes', () => {
-    const w = weld(cubeSoup());
-    expect(meshStats(w)).toEqual({ vertices: 8, triangles: 12 });
-    expect(holeCount(w)).toBe(0);
-    expect(signedVolume(w)).toBeCloseTo(1000, 6);
-  });
-
-  it('drops a triangle repeated in another order and a triangle with two equal corners', () => {
-    const m: Mesh = {
-      positions: Float32Array.from([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0]),
-      indices: Uint32Array.from([0, 1, 2, 2, 0, 1, 0, 2, 3]),
-    };
-    expect(meshStats(weld(m))).toEqual({ vertices: 3, triangles: 1 });
-  });
-
-  it.each([
-    ['a 0.1 % speck is dropped', 1, 0],
-    ['a 1 % part is kept', 10, 10],
-  ])('repair: %s', (_, speckTriangles, kept) => {
-    // 968 triangles of surface plus a floating part far away
-    const main = gridPatch(22);
-    const count = main.indices.length / 3;
-    const speck: Mesh =
-      speckTriangles === 1
-        ? { positions: Float32Array.from([0, 50, 0, 1, 50, 0, 0, 50, -1]), indices: Uint32Array.from([0, 1, 2]) }
-        : disc(speckTriangles, 1, [0, 50, 0]);
-    const fixed = repair(join(main, speck));
-    expect(meshStats(fixed).triangles).toBe(count + kept);
-  });
-
-  it.each([
-    ['an indexed mesh', gridPatch(22)],
-    ['a soup', asSoup(gridPatch(22))],
-  ])('repair of %s drops a speck that comes first as it drops one that comes last', (_, main) => {
-    const speck: Mesh = {
-      positions: Float32Array.from([0, 50, 0, 1, 50, 0, 0, 50, -1]),
-      indices: Uint32Array.from([0, 1, 2]),
-    };
-    const fixed = repair(join(speck, main));
-    expect(meshStats(fixed).triangles).toBe(main.indices.length / 3);
-    expect(fixed).toEqual(repair(join(main, speck)));
-  });
-
-  it('keeps parts at the given share', () => {
-    const m = join(gridPatch(10), gridPatch(1));
-    expect(meshStats(removeSmallParts(m, 0.009)).triangles).toBe(202);
-    expect(meshStats(removeSmallParts(m, 0.01)).triangles).toBe(200);
-  });
-});
-
 /** Numbers in [0, 1) from a linear congruential generator started at `seed`: the same on every run. */
 function seededRandom(seed: number): () => number {
   return () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
 }
 
-describe('welding a soup in one pass', () => {
-  /** The same mesh ending in a collapsed triangle that names vertex 0 again: welded vertex by vertex. */
-  const indexed = (m: Mesh): Mesh => ({ positions: m.positions, indices: Uint32Array.from([...m.indices, 0, 0, 0]) });
-  const soup = (points: number[][], indices?: number[]): Mesh => ({
-    positions: Float32Array.from(points.flat()),
-    indices: Uint32Array.from(indices ?? points.map((_, i) => i)),
+/**
+ * The two weldings of a soup: in TypeScript, and in WebAssembly (loaded from the build), which
+ * must answer every soup below itself rather than leave it to TypeScript. Meshes in any other
+ * index order go to the TypeScript welding in both.
+ */
+describe.each([
+  ['in TypeScript', false],
+  ['in WebAssembly', true],
+])('welding %s', (_, inWasm) => {
+  beforeAll(async () => {
+    if (inWasm) expect(await loadWeldWasm()).toBe(true);
+    else dropWeldWasm();
+  });
+  afterAll(dropWeldWasm);
+
+  /** The soup welding's answer, checked to come from the implementation under test. */
+  function bySoupWelding<T>(answer: () => T): T {
+    const before = weldWasmAnswers();
+    const out = answer();
+    expect(weldWasmAnswers() - before).toBe(inWasm ? 1 : 0);
+    return out;
+  }
+
+  describe('welding and repair', () => {
+    it('welds the 36 corners of a cube soup to 8 vertices and 12 triangles without holes', () => {
+      const w = weld(cubeSoup());
+      expect(meshStats(w)).toEqual({ vertices: 8, triangles: 12 });
+      expect(holeCount(w)).toBe(0);
+      expect(signedVolume(w)).toBeCloseTo(1000, 6);
+    });
+
+    it('drops a triangle repeated in another order and a triangle with two equal corners', () => {
+      const m: Mesh = {
+        positions: Float32Array.from([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0]),
+        indices: Uint32Array.from([0, 1, 2, 2, 0, 1, 0, 2, 3]),
+      };
+      expect(meshStats(weld(m))).toEqual({ vertices: 3, triangles: 1 });
+    });
+
+    it.each([
+      ['a 0.1 % speck is dropped', 1, 0],
+      ['a 1 % part is kept', 10, 10],
+    ])('repair: %s', (_, speckTriangles, kept) => {
+      // 968 triangles of surface plus a floating part far away
+      const main = gridPatch(22);
+      const count = main.indices.length / 3;
+      const speck: Mesh =
+        speckTriangles === 1
+          ? { positions: Float32Array.from([0, 50, 0, 1, 50, 0, 0, 50, -1]), indices: Uint32Array.from([0, 1, 2]) }
+          : disc(speckTriangles, 1, [0, 50, 0]);
+      const fixed = repair(join(main, speck));
+      expect(meshStats(fixed).triangles).toBe(count + kept);
+    });
+
+    it.each([
+      ['an indexed mesh', gridPatch(22)],
+      ['a soup', asSoup(gridPatch(22))],
+    ])('repair of %s drops a speck that comes first as it drops one that comes last', (_, main) => {
+      const speck: Mesh = {
+        positions: Float32Array.from([0, 50, 0, 1, 50, 0, 0, 50, -1]),
+        indices: Uint32Array.from([0, 1, 2]),
+      };
+      const fixed = repair(join(speck, main));
+      expect(meshStats(fixed).triangles).toBe(main.indices.length / 3);
+      expect(fixed).toEqual(repair(join(main, speck)));
+    });
+
+    it.each([
+      ['at 0.2 % of the triangles is kept', 1497, 3],
+      ['under 0.2 % of the triangles is dropped', 1498, 0],
+    ])('repair: a part of two pieces joined by a third triangle %s', (_, fanTriangles, kept) => {
+      // two triangles apart, then one that joins them: the part's three triangles counted across the join
+      const part: Mesh = {
+        positions: Float32Array.from([0, 50, 0, 1, 50, 0, 0, 50, -1, 5, 50, 0, 6, 50, 0, 5, 50, -1, 6, 50, -1]),
+        indices: Uint32Array.from([0, 1, 2, 3, 4, 5, 2, 3, 6]),
+      };
+      const fixed = bySoupWelding(() => repair(asSoup(join(disc(fanTriangles), part))));
+      expect(meshStats(fixed).triangles).toBe(fanTriangles + kept);
+    });
+
+    it('keeps parts at the given share', () => {
+      const m = join(gridPatch(10), gridPatch(1));
+      expect(meshStats(removeSmallParts(m, 0.009)).triangles).toBe(202);
+      expect(meshStats(removeSmallParts(m, 0.01)).triangles).toBe(200);
+    });
   });
 
-  it.each<[string, Mesh, number[], number[]]>([
-    [
-      'a vertex no triangle names gives its position to the later vertices at its point',
-      soup(
-        [
-          [0.4, 0, 0],
-          [0.1, 0, 0],
-          [5, 0, 0],
-          [0, 5, 0],
-        ],
-        [1, 2, 3],
-      ),
-      [0.4, 0, 0, 5, 0, 0, 0, 5, 0],
-      [0, 1, 2],
-    ],
-    [
-      'points that only a collapsed triangle met are left out and the others numbered by first use',
-      soup([
-        [0, 0, 0],
-        [0.2, 0, 0],
-        [9, 9, 9],
-        [5, 0, 0],
-        [0, 5, 0],
-        [9, 9, 9],
-      ]),
-      [5, 0, 0, 0, 5, 0, 9, 9, 9],
-      [0, 1, 2],
-    ],
-    [
-      'a repeat in another order and a triangle naming a missing vertex are dropped',
-      soup(
-        [
+  describe('welding a soup in one pass', () => {
+    /** The same mesh ending in a collapsed triangle that names vertex 0 again: welded vertex by vertex. */
+    const indexed = (m: Mesh): Mesh => ({ positions: m.positions, indices: Uint32Array.from([...m.indices, 0, 0, 0]) });
+    const soup = (points: number[][], indices?: number[]): Mesh => ({
+      positions: Float32Array.from(points.flat()),
+      indices: Uint32Array.from(indices ?? points.map((_, i) => i)),
+    });
+
+    it.each<[string, Mesh, number[], number[]]>([
+      [
+        'a vertex no triangle names gives its position to the later vertices at its point',
+        soup(
+          [
+            [0.4, 0, 0],
+            [0.1, 0, 0],
+            [5, 0, 0],
+            [0, 5, 0],
+          ],
+          [1, 2, 3],
+        ),
+        [0.4, 0, 0, 5, 0, 0, 0, 5, 0],
+        [0, 1, 2],
+      ],
+      [
+        'points that only a collapsed triangle met are left out and the others numbered by first use',
+        soup([
           [0, 0, 0],
+          [0.2, 0, 0],
+          [9, 9, 9],
           [5, 0, 0],
           [0, 5, 0],
-          [0, 5, 0],
-          [0, 0, 0],
-          [5, 0, 0],
-        ],
-        [0, 1, 2, 3, 4, 5, 6, 7, 8],
-      ),
-      [0, 0, 0, 5, 0, 0, 0, 5, 0],
-      [0, 1, 2],
-    ],
-  ])('%s', (_, mesh, positions, indices) => {
-    for (const m of [mesh, indexed(mesh)]) {
-      const w = weld(m, 1);
-      expect(Array.from(w.positions)).toEqual(Array.from(Float32Array.from(positions)));
-      expect(Array.from(w.indices)).toEqual(indices);
-    }
-  });
+          [9, 9, 9],
+        ]),
+        [5, 0, 0, 0, 5, 0, 9, 9, 9],
+        [0, 1, 2],
+      ],
+      [
+        'a repeat in another order and a triangle naming a missing vertex are dropped',
+        soup(
+          [
+            [0, 0, 0],
+            [5, 0, 0],
+            [0, 5, 0],
+            [0, 5, 0],
+            [0, 0, 0],
+            [5, 0, 0],
+          ],
+          [0, 1, 2, 3, 4, 5, 6, 7, 8],
+        ),
+        [0, 0, 0, 5, 0, 0, 0, 5, 0],
+        [0, 1, 2],
+      ],
+    ])('%s', (_, mesh, positions, indices) => {
+      for (const m of [mesh, indexed(mesh)]) {
+        const w = m === mesh ? bySoupWelding(() => weld(m, 1)) : weld(m, 1);
+        expect(Array.from(w.positions)).toEqual(Array.from(Float32Array.from(positions)));
+        expect(Array.from(w.indices)).toEqual(indices);
+      }
+    });
 
-  it.each([
-    ['in the order of a mesher', (t: number) => t],
-    ['in no order', (t: number, n: number) => (t * 7919) % n],
-  ])('welds a soup of 72,600 corners %s as the vertex-by-vertex welding does', (_, order) => {
-    const grid = gridPatch(110);
-    const n = grid.indices.length / 3;
-    const shuffled = Uint32Array.from(
-      { length: n * 3 },
-      (_, i) => grid.indices[order(Math.floor(i / 3), n) * 3 + (i % 3)],
-    );
-    const m = asSoup({ positions: grid.positions, indices: shuffled });
-    const w = weld(m, 1e-4);
-    expect(meshStats(w)).toEqual({ vertices: 111 * 111, triangles: n });
-    expect(w).toEqual(weld(indexed(m), 1e-4));
-    expect(repair(m)).toEqual(repair(indexed(m)));
-  });
+    it.each([
+      ['in the order of a mesher', (t: number) => t],
+      ['in no order', (t: number, n: number) => (t * 7919) % n],
+    ])('welds a soup of 72,600 corners %s as the vertex-by-vertex welding does', (_, order) => {
+      const grid = gridPatch(110);
+      const n = grid.indices.length / 3;
+      const shuffled = Uint32Array.from(
+        { length: n * 3 },
+        (_, i) => grid.indices[order(Math.floor(i / 3), n) * 3 + (i % 3)],
+      );
+      const m = asSoup({ positions: grid.positions, indices: shuffled });
+      const w = bySoupWelding(() => weld(m, 1e-4));
+      expect(meshStats(w)).toEqual({ vertices: 111 * 111, triangles: n });
+      expect(w).toEqual(weld(indexed(m), 1e-4));
+      expect(bySoupWelding(() => repair(m))).toEqual(repair(indexed(m)));
+    });
 
-  it('welds and repairs seeded random soups as the vertex-by-vertex welding does', () => {
-    const random = seededRandom(7);
-    for (let n = 0; n < 200; n++) {
-      // corners on a coarse grid, some nudged within the tolerance, so that triangles collapse,
-      // repeat and share points; some vertices named by no triangle
-      const points: number[][] = [];
-      const indices: number[] = [];
-      for (let t = 0, count = 1 + Math.floor(random() * 60); t < count; t++) {
-        for (let k = 0; k < 3; k++) {
-          if (random() < 0.1) points.push([random() * 3, 0, 0]);
-          indices.push(points.length);
-          points.push([Math.floor(random() * 3), Math.floor(random() * 3) + random() * 0.2, random() < 0.5 ? 0 : 1]);
+    it('drops repeats of triangles met thousands of triangles before, in another corner order', () => {
+      // a soup of 20,000 triangles, then the first and a middle one again, each turned round
+      const grid = gridPatch(100);
+      const repeated = [0, 5000].flatMap((t) => [
+        grid.indices[t * 3 + 1],
+        grid.indices[t * 3 + 2],
+        grid.indices[t * 3],
+      ]);
+      const m = asSoup({ positions: grid.positions, indices: Uint32Array.from([...grid.indices, ...repeated]) });
+      const w = bySoupWelding(() => weld(m, 1e-4));
+      expect(meshStats(w)).toEqual({ vertices: 101 * 101, triangles: grid.indices.length / 3 });
+      expect(w).toEqual(weld(indexed(m), 1e-4));
+    });
+
+    it('welds and repairs seeded random soups as the vertex-by-vertex welding does', () => {
+      const random = seededRandom(7);
+      for (let n = 0; n < 200; n++) {
+        // corners on a coarse grid, some nudged within the tolerance, so that triangles collapse,
+        // repeat and share points; some vertices named by no triangle
+        const points: number[][] = [];
+        const indices: number[] = [];
+        for (let t = 0, count = 1 + Math.floor(random() * 60); t < count; t++) {
+          for (let k = 0; k < 3; k++) {
+            if (random() < 0.1) points.push([random() * 3, 0, 0]);
+            indices.push(points.length);
+            points.push([Math.floor(random() * 3), Math.floor(random() * 3) + random() * 0.2, random() < 0.5 ? 0 : 1]);
+          }
         }
-      }
-      const m = soup(points, indices);
-      for (const tolerance of [0.5, 1]) expect(weld(m, tolerance)).toEqual(weld(indexed(m), tolerance));
-      expect(repair(m)).toEqual(repair(indexed(m)));
-    }
-  });
-
-  it('repairs seeded soups of a surface with small parts among its triangles as the vertex-by-vertex welding does', () => {
-    const random = seededRandom(11);
-    const surface = asSoup(gridPatch(24, 24));
-    const surfaceTriangles = surface.indices.length / 3;
-    let dropped = 0;
-    for (let n = 0; n < 60; n++) {
-      // specks of one to four triangles on a coarse grid above the surface, so that some share
-      // points, repeat or collapse; now and then one touching the surface; placed anywhere in
-      // the surface's triangle order, the first ones too
-      const triangles: number[][][] = [];
-      for (let t = 0; t < surfaceTriangles; t++) {
-        triangles.push([0, 1, 2].map((k) => Array.from(surface.positions.subarray(t * 9 + k * 3, t * 9 + k * 3 + 3))));
-      }
-      for (let s = 0, specks = 1 + Math.floor(random() * 12); s < specks; s++) {
-        const at = random() < 0.2 ? 0 : Math.floor(random() * triangles.length);
-        const height = random() < 0.1 ? 0 : 30;
-        const speck: number[][][] = [];
-        for (let t = 0, count = 1 + Math.floor(random() * 6); t < count; t++) {
-          speck.push([0, 1, 2].map(() => [Math.floor(random() * 6), height, Math.floor(random() * 6)]));
+        const m = soup(points, indices);
+        for (const tolerance of [0.5, 1]) {
+          expect(bySoupWelding(() => weld(m, tolerance))).toEqual(weld(indexed(m), tolerance));
         }
-        triangles.splice(at, 0, ...speck);
+        expect(bySoupWelding(() => repair(m))).toEqual(repair(indexed(m)));
       }
-      const m = soup(triangles.flat());
-      const repaired = repair(m);
-      expect(repaired).toEqual(repair(indexed(m)));
-      dropped += meshStats(weld(m, 1e-4)).triangles - meshStats(repaired).triangles;
-    }
-    expect(dropped).toBeGreaterThan(0);
+    });
+
+    it('repairs seeded soups of a surface with small parts among its triangles as the vertex-by-vertex welding does', () => {
+      const random = seededRandom(11);
+      const surface = asSoup(gridPatch(24, 24));
+      const surfaceTriangles = surface.indices.length / 3;
+      let dropped = 0;
+      for (let n = 0; n < 60; n++) {
+        // specks of one to four triangles on a coarse grid above the surface, so that some share
+        // points, repeat or collapse; now and then one touching the surface; placed anywhere in
+        // the surface's triangle order, the first ones too
+        const triangles: number[][][] = [];
+        for (let t = 0; t < surfaceTriangles; t++) {
+          triangles.push(
+            [0, 1, 2].map((k) => Array.from(surface.positions.subarray(t * 9 + k * 3, t * 9 + k * 3 + 3))),
+          );
+        }
+        for (let s = 0, specks = 1 + Math.floor(random() * 12); s < specks; s++) {
+          const at = random() < 0.2 ? 0 : Math.floor(random() * triangles.length);
+          const height = random() < 0.1 ? 0 : 30;
+          const speck: number[][][] = [];
+          for (let t = 0, count = 1 + Math.floor(random() * 6); t < count; t++) {
+            speck.push([0, 1, 2].map(() => [Math.floor(random() * 6), height, Math.floor(random() * 6)]));
+          }
+          triangles.splice(at, 0, ...speck);
+        }
+        const m = soup(triangles.flat());
+        const repaired = bySoupWelding(() => repair(m));
+        expect(repaired).toEqual(repair(indexed(m)));
+        dropped += meshStats(weld(m, 1e-4)).triangles - meshStats(repaired).triangles;
+      }
+      expect(dropped).toBeGreaterThan(0);
+    });
   });
 });
 

@@ -1,7 +1,8 @@
 // Welding, compacting and removal of small disconnected parts: the steps of repairing a triangle
 // soup (a scan or an STL whose triangles each carry their own corners). Everything runs over
 // typed arrays in a few linear passes, so that a scan of millions of triangles repairs in a
-// fraction of a second.
+// fraction of a second. A soup is welded and repaired in WebAssembly once that is loaded
+// (wasmWeld.ts); what it refuses, and everything until then, is done here with the same result.
 import type { Mesh } from '../types';
 import { cornerClasses, type CornerClasses } from './cornerTable';
 import { bbox } from './measure';
@@ -9,6 +10,7 @@ import { joinTriangle, partForest, sizesOfParts } from './partForest';
 import { weldSoup, type SoupWeld } from './soupWeld';
 import { TripleTable } from './tripleTable';
 import { trimmed } from './trimmed';
+import { weldInWasm } from './wasmWeld';
 // imported functions held in module constants: a module loader may reach an import through a
 // getter on every call, which in the hot loops would cost as much as the work itself
 const join = joinTriangle;
@@ -204,7 +206,9 @@ function gather(positions: Float32Array, welded: SoupWeld, renumber?: Int32Array
  * triangles naming a vertex the mesh does not have.
  */
 export function weld(mesh: Mesh, tolerance = 1e-5): Mesh {
-  const welded = weldIndices(mesh, tolerance, false);
+  const inWasm = weldInWasm(mesh, 1 / tolerance, false);
+  if (inWasm && !('source' in inWasm)) return inWasm;
+  const welded = inWasm ?? weldIndices(mesh, tolerance, false);
   return { positions: gather(mesh.positions, welded), indices: welded.indices };
 }
 
@@ -252,7 +256,10 @@ function diagonalOf(mesh: Mesh): number {
 
 /** Welds at a millionth of the bounding-box diagonal, then drops parts under 0.2 % of the triangles. */
 export function repair(mesh: Mesh): Mesh {
-  const welded = weldIndices(mesh, (diagonalOf(mesh) || 1) * 1e-6, true);
+  const tolerance = (diagonalOf(mesh) || 1) * 1e-6;
+  const inWasm = weldInWasm(mesh, 1 / tolerance, true);
+  if (inWasm && !('source' in inWasm)) return inWasm;
+  const welded = inWasm ?? weldIndices(mesh, tolerance, true);
   const { indices, vertices } = welded;
   const parent = welded.part as Int32Array;
   // roots are the smallest vertex of their part, so one pass in order settles every vertex and

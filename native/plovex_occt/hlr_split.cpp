@@ -21,7 +21,6 @@
 #include <cmath>
 #include <future>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -109,6 +108,10 @@ KindCompounds extract(const Handle(HLRBRep_Algo) & algo, const TopoDS_Shape& of)
             results.OutLineHCompound(of)};
 }
 
+// Thrown when the bodies of a run cannot be told apart in its algorithm (a body given twice, say):
+// the view is then drawn again without shared bodies.
+struct UnsharedBodies {};
+
 // Where one body's edges and faces lie among the numbers the algorithm gave them.
 struct Span {
     Standard_Integer e1 = 1, e2 = 0, f1 = 1, f2 = 0;
@@ -182,8 +185,7 @@ Outcome run_hiding(const TopoDS_Shape& targets, std::size_t shared, const TopoDS
     Span kept = all;
     if (shared > 0) {
         const std::vector<Span> spans = body_spans(*algo);
-        if (spans.size() <= shared)
-            throw std::runtime_error("hidden lines: the bodies of a run could not be told apart");
+        if (spans.size() <= shared) throw UnsharedBodies();
         out.shared.assign(spans.end() - static_cast<std::ptrdiff_t>(shared), spans.end());
         kept.e2 = out.shared.front().e1 - 1;
         kept.f2 = out.shared.front().f1 - 1;
@@ -230,8 +232,7 @@ KindCompounds merge_shared(const std::vector<std::pair<Outcome*, std::size_t>>& 
     HLRBRep_Array1OfEData& edges = first.algo->DataStructure()->EDataArray();
     for (std::size_t k = 1; k < at.size(); ++k) {
         const Span other = at[k].first->shared[at[k].second];
-        if (other.e2 - other.e1 != span.e2 - span.e1)
-            throw std::runtime_error("hidden lines: a body shared by two runs was numbered differently");
+        if (other.e2 - other.e1 != span.e2 - span.e1) throw UnsharedBodies();
         HLRBRep_Array1OfEData& from = at[k].first->algo->DataStructure()->EDataArray();
         for (Standard_Integer e = 0; e <= span.e2 - span.e1; ++e)
             hide_also(edges.ChangeValue(span.e1 + e).Status(), from.ChangeValue(other.e1 + e).Status());
@@ -375,8 +376,9 @@ void bodies_of(const TopoDS_Shape& shape, std::vector<TopoDS_Shape>& out) {
 
 const std::array<std::uint32_t, 5> kLineKinds = {0, 1, 2, 3, 3};
 
-std::vector<KindEdges> projectedEdges(const TopoDS_Shape& shape, const HLRAlgo_Projector& projector,
-                                      const HlrPlan& how) {
+namespace {
+
+std::vector<KindEdges> project(const TopoDS_Shape& shape, const HLRAlgo_Projector& projector, const HlrPlan& how) {
     std::vector<KindCompounds> results;
     if (how.single_pass) {
         Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
@@ -483,6 +485,19 @@ std::vector<KindEdges> projectedEdges(const TopoDS_Shape& shape, const HLRAlgo_P
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<KindEdges> projectedEdges(const TopoDS_Shape& shape, const HLRAlgo_Projector& projector,
+                                      const HlrPlan& how) {
+    try {
+        return project(shape, projector, how);
+    } catch (const UnsharedBodies&) {
+        HlrPlan apart = how;
+        apart.shared_bodies = false;
+        return project(shape, projector, apart);
+    }
 }
 
 }  // namespace kernel

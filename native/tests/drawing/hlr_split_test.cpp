@@ -191,6 +191,18 @@ TEST(hlrSplit, BodyBehindTwoCostlyBodiesIsHiddenByEachAndByTheCheapOnes) {
     }
 }
 
+TEST(hlrSplit, BodyGivenTwiceIsDrawnAlikeSharedOrNot) {
+    // The same plate twice behind two free-form bodies, each copy hiding the other: both are shared
+    // by the two bodies' runs, which must still tell the copies' edges apart.
+    const TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-6, 20, 0), 22, 3, 9).Shape();
+    const TopoDS_Shape part = compound({vase(-2, 0, 0, 8), vase(12, 0, 1, 8), plate, plate});
+    std::vector<kernel::ViewLine> shared;
+    ASSERT_NO_THROW(shared = lines_of(part, false, 2));
+    const auto apart = kernel::viewLines(part, kFront, 0.01, {.threads = 2, .shared_bodies = false});
+    ASSERT_FALSE(apart.empty());
+    EXPECT_EQ(canonical(shared, 1e-3), canonical(apart, 1e-3));
+}
+
 TEST(hlrSplit, OneBodyCutIntoEdgeGroupsGivesItsWholeDrawing) {
     // A lone body (not in a compound) hides its own back edges: each group of its edges is hidden
     // by all of its faces, and no group's lines go missing.

@@ -338,8 +338,9 @@ std::size_t edge_count(const TopoDS_Shape& body) {
 // which first hides its own boundary whenever it hides anything, so a run costs about the cost of
 // all its faces, and a group of its edges about two fifths of that plus its share of the rest.
 // With `edge_groups` set, every run without shared bodies is cut into that many groups (at most one
-// per edge); otherwise only a run well above the next costliest is cut, into enough groups to come
-// down to it (into up to four when it is alone), at most one per thread.
+// per edge); otherwise only a run well above the next costliest is cut, into as many groups as it
+// costs times the next (into four when it is alone), at most one per thread: each group repeats the
+// faces' own hiding, so more groups would mostly add work.
 std::vector<Piece> plan_pieces(const std::vector<Run>& runs, const std::vector<unsigned>& cost,
                                const std::vector<TopoDS_Shape>& bodies, unsigned threads, unsigned edge_groups) {
     std::vector<double> run_cost(runs.size()), run_edges(runs.size());
@@ -359,7 +360,7 @@ std::vector<Piece> plan_pieces(const std::vector<Run>& runs, const std::vector<u
             for (std::size_t o = 0; o < runs.size(); ++o)
                 if (o != r) next = std::max(next, run_cost[o]);
             if (next == 0 && run_cost[r] >= kCostly) groups = 4;
-            else if (next > 0 && run_cost[r] > 1.25 * next) groups = std::ceil(run_cost[r] / next) + 1;
+            else if (next > 0 && run_cost[r] > 1.25 * next) groups = std::ceil(run_cost[r] / next);
             groups = std::min<double>(groups, threads);
         }
         const auto count = static_cast<unsigned>(std::max(1.0, std::min(groups, run_edges[r])));

@@ -1,7 +1,8 @@
 // What drawing views of a curved part cost: a part of 17 bodies (a rod with a modelled thread, four
 // coils and twelve plain pins) seen from the front with hidden lines. The exact hidden-line
-// removal the views use (each body hidden in a run of its own with the bodies that may hide it, the
-// runs side by side on threads; one view, and two views on one and on two threads), the same
+// removal the views use (each body hidden in a run of its own with the bodies that may hide it, a
+// costly run's edges cut into groups, all side by side on threads; one view, the view without the
+// edge groups beside it, and two views on one and on two threads), the same
 // algorithm in one pass over the whole part as it ran before, a re-entry answered from the
 // view cache, and OpenCASCADE's polygonal algorithm (HLRBRep_PolyAlgo on a meshed copy at the views'
 // deflection) beside them. The shared-out and the polygonal drawings are compared with the one-pass
@@ -224,6 +225,32 @@ void BM_ExactView_Threaded17(benchmark::State& state) {
     compare(state, "split", lines, one_pass_drawing());
 }
 
+// The front view by body runs alone (every run's edges in one group, as the views were drawn
+// before the groups) and by runs cut into edge groups as the plan chooses, taken in turn twice each
+// in this process: the best of each and their ratio, so that the load of a shared machine weighs on
+// both alike.
+void BM_EdgeGroupsTwin_Threaded17(benchmark::State& state) {
+    if (!usable(state)) return;
+    const Part& part = the_part();
+    const gp_Ax2 frame(gp::Origin(), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0));
+    double runs_only = 1e300, grouped = 1e300;
+    for (auto _ : state) {
+        for (int round = 0; round < 2; ++round) {
+            runs_only = std::min(
+                runs_only, seconds([&] {
+                    benchmark::DoNotOptimize(kernel::viewLines(part.body, frame, part.deflection,
+                                                               {.edge_groups = 1, .shared_bodies = false}));
+                }));
+            grouped = std::min(grouped, seconds([&] {
+                                   benchmark::DoNotOptimize(kernel::viewLines(part.body, frame, part.deflection, {}));
+                               }));
+        }
+    }
+    state.counters["runs_only_s"] = runs_only;
+    state.counters["edge_groups_s"] = grouped;
+    state.counters["groups_over_runs"] = grouped / runs_only;
+}
+
 // The same view with the whole part handed to one algorithm, as the views were drawn before.
 void BM_SinglePassView_Threaded17(benchmark::State& state) {
     if (!usable(state)) return;
@@ -264,6 +291,7 @@ void BM_CachedReentry_Threaded17(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExactView_Threaded17)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_EdgeGroupsTwin_Threaded17)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SinglePassView_Threaded17)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExactTwoViews_Threaded17)
     ->Arg(1)

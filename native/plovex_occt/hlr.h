@@ -15,11 +15,16 @@ namespace kernel {
 
 // How the hidden lines of a view are removed. The single pass hands the whole shape to one
 // algorithm. Otherwise the bodies of a compound (its children) are hidden each in a run of its own,
-// with only the other bodies that may hide it, on up to `threads` threads at once (0: one per core);
-// the answer does not depend on the number of threads.
+// with only the other bodies that may hide it, on up to `threads` threads at once (0: one per core).
+// With `shared_bodies` a cheap body behind several costly ones is hidden in each of their runs and
+// its lines put together from them. A run much costlier than the rest has its edges cut into groups
+// hidden side by side; with `edge_groups` set every run without shared bodies is cut into that many
+// (1: none). The answer depends neither on the threads nor on the groups or the sharing.
 struct HlrPlan {
     bool single_pass = false;
     unsigned threads = 0;
+    unsigned edge_groups = 0;
+    bool shared_bodies = true;
 };
 
 // The projected edges of one line kind (0 visible sharp, 1 visible smooth, 2 visible outline,

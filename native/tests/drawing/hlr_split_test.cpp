@@ -1,6 +1,7 @@
 // The hidden-line removal shared out by body against the single pass over the whole part: a body
 // behind another keeps its lines hidden (also when a third body's run is elsewhere), and a small
-// part of curved and straight bodies gives the same drawing both ways.
+// part of curved and straight bodies, or a lone body, gives the same drawing both ways, also with
+// the edges of each run cut into groups.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,8 +50,10 @@ TopoDS_Shape vase(double x, double y, double z, double height) {
 // Seen from the front: the viewer at -y, x to the right, z up.
 const gp_Ax2 kFront(gp::Origin(), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0));
 
-std::vector<kernel::ViewLine> lines_of(const TopoDS_Shape& shape, bool single_pass, unsigned threads = 0) {
-    return kernel::viewLines(shape, kFront, 0.01, {.single_pass = single_pass, .threads = threads});
+std::vector<kernel::ViewLine> lines_of(const TopoDS_Shape& shape, bool single_pass, unsigned threads = 0,
+                                       unsigned edge_groups = 0) {
+    return kernel::viewLines(shape, kFront, 0.01,
+                             {.single_pass = single_pass, .threads = threads, .edge_groups = edge_groups});
 }
 
 // Whether every point of the line lies within the rectangle [x0, x1] × [z0, z1] of the view.
@@ -141,8 +144,78 @@ TEST(hlrSplit, SameDrawingAsTheSinglePass) {
     ASSERT_GT(single.size(), 20u);
     // Not every line is visible: the back plate is partly covered.
     EXPECT_TRUE(std::any_of(single.begin(), single.end(), [](const auto& l) { return l.first == 3; }));
-    for (const unsigned threads : {1u, 4u}) {
-        SCOPED_TRACE(threads);
-        EXPECT_EQ(canonical(lines_of(part, false, threads), 1e-3), single);
+    // Edge groups 0: as many as the plan finds worth it; otherwise every run's edges cut into that
+    // many groups, each hidden in an algorithm of its own by all the faces of its run (runs that
+    // share a body with others are not cut, so some plans share none).
+    struct Case {
+        unsigned threads, edge_groups;
+        bool shared;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{4, 0, true}, Case{4, 0, false}, Case{1, 2, false}, Case{4, 3, false},
+                          Case{3, 7, false}, Case{2, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, edge groups " << c.edge_groups << ", shared "
+                                        << c.shared);
+        const auto lines = kernel::viewLines(
+            part, kFront, 0.01,
+            {.single_pass = false, .threads = c.threads, .edge_groups = c.edge_groups, .shared_bodies = c.shared});
+        EXPECT_EQ(canonical(lines, 1e-3), single);
+    }
+}
+
+TEST(hlrSplit, BodyBehindTwoCostlyBodiesIsHiddenByEachAndByTheCheapOnes) {
+    // A plate behind two free-form bodies and a tall rod, each covering part of it: the plate is
+    // hidden in each free-form body's run and its lines put together. The rod is itself partly
+    // behind a third free-form body above the plate, so its own run is that body's, and the plate's
+    // runs must take the rod in as well. The plate also hides a pin behind it.
+    const TopoDS_Shape part = compound({
+        vase(-2, 0, 0, 8),
+        vase(12, 0, 1, 8),
+        BRepPrimAPI_MakeBox(gp_Pnt(-6, 20, 0), 22, 3, 9).Shape(),
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 10, -1), gp::DZ()), 1, 13).Shape(),
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-1, 30, 2), gp::DZ()), 1.5, 4).Shape(),
+        vase(5, 5, 10.5, 8),
+    });
+    const Canon single = canonical(lines_of(part, true), 1e-3);
+    ASSERT_GT(single.size(), 10u);
+    struct Case {
+        unsigned threads, edge_groups;
+        bool shared;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{4, 0, true}, Case{2, 3, true}, Case{4, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, edge groups " << c.edge_groups << ", shared "
+                                        << c.shared);
+        const auto lines = kernel::viewLines(
+            part, kFront, 0.01,
+            {.single_pass = false, .threads = c.threads, .edge_groups = c.edge_groups, .shared_bodies = c.shared});
+        EXPECT_EQ(canonical(lines, 1e-3), single);
+    }
+}
+
+TEST(hlrSplit, BodyGivenTwiceIsDrawnAlikeSharedOrNot) {
+    // The same plate twice behind two free-form bodies, each copy hiding the other: both are shared
+    // by the two bodies' runs, which must still tell the copies' edges apart.
+    const TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-6, 20, 0), 22, 3, 9).Shape();
+    const TopoDS_Shape part = compound({vase(-2, 0, 0, 8), vase(12, 0, 1, 8), plate, plate});
+    std::vector<kernel::ViewLine> shared;
+    ASSERT_NO_THROW(shared = lines_of(part, false, 2));
+    const auto apart = kernel::viewLines(part, kFront, 0.01, {.threads = 2, .shared_bodies = false});
+    ASSERT_FALSE(apart.empty());
+    EXPECT_EQ(canonical(shared, 1e-3), canonical(apart, 1e-3));
+}
+
+TEST(hlrSplit, OneBodyCutIntoEdgeGroupsGivesItsWholeDrawing) {
+    // A lone body (not in a compound) hides its own back edges: each group of its edges is hidden
+    // by all of its faces, and no group's lines go missing.
+    const TopoDS_Shape bodies[] = {
+        vase(0, 0, 0, 8),
+        BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 1)), 6, 1.5).Shape(),
+    };
+    for (const TopoDS_Shape& body : bodies) {
+        const Canon single = canonical(lines_of(body, true), 1e-3);
+        ASSERT_FALSE(single.empty());
+        for (const unsigned groups : {2u, 3u, 5u}) {
+            SCOPED_TRACE(testing::Message() << "edge groups " << groups);
+            EXPECT_EQ(canonical(lines_of(body, false, 2, groups), 1e-3), single);
+        }
     }
 }

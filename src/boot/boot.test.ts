@@ -193,7 +193,9 @@ describe('the end of start-up', () => {
     let answerAppReady = () => {};
     const { deps } = harness(async () => ({ meshes: [] }));
     deps.invoke = (command) =>
-      command === 'app_ready' ? new Promise((resolve) => (answerAppReady = () => resolve(null))) : Promise.resolve(null);
+      command === 'app_ready'
+        ? new Promise((resolve) => (answerAppReady = () => resolve(null)))
+        : Promise.resolve(null);
     const done = bootFresh(deps);
     await vi.advanceTimersByTimeAsync(5000);
     expect(isEnded()).toBe(false);

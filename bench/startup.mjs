@@ -112,10 +112,18 @@ async function desktopRound(display, home, dir) {
   }
 }
 
+/** A pause between two starts, so that work a page leaves for after its start does not fall into the next start. */
+const SETTLE_MS = 3000;
+
 /** Runs `round(dir)` ROUNDS times for each program, the programs in turn within each round. */
 async function alternate(round) {
   const results = new Map(programs.map((dir) => [dir, []]));
-  for (let i = 0; i < ROUNDS; i++) for (const dir of programs) results.get(dir).push(await round(dir));
+  for (let i = 0; i < ROUNDS; i++) {
+    for (const dir of programs) {
+      results.get(dir).push(await round(dir));
+      await sleep(SETTLE_MS);
+    }
+  }
   return results;
 }
 

@@ -45,7 +45,9 @@ async function untilAppReady(log, what) {
 
 /** One start of the browser front end: its logged steps and page load to usable in seconds. */
 async function browserRound(browser, dir) {
-  const server = await startServer({ PLOVEX_BUILD_DIR: dir });
+  // the harness starts the program that PLOVEX_BUILD_DIR names when it is called
+  process.env.PLOVEX_BUILD_DIR = dir;
+  const server = await startServer();
   try {
     const page = await browser.newPage();
     let readyAt = null;

@@ -1,7 +1,7 @@
 // The workbench frame: the top bar, the ribbon's row, the work area (the browser tree, the 3D
 // view's card over the timeline, the right-hand panel) and the status bar, with the dialogs and
-// the shortcut help above them. Mounting it applies the theme and starts the sketch font's
-// loading; the rebuild client and the window's input router are the composition root's.
+// the shortcut help above them. Mounting it applies the theme and has the sketch font load once
+// start-up is over; the rebuild client and the window's input router are the composition root's.
 import { useEffect, useState } from 'react';
 import { Browser } from './components/Browser';
 import { Dialogs } from './components/Dialogs';
@@ -16,6 +16,7 @@ import { StatusBar } from './components/frame/StatusBar';
 import { TopBar } from './components/frame/TopBar';
 import { useTheme } from './components/frame/theme';
 import { loadFont } from './model/curves/text';
+import { afterStartUp } from './model/startUp';
 import { Viewport } from './components/view/Viewport';
 import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
 import { useStore } from './model/store';
@@ -31,7 +32,7 @@ export function App() {
   const asmTop = useAsm((s) => s.doc !== null && s.editing === null);
 
   useEffect(() => {
-    void loadFont();
+    void afterStartUp().then(loadFont);
   }, []);
 
   return (

@@ -171,3 +171,47 @@ describe('waitForPaint', () => {
     expect(doneAt - start).toBe(60);
   });
 });
+
+describe('the end of start-up', () => {
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  // Each case boots a fresh copy of the modules: start-up ends once per page.
+  async function freshBoot() {
+    vi.resetModules();
+    const { boot: freshBootFn } = await import('./boot');
+    const { afterStartUp } = await import('../model/startUp');
+    let ended = false;
+    void afterStartUp().then(() => (ended = true));
+    return { boot: freshBootFn, isEnded: () => ended };
+  }
+
+  it('comes once app_ready has been answered, not before', async () => {
+    vi.useFakeTimers();
+    const { boot: bootFresh, isEnded } = await freshBoot();
+    let answerAppReady = () => {};
+    const { deps } = harness(async () => ({ meshes: [] }));
+    deps.invoke = (command) =>
+      command === 'app_ready'
+        ? new Promise((resolve) => (answerAppReady = () => resolve(null)))
+        : Promise.resolve(null);
+    const done = bootFresh(deps);
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(isEnded()).toBe(false);
+    answerAppReady();
+    await done;
+    await Promise.resolve();
+    expect(isEnded()).toBe(true);
+  });
+
+  it.each<[string, Partial<BootDeps>]>([
+    ['a page without the bridge', { hasBridge: () => false }],
+    ['a page the service refuses', { hasBridge: () => true, checkReach: async () => 'refused' }],
+  ])('comes at once for %s', async (_, deps) => {
+    const { boot: bootFresh, isEnded } = await freshBoot();
+    await bootFresh(deps);
+    await Promise.resolve();
+    expect(isEnded()).toBe(true);
+  });
+});

@@ -2,6 +2,7 @@
 // kernel, keeps the splash up at least 1.2 s in all, and then asks for the main window.
 import { rebuild } from '../kernel/api';
 import { checkServiceReach, hasKernel, invoke } from '../kernel/bridge';
+import { endStartUp } from '../model/startUp';
 import { watchServiceReach } from './unreachable';
 import { warmUpKernel, type WarmRebuild } from './warmUp';
 
@@ -58,9 +59,19 @@ export function waitForPaint(): Promise<void> {
   });
 }
 
-/** Runs the boot once; returns when `app_ready` has been sent. */
+/**
+ * Runs the boot once; returns when `app_ready` has been sent. Start-up ends then, or at once for a
+ * page that does not boot, and the work that waits for its end may begin.
+ */
 export async function boot(overrides: Partial<BootDeps> = {}): Promise<void> {
-  const deps: BootDeps = { ...defaults, ...overrides };
+  try {
+    await bootSteps({ ...defaults, ...overrides });
+  } finally {
+    endStartUp();
+  }
+}
+
+async function bootSteps(deps: BootDeps): Promise<void> {
   if (!deps.hasBridge()) return;
   // A page whose token the service refuses shows so and boots no further.
   if (await deps.checkReach()) return;

@@ -1,12 +1,8 @@
 // Reading mesh files with three.js's own loaders: STL (binary or text), PLY and OBJ become one
 // repaired mesh; glTF and GLB keep every visible mesh node in world coordinates with the colour
-// of its material. A glTF that names outside files is refused: nothing is fetched.
+// of its material. A glTF that names outside files is refused: nothing is fetched. Each loader is
+// loaded with the first file of its format, so that the page does not load them all at start.
 import * as THREE from 'three';
-import { GLTFLoader } from 'three/examples/jsm/loaders/GLTFLoader.js';
-import { OBJLoader } from 'three/examples/jsm/loaders/OBJLoader.js';
-import { PLYLoader } from 'three/examples/jsm/loaders/PLYLoader.js';
-import { STLLoader } from 'three/examples/jsm/loaders/STLLoader.js';
-import { mergeGeometries } from 'three/examples/jsm/utils/BufferGeometryUtils.js';
 import { repair } from './ops';
 import type { Mesh } from './types';
 
@@ -40,7 +36,11 @@ function fromGeometry(g: THREE.BufferGeometry): Mesh {
   return repair({ positions, indices });
 }
 
-function readObj(bytes: ArrayBuffer): Mesh {
+async function readObj(bytes: ArrayBuffer): Promise<Mesh> {
+  const [{ OBJLoader }, { mergeGeometries }] = await Promise.all([
+    import('three/examples/jsm/loaders/OBJLoader.js'),
+    import('three/examples/jsm/utils/BufferGeometryUtils.js'),
+  ]);
   const text = new TextDecoder('utf-8').decode(bytes);
   const group = new OBJLoader().parse(text);
   const parts: THREE.BufferGeometry[] = [];
@@ -93,6 +93,7 @@ function materialColor(mat: THREE.Material | undefined): [number, number, number
 
 async function readGltf(bytes: ArrayBuffer, binary: boolean): Promise<Mesh> {
   refusesOutside(gltfJson(bytes, binary));
+  const { GLTFLoader } = await import('three/examples/jsm/loaders/GLTFLoader.js');
   const gltf = await new GLTFLoader().parseAsync(bytes, '');
   const scene = gltf.scene;
   scene.updateMatrixWorld(true);
@@ -138,10 +139,14 @@ async function readGltf(bytes: ArrayBuffer, binary: boolean): Promise<Mesh> {
 export async function readMeshFile(name: string, bytes: ArrayBuffer): Promise<Mesh> {
   const ext = extensionOf(name);
   switch (ext) {
-    case 'stl':
+    case 'stl': {
+      const { STLLoader } = await import('three/examples/jsm/loaders/STLLoader.js');
       return fromGeometry(new STLLoader().parse(bytes));
-    case 'ply':
+    }
+    case 'ply': {
+      const { PLYLoader } = await import('three/examples/jsm/loaders/PLYLoader.js');
       return fromGeometry(new PLYLoader().parse(bytes));
+    }
     case 'obj':
       return readObj(bytes);
     case 'glb':

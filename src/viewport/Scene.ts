@@ -3,12 +3,13 @@
 // chosen visual style. It draws only when a frame is asked for; every change asks for one.
 import * as THREE from 'three';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
-import { RoomEnvironment } from 'three/examples/jsm/environments/RoomEnvironment.js';
 import type { RenderSettings, ViewSettings, VisualStyle } from '../model/options';
 import type { BodyMesh } from '../model/report';
 import type { PlaneDef } from '../model/types';
+import { afterStartUp } from '../model/startUp';
 import { StudioHandOver, type StudioProgress } from '../render/handOver';
 import { disposeBodyObj, makeBodyObj, updateBodyObjs, type BodyObj } from './scene/bodies';
+import { SceneEnvironment } from './scene/environment';
 import { CameraRig, type CameraPose } from './scene/camera';
 import { makeScanObject, type ScanMesh } from './scene/scanMeshes';
 import { buildGrid, disposeTree, gridLayout, originAxes } from './scene/grid';
@@ -71,6 +72,12 @@ export type SceneTheme = 'dark' | 'light';
 export { planeMatrix, pushGeom } from './scene/sketches';
 export type { AnalysisMode, RefItem, SceneColors, SketchInput, WorkPlaneInput } from './scene/inputs';
 
+/** Runs `fn` when the page is idle (at the latest after a second), or at once without idle callbacks. */
+function whenIdle(fn: () => void): void {
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(fn, { timeout: 1000 });
+  else setTimeout(fn, 0);
+}
+
 /** No action for a mouse button (the controls ignore values they do not know). */
 const NO_ACTION = -1 as THREE.MOUSE;
 
@@ -109,8 +116,8 @@ export class Scene {
   private gridKey = '';
   private grid: THREE.Group | null = null;
   private readonly keyLight = new THREE.DirectionalLight(0xffffff, 1.4);
-  private readonly pmrem: THREE.PMREMGenerator;
-  private readonly envMap: THREE.Texture;
+  /** the lit objects' environment map, made on first need (see scene/environment.ts) */
+  private readonly environment: SceneEnvironment;
   private readonly depthMat = new THREE.MeshBasicMaterial({
     colorWrite: false,
     polygonOffset: true,
@@ -179,11 +186,13 @@ export class Scene {
     host.appendChild(this.renderer.domElement);
     this.studio = new StudioHandOver(this.renderer, () => this.request());
 
-    this.pmrem = new THREE.PMREMGenerator(this.renderer);
-    const room = new RoomEnvironment();
-    this.envMap = this.pmrem.fromScene(room, 0.04).texture;
-    room.dispose();
-    this.scene.environment = this.envMap;
+    this.environment = new SceneEnvironment(this.renderer);
+    // made ahead of the first body once start-up is over, so that body's frame does not wait for it
+    void afterStartUp().then(() =>
+      whenIdle(() => {
+        if (!this.disposed) this.environment.apply(this.scene);
+      }),
+    );
     this.scene.add(new THREE.HemisphereLight(0xffffff, 0x30303a, 1.1), this.keyLight, this.keyLight.target);
 
     this.gridG.add(originAxes());
@@ -278,8 +287,7 @@ export class Scene {
     this.looks.clear();
     this.renderListeners.clear();
     for (const m of [this.depthMat, this.edgeMat, this.hiddenMat]) m.dispose();
-    this.envMap.dispose();
-    this.pmrem.dispose();
+    this.environment.dispose();
     this.renderer.dispose();
     this.renderer.domElement.remove();
   }
@@ -1078,6 +1086,7 @@ export class Scene {
     }
     const w = Math.max(1, this.host.clientWidth);
     const h = Math.max(1, this.host.clientHeight);
+    this.environment.prepare(this.scene);
     this.renderer.setViewport(0, 0, w, h);
     this.renderer.clear();
     this.renderer.render(this.scene, cam);

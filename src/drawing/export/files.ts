@@ -7,7 +7,7 @@ import type { DrawingSheet } from '../../model/types';
 import { sheetSize } from '../geom';
 import { activeSheet, useDrawing } from '../store';
 import { toDxf } from './dxf';
-import { toPdf, type PdfFonts } from './pdf';
+import type { PdfFonts } from './pdf';
 import { buildSheet } from './sheet';
 import { toSvg } from './svg';
 
@@ -63,7 +63,9 @@ export const exportPdfFile = (refresh: (ids: string[], sheet: DrawingSheet) => P
     }
     const { sheets, lines } = useDrawing.getState();
     const pages = sheets.map((sheet) => ({ sheet, prims: buildSheet(sheet, lines) }));
-    await saveBase64(path, bytesToBase64(toPdf(pages, await loadPdfFonts())));
+    // the PDF writer is a large library that only this export uses: it loads on the first one
+    const [{ toPdf }, pdfFonts] = await Promise.all([import('./pdf'), loadPdfFonts()]);
+    await saveBase64(path, bytesToBase64(toPdf(pages, pdfFonts)));
     return pages.length === 1 ? 'PDF saved' : `PDF saved (${pages.length} pages)`;
   });
 

@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { parse } from 'opentype.js';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import type { V2 } from '../types';
 import { signedArea } from './sampling';
 import { fontReady, installFont, textContours } from './text';
@@ -16,6 +16,21 @@ describe('text before the font has loaded', () => {
   it('has no outline', () => {
     expect(fontReady()).toBe(false);
     expect(textContours('A', 10, [0, 0])).toEqual([]);
+  });
+});
+
+describe('a font file that cannot be read', () => {
+  it('leaves text without an outline and warns once, instead of failing the drawing that needs it', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    try {
+      await installFont(new Uint8Array([0, 1, 0, 0, 0, 9, 9, 9]).buffer);
+      expect(textContours('A', 10, [0, 0])).toEqual([]);
+      expect(textContours('B', 10, [0, 0])).toEqual([]);
+      expect(warn).toHaveBeenCalledTimes(1);
+      expect(fontReady()).toBe(false);
+    } finally {
+      warn.mockRestore();
+    }
   });
 });
 

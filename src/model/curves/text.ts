@@ -1,7 +1,8 @@
 // Sketch text: the outlines of a text in DejaVu Sans, flattened into closed polygons in sketch
-// coordinates. The font is loaded once from the workbench's assets; until it has loaded, or when
-// it could not be loaded, a text has no outline.
-import { parse, type Font, type Glyph, type KernLookup } from 'opentype.js';
+// coordinates. The font is loaded once from the workbench's assets and read when a text first
+// needs it (the font reader and the reading are too large a cost for a start-up that shows no
+// text); until it has loaded, or when it could not be loaded or read, a text has no outline.
+import type { Font, Glyph, KernLookup } from 'opentype.js';
 import type { V2 } from '../types';
 
 /** Where the workbench serves the font. */
@@ -12,15 +13,32 @@ const CAP_HEIGHT = 0.73;
 const CURVE_STEPS = 8;
 const CLEAN = 1e-4;
 
+/** The font file and its reader, once both have loaded. */
+let installed: { bytes: ArrayBuffer; parse: (bytes: ArrayBuffer) => Font } | null = null;
+/** The font as read from `installed`, on first need. */
 let font: Font | null = null;
 let kernLookups: KernLookup[] = [];
 let loading: Promise<void> | null = null;
 
-/** Installs the font from its file's bytes. */
-export function installFont(bytes: ArrayBuffer): void {
-  const f = parse(bytes);
-  font = f;
-  kernLookups = f.position.getKerningTables('latn') ?? [];
+/** Installs the font from its file's bytes, with the font reader; the bytes are read on first need. */
+export async function installFont(bytes: ArrayBuffer): Promise<void> {
+  const { parse } = await import('opentype.js');
+  installed = { bytes, parse };
+  font = null;
+}
+
+/** The installed font, read now if it was not yet; null when none is installed or it cannot be read. */
+function readFont(): Font | null {
+  if (font || !installed) return font;
+  try {
+    const f = installed.parse(installed.bytes);
+    kernLookups = f.position.getKerningTables('latn') ?? [];
+    font = f;
+  } catch (e) {
+    installed = null;
+    console.warn('font load failed', e);
+  }
+  return font;
 }
 
 /** Loads the font asset once; a failure leaves text without outlines (a console warning says so). */
@@ -36,7 +54,7 @@ export function loadFont(): Promise<void> {
 }
 
 export function fontReady(): boolean {
-  return font !== null;
+  return installed !== null;
 }
 
 /** Kerning between two glyphs in font units: the font's kerning table, else its positioning rules. */
@@ -51,8 +69,9 @@ function kerning(f: Font, left: Glyph, right: Glyph): number {
  * `anchor`. Characters are laid out one by one (no glyph substitution), kerned pair by pair.
  */
 export function textContours(text: string, size: number, anchor: V2): V2[][] {
-  const f = font;
-  if (!f || text.length === 0) return [];
+  if (text.length === 0) return [];
+  const f = readFont();
+  if (!f) return [];
   const em = size / CAP_HEIGHT;
   const k = em / f.unitsPerEm;
   const contours: V2[][] = [];

@@ -16,9 +16,9 @@ const XY: PlaneDef = { origin: [0, 0, 0], xDir: [1, 0, 0], normal: [0, 0, 1] };
 const TILTED: PlaneDef = { origin: [10, -20, 30], xDir: [0, 0.6, 0.8], normal: [1, 0, 0] };
 const PI = Math.PI;
 
-beforeAll(() => {
+beforeAll(async () => {
   const b = readFileSync(new URL('../../../public/fonts/DejaVuSans.ttf', import.meta.url));
-  installFont(b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength) as ArrayBuffer);
+  await installFont(b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength) as ArrayBuffer);
 });
 
 const plate = (x0: number, y0: number, x1: number, y1: number) => ({

@@ -6,9 +6,9 @@ import { splinePoles, splineSample } from '../../model/curves/spline';
 import { installFont } from '../../model/curves/text';
 import { computeRegions, regionAt, remapRegions, signedArea, splitAtCrossings, sketchGeom } from './index';
 
-beforeAll(() => {
+beforeAll(async () => {
   const b = readFileSync(new URL('../../../public/fonts/DejaVuSans.ttf', import.meta.url));
-  installFont(b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength) as ArrayBuffer);
+  await installFont(b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength) as ArrayBuffer);
 });
 
 type Pts = Record<string, V2>;

@@ -29,7 +29,6 @@ function faceNormal(cage, face) {
 describe('form face tool', () => {
   let session;
   let page;
-  let form;
   let state;
   let clientOf;
   const corners = () => page.locator('section[aria-label="Face"] .trailing').textContent();
@@ -45,7 +44,22 @@ describe('form face tool', () => {
     mkdirSync(SHOTS, { recursive: true });
     session = await openWorkbench();
     page = session.page;
-    ({ form, state, clientOf } = formProbe(page));
+    ({ state, clientOf } = formProbe(page));
+    // Every message shown and every status-bar text, as they come: a shown message is cleared
+    // 4 s later, so on a busy machine it can be gone before the test reads the store or the bar.
+    await page.evaluate(() => {
+      const seen = { store: [], bar: [] };
+      window.__seenMessages = seen;
+      window.__plovex.store.subscribe((s, prev) => {
+        if (s.messageSeq !== prev.messageSeq && s.message) seen.store.push(s.message);
+      });
+      const bar = document.querySelector('.statusbar');
+      const note = () => {
+        const text = bar.querySelector('.message')?.textContent;
+        if (text) seen.bar.push(text);
+      };
+      new MutationObserver(note).observe(bar, { subtree: true, childList: true, characterData: true });
+    });
   });
 
   after(async () => {
@@ -102,12 +116,17 @@ describe('form face tool', () => {
   for (const [name, clicks] of refusals)
     it(`refuses a face of ${name}, adding no vertex`, async () => {
       const before = await state();
-      const seq = await form(() => window.__plovex.store.getState().messageSeq);
+      // the last refusal's text clears first, so that this one shows in the bar as a change
+      await page.waitForFunction(() => window.__plovex.store.getState().message === null);
+      await page.evaluate(() => {
+        window.__seenMessages.store.length = 0;
+        window.__seenMessages.bar.length = 0;
+      });
       for (const c of clicks) await click(c);
-      await page.waitForFunction((n) => window.__plovex.store.getState().messageSeq > n, seq);
-      const message = await form(() => window.__plovex.store.getState().message);
-      assert.deepEqual(message, { text: REFUSED, level: 'error' });
-      assert.equal(await page.locator('.statusbar .message').textContent(), REFUSED);
+      await page.waitForFunction(() => window.__seenMessages.store.length > 0);
+      const seen = await page.evaluate(() => window.__seenMessages);
+      assert.deepEqual(seen.store, [{ text: REFUSED, level: 'error' }]);
+      await page.waitForFunction((text) => window.__seenMessages.bar.includes(text), REFUSED);
       const after = await state();
       assert.deepEqual(after.cage, before.cage);
       assert.equal(after.hist.length, before.hist.length);

@@ -29,6 +29,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include "best_time.h"
 #include "kernel_docs.h"
 #include "lib/heap.h"
 #include "lib/rebuild_reply.h"
@@ -175,20 +176,6 @@ void run_direct(benchmark::State& state, const std::vector<Step>& steps) {
 // repeat), in turns. The counters give the best edit and the best replay from nothing in ms, by
 // the wall clock and in CPU time of the whole process (the kernel's Booleans run on several
 // threads), and their ratios (goal for the last feature: at most 0.25).
-struct Took {
-    double wall = std::numeric_limits<double>::max(), cpu = wall;
-};
-
-template <class F>
-void timed(Took& best, F&& work) {
-    const auto wall = std::chrono::steady_clock::now();
-    const std::clock_t cpu = std::clock();
-    work();
-    best.cpu = std::min(best.cpu, 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
-    best.wall = std::min(best.wall,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
-}
-
 void run_edit(benchmark::State& state, int features, bool middle) {
     const std::vector<Step> base = chain(features);
     std::vector<std::string> versions;

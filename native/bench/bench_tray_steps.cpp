@@ -34,6 +34,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include "best_time.h"
 #include "kernel.h"
 #include "kernel_docs.h"
 #include "model/document_reader.h"
@@ -240,20 +241,6 @@ const std::vector<Twin>& twins() {
 }
 
 // ---- Timing ----
-
-struct Took {
-    double wall = std::numeric_limits<double>::max(), cpu = wall;
-};
-
-template <class F>
-void timed(Took& best, F&& work) {
-    const auto wall = std::chrono::steady_clock::now();
-    const std::clock_t cpu = std::clock();
-    work();
-    best.cpu = std::min(best.cpu, 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
-    best.wall = std::min(best.wall,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
-}
 
 double volume(const TopoDS_Shape& s) {
     GProp_GProps props;

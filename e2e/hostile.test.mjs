@@ -33,9 +33,23 @@ describe('browser front end under a starving client', () => {
   let server;
   const held = [];
 
+  // the server's open descriptors before any client came
+  let atRest = 0;
+
   before(async () => {
     server = await startLimitedServer(128);
+    atRest = usage(server.pid).files;
   });
+
+  /**
+   * Lets go of the connections the cases before held, and waits until the server has closed them
+   * (its descriptors back near where they were at rest), so that the next ones find free slots.
+   */
+  async function releaseHeld() {
+    for (const s of held.splice(0)) s?.destroy();
+    const deadline = Date.now() + HANG_LIMIT_MS;
+    while (usage(server.pid).files > atRest + 10 && Date.now() < deadline) await sleep(20);
+  }
 
   after(() => {
     for (const s of held) s.destroy();
@@ -117,6 +131,9 @@ describe('browser front end under a starving client', () => {
   });
 
   it('refuses chunked bodies to a page from their headers, and answers calls while three times its slots trickle bodies', async () => {
+    // ten at once must find room: a newcomer into a full table closes the oldest refused
+    // connection first, and one closed while its body still comes is reset and loses its answer
+    await releaseHeld();
     const before = usage(server.pid).rssKb;
     const head = `GET / HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\nTransfer-Encoding: chunked\r\n\r\n`;
     const chunk = Buffer.concat([Buffer.from('1400000\r\n'), Buffer.alloc(0x1400000, 120), Buffer.from('\r\n')]);

@@ -1,6 +1,6 @@
-// The 3D view's environment lighting in Chromium with WebGL: the view starts without the map and
-// makes it before the first frame that shows a lit body, or once start-up is over, whichever
-// comes first; a body looks the same whichever way the map came, and not as it would without it.
+// The 3D view's environment lighting in Chromium with WebGL: the view starts without the map, stays
+// without it after start-up while it shows nothing lit, and makes it before the first frame that
+// shows a lit body, which looks clearly different from the same body without it.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { frames } from './harness.mjs';
@@ -77,15 +77,16 @@ describe("the 3D view's environment lighting", () => {
     assert.equal(await hasMap('onDemand'), true);
   });
 
-  it('makes the map once start-up is over, and a body then looks as the one whose map came with it', async () => {
-    await openView('ahead', 400);
-    await frames(page);
-    assert.equal(await hasMap('ahead'), false);
+  it('stays without the map after start-up until a lit body shows, and the map lights that body', async () => {
+    await openView('later', 400);
     await page.evaluate(() => window.startUp.endStartUp());
-    await page.waitForFunction(() => window.views.ahead.scene.environment !== null);
-    await showBox('ahead');
+    // the page idles after start-up, and the view draws frames
+    await page.evaluate(() => new Promise((done) => requestIdleCallback(() => done(), { timeout: 2000 })));
+    await frames(page);
+    assert.equal(await hasMap('later'), false, 'the map was made while the view showed nothing lit');
+    await showBox('later');
     const { same, unlit } = await page.evaluate(async () => {
-      const view = window.views.ahead;
+      const view = window.views.later;
       const lit = await window.pixelsOf(view);
       const map = view.scene.environment;
       view.scene.environment = null;
@@ -96,7 +97,7 @@ describe("the 3D view's environment lighting", () => {
         unlit: window.largestDifference(without, lit),
       };
     });
-    assert.ok(same <= 2, `the two ways differ by ${same} in a channel`);
+    assert.ok(same <= 2, `two views of the same body differ by ${same} in a channel`);
     // the comparison means something: without the map the body looks clearly different
     assert.ok(unlit > 20, `without the map the frame differs by only ${unlit}`);
   });

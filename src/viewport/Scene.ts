@@ -6,7 +6,6 @@ import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import type { RenderSettings, ViewSettings, VisualStyle } from '../model/options';
 import type { BodyMesh } from '../model/report';
 import type { PlaneDef } from '../model/types';
-import { afterStartUp } from '../model/startUp';
 import { StudioHandOver, type StudioProgress } from '../render/handOver';
 import { disposeBodyObj, makeBodyObj, updateBodyObjs, type BodyObj } from './scene/bodies';
 import { SceneEnvironment } from './scene/environment';
@@ -71,12 +70,6 @@ export type SceneTheme = 'dark' | 'light';
 // free helpers of the sketch drawing, and the records the view hands the scene
 export { planeMatrix, pushGeom } from './scene/sketches';
 export type { AnalysisMode, RefItem, SceneColors, SketchInput, WorkPlaneInput } from './scene/inputs';
-
-/** Runs `fn` when the page is idle (at the latest after a second), or at once without idle callbacks. */
-function whenIdle(fn: () => void): void {
-  if (typeof requestIdleCallback === 'function') requestIdleCallback(fn, { timeout: 1000 });
-  else setTimeout(fn, 0);
-}
 
 /** No action for a mouse button (the controls ignore values they do not know). */
 const NO_ACTION = -1 as THREE.MOUSE;
@@ -186,13 +179,10 @@ export class Scene {
     host.appendChild(this.renderer.domElement);
     this.studio = new StudioHandOver(this.renderer, () => this.request());
 
+    // made for the first frame that shows a lit body, not ahead of it: in a software renderer
+    // making it holds the page for seconds, which right after start-up falls on the user's first
+    // keys and clicks
     this.environment = new SceneEnvironment(this.renderer);
-    // made ahead of the first body once start-up is over, so that body's frame does not wait for it
-    void afterStartUp().then(() =>
-      whenIdle(() => {
-        if (!this.disposed) this.environment.apply(this.scene);
-      }),
-    );
     this.scene.add(new THREE.HemisphereLight(0xffffff, 0x30303a, 1.1), this.keyLight, this.keyLight.target);
 
     this.gridG.add(originAxes());

@@ -1,9 +1,8 @@
 // The view's image-based lighting: a softly lit room, prefiltered for every roughness. Making it
 // is the heaviest graphics work the view does (tens of milliseconds on a graphics card, seconds in
 // a software renderer, where the first frame's read-back waits for all of it), so the view starts
-// without it and makes it once: before the first frame that shows anything it lights, or when the
-// page has nothing else to do after start-up, whichever comes first. A lit object is never drawn
-// without it, so an object's look does not change once it is on screen.
+// without it and makes it once, before the first frame that shows anything it lights. A lit
+// object is never drawn without it, so an object's look does not change once it is on screen.
 import * as THREE from 'three';
 import { RoomEnvironment } from 'three/examples/jsm/environments/RoomEnvironment.js';
 

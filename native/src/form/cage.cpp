@@ -37,27 +37,53 @@ Expected<Cage> clean(const std::vector<P3>& verts, const std::vector<std::vector
 Expected<Topo> Topo::build(const Cage& cage) {
     Topo t;
     t.cage_ = &cage;
-    t.vert_faces_.resize(cage.verts.size());
+    const std::size_t n = cage.verts.size();
+    t.vert_faces_.resize(n);
+    // Every face side as (edge, face), sorted: runs of one edge with its faces in face order.
+    std::vector<std::pair<EdgeKey, std::size_t>> sides;
     for (std::size_t f = 0; f < cage.faces.size(); ++f) {
         const auto& face = cage.faces[f];
         for (std::size_t i = 0; i < face.size(); ++i) {
-            auto& on_edge = t.edge_faces_[edge_key(face[i], face[(i + 1) % face.size()])];
-            on_edge.push_back(f);
-            if (on_edge.size() > 2) return std::unexpected(std::string(kNonManifold));
+            sides.emplace_back(edge_key(face[i], face[(i + 1) % face.size()]), f);
             t.vert_faces_[face[i]].push_back(f);
         }
     }
-    for (const auto& [key, on_edge] : t.edge_faces_) {
-        if (on_edge.size() == 1 || cage.creases.contains(key)) t.sharp_.insert(key);
+    std::ranges::sort(sides);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        if (i == 0 || sides[i].first != sides[i - 1].first) {
+            t.edges_.push_back({sides[i].first});
+        } else if (t.edges_.back().count == 2) {
+            return std::unexpected(std::string(kNonManifold));
+        }
+        auto& edge = t.edges_.back();
+        edge.slots[edge.count++] = sides[i].second;
     }
-    t.kinds_.reserve(cage.verts.size());
-    for (std::size_t v = 0; v < cage.verts.size(); ++v) t.kinds_.push_back(t.classify(v));
+    t.sharp_.resize(t.edges_.size());
+    t.adj_start_.assign(n + 1, 0);
+    for (std::size_t e = 0; e < t.edges_.size(); ++e) {
+        const auto& edge = t.edges_[e];
+        t.sharp_[e] = edge.count == 1 || cage.creases.contains(edge.key);
+        ++t.adj_start_[edge.key.first + 1];
+        ++t.adj_start_[edge.key.second + 1];
+    }
+    for (std::size_t v = 0; v < n; ++v) t.adj_start_[v + 1] += t.adj_start_[v];
+    t.adj_.resize(t.adj_start_[n]);
+    std::vector<std::size_t> fill(t.adj_start_.begin(), t.adj_start_.end() - 1);
+    for (std::size_t e = 0; e < t.edges_.size(); ++e) {
+        const auto [a, b] = t.edges_[e].key;
+        t.adj_[fill[a]++] = {b, e};
+        t.adj_[fill[b]++] = {a, e};
+    }
+    t.kinds_.reserve(n);
+    for (std::size_t v = 0; v < n; ++v) t.kinds_.push_back(t.classify(v));
     return t;
 }
 
-const std::vector<std::size_t>* Topo::faces_on(std::size_t a, std::size_t b) const {
-    const auto it = edge_faces_.find(edge_key(a, b));
-    return it == edge_faces_.end() ? nullptr : &it->second;
+std::size_t Topo::edge_id(std::size_t a, std::size_t b) const {
+    if (a + 1 >= adj_start_.size()) return kNoEdge;
+    for (std::size_t i = adj_start_[a]; i < adj_start_[a + 1]; ++i)
+        if (adj_[i].first == b) return adj_[i].second;
+    return kNoEdge;
 }
 
 std::vector<std::size_t> Topo::neighbours(std::size_t v) const {
@@ -79,8 +105,7 @@ VClass Topo::classify(std::size_t v) const {
     bool boundary = false;
     for (std::size_t w : neighbours(v)) {
         if (sharp(v, w)) sharp_to.push_back(w);
-        const auto* on_edge = faces_on(v, w);
-        if (on_edge && on_edge->size() == 1) boundary = true;
+        if (faces_on(v, w).size() == 1) boundary = true;
     }
     if (sharp_to.size() >= 3 || (boundary && vert_faces_[v].size() == 1)) return {VKind::corner};
     if (sharp_to.size() == 2) return {VKind::curve, sharp_to[0], sharp_to[1]};
@@ -98,10 +123,9 @@ int Topo::sector(std::size_t f, std::size_t v) const {
         std::size_t w = towards_next ? first[(i + 1) % n] : first[(i + n - 1) % n];
         while (true) {
             if (sharp(v, w)) break;
-            const auto* on_edge = faces_on(v, w);
-            if (!on_edge) break;
-            const auto other = std::ranges::find_if(*on_edge, [&](std::size_t g) { return g != current; });
-            if (other == on_edge->end()) break;
+            const auto on_edge = faces_on(v, w);
+            const auto other = std::ranges::find_if(on_edge, [&](std::size_t g) { return g != current; });
+            if (other == on_edge.end()) break;
             const std::size_t g = *other;
             if (g == f) return total;
             ++count;
@@ -172,10 +196,10 @@ Expected<Cage> subdivide(const Cage& cage) {
             out.verts.push_back(mul(add(add(mul(P[v], m - 3), q), mul(r, 2)), 1.0 / m));
         }
     }
-    std::map<EdgeKey, std::size_t> edge_point;
-    for (const auto& [key, on_edge] : topo.edge_faces()) {
-        const auto [a, b] = key;
-        edge_point.emplace(key, out.verts.size());
+    const std::size_t first_edge_point = out.verts.size();
+    for (const auto& edge : topo.edge_faces()) {
+        const auto [a, b] = edge.key;
+        const auto on_edge = edge.faces();
         if (topo.sharp(a, b) || on_edge.size() < 2) {
             out.verts.push_back(mul(add(P[a], P[b]), 0.5));
         } else {
@@ -185,6 +209,7 @@ Expected<Cage> subdivide(const Cage& cage) {
     const std::size_t first_face_point = out.verts.size();
     out.verts.insert(out.verts.end(), face_points.begin(), face_points.end());
 
+    const auto edge_point = [&](std::size_t a, std::size_t b) { return first_edge_point + topo.edge_id(a, b); };
     out.faces.reserve(cage.faces.size() * 4);
     for (std::size_t f = 0; f < cage.faces.size(); ++f) {
         const auto& c = cage.faces[f];
@@ -192,14 +217,14 @@ Expected<Cage> subdivide(const Cage& cage) {
         for (std::size_t i = 0; i < k; ++i) {
             const std::size_t next = c[(i + 1) % k], prev = c[(i + k - 1) % k];
             out.faces.push_back(
-                {c[i], edge_point.at(edge_key(c[i], next)), first_face_point + f, edge_point.at(edge_key(prev, c[i]))});
+                {c[i], edge_point(c[i], next), first_face_point + f, edge_point(prev, c[i])});
         }
     }
     for (const auto& key : cage.creases) {
-        const auto it = edge_point.find(key);
-        if (it == edge_point.end()) continue;
-        out.creases.insert(edge_key(key.first, it->second));
-        out.creases.insert(edge_key(it->second, key.second));
+        const std::size_t e = topo.edge_id(key.first, key.second);
+        if (e == Topo::kNoEdge) continue;
+        out.creases.insert(edge_key(key.first, first_edge_point + e));
+        out.creases.insert(edge_key(first_edge_point + e, key.second));
     }
     return out;
 }

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <expected>
-#include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +42,14 @@ Expected<Cage> clean(const std::vector<P3>& verts, const std::vector<std::vector
 
 enum class VKind { smooth, curve, corner };
 
+// A cage edge and the faces on it, in face order (a face twice when it runs along the edge twice).
+struct EdgeFaces {
+    EdgeKey key;
+    std::array<std::size_t, 2> slots{};
+    std::size_t count = 0;
+    std::span<const std::size_t> faces() const { return {slots.data(), count}; }
+};
+
 struct VClass {
     VKind kind = VKind::smooth;
     std::size_t a = 0, b = 0;  // a curve's neighbours across its two sharp edges
@@ -55,10 +63,20 @@ public:
     const Cage& cage() const { return *cage_; }
     // The faces at each vertex, a face once per occurrence of the vertex in it.
     const std::vector<std::vector<std::size_t>>& vert_faces() const { return vert_faces_; }
-    // The faces on each edge, in face order; the map's order is the edge order of a refinement step.
-    const std::map<EdgeKey, std::vector<std::size_t>>& edge_faces() const { return edge_faces_; }
-    bool sharp(std::size_t a, std::size_t b) const { return sharp_.contains(edge_key(a, b)); }
-    const std::vector<std::size_t>* faces_on(std::size_t a, std::size_t b) const;
+    // Every edge in the order of its key: the edge order of a refinement step.
+    const std::vector<EdgeFaces>& edge_faces() const { return edges_; }
+    static constexpr std::size_t kNoEdge = static_cast<std::size_t>(-1);
+    // The edge's place in edge_faces(), kNoEdge when a and b share no edge.
+    std::size_t edge_id(std::size_t a, std::size_t b) const;
+    bool sharp(std::size_t a, std::size_t b) const {
+        const std::size_t e = edge_id(a, b);
+        return e != kNoEdge && sharp_[e];
+    }
+    // The faces on the edge, none when there is no such edge.
+    std::span<const std::size_t> faces_on(std::size_t a, std::size_t b) const {
+        const std::size_t e = edge_id(a, b);
+        return e == kNoEdge ? std::span<const std::size_t>{} : edges_[e].faces();
+    }
     const VClass& kind(std::size_t v) const { return kinds_[v]; }
 
     std::vector<std::size_t> neighbours(std::size_t v) const;
@@ -71,8 +89,11 @@ public:
 private:
     const Cage* cage_ = nullptr;
     std::vector<std::vector<std::size_t>> vert_faces_;
-    std::map<EdgeKey, std::vector<std::size_t>> edge_faces_;
-    std::set<EdgeKey> sharp_;
+    std::vector<EdgeFaces> edges_;
+    std::vector<bool> sharp_;
+    // Each vertex's edges, (other end, edge id), vertex v's from adj_start_[v] to adj_start_[v + 1].
+    std::vector<std::size_t> adj_start_;
+    std::vector<std::pair<std::size_t, std::size_t>> adj_;
     std::vector<VClass> kinds_;
 };
 

@@ -6,7 +6,6 @@
 #include <deque>
 #include <limits>
 #include <optional>
-#include <set>
 
 namespace form {
 
@@ -48,12 +47,12 @@ public:
             if (used[f]) continue;
             used[f] = true;
             std::deque<std::deque<Cell>> rows{{Cell{f, 0}}};
-            std::set<std::size_t> in_grid{f};
+            grid_of_[f] = out.size();
             bool grew = true;
             while (grew) {
                 grew = false;
                 for (int dir = kPlusU; dir <= kMinusV; ++dir)
-                    grew = grow(rows, in_grid, used, static_cast<Dir>(dir)) || grew;
+                    grew = grow(rows, out.size(), used, static_cast<Dir>(dir)) || grew;
             }
             out.push_back(emit(rows));
         }
@@ -77,10 +76,9 @@ private:
     std::optional<Cell> neighbour(const Cell& c, Dir d) const {
         const auto [a, b] = side_edge(c, d);
         if (topo_.sharp(a, b)) return std::nullopt;
-        const auto* on_edge = topo_.faces_on(a, b);
-        if (!on_edge) return std::nullopt;
-        const auto other = std::ranges::find_if(*on_edge, [&](std::size_t g) { return g != c.face; });
-        if (other == on_edge->end()) return std::nullopt;
+        const auto on_edge = topo_.faces_on(a, b);
+        const auto other = std::ranges::find_if(on_edge, [&](std::size_t g) { return g != c.face; });
+        if (other == on_edge.end()) return std::nullopt;
         const auto& q = faces_[c.face];
         const auto& g = faces_[*other];
         const int k = c.rot;
@@ -135,8 +133,7 @@ private:
         return true;
     }
 
-    bool grow(std::deque<std::deque<Cell>>& rows, std::set<std::size_t>& in_grid, std::vector<bool>& used,
-              Dir d) const {
+    bool grow(std::deque<std::deque<Cell>>& rows, std::size_t grid, std::vector<bool>& used, Dir d) {
         std::vector<Cell> side;
         if (d == kPlusU || d == kMinusU) {
             for (const auto& row : rows) side.push_back(d == kPlusU ? row.back() : row.front());
@@ -145,15 +142,14 @@ private:
             side.assign(row.begin(), row.end());
         }
         std::vector<Cell> strip;
-        std::set<std::size_t> strip_faces;
+        ++strip_;
         for (const Cell& c : side) {
             const auto n = neighbour(c, d);
-            if (!n || used[n->face] || !strip_faces.insert(n->face).second) return false;
+            if (!n || used[n->face] || strip_of_[n->face] == strip_) return false;
+            strip_of_[n->face] = strip_;
             const auto [a, b] = side_edge(*n, d);
-            if (const auto* outer = topo_.faces_on(a, b)) {
-                for (std::size_t g : *outer)
-                    if (g != n->face && in_grid.contains(g)) return false;
-            }
+            for (std::size_t g : topo_.faces_on(a, b))
+                if (g != n->face && grid_of_[g] == grid) return false;
             strip.push_back(*n);
         }
         const Dir along = (d == kPlusU || d == kMinusU) ? kPlusV : kPlusU;
@@ -163,7 +159,7 @@ private:
         }
         for (const Cell& c : strip) {
             used[c.face] = true;
-            in_grid.insert(c.face);
+            grid_of_[c.face] = grid;
         }
         switch (d) {
             case kPlusU:
@@ -208,6 +204,10 @@ private:
     const std::vector<std::vector<std::size_t>>& faces_;
     const std::vector<Poles>& patches_;
     double tol_;
+    // The grid each face joined and the last strip that tried to take it, both by number.
+    std::vector<std::size_t> grid_of_ = std::vector<std::size_t>(faces_.size(), static_cast<std::size_t>(-1));
+    std::vector<std::size_t> strip_of_ = std::vector<std::size_t>(faces_.size(), 0);
+    std::size_t strip_ = 0;
 };
 
 }  // namespace

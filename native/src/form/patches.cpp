@@ -2,8 +2,6 @@
 #include "form/patches.h"
 
 #include <cmath>
-#include <cstdint>
-#include <unordered_map>
 
 namespace form {
 
@@ -29,16 +27,17 @@ public:
         const std::size_t n = cage_.verts.size();
         corners_.resize(n);
         for (std::size_t v = 0; v < n; ++v) corners_[v] = corner(v);
+        edges_.resize(2 * topo_.edge_faces().size());
         for (const auto& entry : topo_.edge_faces()) {
-            const auto [a, b] = entry.first;
-            edges_[directed(a, b)] = edge(a, b);
-            edges_[directed(b, a)] = edge(b, a);
+            const auto [a, b] = entry.key;
+            edges_[slot(a, b)] = edge(a, b);
+            edges_[slot(b, a)] = edge(b, a);
         }
         for (std::size_t v = 0; v < n; ++v) project(v);
     }
 
     const P3& corner_at(std::size_t v) const { return corners_[v]; }
-    const P3& edge_at(std::size_t v, std::size_t w) const { return edges_.at(directed(v, w)); }
+    const P3& edge_at(std::size_t v, std::size_t w) const { return edges_[slot(v, w)]; }
 
     // The interior point of quad f at its corner position i.
     P3 interior(std::size_t f, std::size_t i) const {
@@ -50,9 +49,8 @@ public:
     }
 
 private:
-    static std::uint64_t directed(std::size_t v, std::size_t w) {
-        return (static_cast<std::uint64_t>(v) << 32) | static_cast<std::uint64_t>(w);
-    }
+    // The edge point of edge (v, w) next to v: two per edge, the smaller end's first.
+    std::size_t slot(std::size_t v, std::size_t w) const { return 2 * topo_.edge_id(v, w) + (v < w ? 0 : 1); }
 
     P3 interior_at(std::size_t f, std::size_t v) const {
         const std::size_t i = position(cage_.faces[f], v);
@@ -73,7 +71,7 @@ private:
     P3 edge(std::size_t v, std::size_t w) const {
         const auto& P = cage_.verts;
         if (topo_.sharp(v, w) && topo_.kind(v).kind != VKind::smooth) return mul(add(mul(P[v], 2), P[w]), 1.0 / 3);
-        const auto& on_edge = *topo_.faces_on(v, w);
+        const auto on_edge = topo_.faces_on(v, w);
         P3 sum{};
         for (std::size_t f : on_edge) sum = add(sum, interior_at(f, v));
         return mul(sum, 1.0 / static_cast<double>(on_edge.size()));
@@ -99,7 +97,7 @@ private:
         if (length < 1e-12) return;
         normal = mul(normal, 1 / length);
         for (std::size_t w : ring) {
-            P3& q = edges_[directed(v, w)];
+            P3& q = edges_[slot(v, w)];
             q = sub(q, mul(normal, dot(sub(q, c), normal)));
         }
     }
@@ -107,7 +105,7 @@ private:
     const Topo& topo_;
     const Cage& cage_;
     std::vector<P3> corners_;
-    std::unordered_map<std::uint64_t, P3> edges_;
+    std::vector<P3> edges_;
 };
 
 bool all_quads(const Cage& cage) {

@@ -39,7 +39,6 @@
 #include "kernel.h"
 #include "kernel_docs.h"
 #include "lib/args.h"
-#include "lib/heap.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
 #include "mesh.h"
@@ -507,13 +506,3 @@ BENCHMARK(BM_PeerPicks_Plate)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerPicks_PlateDeepened)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The heap as the program sets it at start, so that the job and its twins run as they do there.
-int main(int argc, char** argv) {
-    lib::keep_kernel_blocks_in_heap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -31,7 +31,6 @@
 
 #include "best_time.h"
 #include "kernel_docs.h"
-#include "lib/heap.h"
 #include "lib/rebuild_reply.h"
 #include "recipes.h"
 
@@ -284,13 +283,3 @@ BENCHMARK(BM_Job_Features_EditLast)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark
 BENCHMARK(BM_Job_Features_EditMiddle)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-// The heap as the program sets it at start, so that the job and its twins run as they do there.
-int main(int argc, char** argv) {
-    lib::keep_kernel_blocks_in_heap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

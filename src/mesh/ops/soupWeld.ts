@@ -13,7 +13,8 @@
 // by its rounded point. A soup's triangles come in runs over the surface, so a corner met again
 // is mostly found there with one memory access.
 import { bitsHash, cornerHash } from './cornerTable';
-import { cornerTally, joinedRoot, partForest, rootOf } from './partForest';
+import { inFirstUse } from './firstUse';
+import { joinedRoot, rootOf } from './partForest';
 import { PointTable } from './pointTable';
 import { trimmed } from './trimmed';
 // imported functions held in module constants: a module loader may reach an import through a
@@ -234,7 +235,7 @@ export function weldSoup(
   if (corners < nv) settleUnused(positions, indices, inverse, table);
   const { keys, count } = table;
   const welded = trimmed(out, m * 3);
-  if (stray) return inFirstUse(welded, keys, count, parts);
+  if (stray) return inFirstUse(welded, count, (p) => keys[p * 4 + 3], parts);
   return {
     indices: welded,
     vertices: count,
@@ -263,22 +264,4 @@ function settleUnused(positions: Float32Array, indices: Uint32Array, inverse: nu
     const p = table.find(x, y, z, hashOf(x, y, z));
     if (p >= 0 && v < keys[p * 4 + 3]) keys[p * 4 + 3] = v;
   }
-}
-
-/**
- * The welding renumbered in order of first use, for when a collapsed triangle added points: those
- * it alone used are left out, and the parts are joined again over the new numbers.
- */
-function inFirstUse(indices: Uint32Array, keys: Int32Array, count: number, parts: boolean): SoupWeld {
-  const number = new Int32Array(count).fill(-1);
-  let used = 0;
-  for (let i = 0; i < indices.length; i++) {
-    const p = indices[i];
-    if (number[p] < 0) number[p] = used++;
-    indices[i] = number[p];
-  }
-  const source = new Int32Array(used);
-  for (let p = 0; p < count; p++) if (number[p] >= 0) source[number[p]] = keys[p * 4 + 3];
-  const part = parts ? partForest(used, indices) : null;
-  return { indices, vertices: used, source, stride: 1, part, tally: part ? cornerTally(used, indices) : null };
 }

@@ -6,7 +6,7 @@
 // increasing order, a far or non-finite point), the welding in TypeScript answers, with the same
 // result to the vertex order.
 import type { Mesh } from '../types';
-import { cornerTally, partForest } from './partForest';
+import { inFirstUse } from './firstUse';
 import type { SoupWeld } from './soupWeld';
 import { trimmed } from './trimmed';
 
@@ -202,8 +202,10 @@ export function weldInWasm(mesh: Mesh, inverse: number, parts: boolean): Mesh | 
     if (kept >= 0) {
       if (w.weld_corners() < nv) settleUnused(w, positions, indices, inverse);
       const welded = trimmed(out, kept * 3);
-      if (w.weld_stray()) answer = inFirstUse(w, welded, parts);
-      else answer = parts ? keptParts(w, positions, welded) : { positions: gather(w, positions), indices: welded };
+      if (w.weld_stray()) {
+        const { table, stride } = pointTable(w);
+        answer = inFirstUse(welded, w.weld_points(), (p) => table[p * stride + FIRST], parts);
+      } else answer = parts ? keptParts(w, positions, welded) : { positions: gather(w, positions), indices: welded };
       answers++;
     }
   }
@@ -252,24 +254,6 @@ function keptParts(w: WeldExports, positions: Float32Array, indices: Uint32Array
   return { positions: gather(w, positions, kept), indices: trimmed(indices, n) };
 }
 
-/**
- * The welding renumbered in order of first use, for when a collapsed triangle added points: those
- * it alone used are left out, and the parts are joined again over the new numbers.
- */
-function inFirstUse(w: WeldExports, indices: Uint32Array, parts: boolean): SoupWeld {
-  const { table, stride } = pointTable(w);
-  const number = new Int32Array(w.weld_points()).fill(-1);
-  let used = 0;
-  for (let i = 0; i < indices.length; i++) {
-    const p = indices[i];
-    if (number[p] < 0) number[p] = used++;
-    indices[i] = number[p];
-  }
-  const source = new Int32Array(used);
-  for (let p = 0; p < number.length; p++) if (number[p] >= 0) source[number[p]] = table[p * stride + FIRST];
-  const part = parts ? partForest(used, indices) : null;
-  return { indices, vertices: used, source, stride: 1, part, tally: part ? cornerTally(used, indices) : null };
-}
 /**
  * A module's memory only grows: once welding has rested a while after a large one, a fresh
  * instance takes the old one's place, so a scan's tables are not kept for the whole session.

@@ -1,10 +1,12 @@
 // Hollowing a solid to a wall thickness with named faces opened. No single OpenCASCADE
 // construction shells every body, so px_shell walks a ladder of roads: four settings of the
 // join-offset thick solid, an inner offset cut out of the body, and a simple offset of the body's
-// remaining faces (tried first for smooth form bodies, whose B-spline faces the join offset
-// handles badly; it is tried only where the remaining faces meet in smooth form seams). A closed shell (no face opened)
-// is the body less its inward offset. Every road starts from the body itself, every attempt swallows its own failures,
-// and the first candidate that is valid and has a plausible volume is the answer.
+// remaining faces. The simple offset comes first for smooth form bodies (the join offset handles
+// their B-spline faces badly), where the remaining faces meet in smooth form seams; for every other
+// body it is the last road, taken only when its wall holds a plausible volume, since faces offset
+// one by one leave the corners of sharp edges out. A closed shell (no face opened) is the body less
+// its inward offset. Every road starts from the body itself, every attempt swallows its own
+// failures, and the first candidate that is valid and has a plausible volume is the answer.
 #include <cmath>
 #include <string_view>
 
@@ -196,10 +198,10 @@ int shell(int id, int n, const double* points, double t) {
         const TopoDS_Shape result = offset_and_cut(body, open, t, v0);
         if (!result.IsNull()) return put(result);
     }
-    // the last resort: smooth form bodies as above, other form bodies only with a wall of plausible
-    // volume; bodies without form faces as they always were
+    // the last resort: smooth form bodies as above, every other body only with a wall of plausible
+    // volume
     if (!open.IsEmpty()) {
-        const TopoDS_Shape result = simple_shell(body, open, t, v0, !smooth && hasFormFaces(body));
+        const TopoDS_Shape result = simple_shell(body, open, t, v0, !smooth);
         if (!result.IsNull()) return put(result);
     }
     fail(kShellFailed);

@@ -50,7 +50,10 @@ std::vector<Row> rows() {
         plate("plate extruded 16 instead of 10", Plate{.depth = 16}),
         plate("plate extruded 7", Plate{.depth = 7}),
         plate("plate sketched 100 wide", Plate{.width = 100}),
-        plate("plate sketched 60 wide", Plate{.width = 60}),
+        // The third column of counterbores now cuts 0.5 mm notches into the plate's side: no offset
+        // road makes that wall, and the faces offset one by one leave its corners out (a wall of
+        // 57% of its faces' area times the thickness), so the shell is refused, not made thin.
+        lost(plate("plate sketched 60 wide", Plate{.width = 60}), "sh1", "shell failed"),
         plate("plate sketched 45 long", Plate{.length = 45}),
         plate("plate's corners rounded 8 under the holes", Plate{.fillet = 8}),
         plate("plate's counterbores 4 deep", Plate{.cb_depth = 4}),

@@ -216,8 +216,7 @@ Expected<Cage> subdivide(const Cage& cage) {
         const std::size_t k = c.size();
         for (std::size_t i = 0; i < k; ++i) {
             const std::size_t next = c[(i + 1) % k], prev = c[(i + k - 1) % k];
-            out.faces.push_back(
-                {c[i], edge_point(c[i], next), first_face_point + f, edge_point(prev, c[i])});
+            out.faces.push_back({c[i], edge_point(c[i], next), first_face_point + f, edge_point(prev, c[i])});
         }
     }
     for (const auto& key : cage.creases) {

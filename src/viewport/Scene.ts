@@ -128,6 +128,8 @@ export class Scene {
   private wanted = true;
   private loop = 0;
   private disposed = false;
+  /** the drawing buffer's size in CSS pixels, as last set */
+  private size = { w: 0, h: 0 };
   private readonly unlisten: (() => void)[] = [];
   // drawing content beyond the bodies
   private readonly lineMats = new LineMaterials();
@@ -246,10 +248,15 @@ export class Scene {
     this.wanted = true;
   }
 
-  /** Follows the host element's size. */
+  /**
+   * Follows the host element's size. An unchanged size leaves the drawing buffer alone: setting a
+   * canvas's size allocates its buffer afresh and wipes the picture, which costs a frame.
+   */
   resize(): void {
     const w = Math.max(1, this.host.clientWidth);
     const h = Math.max(1, this.host.clientHeight);
+    if (w === this.size.w && h === this.size.h) return;
+    this.size = { w, h };
     this.renderer.setSize(w, h, false);
     this.rig.setAspect(w / h);
     this.lineMats.setResolution(w, h);
@@ -514,6 +521,7 @@ export class Scene {
   }
 
   setTheme(theme: SceneTheme): void {
+    if (theme === this.theme) return;
     this.theme = theme;
     this.paletteChanged();
   }

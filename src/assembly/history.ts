@@ -1,17 +1,28 @@
 // The assembly's own undo history: every change of the document is one step (at most 81 states
 // kept), a live change (a drag, a preview) none. Each change is solved and recomposed at once.
 import { useStore } from '../model/store';
+import { liveCommand, withoutLiveChanges } from './commands/beside';
 import { cancelTool } from './commands/end';
 import { refresh } from './refresh';
 import { ASM_HISTORY_LIMIT, useAsm } from './state';
 import type { AsmDoc } from './types';
 
-/** Replaces the document as one undo step; `before` is the state the step returns to. */
+/**
+ * Replaces the document as one undo step; `before` is the state the step returns to. While a
+ * command changes the document live, the step returns to where the command started, and the
+ * command's Cancel keeps the change.
+ */
 export function commitAsm(next: AsmDoc, before?: AsmDoc): void {
   const s = useAsm.getState();
   if (!s.doc) return;
-  const past = [...s.past.slice(-(ASM_HISTORY_LIMIT - 1)), before ?? s.doc];
-  useAsm.setState({ doc: next, past, future: [] });
+  const command = before ? null : liveCommand(s.tool);
+  const past = [...s.past.slice(-(ASM_HISTORY_LIMIT - 1)), before ?? command?.before ?? s.doc];
+  if (command) {
+    const kept = withoutLiveChanges(next, s.doc, command.before, command.editId);
+    useAsm.setState({ doc: next, past, future: [], tool: { ...command, before: kept } });
+  } else {
+    useAsm.setState({ doc: next, past, future: [] });
+  }
   useStore.getState().markUnsaved();
   refresh();
 }

@@ -445,6 +445,71 @@ describe('the animation', () => {
   });
 });
 
+describe('a change made while a command changes the document live', () => {
+  const names = () => doc().occurrences.map((o) => o.name);
+  const deleteO4 = () => {
+    useAsm.setState({ sel: [{ kind: 'occ', id: 'o4' }] });
+    asm.deleteSelection();
+  };
+  it.each([
+    [
+      'a rename during Move',
+      () => {
+        asm.startMove(['o3']);
+        asm.moveBy(['o3'], at(10));
+      },
+      () => asm.renameOcc('o2', 'Crank'),
+      (d: AsmDoc) => expect(d.occurrences.map((o) => o.name)).toEqual(['Crank:1', 'Crank:2', 'Crank:3', 'Crank:4']),
+    ],
+    [
+      'a delete during Drive Joints',
+      () => {
+        asm.startDrive(joint('Revolute1').id);
+        asm.setJointValues(joint('Revolute1').id, [30]);
+      },
+      deleteO4,
+      (d: AsmDoc) => expect(d.occurrences.map((o) => o.id)).toEqual(['o1', 'o2', 'o3']),
+    ],
+    [
+      'a joint renamed while another is edited',
+      () => {
+        asm.editJoint(joint('Revolute1').id);
+        asm.updateJointDraft({ values: [40] });
+      },
+      () => asm.renameJoint(joint('Slider1').id, 'Guide'),
+      (d: AsmDoc) => expect(d.joints.map((j) => j.name)).toEqual(['Revolute1', 'Guide']),
+    ],
+  ])("%s is kept by Cancel without the command's own changes, and undo takes it back", (_, start, change, kept) => {
+    makeJoint('revolute', pick('o2'), pick('o1'));
+    makeJoint('slider', pick('o3'), pick('o2'));
+    const before = doc();
+    start();
+    change();
+    asm.cancelTool();
+    kept(doc());
+    expect(doc().occurrences.map((o) => o.T)).toEqual(
+      before.occurrences.filter((o) => doc().occurrences.some((x) => x.id === o.id)).map((o) => o.T),
+    );
+    expect(doc().joints.map((j) => j.values)).toEqual(before.joints.map((j) => j.values));
+    asm.undoAsm();
+    expect(doc()).toEqual(before);
+  });
+
+  it('OK keeps both, as two undo steps: the change, then what the command did', () => {
+    const before = doc();
+    asm.startMove(['o3']);
+    asm.moveBy(['o3'], at(10));
+    asm.renameOcc('o2', 'Crank');
+    asm.moveBy(['o3'], at(10));
+    asm.okTool();
+    expect([names()[2], place('o3')[12]]).toEqual(['Crank:3', 120]);
+    asm.undoAsm();
+    expect([names()[2], place('o3')[12]]).toEqual(['Crank:3', 100]);
+    asm.undoAsm();
+    expect(doc()).toEqual(before);
+  });
+});
+
 describe('a running command and the history, the file and the tab', () => {
   it('redo cancels the running command before it takes the redone document', () => {
     const j = makeJoint('revolute', pick('o2'), pick('o1'));

@@ -5,6 +5,7 @@
 import { drawOverlay } from '../hooks';
 import { refresh } from '../refresh';
 import { useAsm } from '../state';
+import { liveCommand } from './beside';
 import { stopAnimation } from './frame';
 
 export function cancelTool(): void {
@@ -14,8 +15,8 @@ export function cancelTool(): void {
   const draftId = tool.draft?.id;
   const rest =
     draftId && draftId in status ? Object.fromEntries(Object.entries(status).filter(([k]) => k !== draftId)) : status;
-  const restores = tool.before && (tool.kind === 'joint' || tool.kind === 'move' || tool.kind === 'drive');
-  useAsm.setState(restores ? { tool: null, status: rest, doc: tool.before } : { tool: null, status: rest });
+  const restores = liveCommand(tool);
+  useAsm.setState(restores ? { tool: null, status: rest, doc: restores.before } : { tool: null, status: rest });
   if (restores) refresh();
   else drawOverlay();
 }

@@ -6,7 +6,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { loadWorkbenchModule, openWorkbench } from './harness.mjs';
+import { loadWorkbenchModule, messageMark, openWorkbench, shownMessage } from './harness.mjs';
 
 // A 20 × 20 × 10 plate less its Ø8 hole.
 const PLATE_VOLUME = 4000 - Math.PI * 160;
@@ -80,8 +80,9 @@ describe('exporting a part through the browser front end', () => {
     );
     await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 1);
     await page.locator('.file-btn').click();
+    const mark = await messageMark(page);
     await page.locator('.file-menu .menu-item', { hasText: 'Export STEP…' }).click();
-    await page.waitForFunction(() => window.__plovex.store.getState().message?.text === 'Exported menu.step');
+    await shownMessage(page, 'Exported menu.step', mark);
     assert.match(readFileSync(join(folder, 'menu.step'), 'latin1'), /PRODUCT\('Plate'/);
     await page.locator('.file-btn').click();
     await page.locator('.file-menu .menu-item', { hasText: 'Import STEP…' }).click();

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import { formProbe } from './form_kit.mjs';
-import { frames, openWorkbench } from './harness.mjs';
+import { frames, messageMark, openWorkbench, shownMessage } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 
@@ -110,10 +110,9 @@ describe('form environment', () => {
   it('Escape clears the selection, then says how to leave', async () => {
     await page.keyboard.press('Escape');
     assert.deepEqual((await state()).sel.verts, []);
+    const mark = await messageMark(page);
     await page.keyboard.press('Escape');
-    await page.waitForFunction(
-      () => window.__plovex.store.getState().message?.text === 'Click Finish Form to leave the form',
-    );
+    await shownMessage(page, 'Click Finish Form to leave the form', mark);
     assert.equal((await state()).active, true);
   });
 

@@ -113,6 +113,32 @@ export async function afterViewFlight(page) {
   await frames(page);
 }
 
+/** How many messages the page has shown so far: a mark for `shownMessage`. */
+export function messageMark(page) {
+  return page.evaluate(() => window.__plovex.messages().length);
+}
+
+/**
+ * The first message shown after `mark` whose text matches `pattern` (a string matches whole), as
+ * { text, level }, waited for. It is read from the page's record of every message shown, not from
+ * the message showing now: a message clears itself 4 s after it shows, and on a busy machine that
+ * can happen before a test looks.
+ */
+export async function shownMessage(page, pattern, mark) {
+  const want = typeof pattern === 'string' ? { text: pattern } : { source: pattern.source, flags: pattern.flags };
+  const found = await page.waitForFunction(
+    ({ want, mark }) =>
+      window.__plovex
+        .messages()
+        .slice(mark)
+        .find((m) =>
+          want.text !== undefined ? m.text === want.text : new RegExp(want.source, want.flags).test(m.text),
+        ),
+    { want, mark },
+  );
+  return found.jsonValue();
+}
+
 /**
  * Launches headless Debian Chromium with the flags this project's tests use. Playwright gives every
  * launch a fresh, empty profile folder of its own.

@@ -8,7 +8,7 @@ import { mkdirSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startServer } from './harness.mjs';
+import { launchBrowser, messageMark, shownMessage, startServer } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 
@@ -48,7 +48,6 @@ describe('mesh environment', () => {
   const stl = join(dir, 'cube.stl');
   const out = join(dir, 'out.stl');
   const design = join(dir, 'Scan.plovex');
-  const message = () => page.evaluate(() => window.__plovex.store.getState().message?.text ?? '');
   const stats = () => page.locator('[data-testid="mesh-stats"]').textContent();
   const tool = (name) => page.locator('[aria-label="Mesh tools"]').getByRole('button', { name, exact: true });
 
@@ -82,9 +81,9 @@ describe('mesh environment', () => {
   });
 
   it('imports an STL cube through the open dialog, welded, with its counts and browser row', async () => {
+    const mark = await messageMark(page);
     await tool('Import Mesh').click();
-    await page.waitForFunction(() => /^cube\.stl: /.test(window.__plovex.store.getState().message?.text ?? ''));
-    assert.equal(await message(), 'cube.stl: 12 triangles, 0 hole(s)');
+    assert.equal((await shownMessage(page, /^cube\.stl: /, mark)).text, 'cube.stl: 12 triangles, 0 hole(s)');
     assert.equal(await stats(), '12 triangles · 8 vertices · 0 hole(s)');
     const rows = await page.$$eval('.browser-scroll > .tree-row', (r) => r.map((x) => x.textContent));
     const at = rows.indexOf('Mesh Bodies');
@@ -129,9 +128,9 @@ describe('mesh environment', () => {
   });
 
   it('runs Reduce through the simplifier, which the page may compile', async () => {
+    const mark = await messageMark(page);
     await tool('Reduce').click();
-    await page.waitForFunction(() => /^Reduce/.test(window.__plovex.store.getState().message?.text ?? ''));
-    assert.match(await message(), /^Reduced to \d+ triangles$/);
+    assert.match((await shownMessage(page, /^Reduce/, mark)).text, /^Reduced to \d+ triangles$/);
     await page.keyboard.press('Control+z');
     await page.waitForFunction(() =>
       document.querySelector('[data-testid="mesh-stats"]')?.textContent?.startsWith('12 triangles'),
@@ -139,8 +138,9 @@ describe('mesh environment', () => {
   });
 
   it('exports the cube as a binary STL of 684 bytes', async () => {
+    const mark = await messageMark(page);
     await tool('Export STL').click();
-    await page.waitForFunction(() => window.__plovex.store.getState().message?.text === 'STL saved');
+    await shownMessage(page, 'STL saved', mark);
     assert.equal(statSync(out).size, 684);
     assert.equal(readFileSync(out).readUInt32LE(80), 12);
   });

@@ -9,7 +9,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { HANG_LIMIT_MS } from './harness.mjs';
+import { HANG_LIMIT_MS, messageMark, shownMessage } from './harness.mjs';
 import { plateExtrusion, plateSketch, openPlate, SHOTS } from './plate_kit.mjs';
 
 /** A small window: the tracer's first sample takes about a minute on the software renderer. */
@@ -136,8 +136,9 @@ describe('the render studio', () => {
       const c = document.querySelector('.viewport-canvas');
       return [c.width, c.height];
     });
+    const mark = await messageMark(page);
     await button('Save Image').click();
-    await page.waitForFunction(() => window.__plovex.store.getState().message?.text === 'Saved Plate.png');
+    await shownMessage(page, 'Saved Plate.png', mark);
     const png = readFileSync(pngPath);
     assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG');
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], size);

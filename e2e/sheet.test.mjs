@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { rectangleSketch } from './fixtures.mjs';
-import { afterViewFlight, openWorkbench } from './harness.mjs';
+import { afterViewFlight, messageMark, openWorkbench, shownMessage } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 const SKETCH = rectangleSketch({ w: 100, h: 50, fixedOrigin: true });
@@ -27,7 +27,6 @@ describe('sheet metal from the ribbon to the DXF', () => {
   const field = (label) => dialog().locator(`input[aria-label="${label}"]`);
   const button = (label) => page.locator('.rb-body .rb-btn', { has: page.locator(`.rb-label:text-is("${label}")`) });
   const panel = () => page.locator('[data-testid="flat-panel"]');
-  const message = () => st(() => window.__plovex.store.getState().message);
   const settledWith = (id) =>
     page.waitForFunction((fid) => {
       const s = window.__plovex.store.getState();
@@ -122,8 +121,9 @@ describe('sheet metal from the ribbon to the DXF', () => {
   });
 
   it('Export DXF writes the dialog path, which ezdxf reads as the pattern', async () => {
+    const mark = await messageMark(page);
     await panel().locator('.flat-btn', { hasText: 'Export DXF' }).click();
-    await page.waitForFunction(() => window.__plovex.store.getState().message?.text === 'Flat pattern DXF saved');
+    await shownMessage(page, 'Flat pattern DXF saved', mark);
     const py = `import json, sys
 from ezdxf import recover
 doc, auditor = recover.readfile(sys.argv[1])
@@ -143,10 +143,9 @@ print(json.dumps({'fixes': len(auditor.fixes) + len(auditor.errors), 'w': max(xs
   });
 
   it('a write that fails says so', async () => {
+    const mark = await messageMark(page);
     await button('Export DXF').click();
-    await page.waitForFunction(() => /^Export failed: /.test(window.__plovex.store.getState().message?.text ?? ''));
-    const m = await message();
-    assert.equal(m.level, 'error');
+    assert.equal((await shownMessage(page, /^Export failed: /, mark)).level, 'error');
   });
 
   it('Finish Sheet Metal returns to the model and closes the card', async () => {

@@ -2,8 +2,10 @@
 // bridge, rebuild client and export wrapper, and set up documents through the design store. This
 // gives a script in the page nothing it did not have: the page already holds the token and the store.
 // The 3D view lends a reader of what it shows (the bodies' display matrices while a drive plays)
-// and of what its renderer holds on the graphics card.
+// and of what its renderer holds on the graphics card. The messages shown are kept as they come:
+// a message clears itself 4 s after it shows, which a busy machine can outlast before a test reads it.
 import { useStore } from '../model/store';
+import type { Message } from '../model/session';
 import type { RendererMemory } from '../render/install';
 import { exportModel, rebuild } from './api';
 import { hasKernel, invoke, servedByBrowserFrontEnd } from './bridge';
@@ -18,6 +20,7 @@ declare global {
       store: typeof useStore;
       bodyTransforms: () => number[][];
       rendererMemory: () => RendererMemory | null;
+      messages: () => readonly Message[];
     };
   }
 }
@@ -28,8 +31,17 @@ export interface ViewReadout {
   rendererMemory?(): RendererMemory | null;
 }
 
+/** The most messages kept, the oldest let go first. */
+const KEPT_MESSAGES = 500;
+
 export function installAutomation(view: ViewReadout = { bodyTransforms: () => [] }): void {
   if (!servedByBrowserFrontEnd()) return;
+  const shown: Message[] = [];
+  useStore.subscribe((s, prev) => {
+    if (s.messageSeq === prev.messageSeq || !s.message) return;
+    shown.push(s.message);
+    if (shown.length > KEPT_MESSAGES) shown.shift();
+  });
   window.__plovex = {
     invoke,
     hasKernel,
@@ -38,5 +50,6 @@ export function installAutomation(view: ViewReadout = { bodyTransforms: () => []
     store: useStore,
     bodyTransforms: view.bodyTransforms,
     rendererMemory: view.rendererMemory ?? (() => null),
+    messages: () => shown,
   };
 }

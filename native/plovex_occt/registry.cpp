@@ -7,8 +7,10 @@
 #include <limits>
 #include <utility>
 
+#include <BRepLib.hxx>
 #include <OSD.hxx>
 #include <OSD_Parallel.hxx>
+#include <ShapeBuild.hxx>
 #include <Standard_Type.hxx>
 
 #include "form_registry.h"
@@ -128,10 +130,17 @@ namespace {
 // Under ThreadSanitizer the library's parallel loops run on its own thread pool, built on pthread
 // primitives the race detector understands, instead of TBB, whose synchronisation it cannot see
 // (it would report every hand-over of memory between TBB workers as a race).
+// The library makes a few shared objects on their first use without a lock, so two threads making
+// the first one at once can each store their own and free the other's under it: the plane that
+// every 2D edge lies on (hidden-line removal's threads make their lines' edges side by side, and
+// one of them was seen to crash on the plane another had freed) and shape healing's own plane.
+// They are made here, before any thread can ask for them.
 struct Startup {
     Startup() {
         registry();
         form_registry();
+        BRepLib::Plane();
+        ShapeBuild::PlaneXOY();
         constexpr int kTerminal[] = {SIGINT, SIGHUP, SIGQUIT};
         struct sigaction before[std::size(kTerminal)];
         for (std::size_t i = 0; i < std::size(kTerminal); ++i) sigaction(kTerminal[i], nullptr, &before[i]);

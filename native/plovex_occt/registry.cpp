@@ -10,6 +10,7 @@
 #include <BRepLib.hxx>
 #include <OSD.hxx>
 #include <OSD_Parallel.hxx>
+#include <OSD_ThreadPool.hxx>
 #include <ShapeBuild.hxx>
 #include <Standard_Type.hxx>
 
@@ -129,7 +130,10 @@ namespace {
 // them, so Ctrl-C would no longer end the program; those keep the handling they had before.
 // Under ThreadSanitizer the library's parallel loops run on its own thread pool, built on pthread
 // primitives the race detector understands, instead of TBB, whose synchronisation it cannot see
-// (it would report every hand-over of memory between TBB workers as a race).
+// (it would report every hand-over of memory between TBB workers as a race). That pool is made
+// here too, before any thread: made on the first parallel loop, the second thread to use it would
+// find it through the library's uninstrumented once-only guard, which the race detector cannot
+// see, and report the pool's own memory as a race.
 // The library makes a few shared objects on their first use without a lock, so two threads making
 // the first one at once can each store their own and free the other's under it: the plane that
 // every 2D edge lies on (hidden-line removal's threads make their lines' edges side by side, and
@@ -148,6 +152,7 @@ struct Startup {
         for (std::size_t i = 0; i < std::size(kTerminal); ++i) sigaction(kTerminal[i], &before[i], nullptr);
 #if defined(__SANITIZE_THREAD__)
         OSD_Parallel::SetUseOcctThreads(Standard_True);
+        OSD_ThreadPool::DefaultPool();
 #endif
     }
 } const startup;

@@ -152,10 +152,13 @@ TopoDS_Shape offset_and_cut(const TopoDS_Shape& body, const TopTools_ListOfShape
                                  Standard_False, job_range());
             if (!offset.IsDone()) continue;
             const TopoDS_Shape candidate = inner_solid(offset.Shape());
-            if (!candidate.IsNull() && std::abs(signed_volume(candidate)) >= 1e-9) {
-                inner = candidate;
-                break;
-            }
+            if (candidate.IsNull()) continue;
+            // The same body's offset now and then comes out inside out (a negative volume), and
+            // cutting the complement of the inner solid would take the whole body away.
+            const double volume = signed_volume(candidate);
+            if (std::abs(volume) < 1e-9) continue;
+            inner = volume < 0 ? candidate.Reversed() : candidate;
+            break;
         }
         if (inner.IsNull()) return TopoDS_Shape();
         std::optional<TopoDS_Shape> hollow = cut(body, inner);

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { IDENTITY as I, boxPart as part, extrudeFeature, jointOrigin as origin, placedAt as at } from './fixtures.mjs';
-import { frames, launchBrowser, startServer } from './harness.mjs';
+import { frames, launchBrowser, messageAfter, startServer } from './harness.mjs';
 
 const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
 /** Plate (40 × 20 × 5, grounded), Block (10 × 10 × 10) set on its top by a joint, Broken (fails). */
@@ -48,17 +48,6 @@ const tabNames = (page) => page.$$eval('.doc-tab .doc-tab-name', (els) => els.ma
 const composedKeys = (page) =>
   page.evaluate(() => (window.__plovex.store.getState().result?.bodies ?? []).map((b) => b.key));
 
-/** Waits until the status bar's message is `text`, or starts with it when `prefix` is set. */
-async function waitForMessage(page, text, prefix = false) {
-  await page.waitForFunction(
-    ([t, p]) => {
-      const shown = document.querySelector('.statusbar .message')?.textContent ?? '';
-      return p ? shown.startsWith(t) : shown === t;
-    },
-    [text, prefix],
-  );
-}
-
 describe('assemblies in the workbench', () => {
   let dir;
   let files;
@@ -90,10 +79,9 @@ describe('assemblies in the workbench', () => {
   });
 
   it('opens a file of three components: two drawn in place, the failing one named in its message', async () => {
-    await page.click('button[aria-label="Open"]');
+    await messageAfter(page, /^Broken: /, () => page.click('button[aria-label="Open"]'));
     await page.waitForFunction(() => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Kit');
     await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 2);
-    await waitForMessage(page, 'Broken: ', true);
     assert.deepEqual(await composedKeys(page).then((k) => k.map((key) => key.split('/')[0])), ['o1', 'o2']);
     // the block stands on the plate where its joint puts it
     const box = await page.evaluate(() => window.__plovex.store.getState().result.bodies[1].bbox);
@@ -107,8 +95,7 @@ describe('assemblies in the workbench', () => {
   });
 
   it('saves as compact JSON in key order, with the placements solved', async () => {
-    await page.keyboard.press('Control+Shift+S');
-    await waitForMessage(page, 'Saved');
+    await messageAfter(page, 'Saved', () => page.keyboard.press('Control+Shift+S'));
     assert.deepEqual(await tabNames(page), ['Kit copy']);
     const text = readFileSync(files.copy, 'utf8');
     assert.ok(!text.includes('\n') && !text.includes(': '), 'compact');
@@ -141,8 +128,7 @@ describe('assemblies in the workbench', () => {
     );
     assert.deepEqual(await composedKeys(page).then((k) => k.map((key) => key.split('/')[0])), ['o1', 'o2']);
     // saving again writes the same assembly to its own file, without a dialog
-    await page.keyboard.press('Control+S');
-    await waitForMessage(page, 'Saved');
+    await messageAfter(page, 'Saved', () => page.keyboard.press('Control+S'));
     assert.equal(JSON.parse(readFileSync(files.copy, 'utf8')).occurrences.length, 3);
     assert.deepEqual(errors, []);
     await frames(page);
@@ -151,13 +137,15 @@ describe('assemblies in the workbench', () => {
 
   it('exports the assembly as one STEP assembly, and refuses IGES for it', async () => {
     await page.locator('.file-btn').click();
-    await page.locator('.file-menu .menu-item', { hasText: 'Export STEP…' }).click();
-    await waitForMessage(page, 'Exported Kit copy.step (3 parts, 3 components)');
+    await messageAfter(page, 'Exported Kit copy.step (3 parts, 3 components)', () =>
+      page.locator('.file-menu .menu-item', { hasText: 'Export STEP…' }).click(),
+    );
     const step = readFileSync(files.step, 'latin1');
     for (const name of ['Kit copy', 'Plate', 'Block']) assert.match(step, new RegExp(`PRODUCT\\('${name}'`));
     await page.locator('.file-btn').click();
-    await page.locator('.file-menu .menu-item', { hasText: 'Export IGES…' }).click();
-    await waitForMessage(page, 'IGES export works on parts: export STEP for the assembly');
+    await messageAfter(page, 'IGES export works on parts: export STEP for the assembly', () =>
+      page.locator('.file-menu .menu-item', { hasText: 'Export IGES…' }).click(),
+    );
     assert.deepEqual(errors, []);
   });
 });

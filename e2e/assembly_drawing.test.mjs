@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { IDENTITY as I, boxPart, jointOrigin as origin } from './fixtures.mjs';
-import { frames, launchBrowser, startServer } from './harness.mjs';
+import { frames, launchBrowser, messageAfter, startServer } from './harness.mjs';
 
 const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
 const part = (w, h, depth) => ({ ...boxPart(w, h, depth), material: 'Steel' });
@@ -119,14 +119,10 @@ describe('assembly drawings', () => {
 
   it('Auto Balloon adds one balloon per part in the view', async () => {
     await page.locator('.drawing-row.sub').first().click();
-    await ribbon('Auto Balloon').click();
-    await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === '2 balloons added');
+    await messageAfter(page, '2 balloons added', () => ribbon('Auto Balloon').click());
     const texts = await sheetTexts();
     assert.ok(texts.filter((t) => t === '1').length >= 2 && texts.includes('2'), 'the balloons carry the item numbers');
-    await ribbon('Auto Balloon').click();
-    await page.waitForFunction(
-      () => document.querySelector('.statusbar .message')?.textContent === 'Every part in this view has a balloon',
-    );
+    await messageAfter(page, 'Every part in this view has a balloon', () => ribbon('Auto Balloon').click());
     await frames(page);
     await page.screenshot({ path: join(SHOTS, 'assembly-drawing.png') });
   });

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { IDENTITY as I, boxPart as part, placedAt as at } from './fixtures.mjs';
-import { frames, launchBrowser, programPath, startServer } from './harness.mjs';
+import { frames, launchBrowser, messageAfter, programPath, startServer } from './harness.mjs';
 
 const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
 /**
@@ -65,10 +65,6 @@ const occBox = (page, occ) =>
     const b = window.__plovex.store.getState().result?.bodies.find((x) => x.key.startsWith(`${id}/`));
     return b ? b.bbox.map((v) => Math.round(v * 1000) / 1000) : null;
   }, occ);
-
-async function waitForMessage(page, text) {
-  await page.waitForFunction((t) => (document.querySelector('.statusbar .message')?.textContent ?? '') === t, text);
-}
 
 /** The window in the dark and the light theme. */
 async function shoot(page, name) {
@@ -255,8 +251,7 @@ describe('the assembly screens', () => {
   });
 
   it('exports the assembly as STEP from the Assemble tab', async () => {
-    await ribbon(page, 'Export STEP').click();
-    await waitForMessage(page, 'Exported Kit.step (2 parts, 3 components)');
+    await messageAfter(page, 'Exported Kit.step (2 parts, 3 components)', () => ribbon(page, 'Export STEP').click());
     const read = readBack(files.step);
     assert.deepEqual(read.roots, ['Kit']);
     assert.deepEqual(read.parts, ['Plate', 'Block']);
@@ -284,8 +279,7 @@ describe('the assembly screens', () => {
     await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
 
     await page.click('[data-occ="o3"]');
-    await ribbon(page, 'Delete').click();
-    await waitForMessage(page, 'Deleted 1 item  ·  Ctrl+Z brings it back');
+    await messageAfter(page, 'Deleted 1 item  ·  Ctrl+Z brings it back', () => ribbon(page, 'Delete').click());
     assert.deepEqual(await rowNames(page), ['Plate:1', 'Peg:1']);
     await page.click('button[aria-label="Undo"]');
     await page.waitForFunction(() => document.querySelectorAll('.asm-browser [data-occ]').length === 3);

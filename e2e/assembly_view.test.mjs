@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { IDENTITY as I, boxPart as part, placedAt as at } from './fixtures.mjs';
-import { frames, launchBrowser, startServer } from './harness.mjs';
+import { frames, launchBrowser, messageAfter, startServer } from './harness.mjs';
 
 const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
 function linkage() {
@@ -121,10 +121,7 @@ describe('the assembly’s 3D view', () => {
   });
 
   it('leaves the grounded plate where it is and says so; slides the free block', async () => {
-    await drag(['o1', [50, 35, 5]], ['o1', [50, 5, 5]]);
-    await page.waitForFunction(
-      () => document.querySelector('.statusbar .message')?.textContent === 'Plate:1 is grounded',
-    );
+    await messageAfter(page, 'Plate:1 is grounded', () => drag(['o1', [50, 35, 5]], ['o1', [50, 5, 5]]));
     assert.deepEqual(await placement('o1'), I);
     assert.equal(await past(), 0);
     const before = await placement('o3');
@@ -165,10 +162,9 @@ describe('the assembly’s 3D view', () => {
 
   it('edits the block in place on a double click, its neighbours drawn see-through', async () => {
     const p = await clientOf('o3', [5, 5, 10]);
-    await page.mouse.dblclick(p.x, p.y);
+    await messageAfter(page, /^Editing Block in place/, () => page.mouse.dblclick(p.x, p.y));
     await page.waitForFunction(() => window.__plovexAsm.store.getState().editing === 'o3');
     assert.ok((await asm(() => window.__plovexAsm.counts().ghosts)) >= 4, 'surfaces and edges of two neighbours');
-    assert.match(await page.textContent('.statusbar .message'), /^Editing Block in place/);
     await shot('assembly-view-edit-in-place');
     assert.deepEqual(errors, []);
   });

@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { XY as plane } from './fixtures.mjs';
+import { messageAfter } from './harness.mjs';
 import { openPlate, plateExtrusion, plateSketch, SHOTS } from './plate_kit.mjs';
 
 /** A 40 × 20 plate, 10 mm up and 5 mm down, a work plane above it, and a chamfer on no edge. */
@@ -153,10 +154,8 @@ describe('browser tree and timeline', () => {
 
   it('deletes the selected feature with the Delete key, says so, and Ctrl+Z brings it back', async () => {
     await row('WorkPlane1').click();
-    await page.keyboard.press('Delete');
+    await messageAfter(page, 'Deleted WorkPlane1  ·  Ctrl+Z brings it back', () => page.keyboard.press('Delete'));
     assert.deepEqual(await state((s) => s.features.map((f) => f.id)), ['s1', 'e1', 'e2', 'c1']);
-    assert.equal(await state((s) => s.message?.text), 'Deleted WorkPlane1  ·  Ctrl+Z brings it back');
-    await page.getByText('Deleted WorkPlane1  ·  Ctrl+Z brings it back').waitFor();
     // it stood behind the marker, which stays
     assert.equal(await state((s) => s.marker), 2);
     await page.keyboard.press('Control+z');

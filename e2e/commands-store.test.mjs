@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { rectangleSketch } from './fixtures.mjs';
-import { openWorkbench } from './harness.mjs';
+import { messageMark, openWorkbench, shownMessage } from './harness.mjs';
 
 const SKETCH = rectangleSketch();
 
@@ -65,8 +65,9 @@ describe('commands from the keyboard', () => {
     await previewed();
     await patch({ distance: 50, taper: 60 });
     // at once, while the preview of the taper is still being computed
+    const mark = await messageMark(page);
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.__plovex.store.getState().message?.level === 'error');
+    await page.waitForFunction((m) => window.__plovex.messagesSince(m).some((x) => x.level === 'error'), mark);
     const [kind, count] = await state((s) => [s.command?.kind, s.features.length]);
     assert.equal(kind, 'extrude');
     assert.equal(count, 2);
@@ -81,6 +82,7 @@ describe('commands from the keyboard', () => {
     await patch({ edges: [{ body: 0, p: [20, 0, 10] }], radius: 3 });
     await previewed();
     const status = await state((s) => s.result.features.find((f) => f.id === s.command.draft.id));
+    const mark = await messageMark(page);
     await page.keyboard.press('Enter');
     if (status.ok) {
       await page.waitForFunction(() => window.__plovex.store.getState().features.length === 3);
@@ -90,9 +92,9 @@ describe('commands from the keyboard', () => {
       assert.ok(volume < 8000 - 1 && volume > 7900, `volume ${volume}`);
     } else {
       // a service without dress-up rebuilds refuses the fillet: the command stays with the reason
-      const [kind, count, message] = await state((s) => [s.command?.kind, s.features.length, s.message]);
+      assert.deepEqual(await shownMessage(page, status.error, mark), { text: status.error, level: 'error' });
+      const [kind, count] = await state((s) => [s.command?.kind, s.features.length]);
       assert.deepEqual([kind, count], ['fillet', 2]);
-      assert.deepEqual(message, { text: status.error, level: 'error' });
     }
   });
 });

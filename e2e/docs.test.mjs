@@ -7,7 +7,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { frames, launchBrowser, startServer } from './harness.mjs';
+import { frames, launchBrowser, messageAfter, startServer } from './harness.mjs';
 
 const point = (id, name, x) => ({ id, name, type: 'workPoint', point: [x, 0, 0] });
 const designFile = (name, features) =>
@@ -37,7 +37,6 @@ const unsavedTabs = (page) =>
   );
 const activeTab = (page) => page.$eval('.doc-tab.active .doc-tab-name', (e) => e.textContent);
 const featureNames = (page) => page.$$eval('.feature-row .row-name', (els) => els.map((e) => e.textContent));
-const statusMessage = (page) => page.$eval('.statusbar', (e) => e.querySelector('.message')?.textContent ?? null);
 
 async function openPage(browser, url, init, arg) {
   const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
@@ -130,8 +129,7 @@ describe('documents in tabs', () => {
     await page.click('button[aria-label="Undo"]');
     assert.deepEqual(await featureNames(page), ['Base', 'Point2', 'Point3']);
 
-    await page.keyboard.press('Control+Shift+S');
-    await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === 'Saved');
+    await messageAfter(page, 'Saved', () => page.keyboard.press('Control+Shift+S'));
     assert.deepEqual(await tabNames(page), ['Bracket copy']);
     assert.deepEqual(await unsavedTabs(page), []);
     const saved = JSON.parse(readFileSync(files.copy, 'utf8'));
@@ -267,8 +265,9 @@ describe('outside the desktop program', () => {
       // each message goes after its 4 s, so the next one is seen to come
       await page.waitForSelector('.statusbar .message', { state: 'detached' });
       await page.keyboard.press(key);
-      await page.waitForSelector('.statusbar .message.error');
-      assert.equal(await statusMessage(page), 'File access needs the desktop app (make run)');
+      await page
+        .locator('.statusbar .message.error', { hasText: /^File access needs the desktop app \(make run\)$/ })
+        .waitFor();
     }
   });
 });

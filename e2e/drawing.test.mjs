@@ -9,6 +9,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { messageAfter, messageMark } from './harness.mjs';
 import { openPlate, plateExtrusion, plateSketch, SHOTS } from './plate_kit.mjs';
 
 /** The 40 × 20 plate, 10 mm thick, with a round hole of Ø10 through its middle. */
@@ -21,7 +22,7 @@ describe('drawing environment', () => {
   let close;
   const out = {};
 
-  const message = () => page.$eval('.statusbar', (e) => e.querySelector('.message')?.textContent ?? '');
+  const messagesSince = (mark) => page.evaluate((m) => window.__plovex.messagesSince(m).map((x) => x.text), mark);
   const sheetTexts = () =>
     page.$$eval('[data-testid="drawing-sheet"] text', (els) => els.map((e) => [e.textContent, +e.getAttribute('y')]));
   const ribbon = (label) => page.locator('.rb-btn .rb-label', { hasText: new RegExp(`^${label}$`) }).first();
@@ -48,6 +49,7 @@ describe('drawing environment', () => {
 
   it('places a base view, then a side view at the same height from a click to its right', async () => {
     assert.equal(await page.locator('canvas').count(), 0, 'the 3D view is not mounted for drawings');
+    const mark = await messageMark(page);
     await ribbon('Base').click();
     await clickSheet(120, 120);
     await page.waitForFunction(
@@ -65,7 +67,13 @@ describe('drawing environment', () => {
     assert.equal(labels['LEFT (2:1)'], labels['FRONT (2:1)']);
     const lines = await page.$$eval('[data-testid="drawing-sheet"] polyline', (els) => els.length);
     // the frame has 6 polylines (rules and symbol circles); projected views add their own
-    if (lines <= 6) assert.match(await message(), /^(Projection failed: |Front: )./);
+    if (lines <= 6) {
+      const said = await messagesSince(mark);
+      assert.ok(
+        said.some((t) => /^(Projection failed: |Front: )./.test(t)),
+        said.join(' | '),
+      );
+    }
   });
 
   it('writes the title block field into the sheet; Ctrl+Z undoes the whole field, not the part', async () => {
@@ -180,8 +188,7 @@ describe('drawing environment', () => {
       ['Export DXF', 'DXF saved'],
       ['Export SVG', 'SVG saved'],
     ]) {
-      await ribbon(label).click();
-      await page.waitForFunction((t) => document.querySelector('.statusbar .message')?.textContent === t, done);
+      await messageAfter(page, done, () => ribbon(label).click());
     }
     const info = execFileSync('pdfinfo', [out.pdf], { encoding: 'utf8' });
     assert.match(info, /Pages:\s+1/);

@@ -7,7 +7,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startServer } from './harness.mjs';
+import { launchBrowser, messageAfter, startServer } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 const point = (id, name, x) => ({ id, name, type: 'workPoint', point: [x, 0, 0] });
@@ -111,12 +111,8 @@ describe('the workbench frame', () => {
     assert.deepEqual([await disabled(page, 'Undo'), await disabled(page, 'Redo')], [true, true]);
 
     await page.click('.feature-row[data-feature="f2"]');
-    await page.keyboard.press('Delete');
+    await messageAfter(page, 'Deleted Point2  ·  Ctrl+Z brings it back', () => page.keyboard.press('Delete'));
     assert.deepEqual(await featureNames(page), ['Point1', 'Point3']);
-    assert.equal(
-      await page.$eval('.statusbar .message', (e) => e.textContent),
-      'Deleted Point2  ·  Ctrl+Z brings it back',
-    );
     assert.deepEqual([await disabled(page, 'Undo'), await disabled(page, 'Redo')], [false, true]);
 
     await page.keyboard.press('Control+z');

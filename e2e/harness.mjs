@@ -115,7 +115,7 @@ export async function afterViewFlight(page) {
 
 /** How many messages the page has shown so far: a mark for `shownMessage`. */
 export function messageMark(page) {
-  return page.evaluate(() => window.__plovex.messages().length);
+  return page.evaluate(() => window.__plovex.messageCount());
 }
 
 /**
@@ -129,14 +129,20 @@ export async function shownMessage(page, pattern, mark) {
   const found = await page.waitForFunction(
     ({ want, mark }) =>
       window.__plovex
-        .messages()
-        .slice(mark)
+        .messagesSince(mark)
         .find((m) =>
           want.text !== undefined ? m.text === want.text : new RegExp(want.source, want.flags).test(m.text),
         ),
     { want, mark },
   );
   return found.jsonValue();
+}
+
+/** Runs `action` and waits for the first message shown from its start on that matches `pattern`. */
+export async function messageAfter(page, pattern, action) {
+  const mark = await messageMark(page);
+  await action();
+  return shownMessage(page, pattern, mark);
 }
 
 /**

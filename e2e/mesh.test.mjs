@@ -8,7 +8,7 @@ import { mkdirSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, messageMark, shownMessage, startServer } from './harness.mjs';
+import { launchBrowser, messageAfter, messageMark, shownMessage, startServer } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 
@@ -162,8 +162,7 @@ describe('mesh environment', () => {
   });
 
   it('saves the design with its mesh and reopens it with the mesh, its counts and its solid', async () => {
-    await page.keyboard.press('Control+s');
-    await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === 'Saved');
+    await messageAfter(page, 'Saved', () => page.keyboard.press('Control+s'));
     const saved = JSON.parse(readFileSync(design, 'utf8'));
     assert.deepEqual(
       saved.meshes.map((m) => [m.name, Buffer.from(m.indices, 'base64').length / 12]),

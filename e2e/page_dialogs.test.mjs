@@ -9,7 +9,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startServer } from './harness.mjs';
+import { launchBrowser, messageAfter, messageMark, startServer } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 
@@ -157,8 +157,7 @@ describe('the page draws the dialogs when no desktop is reachable', () => {
     await dialog.locator('nav button[aria-current="location"]', { hasText: 'out' }).waitFor();
     await nameField.fill('Bracket v2');
     await page.screenshot({ path: `${SHOTS}/page-dialogs-save-dark.png` });
-    await dialog.getByRole('button', { name: 'Save', exact: true }).click();
-    await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === 'Saved');
+    await messageAfter(page, 'Saved', () => dialog.getByRole('button', { name: 'Save', exact: true }).click());
     const written = join(files.out, 'Bracket v2.plovex');
     const saved = JSON.parse(readFileSync(written, 'utf8'));
     assert.equal(saved.format, 'plovex');
@@ -186,11 +185,7 @@ describe('the page draws the dialogs when no desktop is reachable', () => {
     await dialog.waitFor();
     assert.equal(await nameField.inputValue(), join(files.out, 'Bracket v2'));
     await nameField.press('Enter');
-    // the first save's "Saved" may still stand: wait for the second write itself
-    const before = readFileSync(written, 'utf8');
-    await replace.getByRole('button', { name: 'Replace', exact: true }).click();
-    while (readFileSync(written, 'utf8') === before) await new Promise((r) => setTimeout(r, 50));
-    await page.waitForFunction(() => document.querySelector('.statusbar .message')?.textContent === 'Saved');
+    await messageAfter(page, 'Saved', () => replace.getByRole('button', { name: 'Replace', exact: true }).click());
     assert.deepEqual(
       JSON.parse(readFileSync(written, 'utf8')).features.map((f) => f.name),
       ['Base', 'Lug', 'Point3'],
@@ -199,6 +194,7 @@ describe('the page draws the dialogs when no desktop is reachable', () => {
     // a file made after the folder was shown is still asked about; then Cancel answers as the
     // native dialog's cancel: nothing is written, nothing fails
     await renameFeature(page, 'f3', 'Tip');
+    const cancelled = await messageMark(page);
     await page.keyboard.press('Control+Shift+S');
     await dialog.waitFor();
     await row(dialog, 'out').dblclick();
@@ -213,7 +209,10 @@ describe('the page draws the dialogs when no desktop is reachable', () => {
     assert.equal(readFileSync(late, 'utf8'), 'made meanwhile');
     await dialog.getByRole('button', { name: 'Cancel', exact: true }).click();
     await dialog.waitFor({ state: 'detached' });
-    assert.equal(await page.$('.statusbar .message.error'), null);
+    assert.deepEqual(
+      await page.evaluate((m) => window.__plovex.messagesSince(m).filter((x) => x.level === 'error'), cancelled),
+      [],
+    );
     assert.deepEqual(sent, ['ipc/save_text', 'ipc/save_text']);
   });
 

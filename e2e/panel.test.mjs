@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
+import { launchBrowser, loadWorkbenchModule, messageAfter, startServer } from './harness.mjs';
 
 const SHOTS = '/tmp/shots';
 
@@ -307,12 +307,9 @@ describe('property panel', () => {
     await page.evaluate(() => window.__plovex.store.setState({ panel: 'drive', message: null }));
     await page.locator('.right select >> nth=1').selectOption('line:l1');
     await driveFields('120', '60');
-    await page.click('.right [title="Forward"]');
-    await page.waitForFunction(() => window.__plovex.store.getState().message !== null);
-    assert.deepEqual(await page.evaluate(() => window.__plovex.store.getState().message), {
-      text: 'Drive stopped: the mechanism cannot move further',
-      level: 'error',
-    });
+    const stop = 'Drive stopped: the mechanism cannot move further';
+    const said = await messageAfter(page, stop, () => page.click('.right [title="Forward"]'));
+    assert.equal(said.level, 'error');
     const stopped = await progress();
     const [jammed, still] = await page.evaluate(() => window.__plovex.bodyTransforms());
     // the crank stays at the last pose reached, short of 91°, where the bar shows the drive stopped;

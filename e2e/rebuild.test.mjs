@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, loadWorkbenchModule, startServer } from './harness.mjs';
+import { launchBrowser, loadWorkbenchModule, messageMark, shownMessage, startServer } from './harness.mjs';
 
 // A 20 × 20 × 10 plate less its Ø8 hole.
 const PLATE_VOLUME = 4000 - Math.PI * 160;
@@ -83,18 +83,20 @@ describe('the rebuild client against the service', () => {
       reverse: false,
       operation: 'cut',
     };
+    const mark = await messageMark(page);
     await page.evaluate((f) => {
       const s = window.__plovex.store.getState();
       s.commit([...s.features, f]);
     }, cut);
     await settled('cutRefused');
-    const { status, message, volume } = await page.evaluate(() => {
+    const { status, volume } = await page.evaluate(() => {
       const s = window.__plovex.store.getState();
-      return { status: s.result.features[2], message: s.message, volume: s.result.bodies[0].volume };
+      return { status: s.result.features[2], volume: s.result.bodies[0].volume };
     });
     assert.equal(status.ok, false);
     assert.ok(status.error, 'the service says why');
-    assert.deepEqual(message, { text: `Extrusion2: ${status.error}`, level: 'error' });
+    const said = `Extrusion2: ${status.error}`;
+    assert.deepEqual(await shownMessage(page, said, mark), { text: said, level: 'error' });
     assert.ok(Math.abs(volume - PLATE_VOLUME) < 1e-3, 'the plate stands');
     mkdirSync('/tmp/shots', { recursive: true });
     for (const theme of ['dark', 'light']) {

@@ -20,7 +20,8 @@ declare global {
       store: typeof useStore;
       bodyTransforms: () => number[][];
       rendererMemory: () => RendererMemory | null;
-      messages: () => readonly Message[];
+      messageCount: () => number;
+      messagesSince: (mark: number) => readonly Message[];
     };
   }
 }
@@ -31,16 +32,20 @@ export interface ViewReadout {
   rendererMemory?(): RendererMemory | null;
 }
 
-/** The most messages kept, the oldest let go first. */
+/** The most messages kept, the oldest let go first; marks count every message, kept or let go. */
 const KEPT_MESSAGES = 500;
 
 export function installAutomation(view: ViewReadout = { bodyTransforms: () => [] }): void {
   if (!servedByBrowserFrontEnd()) return;
   const shown: Message[] = [];
+  let letGo = 0;
   useStore.subscribe((s, prev) => {
     if (s.messageSeq === prev.messageSeq || !s.message) return;
     shown.push(s.message);
-    if (shown.length > KEPT_MESSAGES) shown.shift();
+    if (shown.length > KEPT_MESSAGES) {
+      shown.shift();
+      ++letGo;
+    }
   });
   window.__plovex = {
     invoke,
@@ -50,6 +55,7 @@ export function installAutomation(view: ViewReadout = { bodyTransforms: () => []
     store: useStore,
     bodyTransforms: view.bodyTransforms,
     rendererMemory: view.rendererMemory ?? (() => null),
-    messages: () => shown,
+    messageCount: () => letGo + shown.length,
+    messagesSince: (mark) => shown.slice(Math.max(0, mark - letGo)),
   };
 }

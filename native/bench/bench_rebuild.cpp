@@ -64,35 +64,7 @@ std::vector<Step> plate_100_holes() {
     return {{kXY, {region}, 6, "new"}};
 }
 
-// ---- A dressed part: the tray ----
-
-// A 200 × 200 × 20 box with its four upright edges rounded at r 10, shelled open at the top to a
-// 4 mm wall, four Ø6.6 holes counterbored Ø11 × 2 through the floor near its corners, and a Ø4
-// hole through the floor repeated 10 × 10 at 15 mm.
-constexpr double kCorners[4][2] = {{20, 20}, {180, 20}, {20, 180}, {180, 180}};
-
-std::string tray_document() {
-    using namespace kdoc;
-    std::vector<std::string> edges, counterbores;
-    for (const auto& c : {P2{0, 0}, P2{200, 0}, P2{0, 200}, P2{200, 200}})
-        edges.push_back(R"({"body":0,"p":)" + p3({c[0], c[1], 10}) + R"(,"d":[0,0,1]})");
-    for (const auto& c : kCorners) counterbores.push_back(p3({c[0], c[1], 4}));
-    return doc({
-        rect_sketch("s", 0, 0, 200, 200),
-        extrude("box", "s", 20),
-        feature("round", "fillet", R"("edges":)" + list(edges) + R"(,"radius":10)"),
-        feature("hollow", "shell", R"("faces":[{"body":0,"p":[100,100,20]}],"thickness":4)"),
-        feature("cb", "hole",
-                R"("body":0,"positions":)" + list(counterbores) +
-                    R"(,"normal":[0,0,1],"diameter":6.6,"depth":0,"through":true,"holeType":"counterbore",)"
-                    R"("cbDiameter":11,"cbDepth":2)"),
-        feature("h", "hole",
-                R"("body":0,"positions":[[30,30,4]],"normal":[0,0,1],"diameter":4,"depth":0,"through":true)"),
-        feature("grid", "patternRect",
-                R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":10,"spacing1":15,"dir2":[0,1,0],"count2":10,)"
-                R"("spacing2":15)"),
-    });
-}
+// ---- A dressed part: the tray (recipes.h) ----
 
 TopoDS_Shape cylinder_at(double x, double y, double z0, double r, double h) {
     return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, z0), gp_Dir(0, 0, 1)), r, h).Shape();
@@ -126,7 +98,7 @@ TopoDS_Shape direct_tray() {
     BRepOffsetAPI_MakeThickSolid shell;
     shell.MakeThickSolidByJoin(rounded, open, -4, 1e-3);
     TopTools_ListOfShape drills;
-    for (const auto& c : kCorners) {
+    for (const auto& c : kTrayCorners) {
         drills.Append(cylinder_at(c[0], c[1], -1, 3.3, 6));
         drills.Append(cylinder_at(c[0], c[1], 2, 5.5, 3));
     }

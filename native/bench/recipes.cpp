@@ -137,6 +137,30 @@ std::string hole_pattern_document(int n, double dx) {
     });
 }
 
+std::string tray_document(double grid_hole) {
+    using namespace kdoc;
+    std::vector<std::string> edges, counterbores;
+    for (const auto& c : {P2{0, 0}, P2{200, 0}, P2{0, 200}, P2{200, 200}})
+        edges.push_back(R"({"body":0,"p":)" + p3({c[0], c[1], 10}) + R"(,"d":[0,0,1]})");
+    for (const auto& c : kTrayCorners) counterbores.push_back(p3({c[0], c[1], 4}));
+    return doc({
+        rect_sketch("s", 0, 0, 200, 200),
+        extrude("box", "s", 20),
+        feature("round", "fillet", R"("edges":)" + list(edges) + R"(,"radius":10)"),
+        feature("hollow", "shell", R"("faces":[{"body":0,"p":[100,100,20]}],"thickness":4)"),
+        feature("cb", "hole",
+                R"("body":0,"positions":)" + list(counterbores) +
+                    R"(,"normal":[0,0,1],"diameter":6.6,"depth":0,"through":true,"holeType":"counterbore",)"
+                    R"("cbDiameter":11,"cbDepth":2)"),
+        feature("h", "hole",
+                R"("body":0,"positions":[[30,30,4]],"normal":[0,0,1],"diameter":)" + num(grid_hole) +
+                    R"(,"depth":0,"through":true)"),
+        feature("grid", "patternRect",
+                R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":10,"spacing1":15,"dir2":[0,1,0],"count2":10,)"
+                R"("spacing2":15)"),
+    });
+}
+
 std::string document(const std::vector<Step>& steps) {
     std::vector<std::string> features;
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -43,6 +43,12 @@ std::vector<Step> shifted(std::vector<Step> steps, double dx);
 // pattern to n instances at 9 mm: a sketch, an extrusion, a hole and a pattern.
 std::string hole_pattern_document(int n, double dx = 0);
 
+// The tray: a 200 × 200 × 20 box with its four upright edges rounded at r 10, shelled open at the
+// top to a 4 mm wall, four Ø6.6 holes counterbored Ø11 × 2 through the floor at the corners below,
+// and a hole of `grid_hole` through the floor repeated 10 × 10 at 15 mm.
+inline constexpr double kTrayCorners[4][2] = {{20, 20}, {180, 20}, {20, 180}, {180, 180}};
+std::string tray_document(double grid_hole = 4);
+
 // The steps as a kernel document: a sketch and an extrusion of all its regions per step.
 std::string document(const std::vector<Step>& steps);
 

@@ -137,8 +137,9 @@ void run_job(benchmark::State& state, const std::vector<Step>& steps) {
     state.counters["reply_bytes"] = double(bytes);
 }
 
-void run_direct(benchmark::State& state, const std::vector<Step>& steps) {
-    for (auto _ : state) benchmark::DoNotOptimize(mesh_direct(direct(steps)));
+void run_direct(benchmark::State& state, const std::vector<Step>& steps, Twin twin = Twin::prescribed) {
+    for (auto _ : state) benchmark::DoNotOptimize(mesh_direct(direct(steps, twin)));
+    state.SetLabel(twin == Twin::plain ? kPlainSteps : kPrescribedSteps);
 }
 
 // An edit of one feature of the chain, rebuilt through the checkpoints of the rebuilds before it,
@@ -188,7 +189,7 @@ void run_edit(benchmark::State& state, int features, bool middle) {
 void BM_Chain_JobVsDirect(benchmark::State& state) {
     const std::vector<Step> steps = chain(int(state.range(0)));
     const std::string doc = document(steps);
-    Took job, twin;
+    Took job, twin, plain;
     bool job_first = true;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
@@ -201,10 +202,15 @@ void BM_Chain_JobVsDirect(benchmark::State& state) {
                 }
             } else {
                 timed(twin, [&] { benchmark::DoNotOptimize(mesh_direct(direct(steps))); });
+                timed(plain, [&] { benchmark::DoNotOptimize(mesh_direct(direct(steps, Twin::plain))); });
             }
         }
         job_first = !job_first;
     }
+    state.SetLabel(std::string(kPrescribedSteps) + "; " + kPlainSteps);
+    state.counters["plain_ms"] = plain.wall;
+    state.counters["ratio_plain"] = job.wall / plain.wall;
+    state.counters["ratio_plain_cpu"] = job.cpu / plain.cpu;
     state.counters["job_ms"] = job.wall;
     state.counters["direct_ms"] = twin.wall;
     state.counters["ratio"] = job.wall / twin.wall;
@@ -220,10 +226,12 @@ void BM_Job_Features_EditMiddle(benchmark::State& s) { run_edit(s, int(s.range(0
 void BM_Job_Tray(benchmark::State& s) { run_job_text(s, tray_document()); }
 void BM_Direct_Tray(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(mesh_direct(direct_tray()));
+    s.SetLabel(kPrescribedSteps);
 }
 // The same twin meshed by the kernel's mesh routine, as the job's display data is.
 void BM_Direct_Tray_SameMesher(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(mesh_direct(direct_tray(), Mesher::kernel));
+    s.SetLabel(kPrescribedSteps);
 }
 void BM_Job_HolePattern(benchmark::State& s) { run_job_text(s, hole_pattern_document(int(s.range(0)))); }
 
@@ -231,6 +239,7 @@ void BM_Job_WarmUp(benchmark::State& s) { run_job(s, warm_up()); }
 void BM_Direct_WarmUp(benchmark::State& s) { run_direct(s, warm_up()); }
 void BM_Job_Bracket30(benchmark::State& s) { run_job(s, bracket()); }
 void BM_Direct_Bracket30(benchmark::State& s) { run_direct(s, bracket()); }
+void BM_Plain_Bracket30(benchmark::State& s) { run_direct(s, bracket(), Twin::plain); }
 void BM_Job_Plate100Holes(benchmark::State& s) { run_job(s, plate_100_holes()); }
 void BM_Direct_Plate100Holes(benchmark::State& s) { run_direct(s, plate_100_holes()); }
 void BM_Job_Features(benchmark::State& s) { run_job(s, chain(int(s.range(0)))); }
@@ -240,6 +249,7 @@ BENCHMARK(BM_Job_WarmUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_WarmUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Bracket30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Bracket30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain_Bracket30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Plate100Holes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Plate100Holes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Tray)->Unit(benchmark::kMillisecond);

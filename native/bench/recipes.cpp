@@ -196,7 +196,7 @@ TopoDS_Shape unify(const TopoDS_Shape& s) {
     return u.Shape();
 }
 
-TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool cut) {
+TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool cut, Twin twin) {
     BRepAlgoAPI_Fuse fuse;
     BRepAlgoAPI_Cut subtract;
     BRepAlgoAPI_BooleanOperation& op = cut ? static_cast<BRepAlgoAPI_BooleanOperation&>(subtract)
@@ -205,13 +205,17 @@ TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools
     args.Append(body);
     op.SetArguments(args);
     op.SetTools(tools);
+    if (twin == Twin::plain) {
+        op.Build();
+        return op.Shape();
+    }
     op.SetFuzzyValue(1e-5);
     op.SetRunParallel(Standard_True);
     op.Build();
     return unify(op.Shape());
 }
 
-TopoDS_Shape direct(const std::vector<Step>& steps) {
+TopoDS_Shape direct(const std::vector<Step>& steps, Twin twin) {
     TopoDS_Shape body;
     for (const Step& s : steps) {
         const gp_Pln plane(gp_Ax3(at(s.plane, 0, 0), gp_Dir(s.plane.n[0], s.plane.n[1], s.plane.n[2]),
@@ -221,12 +225,13 @@ TopoDS_Shape direct(const std::vector<Step>& steps) {
         for (const auto& region : s.regions) {
             BRepBuilderAPI_MakeFace face(plane, wire(s.plane, region[0]));
             for (std::size_t h = 1; h < region.size(); ++h) face.Add(TopoDS::Wire(wire(s.plane, region[h]).Reversed()));
-            prisms.Append(unify(BRepPrimAPI_MakePrism(face.Face(), v).Shape()));
+            const TopoDS_Shape prism = BRepPrimAPI_MakePrism(face.Face(), v).Shape();
+            prisms.Append(twin == Twin::plain ? prism : unify(prism));
         }
         if (body.IsNull()) {
             body = prisms.First();
         } else {
-            body = boolean(body, prisms, std::string(s.op) == "cut");
+            body = boolean(body, prisms, std::string(s.op) == "cut", twin);
         }
     }
     return body;

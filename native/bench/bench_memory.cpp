@@ -28,20 +28,23 @@
 
 namespace {
 
-double resident_mb() {
+// The process's resident memory in MB, all of it or (anonymous) only what is not mapped from files:
+// the heap, the stacks, the kernel's own mappings, without the libraries' code.
+double resident_mb(bool anonymous = false) {
     std::ifstream status("/proc/self/status");
+    const std::string field = anonymous ? "RssAnon:" : "VmRSS:";
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + field.size()) / 1024.0;
     return 0;
 }
 
 void print_memory(const char* when) {
     const struct mallinfo2 heap = mallinfo2();
     std::printf(
-        "%-26s resident %6.1f MB  heap in use %6.1f MB  free in heap %6.1f MB  mapped blocks %5.1f MB  "
-        "shapes registered %zu\n",
-        when, resident_mb(), double(heap.uordblks) / (1 << 20), double(heap.fordblks) / (1 << 20),
+        "%-20s resident %6.1f MB (anonymous %6.1f)  heap in use %6.1f MB  free in heap %6.1f MB  mapped blocks "
+        "%5.1f MB  shapes registered %zu\n",
+        when, resident_mb(), resident_mb(true), double(heap.uordblks) / (1 << 20), double(heap.fordblks) / (1 << 20),
         double(heap.hblkhd) / (1 << 20), kernel::registry().size());
     std::fflush(stdout);
 }

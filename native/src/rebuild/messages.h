@@ -95,6 +95,7 @@ inline constexpr std::string_view kProfileMissing = "profile missing";
 inline constexpr std::string_view kCreateFaceFirst = "create a sheet metal Face first";
 inline constexpr std::string_view kNoFaceForFlange = "no sheet metal face to add a flange to";
 inline constexpr std::string_view kPickSheetEdge = "pick a straight edge of the sheet";
+inline constexpr std::string_view kSheetEdgeLost = "the flange's edge was lost - pick it again";
 inline constexpr std::string_view kEdgeTooShort = "edge too short";
 inline constexpr std::string_view kContourTooShort = "contour needs at least one line";
 inline constexpr std::string_view kCutOffSheet = "cut sketch must lie on a face of the sheet";

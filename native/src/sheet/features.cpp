@@ -94,7 +94,8 @@ Outcome apply_sm_flange(const k::SmFlange& f, Ctx& ctx) {
     // a radius that is not a number bends at 0; an infinite one is refused like any other length
     if (f.bendRadius && !std::isnan(*f.bendRadius))
         if (auto ok = check_length("bendRadius", *f.bendRadius); !ok) return ok;
-    if (auto ok = ctx.sheet.flange(to_occt(f.edge.p), f.angle, f.length, f.bendRadius); !ok) return ok;
+    if (auto ok = ctx.sheet.flange(to_occt(f.edge.p), f.angle, f.length, f.bendRadius,
+                                     f.edge.d ? std::optional(to_occt(*f.edge.d)) : std::nullopt); !ok) return ok;
     return sheet_update(ctx);
 }
 

@@ -9,18 +9,18 @@
 #include <cmath>
 #include <limits>
 
-#include "rebuild/vec.h"
+#include "occt/vec.h"
 #include "sheet/sheet.h"
 
 namespace sheet {
 
 namespace {
 
-using rebuild::cross;
-using rebuild::dot;
-using rebuild::operator+;
-using rebuild::operator-;
-using rebuild::operator*;
+using occt::vec::cross;
+using occt::vec::dot;
+using occt::vec::operator+;
+using occt::vec::operator-;
+using occt::vec::operator*;
 
 constexpr double kPickReach = 1.0;   // a point this near an edge still lies on it
 constexpr double kAlong = 0.9999;    // an edge this parallel to the stored direction runs along it
@@ -54,11 +54,11 @@ double distance_to_segment(const Vec3& q, const Vec3& a, const Vec3& b) {
     const Vec3 ab = b - a;
     const double l2 = dot(ab, ab);
     const double t = l2 > 0 ? std::clamp(dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
-    return rebuild::length(q - (a + ab * t));
+    return occt::vec::length(q - (a + ab * t));
 }
 
 bool runs_along(const Candidate& c, const Vec3& along) {
-    const double l = rebuild::length(c.b - c.a);
+    const double l = occt::vec::length(c.b - c.a);
     return l > 0 && std::abs(dot(c.b - c.a, along)) >= kAlong * l;
 }
 
@@ -66,7 +66,7 @@ bool runs_along(const Candidate& c, const Vec3& along) {
 
 std::optional<Sheet::EdgeAt> Sheet::find_edge(const Vec3& pick, const std::optional<Vec3>& stored) const {
     std::optional<Vec3> along;
-    if (stored && rebuild::length(*stored) >= kUnitLength) along = rebuild::normalized(*stored);
+    if (stored && occt::vec::length(*stored) >= kUnitLength) along = occt::vec::normalized(*stored);
 
     // The edge the point still lies on: the nearest within reach; ties keep the earlier edge.
     double best = std::numeric_limits<double>::infinity();
@@ -86,7 +86,7 @@ std::optional<Sheet::EdgeAt> Sheet::find_edge(const Vec3& pick, const std::optio
     each_edge(*this, [&](const Candidate& c) {
         if (!runs_along(c, *along)) return;
         const Vec3 ab = c.b - c.a;
-        const double l = rebuild::length(ab);
+        const double l = occt::vec::length(ab);
         const Vec3 e = ab * (1 / l);
         const Vec3 r = pick - c.a;
         const double off = std::abs(dot(r, c.normal));

@@ -6,19 +6,19 @@
 #include <limits>
 #include <numbers>
 
-#include "rebuild/messages.h"
-#include "rebuild/vec.h"
+#include "occt/vec.h"
+#include "sheet/messages.h"
 
 namespace sheet {
 
 namespace {
 
-using rebuild::cross;
-using rebuild::dot;
-using rebuild::normalized;
-using rebuild::operator+;
-using rebuild::operator-;
-using rebuild::operator*;
+using occt::vec::cross;
+using occt::vec::dot;
+using occt::vec::normalized;
+using occt::vec::operator+;
+using occt::vec::operator-;
+using occt::vec::operator*;
 
 constexpr double kParallel = 0.9999;  // a cut plane this parallel to a plate can lie on it
 constexpr double kOnFace = 1e-4;      // and this near its top or bottom face does
@@ -103,7 +103,7 @@ Outcome Sheet::flange_at(std::size_t plate, std::size_t edge, bool up, double an
     const std::vector<Vec2>& poly = parent.outline;
     const Vec2 A = poly[edge], B = poly[(edge + 1) % poly.size()];
     const double L = std::hypot(B.x - A.x, B.y - A.y);
-    if (L < kShortEdge) return failure(rebuild::msg::kEdgeTooShort);
+    if (L < kShortEdge) return failure(msg::kEdgeTooShort);
     const Vec2 e{(B.x - A.x) / L, (B.y - A.y) / L};
     const Vec2 o = signed_area2(poly) > 0 ? Vec2{e.y, -e.x} : Vec2{-e.y, e.x};
 
@@ -169,10 +169,10 @@ Outcome Sheet::flange(const Vec3& pick, double angle, double length, std::option
                       std::optional<Vec3> along) {
     double R = radius.value_or(bend_radius);
     R = R > 0 ? R : 0;  // below zero and not a number alike
-    if (plates.empty()) return failure(rebuild::msg::kNoFaceForFlange);
+    if (plates.empty()) return failure(msg::kNoFaceForFlange);
     const auto at = find_edge(pick, along);
     // A pick that carries its edge's direction was taken on the sheet once: it is lost, not wrong.
-    if (!at) return failure(along ? rebuild::msg::kSheetEdgeLost : rebuild::msg::kPickSheetEdge);
+    if (!at) return failure(along ? msg::kSheetEdgeLost : msg::kPickSheetEdge);
     return flange_at(at->plate, at->edge, at->top, angle, length, R);
 }
 
@@ -200,7 +200,7 @@ Outcome Sheet::cut(const occt::Plane& plane, std::span<const std::vector<occt::S
             added = true;
         }
     }
-    if (!added) return failure(rebuild::msg::kCutOffSheet);
+    if (!added) return failure(msg::kCutOffSheet);
     return {};
 }
 
@@ -218,7 +218,7 @@ void Sheet::add_loft(occt::Shape solid_, std::vector<Vec2> outline, double thick
 }
 
 occt::Result Sheet::solid() const {
-    if (next_piece == 0) return failure(rebuild::msg::kEmptySheet);
+    if (next_piece == 0) return failure(msg::kEmptySheet);
     built.resize(next_piece);
     std::vector<occt::Shape> pieces;
     for (unsigned piece = 0; piece < next_piece; ++piece) {
@@ -258,7 +258,7 @@ occt::Result Sheet::solid() const {
         built[piece] = PieceBuild{occt::Shape(*shape), std::move(holes), own_bends.size(), own_lofts.size()};
         pieces.push_back(std::move(*shape));
     }
-    if (pieces.empty()) return failure(rebuild::msg::kEmptySheet);
+    if (pieces.empty()) return failure(msg::kEmptySheet);
     if (pieces.size() == 1) return std::move(pieces.front());
     return occt::compound(pieces);
 }

@@ -68,8 +68,8 @@ std::string channel_doc(const Channel& s, const Channel& p) {
     return doc({
         rect_sketch("s1", 0, 0, s.width, s.depth),
         feature("f", "smFace",
-                R"("sketch":"s1","regions":[],"thickness":)" + num(s.thickness) + R"(,"bendRadius":)" +
-                    num(s.radius) + R"(,"kFactor":0.44,"reverse":false)"),
+                R"("sketch":"s1","regions":[],"thickness":)" + num(s.thickness) + R"(,"bendRadius":)" + num(s.radius) +
+                    R"(,"kFactor":0.44,"reverse":false)"),
         feature("fl1", "smFlange", R"("edge":)" + pick({x, 0, p.thickness}, along) + sheet),
         feature("fl2", "smFlange", R"("edge":)" + pick({x, p.depth, p.thickness}, along) + sheet),
         feature("hem", "smFlange",

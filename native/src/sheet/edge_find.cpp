@@ -26,6 +26,7 @@ constexpr double kPickReach = 1.0;   // a point this near an edge still lies on 
 constexpr double kAlong = 0.9999;    // an edge this parallel to the stored direction runs along it
 constexpr double kSameMove = 1e-9;   // edges moved this alike are ranked by their distance off-plane
 constexpr double kUnitLength = 0.5;  // a stored direction shorter than this names no direction
+constexpr double kRounding = 1e-9;   // what a plate turned by its bends is off by
 
 // One plate outline edge on the top or the bottom face, in space.
 struct Candidate {
@@ -91,7 +92,8 @@ std::optional<Sheet::EdgeAt> Sheet::find_edge(const Vec3& pick, const std::optio
         const Vec3 r = pick - c.a;
         const double off = std::abs(dot(r, c.normal));
         const double at = dot(r, e);
-        if (off > kPickReach || at < -kPickReach || at > l + kPickReach) return;
+        const double reach = kPickReach + kRounding;
+        if (off > reach || at < -reach || at > l + reach) return;
         const double across = std::abs(dot(r, cross(c.normal, e)));
         const bool nearer = across < best_across - kSameMove;
         const bool alike = !nearer && across <= best_across + kSameMove;

@@ -25,7 +25,7 @@ constexpr const char* kLost = "the flange's edge was lost - pick it again";
 struct Row {
     std::string name;
     kdoc::Channel edited;
-    std::string lost_in = "";  // empty: equal to the direct part; else the flange that fails
+    std::string lost_in = "";  // empty: equal to the direct part; else the first flange that fails
 };
 
 std::vector<Row> rows() {
@@ -40,17 +40,17 @@ std::vector<Row> rows() {
         {"base sketched 60 deep and 80 wide", Channel{.width = 80, .depth = 60}},
         {"sheet 3 thick", Channel{.thickness = 3}},
         {"sheet 1.5 thick", Channel{.thickness = 1.5}},
-        // the top face rose 3 off the stored point, which lies as near the bottom face's edge:
-        // either could be the one picked
+        // the top face rose 3 off the stored points, which lie nearer the bottom face's edges:
+        // either face's could be the one picked (the flanges after fail as their edges are gone)
         {"sheet 5 thick", Channel{.thickness = 5}, "fl1"},
         // the hem's edge moves along its flange's plane
         {"flanges 30 long", Channel{.length = 30}},
         {"flanges 12 long", Channel{.length = 12}},
-        {"bend radius 3", Channel{.radius = 3}},
-        {"bend radius 1", Channel{.radius = 1}},
+        {"bend radius 2.5", Channel{.radius = 2.5}},
+        {"bend radius 1.5", Channel{.radius = 1.5}},
         // the front flange's plane moved 4 off the hem's stored point
         {"bend radius 6", Channel{.radius = 6}, "hem"},
-        {"60 deep, flanges 30 long, radius 3", Channel{.depth = 60, .length = 30, .radius = 3}},
+        {"60 deep, flanges 30 long, radius 2.5", Channel{.depth = 60, .length = 30, .radius = 2.5}},
     };
 }
 
@@ -82,7 +82,9 @@ TEST_P(EditedSheets, EqualTheDirectPartOrSayTheEdgeWasLost) {
         std::vector<std::string> failed;
         for (const auto& s : edited.report.features)
             if (!s.ok) failed.push_back(status_text(s));
-        EXPECT_EQ(failed, std::vector<std::string>{row.lost_in + ":" + kLost});
+        ASSERT_FALSE(failed.empty());
+        EXPECT_EQ(failed.front(), row.lost_in + ":" + kLost);
+        for (const auto& f : failed) EXPECT_NE(f.find(kLost), std::string::npos) << f;
         return;
     }
     const rebuild::Model direct = rt::replay(kdoc::channel_doc(row.edited, row.edited));

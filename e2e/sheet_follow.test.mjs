@@ -86,10 +86,13 @@ describe('a channel whose base sketch grows', () => {
   });
 
   it('the base sketch 60 deep keeps both flanges, the back one 10 further back', async () => {
-    await st((sketch) => {
-      const s = window.__plovex.store.getState();
-      s.commit(s.features.map((f) => (f.id === sketch.id ? { ...f, ...sketch, name: f.name } : f)));
-    }, rectangleSketch({ w: 100, h: 60 }));
+    await st(
+      (sketch) => {
+        const s = window.__plovex.store.getState();
+        s.commit(s.features.map((f) => (f.id === sketch.id ? { ...f, ...sketch, name: f.name } : f)));
+      },
+      rectangleSketch({ w: 100, h: 60 }),
+    );
     await settled();
     const all = await statuses();
     assert.ok(

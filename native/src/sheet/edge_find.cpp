@@ -2,9 +2,10 @@
 // edge was picked and, when the workbench knew it, the edge's direction. An edit upstream (a base
 // sketch dimension, a flange length, a bend radius) moves plate edges within their plate's plane;
 // the point then no longer lies on its edge, but the line through it across the sheet, at right
-// angles to the stored direction, still meets the edge where it went. Only plate outline edges are
-// candidates (top and bottom face of every plate), and with a direction only those along it: an
-// edge of another direction is never taken for the picked one.
+// angles to the stored direction, still meets the edge where it went. A flange plate moves with the
+// edge it was bent from, and a pick on it is looked for that much further. Only plate outline
+// edges are candidates (top and bottom face of every plate), and with a direction only those along
+// it: an edge of another direction is never taken for the picked one.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -69,13 +70,23 @@ std::optional<Sheet::EdgeAt> Sheet::find_edge(const Vec3& pick, const std::optio
     std::optional<Vec3> along;
     if (stored && occt::vec::length(*stored) >= kUnitLength) along = occt::vec::normalized(*stored);
 
+    // The point as it lies for the edges of a plate: moved with the plate, when there is a direction.
+    auto point_for = [&](const Candidate& c) { return along ? pick + plates[c.plate].moved : pick; };
+    // The edge found, with how far it lies from the stored point.
+    auto edge_at = [&](const Candidate& c) {
+        if (!along) return EdgeAt{c.plate, c.edge, c.top};
+        const Vec3 e = occt::vec::normalized(c.b - c.a), q = point_for(c);
+        const Vec3 foot = c.a + e * dot(q - c.a, e);
+        return EdgeAt{c.plate, c.edge, c.top, foot - pick};
+    };
+
     // The edge the point still lies on: the nearest within reach; ties keep the earlier edge.
     double best = std::numeric_limits<double>::infinity();
     std::optional<EdgeAt> found;
     each_edge(*this, [&](const Candidate& c) {
         if (along && !runs_along(c, *along)) return;
-        const double d = distance_to_segment(pick, c.a, c.b);
-        if (d < best) best = d, found = EdgeAt{c.plate, c.edge, c.top};
+        const double d = distance_to_segment(point_for(c), c.a, c.b);
+        if (d < best) best = d, found = edge_at(c);
     });
     if (found && best <= kPickReach) return found;
     if (!along) return std::nullopt;
@@ -89,7 +100,7 @@ std::optional<Sheet::EdgeAt> Sheet::find_edge(const Vec3& pick, const std::optio
         const Vec3 ab = c.b - c.a;
         const double l = occt::vec::length(ab);
         const Vec3 e = ab * (1 / l);
-        const Vec3 r = pick - c.a;
+        const Vec3 r = point_for(c) - c.a;
         const double off = std::abs(dot(r, c.normal));
         const double at = dot(r, e);
         const double reach = kPickReach + kRounding;
@@ -99,7 +110,7 @@ std::optional<Sheet::EdgeAt> Sheet::find_edge(const Vec3& pick, const std::optio
         const bool alike = !nearer && across <= best_across + kSameMove;
         if (nearer || (alike && off < best_off)) {
             best_across = across, best_off = off;
-            found = EdgeAt{c.plate, c.edge, c.top};
+            found = edge_at(c);
         }
     });
     return found;

@@ -173,7 +173,9 @@ Outcome Sheet::flange(const Vec3& pick, double angle, double length, std::option
     const auto at = find_edge(pick, along);
     // A pick that carries its edge's direction was taken on the sheet once: it is lost, not wrong.
     if (!at) return failure(along ? msg::kSheetEdgeLost : msg::kPickSheetEdge);
-    return flange_at(at->plate, at->edge, at->top, angle, length, R);
+    if (auto ok = flange_at(at->plate, at->edge, at->top, angle, length, R); !ok) return ok;
+    plates.back().moved = at->moved;
+    return {};
 }
 
 Outcome Sheet::cut(const occt::Plane& plane, std::span<const std::vector<occt::Seg>> loops) {

@@ -32,7 +32,8 @@ std::vector<Row> rows() {
     using kdoc::Channel;
     return {
         {"as it was", Channel{}},
-        // the back flange's edge moves 10 across the base: the case that used to fail
+        // the back flange's edge moves 10 across the base, and its hem's edge with it: the case
+        // that used to fail
         {"base sketched 60 deep", Channel{.depth = 60}},
         {"base sketched 40 deep", Channel{.depth = 40}},
         {"base sketched 25 deep", Channel{.depth = 25}},
@@ -43,12 +44,12 @@ std::vector<Row> rows() {
         // the top face rose 3 off the stored points, which lie nearer the bottom face's edges:
         // either face's could be the one picked (the flanges after fail as their edges are gone)
         {"sheet 5 thick", Channel{.thickness = 5}, "fl1"},
-        // the hem's edge moves along its flange's plane
+        // the hems' edges move along their flanges' planes
         {"flanges 30 long", Channel{.length = 30}},
         {"flanges 12 long", Channel{.length = 12}},
         {"bend radius 2.5", Channel{.radius = 2.5}},
         {"bend radius 1.5", Channel{.radius = 1.5}},
-        // the front flange's plane moved 4 off the hem's stored point
+        // the flanges' planes moved 4 off the hems' stored points
         {"bend radius 6", Channel{.radius = 6}, "hem"},
         {"60 deep, flanges 30 long, radius 2.5", Channel{.depth = 60, .length = 30, .radius = 2.5}},
     };
@@ -104,7 +105,7 @@ TEST_P(EditedSheets, EqualTheDirectPartOrSayTheEdgeWasLost) {
     const auto fe = flat_extent(*edited.report.flat), fd = flat_extent(*direct.report.flat);
     EXPECT_NEAR(fe[0], fd[0], 1e-3);
     EXPECT_NEAR(fe[1], fd[1], 1e-3);
-    EXPECT_EQ(edited.report.flat->bends.size(), 3u);
+    EXPECT_EQ(edited.report.flat->bends.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(UpstreamEdits, EditedSheets, testing::ValuesIn(rows()),

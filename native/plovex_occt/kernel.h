@@ -55,9 +55,10 @@ void record(const Standard_Failure& failure);
 enum class Quiet { no, yes };
 
 // Runs a px_ body: OpenCASCADE's signal scope, then one try block. An OpenCASCADE failure leaves
-// its message (its type's name when it has none; kKernelFault for a caught signal), a standard exception its what(), anything else
-// "unknown kernel error"; the call then answers `failure`. With Quiet::yes exceptions leave no
-// text of their own (the text is emptied like any failure without a message).
+// its message (its type's name when it has none; kKernelFault for a caught signal), a standard
+// exception its what(), anything else "unknown kernel error"; the call then answers `failure`.
+// With Quiet::yes exceptions leave no text of their own (the text is emptied like any failure
+// without a message).
 template <class R, class Body>
 R guarded(R failure, Body&& body, Quiet quiet = Quiet::no) {
     detail::CallScope scope;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "lib/export_file.h"
 #include "lib/jobs.h"
 #include "lib/parse.h"
-#include "lib/export_file.h"
 #include "occt/exchange.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"

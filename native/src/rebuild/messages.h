@@ -100,7 +100,8 @@ inline constexpr std::string_view kContourTooShort = "contour needs at least one
 inline constexpr std::string_view kCutOffSheet = "cut sketch must lie on a face of the sheet";
 inline constexpr std::string_view kEmptySheet = "empty sheet";
 inline constexpr std::string_view kPickOpenRails = "pick open curves for the rails";
-inline constexpr std::string_view kRailRepeated = "{} lies on {}: each rail of a lofted flange must lie apart from the others";
+inline constexpr std::string_view kRailRepeated =
+    "{} lies on {}: each rail of a lofted flange must lie apart from the others";
 
 // Derived parts and imports.
 inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";

@@ -157,7 +157,9 @@ TEST(AssemblyPlacements, AreRefusedByNameWhenNoRigidMotion) {
         {"a scale of 2", {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0}, "the placement of Crank:1 is not a rigid motion"},
         {"a mirror", {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, "the placement of Crank:1 is not a rigid motion"},
         {"singular", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "the placement of Crank:1 is not a rigid motion"},
-        {"1e308 in the turn", {1e308, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, "the placement of Crank:1 is not a rigid motion"},
+        {"1e308 in the turn",
+         {1e308, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0},
+         "the placement of Crank:1 is not a rigid motion"},
         {"off by 1e-5", {1.00001, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, "the placement of Crank:1 is not a rigid motion"},
         {"moved by 1e308",
          {1, 0, 0, 1e308, 0, 1, 0, 0, 0, 0, 1, 0},
@@ -165,7 +167,8 @@ TEST(AssemblyPlacements, AreRefusedByNameWhenNoRigidMotion) {
     };
     for (const Case& c : cases) {
         for (const char* kind : {"export", "interference", "project"}) {
-            EXPECT_EQ(answer(kind, request_body("/nowhere/x.step", 2, c.m)), "error: " + c.error) << c.what << " " << kind;
+            EXPECT_EQ(answer(kind, request_body("/nowhere/x.step", 2, c.m)), "error: " + c.error)
+                << c.what << " " << kind;
         }
     }
     // an occurrence without a name is named by its place

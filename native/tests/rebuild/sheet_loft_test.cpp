@@ -202,7 +202,8 @@ std::vector<Case> cases() {
         // a rail repeated as another left the kernel's loft dereferencing null before it was caught
         {"repeated rails",
          doc({l1, l2, loft("mid", "a", "b", 2, false, {"a"}), loft("same", "b", "b", 2)}),
-         {"a:ok", "b:ok", "mid:middle rail 1 lies on rail 1: each rail of a lofted flange must lie apart from the others",
+         {"a:ok", "b:ok",
+          "mid:middle rail 1 lies on rail 1: each rail of a lofted flange must lie apart from the others",
           "same:rail 2 lies on rail 1: each rail of a lofted flange must lie apart from the others"},
          0,
          0,

@@ -72,8 +72,8 @@ std::optional<std::array<double, 12>> nearest_rigid(const std::array<double, 12>
 std::string placement_refusal(PlacementFault fault, std::string_view name, std::size_t index) {
     const std::string who = name.empty() ? "instance " + std::to_string(index + 1) : std::string(name);
     if (fault == PlacementFault::too_far)
-        return "the placement of " + who + " is out of range (at most " + rebuild::shortest(rebuild::kMaxLength) +
-               " mm from the origin)";
+        return "the placement of " + who + " is out of range (at most " +
+               std::to_string(static_cast<long long>(rebuild::kMaxLength)) + " mm from the origin)";
     return "the placement of " + who + " is not a rigid motion";
 }
 

@@ -2,7 +2,8 @@
 // placements, with the native dialogs answered from presets: an export to a named pipe is refused
 // at once and the next export still writes; a placement stored with ten significant digits (a 30°
 // turn) exports and reads back; an assembly file with a sheared placement, or with an occurrence of
-// a component it does not hold, is refused on opening and the open assembly stays as it was.
+// a component it does not hold, is refused on opening: no tab takes it, and the open assembly's
+// tab holds it as it was.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -114,6 +115,11 @@ describe('assembly export hazards', () => {
     ]) {
       const shown = await messageAfter(page, /^Open failed: /, () => page.click('button[aria-label="Open"]'));
       assert.equal(shown.text, `Open failed: ${error}`);
+      // no tab took the file, and the assembly's own tab holds it as it was
+      const names = await page.$$eval('.doc-tab .doc-tab-name', (els) => els.map((e) => e.textContent));
+      assert.ok(!names.includes('Sheared') && !names.includes('Missing'), names.join(', '));
+      await page.click('.doc-tab:has-text("Kit")');
+      await page.waitForFunction(() => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Kit');
       assert.deepEqual(await occNames(page), ['Plate:1', 'Block:1']);
       if (error.includes('rigid')) await shoot(page, 'asm-open-sheared');
     }

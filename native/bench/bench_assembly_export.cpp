@@ -3,8 +3,9 @@
 // placed once, written over an existing file. Both run the same px_ export (the XCAF document
 // written into memory under the exchange lock); the replacement adds the temporary file beside
 // the target, its flush to disk and the rename. Also the same assembly written by OpenCASCADE's
-// writer directly to the file, without the memory file. Prints the best of 15 turns of each and
-// the ratios (goal: the replacement at most 1.05 times the direct kernel write).
+// writer directly to the file, without the memory file. Prints the best of 15 turns of each, by
+// the clock on the wall and by processor time (steadier on a busy machine), and the ratios (goal:
+// the replacement at most 1.05 times the direct kernel write).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <Interface_Static.hxx>
@@ -24,6 +26,7 @@
 #include <gp_Trsf.hxx>
 
 #include "best_time.h"
+#include "exchange.h"
 #include "kernel.h"
 #include "kernel_docs.h"
 #include "lib/export_file.h"
@@ -142,12 +145,13 @@ void report() {
         timed(occt, occt_direct);
     }
     const auto size = std::filesystem::file_size(assembly().file);
-    std::printf(
-        "assembly STEP export of %d placed parts (%ju bytes), best of 15 (wall): through the replacement "
-        "%.1f ms, kernel write to the target %.1f ms, OpenCASCADE alone %.1f ms: replacement = %.3fx the kernel "
-        "write (goal 1.05x), %.3fx OpenCASCADE alone\n",
-        kParts, static_cast<std::uintmax_t>(size), replaced.wall, direct.wall, occt.wall, replaced.wall / direct.wall,
-        replaced.wall / occt.wall);
+    for (const auto& [clock, r, d, o] : {std::tuple{"wall", replaced.wall, direct.wall, occt.wall},
+                                         std::tuple{"cpu", replaced.cpu, direct.cpu, occt.cpu}})
+        std::printf(
+            "assembly STEP export of %d placed parts (%ju bytes), best of 15 (%s): through the replacement %.1f ms, "
+            "kernel write to the target %.1f ms, OpenCASCADE alone %.1f ms: replacement = %.3fx the kernel write "
+            "(goal 1.05x), %.3fx OpenCASCADE alone\n",
+            kParts, static_cast<std::uintmax_t>(size), clock, r, d, o, r / d, r / o);
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ std::string json_text(const std::string& text) {
 }
 
 const std::vector<std::string>& part_docs() {
+    static const std::string cube = kdoc::doc({kdoc::rect_sketch("s1", 0, 0, 10, 10), kdoc::extrude("e1", "s1", 10)});
     static const std::vector<std::string> docs = {
-        kdoc::doc({kdoc::rect_sketch("s1", 0, 0, 10, 10), kdoc::extrude("e1", "s1", 10)}),
+        cube,
+        cube,
         kdoc::doc({kdoc::rect_sketch("s1", 0, 0, 10, 10), kdoc::extrude("e1", "s1", 10, R"("surface":true)")}),
         kdoc::doc({}),
         "{",
@@ -107,8 +109,8 @@ std::string placement_json(Bytes& b) {
     Placement m = kPlacements[b.pick(std::size(kPlacements))];
     // a nudge of up to about 1e-7 on one entry keeps a turn near-rigid; a larger one breaks it
     const std::size_t at = b.pick(12);
-    const int nudge = static_cast<int>(b.next()) - 128;
-    m[at] += nudge * (b.pick(2) ? 1e-9 : 1e-5);
+    const int nudge = static_cast<std::int8_t>(b.next());  // none where the input has run out
+    m[at] += nudge * (b.pick(4) ? 1e-9 : 1e-5);
     std::string out = "[";
     for (std::size_t i = 0; i < m.size(); ++i) out += (i ? "," : "") + kdoc::num(m[i]);
     return out + "]";
@@ -123,7 +125,8 @@ void structured(Bytes& b) {
         body += (p ? "," : "") + std::string(R"({"doc":)") + json_text(part_docs()[b.pick(part_docs().size())]) +
                 R"(,"name":"Crank"})";
     body += R"(],"insts":[)";
-    const std::size_t insts = b.pick(5);
+    // one instance where the input has run out, none only when asked for
+    const std::size_t insts = (1 + b.pick(5)) % 5;
     for (std::size_t i = 0; i < insts; ++i)
         body += (i ? "," : "") + std::string(R"({"part":)") + std::to_string(b.pick(parts + 1)) + R"(,"name":)" +
                 json_text(kNames[b.pick(std::size(kNames))]) + R"(,"m":)" + placement_json(b) + "}";

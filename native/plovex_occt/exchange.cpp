@@ -1,6 +1,15 @@
 // The shared steps of the exchange functions: the exchange lock, XCAF documents with named and
-// coloured bodies, and the STEP and IGES writers with their settings.
+// coloured bodies, the STEP and IGES writers with their settings, and the memory file they write
+// into.
 #include "exchange.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -121,6 +130,41 @@ TDF_Label XcafDoc::add_part(const std::vector<TopoDS_Shape>& bodies, const std::
         colour_of(k, sub);
     }
     return root;
+}
+
+MemoryFile::MemoryFile() : fd_(::memfd_create("plovex-export", MFD_CLOEXEC)) {
+    if (fd_ >= 0) name_ = "/proc/self/fd/" + std::to_string(fd_);
+}
+
+MemoryFile::~MemoryFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool MemoryFile::save_as(const char* path) const {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    const int out = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (out < 0) return false;
+    std::vector<char> buffer(std::size_t(1) << 20);
+    bool ok = true;
+    for (off_t at = 0; ok && at < st.st_size;) {
+        const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) ok = false;
+            else done += w;
+        }
+        at += n;
+    }
+    // a full disk may show only when the file is closed
+    if (::close(out) != 0) ok = false;
+    return ok;
 }
 
 bool write_step(const XcafDoc& doc, const std::string& product, const char* path) {

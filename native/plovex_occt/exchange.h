@@ -1,9 +1,10 @@
 // What the data exchange functions (STEP, IGES and STL export, STEP import, assembly STEP) share
 // inside the kernel. OpenCASCADE's exchange layer keeps its settings in process-wide statics, starts
 // its controllers through unguarded static flags and keeps one XCAF application for every document,
-// so all of that runs under one exchange lock. Files are written to a temporary file beside the
-// target and renamed over it only when the writer succeeded, so a failed export leaves an existing
-// file as it was.
+// so all of that runs under one exchange lock. The writers write into memory under the lock, and the
+// bytes go to the file only after it is let go: a slow or stuck file system never keeps the other
+// exports (or the imports) waiting. (The service hands these functions the temporary file of a
+// replacement, which keeps an existing file whole until the new one is.)
 #pragma once
 
 #include <mutex>
@@ -59,6 +60,28 @@ public:
 
 private:
     Handle(TDocStd_Document) doc_;
+};
+
+// A file in memory (an anonymous memory file) that the kernel's writers write by name, put in its
+// place on disk once the exchange lock is let go.
+class MemoryFile {
+public:
+    MemoryFile();
+    ~MemoryFile();
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    // Whether the memory file could be made.
+    bool ok() const { return fd_ >= 0; }
+    // The name the writers open it by ("/proc/self/fd/N").
+    const std::string& name() const { return name_; }
+    // Its bytes as the whole file at `path` (made or cut to them). The path is opened without
+    // waiting, so a named pipe nobody reads fails instead of blocking. False on any failure.
+    bool save_as(const char* path) const;
+
+private:
+    int fd_ = -1;
+    std::string name_;
 };
 
 // Writes the document as STEP AP214 IS in millimetres with names and colours, the product named

@@ -1,6 +1,7 @@
 // px_export_cad (a part's bodies to STEP or IGES with names and colours) and px_export_stl (one
-// shape to binary STL). Both write the path as given; the service hands them the temporary file
-// of a replacement that keeps the earlier file whole until the new one is.
+// shape to binary STL). Both write the path as given (STEP and IGES into memory under the exchange
+// lock, then to the path after it); the service hands them the temporary file of a replacement
+// that keeps the earlier file whole until the new one is.
 //
 // Readers name a body only where it is a product or a solid: a body of several solids (a pattern)
 // as a sub-shape of the part's compound arrives without its name. A part with such a body is
@@ -70,17 +71,18 @@ int px_export_cad(int n, const int* ids, const char* names, const double* colour
         }
         const std::string part = name ? name : "Part";
         const std::string_view failed = iges ? kIgesWriteFailed : kStepWriteFailed;
-        bool written = false;
-        {
+        const MemoryFile memory;
+        bool written = memory.ok();
+        if (written) {
             std::lock_guard lock(exchange_lock());
             XcafDoc doc;
             const bool assembly = bodies.size() > 1 && std::ranges::any_of(bodies, several_solids);
             const TDF_Label root = assembly ? add_bodies_as_assembly(doc, bodies, name_list, colours)
                                             : doc.add_part(bodies, name_list, colours, 0);
             XcafDoc::set_name(root, part);
-            written = iges ? write_iges(doc, path) : write_step(doc, part, path);
+            written = iges ? write_iges(doc, memory.name().c_str()) : write_step(doc, part, memory.name().c_str());
         }
-        if (!written) {
+        if (!written || !memory.save_as(path)) {
             fail(failed);
             return 0;
         }

@@ -1,7 +1,8 @@
 // px_export_assembly: an assembly to one STEP file with its product structure. Every part with
 // bodies becomes one part label (named, its bodies named and coloured as a part export does), and
-// every instance one placed, named component of the assembly label. The path is written as given
-// (the service writes through a replacement of the file).
+// every instance one placed, named component of the assembly label. The file is written into memory
+// under the exchange lock and to the path as given after it (the service hands over the temporary
+// file of a replacement).
 #include <TopLoc_Location.hxx>
 #include <gp_Trsf.hxx>
 
@@ -53,8 +54,9 @@ int px_export_assembly(int part_count, const int* body_counts, const int* body_i
         }
         const std::string assembly = assembly_name ? assembly_name : "Assembly";
 
-        bool ok = false;
-        {
+        const MemoryFile memory;
+        bool ok = memory.ok();
+        if (ok) {
             std::lock_guard lock(exchange_lock());
             XcafDoc doc;
             const Handle(XCAFDoc_ShapeTool) shape_tool = doc.shapes();
@@ -83,9 +85,9 @@ int px_export_assembly(int part_count, const int* body_counts, const int* body_i
                     XcafDoc::set_name(component, instances_named[at]);
             }
             shape_tool->UpdateAssemblies();
-            ok = write_step(doc, assembly, path);
+            ok = write_step(doc, assembly, memory.name().c_str());
         }
-        if (!ok) {
+        if (!ok || !memory.save_as(path)) {
             fail(kStepWriteFailed);
             return 0;
         }

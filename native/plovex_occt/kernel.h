@@ -30,6 +30,11 @@ void fail(std::string_view message) noexcept;
 // The calling thread's error text.
 const std::string& error_text();
 
+// The text of a signal the library raised inside a call (its own text names the signal and an
+// address).
+inline constexpr std::string_view kKernelFault =
+    "the modelling kernel failed inside this operation (an internal fault); the input may be degenerate";
+
 namespace detail {
 // One px_ call on this thread. The outermost call decides at its end: a failure that wrote no
 // message of its own empties the text, so a reader never finds an older, unrelated message.
@@ -50,9 +55,10 @@ void record(const Standard_Failure& failure);
 enum class Quiet { no, yes };
 
 // Runs a px_ body: OpenCASCADE's signal scope, then one try block. An OpenCASCADE failure leaves
-// its message (its type's name when it has none), a standard exception its what(), anything else
-// "unknown kernel error"; the call then answers `failure`. With Quiet::yes exceptions leave no
-// text of their own (the text is emptied like any failure without a message).
+// its message (its type's name when it has none; kKernelFault for a caught signal), a standard
+// exception its what(), anything else "unknown kernel error"; the call then answers `failure`.
+// With Quiet::yes exceptions leave no text of their own (the text is emptied like any failure
+// without a message).
 template <class R, class Body>
 R guarded(R failure, Body&& body, Quiet quiet = Quiet::no) {
     detail::CallScope scope;

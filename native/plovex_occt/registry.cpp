@@ -10,6 +10,7 @@
 #include <BRepLib.hxx>
 #include <OSD.hxx>
 #include <OSD_Parallel.hxx>
+#include <OSD_Signal.hxx>
 #include <OSD_ThreadPool.hxx>
 #include <ShapeBuild.hxx>
 #include <Standard_Type.hxx>
@@ -63,6 +64,12 @@ void CallScope::failed() {
 }
 
 void record(const Standard_Failure& failure) {
+    // a signal caught inside the library (an access fault on degenerate input) speaks of addresses
+    // and signal names, nothing a user can act on
+    if (failure.IsKind(STANDARD_TYPE(OSD_Signal))) {
+        fail(kKernelFault);
+        return;
+    }
     const char* message = failure.GetMessageString();
     if (message && *message) {
         fail(message);

@@ -3,9 +3,13 @@
 // reader checks every record the workbench walks through and bounds the lists before anything
 // replaces the open document; a file that does not read gives its reason as a value, never a
 // throw. Missing joint values, offsets and angles read as zeros, a placement that is not sixteen
-// finite numbers as the identity; parts are checked as design files are.
+// finite numbers as the identity; a placement that is almost a rigid motion reads as the nearest
+// one, and one that is not (a shear, a singular matrix, a part moved beyond the modelling range)
+// refuses the file, as do two components of one id and an occurrence of a component the file does
+// not hold; parts are checked as design files are.
 import { checkDocument } from '../model/document';
 import { jointValues, mat } from './joints';
+import { nearestRigid, placementFault, placementRefusal } from './rigid';
 import {
   JOINT_TYPES,
   type AsmComponent,
@@ -91,15 +95,17 @@ function readComponent(v: unknown, i: number): AsmComponent {
   return c;
 }
 
-function readOccurrence(v: unknown, i: number): Occurrence {
+function readOccurrence(v: unknown, i: number, components: ReadonlySet<string>): Occurrence {
   const where = `occurrence ${i + 1}`;
   if (!isRec(v)) return refuse(`${where}: not a record`);
-  const o: Occurrence = {
-    id: text(v.id, `${where}: \`id\``),
-    comp: text(v.comp, `${where}: \`comp\``),
-    name: text(v.name, `${where}: \`name\``),
-    T: mat(v.T),
-  };
+  const id = text(v.id, `${where}: \`id\``);
+  const comp = text(v.comp, `${where}: \`comp\``);
+  const name = text(v.name, `${where}: \`name\``);
+  if (!components.has(comp)) refuse(`${where}: its component ${comp} is not in the file`);
+  const T = mat(v.T);
+  const rigid = nearestRigid(T);
+  if (!rigid) return refuse(`${where}: ${placementRefusal(placementFault(T) ?? 'notRigid', name)}`);
+  const o: Occurrence = { id, comp, name, T: rigid };
   if (v.grounded === true) o.grounded = true;
   if (v.hidden === true) o.hidden = true;
   return o;
@@ -166,13 +172,21 @@ function readJoint(v: unknown, i: number): Joint {
 export function readAssembly(data: unknown): ReadAssembly {
   try {
     if (!isRec(data) || data.format !== 'plovex-assembly') return { ok: false, error: 'not a Plovex assembly' };
+    const components = list(data.components, 'components', FILE_LIMITS.components).map(readComponent);
+    const ids = new Set<string>();
+    components.forEach((c, i) => {
+      if (ids.has(c.id)) refuse(`component ${i + 1}: the id ${c.id} is used by another component`);
+      ids.add(c.id);
+    });
     const file: AssemblyFile = {
       format: 'plovex-assembly',
       version: 1,
       name: typeof data.name === 'string' ? data.name.slice(0, FILE_LIMITS.text) : '',
       units: data.units === 'in' ? 'in' : 'mm',
-      components: list(data.components, 'components', FILE_LIMITS.components).map(readComponent),
-      occurrences: list(data.occurrences, 'occurrences', FILE_LIMITS.occurrences).map(readOccurrence),
+      components,
+      occurrences: list(data.occurrences, 'occurrences', FILE_LIMITS.occurrences).map((o, i) =>
+        readOccurrence(o, i, ids),
+      ),
       joints: list(data.joints, 'joints', FILE_LIMITS.joints).map(readJoint),
     };
     const drawings = list(data.drawings, 'drawings', FILE_LIMITS.components);

@@ -9,6 +9,7 @@ import type { Feature } from '../model/types';
 import { bodyLook } from '../render/appearances';
 import { drawOverlay } from './hooks';
 import { componentMeshes } from './partMeshes';
+import { nearestRigid } from './rigid';
 import { arr, solve, type SolveResult } from './solve';
 import { resnap } from './snap';
 import { useAsm } from './state';
@@ -74,7 +75,8 @@ function withSolved(doc: AsmDoc, r: SolveResult, keep?: string): AsmDoc {
   const occurrences = doc.occurrences.map((o) => {
     const T = r.T[o.id];
     if (!T) return o;
-    const next = arr(T);
+    // placements composed over many steps drift from rigid: each is stored as the nearest one
+    const next = arr(nearestRigid(T) ?? T);
     return differs(next, o.T) ? { ...o, T: next } : o;
   });
   const joints = doc.joints.map((j) => {

@@ -342,6 +342,33 @@ describe('the file', () => {
       'component 1: feature 1: `id` must be text',
     ],
     ['too many components', { components: new Array(2001).fill(null) }, '`components` holds more than 2000 entries'],
+    [
+      'a singular placement',
+      { occurrences: [{ id: 'o1', comp: 'c1', name: 'Pin:1', T: [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1] }] },
+      'occurrence 1: the placement of Pin:1 is not a rigid motion',
+    ],
+    [
+      'a sheared placement',
+      { occurrences: [{ id: 'o1', comp: 'c1', name: 'Pin:1', T: [1, 0, 0, 0, 0.3, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1] }] },
+      'occurrence 1: the placement of Pin:1 is not a rigid motion',
+    ],
+    [
+      'a placement of 1e308',
+      {
+        occurrences: [{ id: 'o1', comp: 'c1', name: 'Pin:1', T: [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1e308, 0, 0, 1] }],
+      },
+      'occurrence 1: the placement of Pin:1 is out of range (at most 1000000 mm from the origin)',
+    ],
+    [
+      'two components of one id',
+      { components: [...good().components, { id: 'c1', name: 'Nut', part: { features: [] } }] },
+      'component 2: the id c1 is used by another component',
+    ],
+    [
+      'an occurrence of a missing component',
+      { occurrences: [{ id: 'o1', comp: 'c9', name: 'Pin:1', T }] },
+      'occurrence 1: its component c9 is not in the file',
+    ],
   ])('refuses %s, and opening it changes nothing', (_, patch, error) => {
     const r = readAssembly({ ...good(), ...patch });
     expect(r).toEqual({ ok: false, error });
@@ -349,6 +376,18 @@ describe('the file', () => {
     expect(ops.loadAssembly({ ...good(), ...patch }, '/x.plovasm')).toBe(false);
     expect(useAsm.getState().doc).toBe(before);
     expect(useStore.getState().message?.text).toBe(`Open failed: ${error}`);
+  });
+
+  it('reads a placement written with ten significant digits as the nearest rigid motion', () => {
+    const c = Math.cos(Math.PI / 6);
+    const s = Math.sin(Math.PI / 6);
+    const stored = [0.8660254038, 0.5, 0, 0, -0.5, 0.8660254038, 0, 0, 0, 0, 1, 0, 12.5, -3, 7, 1];
+    const r = readAssembly({ ...good(), occurrences: [{ id: 'o1', comp: 'c1', name: 'Pin:1', T: stored }] });
+    if (!r.ok) throw new Error(r.error);
+    const exact = [c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 12.5, -3, 7, 1];
+    const read = r.file.occurrences[0].T;
+    read.forEach((v, i) => expect(v).toBeCloseTo(exact[i], 9));
+    expect(Math.abs(read[0] * read[0] + read[1] * read[1] - 1)).toBeLessThan(1e-15);
   });
 
   it('writes compact JSON in key order and reads it back the same', () => {

@@ -10,7 +10,9 @@
 #include <exception>
 #include <optional>
 
+#include "lib/export_file.h"
 #include "lib/parse.h"
+#include "lib/placement_check.h"
 #include "model/fields.h"
 #include "model/json_reader.h"
 #include "model/json_writer.h"
@@ -140,6 +142,12 @@ std::expected<Req, std::string> read_request(std::string_view body) {
         Req req;
         model::fields::read_record(r, req, req_table);
         r.expect_end();
+        for (std::size_t i = 0; i < req.insts.size(); ++i) {
+            Rows& m = req.insts[i].m;
+            auto rigid = nearest_rigid(m.v);
+            if (!rigid) return std::unexpected(placement_refusal(placement_fault(m.v), req.insts[i].name, i));
+            m.v = *rigid;
+        }
         return req;
     } catch (const model::json::ReadError& e) {
         return std::unexpected("bad assembly request: " + e.text());
@@ -205,7 +213,9 @@ std::expected<void, std::string> export_step(const Req& req, std::vector<rebuild
         instances.push_back({part, inst.name, inst.m.v});
     }
     const std::optional<std::string> name = req.name.empty() ? std::nullopt : std::optional(req.name);
-    return occt::export_assembly(parts, instances, name, req.path);
+    return lib::write_export(req.path, "could not write the STEP file", [&](const std::string& temp) {
+        return occt::export_assembly(parts, instances, name, temp);
+    });
 }
 
 std::expected<std::string, std::string> request(std::string_view kind, std::string_view body) {

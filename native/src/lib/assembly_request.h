@@ -49,7 +49,9 @@ struct Req {
     std::string name;
 };
 
-// The request body, or "bad assembly request: " and the reader's message.
+// The request body with every placement made exactly rigid (lib/placement_check.h), or "bad
+// assembly request: " and the reader's message, or the refusal of the first placement that is no
+// rigid motion ("the placement of Crank:1 is not a rigid motion").
 std::expected<Req, std::string> read_request(std::string_view body);
 
 // One model per part, in order, or the first part's error text.
@@ -62,7 +64,8 @@ struct Hit {
 };
 std::expected<std::vector<Hit>, std::string> interference(const Req& req, const std::vector<rebuild::Model>& models);
 
-// The STEP file of the assembly; consumes the models' bodies.
+// The STEP file of the assembly at req.path, written through the replacement of the file as every
+// export is (lib/export_file.h); consumes the models' bodies.
 std::expected<void, std::string> export_step(const Req& req, std::vector<rebuild::Model>& models);
 
 // The answer text of a request of that kind, or its error text.

@@ -1,16 +1,14 @@
 // The export_model job: the kernel document replayed, its bodies named and coloured and written as
 // STEP, IGES or binary STL. Failing features do not stop an export; whatever bodies the replay
-// made are written. The writer writes a temporary file of the file's replacement, which then
-// takes the target's place: a link is followed, a pipe or a device is never replaced, and a
-// failed export leaves the earlier file as it was.
+// made are written, through the replacement of the file (lib/export_file.h): a link is followed, a
+// pipe or a device is never replaced, and a failed export leaves the earlier file as it was.
 #include "lib/export_model.h"
 
 #include <algorithm>
 
+#include "lib/export_file.h"
 #include "lib/jobs.h"
 #include "lib/parse.h"
-#include "lib/replace_file.h"
-#include "occt/error.h"
 #include "occt/exchange.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
@@ -58,22 +56,13 @@ Answer export_model_job(std::string doc, std::string path, std::string format,
     rebuild::Model model = rebuild::rebuild_depth(*parsed, 0);
     if (model.shapes.empty()) return Answer::error("nothing to export");
     if (format != "stl" && format != "step" && format != "iges") return Answer::error("unknown format " + format);
-    // a path the kernel cannot take is answered in the kernel's words before any file is made
-    if (auto usable = occt::cpath(path); !usable) return Answer::error(usable.error());
-    auto replacing = Replacement::begin(path);
-    if (!replacing) return Answer::error(replacing.error().os_error ? write_failed(format) : replacing.error().text);
-    occt::Done written;
-    if (format == "stl") {
-        written = export_stl(model, replacing->temp_path());
-    } else {
+    auto written = write_export(path, write_failed(format), [&](const std::string& temp) -> occt::Done {
+        if (format == "stl") return export_stl(model, temp);
         const std::vector<std::string> named = body_names(names, model.shapes.size());
         const std::vector<occt::Colour> coloured = colors ? std::move(*colors) : std::vector<occt::Colour>();
-        written = occt::export_cad(model.shapes, named, coloured, part_name(name), format == "iges",
-                                   replacing->temp_path());
-    }
+        return occt::export_cad(model.shapes, named, coloured, part_name(name), format == "iges", temp);
+    });
     if (!written) return Answer::error(written.error());
-    if (auto done = replacing->commit(); !done)
-        return Answer::error(done.error().os_error ? write_failed(format) : done.error().text);
     return Answer::null();
 }
 

@@ -29,6 +29,11 @@ std::optional<std::string> unusable_path(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<std::string> relative_path(const std::string& path) {
+    if (path.starts_with('/')) return std::nullopt;
+    return refusal(path, "not an absolute path");
+}
+
 const char* not_regular(mode_t mode) {
     if (S_ISREG(mode) || S_ISDIR(mode)) return nullptr;
     if (S_ISFIFO(mode)) return "not a regular file but a named pipe";

@@ -53,7 +53,10 @@ FileResult write_file_atomic(const std::string& path, std::string_view bytes) {
     return {};
 }
 
-FileResult save_text(const std::string& path, std::string_view text) { return write_file_atomic(path, text); }
+FileResult save_text(const std::string& path, std::string_view text) {
+    if (auto refused_path = relative_path(path)) return std::unexpected(*refused_path);
+    return write_file_atomic(path, text);
+}
 
 std::expected<std::string, std::string> load_bytes(const std::string& path) {
     if (auto refused_path = unusable_path(path)) return std::unexpected(*refused_path);
@@ -108,6 +111,7 @@ std::expected<std::string, std::string> load_text(const std::string& path) {
 }
 
 FileResult save_base64(const std::string& path, std::string_view data) {
+    if (auto refused_path = relative_path(path)) return std::unexpected(*refused_path);
     auto bytes = decode_base64(data);
     if (!bytes) return std::unexpected(bytes.error());
     return write_file_atomic(path, *bytes);

@@ -1,7 +1,8 @@
 // The file commands: whole files written and read as text, bytes or base64. Paths are used as
-// given and no folder is created. Only regular files are read or replaced: a named pipe, a device,
-// a socket or a folder is refused without being opened for writing, so no read or write can wait
-// on one. Errors read "<path>: <system message> (os error N)" or "<path>: <what is refused>".
+// given (the saves take absolute ones only) and no folder is created. Only regular files are read
+// or replaced: a named pipe, a device, a socket or a folder is refused without being opened for
+// writing, so no read or write can wait on one. Errors read "<path>: <system message> (os error
+// N)" or "<path>: <what is refused>".
 #pragma once
 
 #include <cstddef>

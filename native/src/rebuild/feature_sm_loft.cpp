@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "rebuild/checks.h"
@@ -124,6 +126,30 @@ std::vector<std::vector<Vec3>> station_rows(const std::vector<std::vector<Vec3>>
     return rows;
 }
 
+// A rail as the command names its picks: rail 1 first, rail 2 last, the middle rails between.
+std::string rail_name(std::size_t i, std::size_t count) {
+    if (i == 0) return "rail 1";
+    if (i + 1 == count) return "rail 2";
+    return "middle rail " + std::to_string(i);
+}
+
+// Two rails on one curve leave the loft nothing to span between them (and the kernel's loft fails
+// inside on such sections): the first such pair as the feature's error. The rails run one way.
+std::optional<std::string> repeated_rail(const std::vector<std::vector<Vec3>>& spaced) {
+    constexpr double kApart = 1e-6;
+    std::vector<std::vector<Vec3>> samples;
+    for (const auto& rail : spaced) samples.push_back(resample(rail, kStations));
+    for (std::size_t j = 1; j < samples.size(); ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+            double most = 0;
+            for (std::size_t k = 0; k < kStations; ++k) most = std::max(most, length(samples[i][k] - samples[j][k]));
+            if (most <= kApart)
+                return fill(msg::kRailRepeated, {rail_name(j, samples.size()), rail_name(i, samples.size())});
+        }
+    }
+    return std::nullopt;
+}
+
 double volume_of(const occt::Shape& solid) {
     const auto props = solid.mass_props();
     return props ? props->volume : 0;
@@ -163,6 +189,7 @@ Outcome apply_sm_loft(const k::SmLoft& f, Ctx& ctx) {
             std::reverse(spaced[i].begin(), spaced[i].end());
         }
     }
+    if (auto repeated = repeated_rail(spaced)) return failure(*repeated);
 
     // One sheet, one thickness: a later lofted flange is as thick as the sheet it joins.
     const bool first = ctx.sheet.plates.empty() && ctx.sheet.lofts.empty();

@@ -95,6 +95,8 @@ inline constexpr std::string_view kProfileMissing = "profile missing";
 inline constexpr std::string_view kCreateFaceFirst = "create a sheet metal Face first";
 inline constexpr std::string_view kContourTooShort = "contour needs at least one line";
 inline constexpr std::string_view kPickOpenRails = "pick open curves for the rails";
+inline constexpr std::string_view kRailRepeated =
+    "{} lies on {}: each rail of a lofted flange must lie apart from the others";
 
 // Derived parts and imports.
 inline constexpr std::string_view kDeriveTooDeep = "derived parts nested too deeply";

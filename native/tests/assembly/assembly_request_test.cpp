@@ -247,7 +247,9 @@ TEST(AssemblyRequest, FuzzedBodiesReadOrFailWithTheReadersMessage) {
         }
         auto req = assembly::read_request(text);
         if (!req) {
-            EXPECT_EQ(req.error().rfind("bad assembly request: ", 0), 0u) << req.error();
+            // a digit changed in a placement makes it no rigid motion, refused by the occurrence's name
+            const bool placement = req.error().starts_with("the placement of ");
+            EXPECT_TRUE(req.error().starts_with("bad assembly request: ") || placement) << req.error();
         }
     }
 }

@@ -170,6 +170,13 @@ TEST_F(FileHazards, EachCaseAnswersExactlyAndLeavesTheDiskAsItWas) {
          "save_text", "text",
          [](const std::string& p) { return p.substr(0, p.find('\0')) + "\\0z: the path contains a NUL byte"; },
          nothing_else},
+        // a relative path would name a file in the service's working folder, which the user never sees
+        {"save_text to a relative path", [](FileHazards&) { return std::string("plovex-relative-save.plovex"); },
+         "save_text", "x", [](const std::string& p) { return p + ": not an absolute path"; },
+         [](FileHazards&, const std::string& p) { EXPECT_EQ(kind(p), 0u) << "made in the working folder"; }},
+        {"save_base64 to a relative path", [](FileHazards&) { return std::string("./plovex-relative-save.png"); },
+         "save_base64", "AAH/", [](const std::string& p) { return p + ": not an absolute path"; },
+         [](FileHazards&, const std::string& p) { EXPECT_EQ(kind(p), 0u) << "made in the working folder"; }},
         {"save_text through a dangling link",
          [](FileHazards& t) {
              ::symlink("target.txt", t.path("link").c_str());

@@ -108,7 +108,8 @@ TEST(occtErrors, AccessFaultInsideACallBecomesTheErrorText) {
         });
     }
     EXPECT_EQ(answer, 0);
-    EXPECT_NE(err().find("SIGSEGV"), std::string::npos) << err();
+    // the library's own text names the signal and an address: the call answers a text of ours
+    EXPECT_EQ(err(), kernel::kKernelFault);
     Id box = kt::box(0, 0, 0, 1, 1, 1);  // the kernel still works afterwards
     EXPECT_NEAR(kt::mass(box).volume, 1, 1e-9);
 }

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <future>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -42,6 +44,7 @@
 #include <TopoDS_Iterator.hxx>
 
 #include "hlr.h"
+#include "kernel.h"
 
 namespace kernel {
 
@@ -436,7 +439,10 @@ std::vector<KindEdges> project(const TopoDS_Shape& shape, const HLRAlgo_Projecto
         std::stable_sort(dealing.begin(), dealing.end(),
                          [&](std::size_t a, std::size_t b) { return pieces[a].cost > pieces[b].cost; });
         std::vector<Outcome> outcomes(pieces.size());
+        // A stopped job hides no further piece: the projection fails as stopped.
+        const std::function<bool()> stopped = job_stop_for_threads();
         auto run = [&](std::size_t i) {
+            if (stopped()) throw std::runtime_error(std::string(kStopped));
             const Piece& piece = pieces[i];
             outcomes[i] = run_hiding(targets[piece.run], plan[piece.run].shared.size(), others[piece.run], projector,
                                      piece.group, piece.groups);

@@ -44,8 +44,8 @@ struct Options {
     std::vector<std::string> endpoints;  // the configured endpoints
     std::string public_key;              // the configured key (base64 of the key file)
     std::string folder;                  // the install folder
-    HttpLimits manifest_limits{30, 1 << 20, kManifestDeadline};
-    HttpLimits package_limits{30, std::uint64_t(1) << 30, kManifestDeadline, kFloorRate, kDownloadCeiling};
+    HttpLimits manifest_limits{30, 1 << 20, kManifestDeadline, 0, kManifestDeadline, {}};
+    HttpLimits package_limits{30, std::uint64_t(1) << 30, kManifestDeadline, kFloorRate, kDownloadCeiling, {}};
     MemberLimits member_limits;
     // Told each step of an install ("downloaded", "verified", "unpacked", "swapped").
     std::function<void(std::string_view step)> on_step;

@@ -94,7 +94,8 @@ Figures in_child(const std::function<void()>& work) {
         for (int run = 0; work && run < 3; ++run) {
             const auto start = std::chrono::steady_clock::now();
             work();
-            best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            best = std::min(
+                best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         if (::write(pipe_fds[1], &best, sizeof best) != sizeof best) ::_exit(1);
         ::_exit(0);
@@ -118,10 +119,12 @@ int main() {
     const Figures request = in_child([&] { by_request(body); });
     const Figures direct = in_child([&] { directly(body); });
     const double request_mb = request.peak_mb - idle.peak_mb, direct_mb = direct.peak_mb - idle.peak_mb;
-    std::printf("projecting %d occurrences of one part, 1 view: request %.0f ms, direct compound %.0f ms: %.2fx "
-                "(goal 2x)\n",
-                kOccurrences, request.ms, direct.ms, request.ms / direct.ms);
-    std::printf("  peak memory above an idle child (%.0f MB): request %.0f MB, direct compound %.0f MB: %.2fx "
-                "(goal 1.5x)\n",
-                idle.peak_mb, request_mb, direct_mb, request_mb / direct_mb);
+    std::printf(
+        "projecting %d occurrences of one part, 1 view: request %.0f ms, direct compound %.0f ms: %.2fx "
+        "(goal 2x)\n",
+        kOccurrences, request.ms, direct.ms, request.ms / direct.ms);
+    std::printf(
+        "  peak memory above an idle child (%.0f MB): request %.0f MB, direct compound %.0f MB: %.2fx "
+        "(goal 1.5x)\n",
+        idle.peak_mb, request_mb, direct_mb, request_mb / direct_mb);
 }

@@ -17,8 +17,8 @@ std::optional<std::string> refuse_pairs(std::size_t pairs) {
 
 std::optional<std::string> refuse_faces(std::size_t faces) {
     if (faces <= kMostProjectedFaces) return std::nullopt;
-    return "the projection would project " + grouped(faces) + " faces, more than the " +
-           grouped(kMostProjectedFaces) + " one projection may project";
+    return "the projection would project " + grouped(faces) + " faces, more than the " + grouped(kMostProjectedFaces) +
+           " one projection may project";
 }
 
 }  // namespace assembly

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "lib/answer.h"
-#include "lib/assembly_job.h"
 #include "lib/args.h"
+#include "lib/assembly_job.h"
 #include "rebuild/stop.h"
 
 namespace lib {

@@ -10,8 +10,7 @@ namespace platform {
 JobShell::JobShell(std::vector<std::string> argv, unsigned workers)
     : argv_(std::move(argv)), pools_(std::make_unique<JobPools>(workers)) {}
 
-void JobShell::run_job(lib::JobKind kind, std::string /*name*/, std::function<lib::Answer()> job,
-                       lib::Reply reply) {
+void JobShell::run_job(lib::JobKind kind, std::string /*name*/, std::function<lib::Answer()> job, lib::Reply reply) {
     // The job is already guarded by the dispatcher: it never throws.
     pools_->submit(kind, [job = std::move(job), reply = std::move(reply)]() mutable {
         auto answer = std::make_shared<lib::Answer>(job());

@@ -163,8 +163,8 @@ std::expected<void, std::string> download(const std::string& url, const std::str
     std::uint64_t got = 0;
     while (true) {
         GError* error = nullptr;
-        const gssize n =
-            g_input_stream_read(opened->body.get(), buffer.data(), buffer.size(), deadline.cancellable(), &error);
+        const gssize n = g_input_stream_read(opened->body.get(), buffer.data(), buffer.size(), deadline.cancellable(),
+                                             &error);
         if (n < 0) return std::unexpected(failed("download interrupted: ", error, deadline));
         if (n == 0) break;
         got += static_cast<std::uint64_t>(n);

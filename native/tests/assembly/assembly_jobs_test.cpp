@@ -259,8 +259,9 @@ TEST(AssemblyJobs, TenThousandPlacementsOfOnePartAreProjected) {
     };
     EXPECT_GT(lines(alone.body), 0u);
     EXPECT_EQ(lines(a.body), 10'000 * lines(alone.body));
-    std::printf("[ memory   ] 10,000 placed boxes: resident %.0f MB before, %.0f MB after, peak %.0f MB (%.0f before)\n",
-                before, after, peak, peak_before);
+    std::printf(
+        "[ memory   ] 10,000 placed boxes: resident %.0f MB before, %.0f MB after, peak %.0f MB (%.0f before)\n",
+        before, after, peak, peak_before);
 }
 
 TEST(UpdateJobs, ASlowUpdateServerIsCutOffAtTheDeadlineWhileRebuildsAreAnswered) {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "lib/assembly_limits.h"
@@ -158,8 +159,9 @@ std::expected<std::string, std::string> project(const Req& req, const std::vecto
     if (!whole) return std::unexpected(kernel_text(whole.error()));
     rebuild::Measures measures;
     const double deflection = lib::projection_deflection(rebuild::scene_size(bodies, measures));
+    const std::function<bool()> asked = [stop] { return stopping(stop); };
     try {
-        std::vector<lib::ViewOut> views = lib::project_shape(*whole, req.views, deflection);
+        std::vector<lib::ViewOut> views = lib::project_shape(*whole, req.views, deflection, 0, stop ? &asked : nullptr);
         if (stopping(stop)) return std::unexpected(stop->reason());
         return lib::write_views(views);
     } catch (const std::exception& e) {

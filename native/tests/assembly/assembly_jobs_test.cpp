@@ -82,6 +82,13 @@ std::vector<Placement> stacked(std::size_t count) {
     return out;
 }
 
+// `count` instances of part 0 in rows of 100, 3 mm apart.
+std::vector<Placement> grid(int count) {
+    std::vector<Placement> out;
+    for (int i = 0; i < count; ++i) out.push_back({0, 3.0 * (i % 100), 3.0 * (i / 100), 0});
+    return out;
+}
+
 const std::string kViews = R"(,"views":[{"dir":[0,-1,0],"x":[1,0,0]},{"dir":[1,1,1],"x":[1,-1,0]}])";
 
 std::string args(const std::string& kind, const std::string& body, const std::string& lane = "") {
@@ -159,7 +166,11 @@ std::vector<HeavyCase> heavy_cases() {
         {"interference", "interference", request_body({cylinder_doc()}, stacked(60)),
          "the interference check took longer than 2 s"},
         // a part that takes minutes to rebuild, placed twice
-        {"projection", "project", request_body({long_part_doc()}, {{0, 0, 0, 0}, {0, 300, 0, 0}}, kViews),
+        {"projection of a slow part", "project",
+         request_body({long_part_doc()}, {{0, 0, 0, 0}, {0, 300, 0, 0}}, kViews),
+         "the projection of the assembly took longer than 2 s"},
+        // ten thousand boxes seen in two views: the hidden lines take longer than the rebuild
+        {"projection of 10,000 boxes", "project", request_body({box_doc(1)}, grid(10'000), kViews),
          "the projection of the assembly took longer than 2 s"},
     };
 }
@@ -214,8 +225,6 @@ TEST(AssemblyJobs, ANewerRequestOnTheLaneReplacesTheOlder) {
 TEST(AssemblyJobs, WorkPlainlyBeyondReachIsRefusedUpFrontNamingTheLimit) {
     test::TestShell shell(2);
     const std::string box = box_doc(1);
-    std::vector<Placement> grid;
-    for (int i = 0; i < 40'000; ++i) grid.push_back({0, 2.0 * (i % 200), 2.0 * (i / 200), 0});
     const struct {
         const char* name;
         std::string kind;
@@ -225,7 +234,7 @@ TEST(AssemblyJobs, WorkPlainlyBeyondReachIsRefusedUpFrontNamingTheLimit) {
         {"200 stacked boxes", "interference", request_body({box}, stacked(200)),
          "the interference check would test 19,900 pairs of overlapping bodies, more than the 5,000 one check may "
          "test"},
-        {"40,000 boxes", "project", request_body({box}, grid, kViews),
+        {"40,000 boxes", "project", request_body({box}, grid(40'000), kViews),
          "the projection would project 240,000 faces, more than the 200,000 one projection may project"},
     };
     for (const auto& c : cases) {
@@ -238,14 +247,12 @@ TEST(AssemblyJobs, WorkPlainlyBeyondReachIsRefusedUpFrontNamingTheLimit) {
 
 TEST(AssemblyJobs, TenThousandPlacementsOfOnePartAreProjected) {
     test::TestShell shell(2);
-    std::vector<Placement> grid;
-    for (int i = 0; i < 10'000; ++i) grid.push_back({0, 3.0 * (i % 100), 3.0 * (i / 100), 0});
     const std::string top = R"(,"views":[{"dir":[0,0,1],"x":[1,0,0]}])";
     // Seen from above no box hides another: the lines are those of one box, ten thousand times.
     Call one = start(shell, "assembly_request", args("project", request_body({box_doc(1)}, {{0, 0, 0, 0}}, top)));
     const Answer alone = wait(one, "the projection of one box");
     ASSERT_TRUE(alone.ok()) << alone.body;
-    const std::string body = request_body({box_doc(1)}, grid, top);
+    const std::string body = request_body({box_doc(1)}, grid(10'000), top);
     const auto [before, peak_before] = resident_mb();
     Call call = start(shell, "assembly_request", args("project", body));
     const Answer a = wait(call, "the projection of 10,000 boxes");

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <future>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -42,6 +44,7 @@
 #include <TopoDS_Iterator.hxx>
 
 #include "hlr.h"
+#include "kernel.h"
 
 namespace kernel {
 
@@ -266,11 +269,16 @@ struct Run {
 // Whether a body counts as costly to hide with (see hiding_cost).
 constexpr unsigned kCostly = 100;
 
+// The most cheap bodies one run gives the lines of: the algorithm's work grows faster than its
+// faces, so a crowd of small bodies (an assembly's thousands of placed screws) is dealt out in
+// runs of at most this many, each with those that may hide its own.
+constexpr std::size_t kMostCheapTargets = 256;
+
 // The runs for the bodies: costly bodies first, each in a run of its own with those that may hide
-// it; a cheap body joins a run that already holds all that may hide it, and adds little to it. A
-// costly body's faces cost about as much in every run that holds them, so a cheap body behind
-// several costly ones (with `share` set) is hidden in each of their runs, with all the cheap
-// bodies that may hide it, rather than in a run of its own that holds them all.
+// it; a cheap body joins a run that already holds all that may hide it (and has room), and adds
+// little to it. A costly body's faces cost about as much in every run that holds them, so a cheap
+// body behind several costly ones (with `share` set) is hidden in each of their runs, with all the
+// cheap bodies that may hide it, rather than in a run of its own that holds them all.
 std::vector<Run> plan_runs(const std::vector<unsigned>& cost, const std::vector<std::vector<bool>>& hides, bool share) {
     const std::size_t n = cost.size();
     std::vector<std::size_t> order(n);
@@ -278,26 +286,31 @@ std::vector<Run> plan_runs(const std::vector<unsigned>& cost, const std::vector<
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
     std::vector<Run> runs;
     std::vector<std::size_t> run_of(n, n);  // the run of each costly body
+    std::vector<std::size_t> hiders;
     for (std::size_t t : order) {
+        hiders.clear();
+        for (std::size_t j = 0; j < n; ++j)
+            if (hides[j][t]) hiders.push_back(j);
         Run* home = nullptr;
         if (cost[t] < kCostly) {
             for (Run& run : runs) {
+                if (run.targets.size() >= kMostCheapTargets) continue;
                 bool holds = true;
-                for (std::size_t j = 0; j < n && holds; ++j) holds = !hides[j][t] || run.in[j];
+                for (std::size_t k = 0; k < hiders.size() && holds; ++k) holds = run.in[hiders[k]];
                 if (holds) {
                     home = &run;
                     break;
                 }
             }
             std::vector<std::size_t> costly;
-            for (std::size_t j = 0; j < n; ++j)
-                if (hides[j][t] && cost[j] >= kCostly) costly.push_back(j);
+            for (std::size_t j : hiders)
+                if (cost[j] >= kCostly) costly.push_back(j);
             if (!home && share && costly.size() >= 2) {
                 for (std::size_t c : costly) {
                     Run& run = runs[run_of[c]];
                     run.shared.push_back(t);
                     run.in[t] = true;
-                    for (std::size_t j = 0; j < n; ++j) run.in[j] = run.in[j] || (hides[j][t] && cost[j] < kCostly);
+                    for (std::size_t j : hiders) run.in[j] = run.in[j] || cost[j] < kCostly;
                 }
                 continue;
             }
@@ -306,7 +319,7 @@ std::vector<Run> plan_runs(const std::vector<unsigned>& cost, const std::vector<
             if (cost[t] >= kCostly) run_of[t] = runs.size();
             home = &runs.emplace_back();
             home->in.assign(n, false);
-            for (std::size_t j = 0; j < n; ++j) home->in[j] = hides[j][t];
+            for (std::size_t j : hiders) home->in[j] = true;
         }
         home->targets.push_back(t);
         home->in[t] = true;
@@ -436,7 +449,10 @@ std::vector<KindEdges> project(const TopoDS_Shape& shape, const HLRAlgo_Projecto
         std::stable_sort(dealing.begin(), dealing.end(),
                          [&](std::size_t a, std::size_t b) { return pieces[a].cost > pieces[b].cost; });
         std::vector<Outcome> outcomes(pieces.size());
+        // A stopped job hides no further piece: the projection fails as stopped.
+        const std::function<bool()> stopped = job_stop_for_threads();
         auto run = [&](std::size_t i) {
+            if (stopped()) throw std::runtime_error(std::string(kStopped));
             const Piece& piece = pieces[i];
             outcomes[i] = run_hiding(targets[piece.run], plan[piece.run].shared.size(), others[piece.run], projector,
                                      piece.group, piece.groups);

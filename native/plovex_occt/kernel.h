@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -144,6 +145,9 @@ inline constexpr std::string_view kStopped = "stopped";
 Message_ProgressRange job_range();
 // Whether the thread's stop test answers true now (false without a test).
 bool job_stopped();
+// The calling thread's stop test for the threads a kernel call starts itself: asked on any of
+// them while the call runs, it answers as job_stopped() on the calling thread.
+std::function<bool()> job_stop_for_threads();
 
 // ---- Conversions from interface arrays ----
 

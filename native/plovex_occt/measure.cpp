@@ -85,6 +85,16 @@ int px_solid_count(int id) {
     });
 }
 
+int px_face_count(int id) {
+    return guarded(-1, [&] {
+        TopoDS_Shape shape;
+        if (!get(id, shape)) return -1;
+        int count = 0;
+        for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) ++count;
+        return count;
+    });
+}
+
 int px_solid_at(int id, int index) {
     return guarded(0, [&] {
         TopoDS_Shape shape;

@@ -32,6 +32,11 @@ Message_ProgressRange job_range() {
 
 bool job_stopped() { return !indicator.IsNull() && indicator->UserBreak(); }
 
+std::function<bool()> job_stop_for_threads() {
+    if (indicator.IsNull() || !indicator->test) return [] { return false; };
+    return [test = indicator->test, data = indicator->data] { return test(data) != 0; };
+}
+
 }  // namespace kernel
 
 extern "C" void px_set_stop(px_stop_test test, void* data) {

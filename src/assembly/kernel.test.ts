@@ -7,12 +7,15 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { RebuildResult } from '../model/report';
 import { useStore } from '../model/store';
 
-const sent = vi.hoisted(() => ({ calls: [] as { kind: string; body: string }[], answer: null as unknown }));
+const sent = vi.hoisted(() => ({
+  calls: [] as { kind: string; body: string; lane?: string }[],
+  answer: null as unknown,
+}));
 
 vi.mock('../kernel/bridge', async (importOriginal) => ({
   ...(await importOriginal<typeof import('../kernel/bridge')>()),
   hasKernel: () => true,
-  invoke: async (_command: string, args: { kind: string; body: string }) => {
+  invoke: async (_command: string, args: { kind: string; body: string; lane?: string }) => {
     sent.calls.push(args);
     return sent.answer;
   },
@@ -99,6 +102,8 @@ describe('the assembly request', () => {
     sent.answer = [{ a: 1, b: 2, volume: 12.5 }];
     const hits = await checkInterference();
     expect(sent.calls[0].kind).toBe('interference');
+    // on this page's lane, where a newer check replaces it
+    expect(sent.calls[0].lane).toMatch(/^interference:/);
     expect(hits).toEqual([{ a: 'o3', b: 'o5', volume: 12.5 }]);
     expect(useAsm.getState().sel).toEqual([
       { kind: 'occ', id: 'o3' },

@@ -67,9 +67,18 @@ export function assemblyRequest(): AsmRequest | null {
   };
 }
 
-/** Sends one assembly request; resolves with the service's answer, rejects with its error text. */
+/** This page's own name in the service's lanes. */
+const client = Math.random().toString(36).slice(2);
+
+/**
+ * Sends one assembly request; resolves with the service's answer, rejects with its error text. An
+ * interference check goes on this page's lane, where a newer check replaces (cancels) the one
+ * still running; projections of different views and exports may run side by side and take none.
+ */
 export async function call(kind: 'project' | 'export' | 'interference', body: unknown): Promise<unknown> {
-  return invoke('assembly_request', { kind, body: JSON.stringify(body) });
+  const args: { kind: string; body: string; lane?: string } = { kind, body: JSON.stringify(body) };
+  if (kind === 'interference') args.lane = `interference:${client}`;
+  return invoke('assembly_request', args);
 }
 
 const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));

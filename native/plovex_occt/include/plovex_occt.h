@@ -82,6 +82,8 @@ int px_bbox(int id, double* out);
 int px_mass_props(int id, double* out);
 /* Number of solids, or -1. */
 int px_solid_count(int id);
+/* Number of faces (each placement of a shared face counted), or -1. */
+int px_face_count(int id);
 /* The solid at that place among the shape's solids (exploration order) as a new id, or 0. */
 int px_solid_at(int id, int index);
 /* out: two 64-bit hashes of the shape's geometry written as BRep text without triangulation
@@ -156,6 +158,9 @@ int px_sew(int count, const int* ids, double tolerance);
 /* matrix: 12 doubles, a 3x4 row-major affine matrix whose linear part must be a rotation,
  * possibly with a mirror; anything else is refused. */
 int px_transform(int id, const double* matrix);
+/* The same placement sharing the body's topology under a location where the matrix is an exact
+ * rigid motion (place.cpp); otherwise a moved copy, as px_transform. */
+int px_place(int id, const double* matrix);
 int px_compound(int count, const int* ids);
 
 /* ---- Pipe and sweeps (sweep.cpp) ---- */

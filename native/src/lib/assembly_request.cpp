@@ -1,6 +1,8 @@
 // The assembly requests: the body read by the project's JSON reader, the parts rebuilt once, and
-// the three kinds. Every shape a request makes (transformed copies, the compound, common parts) is
-// an occt::Shape and goes when the request answers.
+// the three kinds. An instance's bodies are its part's bodies placed under a location, sharing
+// their shape, so many instances of one part cost little more than one. Every shape a request makes
+// (the placed bodies, the compound, common parts) is an occt::Shape and goes when the request
+// answers.
 #include "lib/assembly_request.h"
 
 #include <algorithm>
@@ -8,8 +10,10 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <optional>
 
+#include "lib/assembly_limits.h"
 #include "lib/export_file.h"
 #include "lib/parse.h"
 #include "lib/placement_check.h"
@@ -65,21 +69,44 @@ bool overlap(const occt::Box& p, const occt::Box& q) {
            q.min.y <= p.max.y + slack && p.min.z <= q.max.z + slack && q.min.z <= p.max.z + slack;
 }
 
-// The solid bodies of every instance, placed; an instance whose part index names no part has none.
-std::expected<std::vector<std::vector<Placed>>, std::string> placed_solids(const Req& req,
-                                                                           const std::vector<rebuild::Model>& models) {
-    std::vector<std::vector<Placed>> out(req.insts.size());
-    for (std::size_t i = 0; i < req.insts.size(); ++i) {
-        const Inst& inst = req.insts[i];
-        if (inst.part >= models.size()) continue;
-        for (const occt::Shape& body : models[inst.part].shapes) {
-            // a surface body has no solid, though the kernel measures a volume inside its shell
+bool stopping(const rebuild::Stop* stop) { return stop && stop->requested(); }
+
+// A kernel failure, or the stop's reason when the job was stopped meanwhile (the kernel then
+// answers only that it stopped).
+std::string failure(const std::string& error, const rebuild::Stop* stop) {
+    return stopping(stop) ? stop->reason() : kernel_text(error);
+}
+
+// The solid bodies of each part: a surface body has no solid, though the kernel measures a volume
+// inside its shell. Measured once per part, however many instances place it.
+std::vector<std::vector<const occt::Shape*>> solid_bodies(const std::vector<rebuild::Model>& models) {
+    std::vector<std::vector<const occt::Shape*>> out(models.size());
+    for (std::size_t k = 0; k < models.size(); ++k) {
+        for (const occt::Shape& body : models[k].shapes) {
             auto solids = body.solid_count();
             if (!solids || *solids == 0) continue;
             auto props = body.mass_props();
             if (!props || std::abs(props->volume) < 1e-9) continue;
-            auto moved = body.transform(inst.m.v);
-            if (!moved) return std::unexpected(kernel_text(moved.error()));
+            out[k].push_back(&body);
+        }
+    }
+    return out;
+}
+
+// The solid bodies of every instance, placed (sharing their part's shape); an instance whose part
+// index names no part has none.
+std::expected<std::vector<std::vector<Placed>>, std::string> placed_solids(const Req& req,
+                                                                           const std::vector<rebuild::Model>& models,
+                                                                           const rebuild::Stop* stop) {
+    const auto solids = solid_bodies(models);
+    std::vector<std::vector<Placed>> out(req.insts.size());
+    for (std::size_t i = 0; i < req.insts.size(); ++i) {
+        if (stopping(stop)) return std::unexpected(stop->reason());
+        const Inst& inst = req.insts[i];
+        if (inst.part >= models.size()) continue;
+        for (const occt::Shape* body : solids[inst.part]) {
+            auto moved = body->placed(inst.m.v);
+            if (!moved) return std::unexpected(failure(moved.error(), stop));
             auto box = moved->bbox();
             if (!box) continue;
             out[i].push_back({std::move(*moved), *box});
@@ -88,13 +115,44 @@ std::expected<std::vector<std::vector<Placed>>, std::string> placed_solids(const
     return out;
 }
 
-std::expected<std::string, std::string> project(const Req& req, const std::vector<rebuild::Model>& models) {
+// The pairs of bodies whose boxes overlap: the Booleans the check will run.
+std::size_t overlapping_pairs(const std::vector<std::vector<Placed>>& placed) {
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j)
+            for (const Placed& p : placed[i])
+                for (const Placed& q : placed[j]) pairs += overlap(p.box, q.box) ? 1 : 0;
+    return pairs;
+}
+
+// The faces the projection would hand the hidden-line removal, every instance's counted.
+std::expected<std::size_t, std::string> projected_faces(const Req& req, const std::vector<rebuild::Model>& models) {
+    std::vector<std::size_t> per_part(models.size(), 0);
+    for (std::size_t k = 0; k < models.size(); ++k) {
+        for (const occt::Shape& body : models[k].shapes) {
+            auto faces = body.face_count();
+            if (!faces) return std::unexpected(kernel_text(faces.error()));
+            per_part[k] += static_cast<std::size_t>(*faces);
+        }
+    }
+    std::size_t total = 0;
+    for (const Inst& inst : req.insts)
+        if (inst.part < models.size()) total += per_part[inst.part];
+    return total;
+}
+
+std::expected<std::string, std::string> project(const Req& req, const std::vector<rebuild::Model>& models,
+                                                const rebuild::Stop* stop) {
+    auto faces = projected_faces(req, models);
+    if (!faces) return std::unexpected(faces.error());
+    if (auto refused = refuse_faces(*faces)) return std::unexpected(*refused);
     std::vector<occt::Shape> bodies;
     for (const Inst& inst : req.insts) {
+        if (stopping(stop)) return std::unexpected(stop->reason());
         if (inst.part >= models.size()) continue;
         for (const occt::Shape& body : models[inst.part].shapes) {
-            auto moved = body.transform(inst.m.v);
-            if (!moved) return std::unexpected(kernel_text(moved.error()));
+            auto moved = body.placed(inst.m.v);
+            if (!moved) return std::unexpected(failure(moved.error(), stop));
             bodies.push_back(std::move(*moved));
         }
     }
@@ -103,10 +161,13 @@ std::expected<std::string, std::string> project(const Req& req, const std::vecto
     if (!whole) return std::unexpected(kernel_text(whole.error()));
     rebuild::Measures measures;
     const double deflection = lib::projection_deflection(rebuild::scene_size(bodies, measures));
+    const std::function<bool()> asked = [stop] { return stopping(stop); };
     try {
-        return lib::write_views(lib::project_shape(*whole, req.views, deflection));
+        std::vector<lib::ViewOut> views = lib::project_shape(*whole, req.views, deflection, 0, stop ? &asked : nullptr);
+        if (stopping(stop)) return std::unexpected(stop->reason());
+        return lib::write_views(views);
     } catch (const std::exception& e) {
-        return std::unexpected(std::string(e.what()));
+        return std::unexpected(failure(e.what(), stop));
     }
 }
 
@@ -154,20 +215,24 @@ std::expected<Req, std::string> read_request(std::string_view body) {
     }
 }
 
-std::expected<std::vector<rebuild::Model>, std::string> models(const Req& req) {
+std::expected<std::vector<rebuild::Model>, std::string> models(const Req& req, const rebuild::Stop* stop) {
     std::vector<rebuild::Model> out;
     out.reserve(req.parts.size());
     for (const Part& part : req.parts) {
         auto doc = lib::parse(part.doc);
         if (!doc) return std::unexpected(doc.error());
-        out.push_back(rebuild::rebuild_depth(*doc, 0));
+        out.push_back(rebuild::rebuild_depth(*doc, 0, stop));
+        // a part stopped half built is no part to place
+        if (stopping(stop)) return std::unexpected(stop->reason());
     }
     return out;
 }
 
-std::expected<std::vector<Hit>, std::string> interference(const Req& req, const std::vector<rebuild::Model>& models) {
-    auto placed = placed_solids(req, models);
+std::expected<std::vector<Hit>, std::string> interference(const Req& req, const std::vector<rebuild::Model>& models,
+                                                          const rebuild::Stop* stop) {
+    auto placed = placed_solids(req, models, stop);
     if (!placed) return std::unexpected(placed.error());
+    if (auto refused = refuse_pairs(overlapping_pairs(*placed))) return std::unexpected(*refused);
     std::vector<Hit> hits;
     for (std::size_t i = 0; i < placed->size(); ++i) {
         for (std::size_t j = i + 1; j < placed->size(); ++j) {
@@ -175,11 +240,12 @@ std::expected<std::vector<Hit>, std::string> interference(const Req& req, const 
             for (const Placed& p : (*placed)[i]) {
                 for (const Placed& q : (*placed)[j]) {
                     if (!overlap(p.box, q.box)) continue;
+                    if (stopping(stop)) return std::unexpected(stop->reason());
                     booleans.fetch_add(1, std::memory_order_relaxed);
                     auto common = p.shape.boolean(q.shape, occt::kIntersect);
-                    if (!common) return std::unexpected(kernel_text(common.error()));
+                    if (!common) return std::unexpected(failure(common.error(), stop));
                     auto props = common->mass_props();
-                    if (!props) return std::unexpected(kernel_text(props.error()));
+                    if (!props) return std::unexpected(failure(props.error(), stop));
                     total += std::abs(props->volume);
                 }
             }
@@ -218,20 +284,21 @@ std::expected<void, std::string> export_step(const Req& req, std::vector<rebuild
     });
 }
 
-std::expected<std::string, std::string> request(std::string_view kind, std::string_view body) {
+std::expected<std::string, std::string> request(std::string_view kind, std::string_view body,
+                                                const rebuild::Stop* stop) {
     auto req = read_request(body);
     if (!req) return std::unexpected(req.error());
     if (kind != "project" && kind != "export" && kind != "interference")
         return std::unexpected("unknown assembly request " + std::string(kind));
-    auto built = models(*req);
+    auto built = models(*req, stop);
     if (!built) return std::unexpected(built.error());
-    if (kind == "project") return project(*req, *built);
+    if (kind == "project") return project(*req, *built, stop);
     if (kind == "export") {
         auto done = export_step(*req, *built);
-        if (!done) return std::unexpected(done.error());
+        if (!done) return std::unexpected(stopping(stop) ? stop->reason() : done.error());
         return std::string("{}");
     }
-    auto hits = interference(*req, *built);
+    auto hits = interference(*req, *built, stop);
     if (!hits) return std::unexpected(hits.error());
     try {
         return write_hits(*hits);

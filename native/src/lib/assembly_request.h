@@ -17,6 +17,7 @@
 #include "lib/project_views.h"
 #include "occt/exchange.h"
 #include "rebuild/context.h"
+#include "rebuild/stop.h"
 
 namespace assembly {
 
@@ -54,22 +55,30 @@ struct Req {
 // rigid motion ("the placement of Crank:1 is not a rigid motion").
 std::expected<Req, std::string> read_request(std::string_view body);
 
-// One model per part, in order, or the first part's error text.
-std::expected<std::vector<rebuild::Model>, std::string> models(const Req& req);
+// One model per part, in order, or the first part's error text. `stop` (may be null) bounds the
+// parts' rebuilds: once it asks, the answer is its reason.
+std::expected<std::vector<rebuild::Model>, std::string> models(const Req& req, const rebuild::Stop* stop = nullptr);
 
 // Two instances whose bodies overlap: a < b, and the common volume in mm³.
 struct Hit {
     std::size_t a = 0, b = 0;
     double volume = 0;
 };
-std::expected<std::vector<Hit>, std::string> interference(const Req& req, const std::vector<rebuild::Model>& models);
+// A check with more overlapping pairs than assembly::kMostPairs is refused before any Boolean runs.
+std::expected<std::vector<Hit>, std::string> interference(const Req& req, const std::vector<rebuild::Model>& models,
+                                                          const rebuild::Stop* stop = nullptr);
 
 // The STEP file of the assembly at req.path, written through the replacement of the file as every
 // export is (lib/export_file.h); consumes the models' bodies.
 std::expected<void, std::string> export_step(const Req& req, std::vector<rebuild::Model>& models);
 
-// The answer text of a request of that kind, or its error text.
-std::expected<std::string, std::string> request(std::string_view kind, std::string_view body);
+// The answer text of a request of that kind, or its error text. Once `stop` (may be null) asks
+// for it, the parts' rebuilds, the placing, the Booleans and the projection end and the answer is
+// the stop's reason; the kernel's own long operations ask it too while an occt::StopScope holding
+// it lives on the calling thread (lib::assembly_request_job sets both up). A projection of more
+// faces than assembly::kMostProjectedFaces is refused before it starts.
+std::expected<std::string, std::string> request(std::string_view kind, std::string_view body,
+                                                const rebuild::Stop* stop = nullptr);
 
 // How many Boolean operations the interference checks ran since the process started (for the
 // benchmark, which reports them per pair tested).

@@ -32,6 +32,7 @@ struct Command {
     MainWork main;
     JobWork job;
     CancelableWork cancelable = {};
+    JobKind kind = JobKind::Modelling;
 };
 
 // A text from the page as the start-up log may show it: one line, with control characters (line
@@ -121,14 +122,32 @@ const std::vector<Command>& table() {
                  return convert_inventor_job(std::move(path), std::move(folder));
              };
          }},
-        {"assembly_request", {{"kind", ArgType::Text}, {"body", ArgType::Text}}, Where::Job, {},
-         [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
-             return [kind = std::move(a.text(0)), body = std::move(a.text(1))]() mutable {
-                 return assembly_request_job(std::move(kind), std::move(body));
+        // A request on a lane replaces the one running or waiting there, as a rebuild does.
+        {"assembly_request",
+         {{"kind", ArgType::Text}, {"body", ArgType::Text}, {"lane", ArgType::Text, true}},
+         Where::Job,
+         {},
+         {},
+         [](Args& a, Shell&, const std::shared_ptr<rebuild::Cancel>& cancel)
+             -> std::expected<std::function<Answer()>, std::string> {
+             auto lane = take<std::string>(a, 2);
+             if (lane) assembly_lanes().enter(*lane, cancel);
+             return [kind = std::move(a.text(0)), body = std::move(a.text(1)), lane = std::move(lane),
+                     cancel]() mutable {
+                 struct Leave {
+                     const std::optional<std::string>& lane;
+                     const rebuild::Cancel* cancel;
+                     ~Leave() {
+                         if (lane) assembly_lanes().leave(*lane, cancel);
+                     }
+                 } leave{lane, cancel.get()};
+                 return assembly_request_job(std::move(kind), std::move(body), cancel.get());
              };
-         }},
+         },
+         JobKind::Assembly},
         {"update_check", {}, Where::Job, {},
-         [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_check_job; }},
+         [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_check_job; }, {},
+         JobKind::Network},
         {"update_install", {}, Where::Job, {},
          [](Args&, Shell& shell) -> std::expected<std::function<Answer()>, std::string> {
              return [&shell] {
@@ -136,7 +155,9 @@ const std::vector<Command>& table() {
                      shell.emit_event(std::move(name), std::move(payload));
                  });
              };
-         }},
+         },
+         {},
+         JobKind::Network},
         {"update_restart", {}, Where::Main,
          [](Args&, Shell& shell) {
              if (auto why = shell.restart_refusal()) return Answer::error(*why);
@@ -224,7 +245,8 @@ void dispatch_found(const Command& command, std::string_view args_json, Shell& s
     if (!job) return reply(Answer::error(job.error()));
     std::string job_name(command.name);
     shell.run_job(
-        job_name, [job_name, work = std::move(*job)] { return run_guarded(job_name, work); }, std::move(reply));
+        command.kind, job_name, [job_name, work = std::move(*job)] { return run_guarded(job_name, work); },
+        std::move(reply));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The long jobs (the export_model job is in lib/export_model.cpp, the projection of drawing views
-// in lib/project_views.cpp, the assembly requests in lib/assembly_request.cpp).
+// in lib/project_views.cpp, the assembly request job in lib/assembly_job.cpp).
 #include "lib/jobs.h"
 
 #include <Standard_Failure.hxx>
 
 #include <exception>
 
-#include "lib/assembly_request.h"
+#include "lib/app_config.h"
 #include "lib/inventor.h"
 #include "lib/parse.h"
 #include "lib/project_views.h"
@@ -34,21 +34,22 @@ Answer convert_inventor_job(std::string path, std::string folder) {
     return Answer::json(model::json::write_string(*step));
 }
 
-Answer assembly_request_job(std::string kind, std::string body) {
-    auto answer = assembly::request(kind, body);
-    if (!answer) return Answer::error(std::move(answer.error()));
-    return Answer::json(std::move(*answer));
-}
+namespace {
+
+// The running program as the update server is told of it.
+updater::Program this_program() { return {app::version, std::string(app::product_name) + "/" + app::version}; }
+
+}  // namespace
 
 Answer update_check_job() {
-    auto options = updater::program_options();
+    auto options = updater::program_options(this_program());
     if (!options) return Answer::error(options.error());
     auto result = updater::check(updater::pending(), *options);
     return result ? Answer::json(std::move(*result)) : Answer::error(result.error());
 }
 
 Answer update_install_job(const std::function<void(std::string, std::string)>& emit) {
-    auto options = updater::program_options();
+    auto options = updater::program_options(this_program());
     if (!options) return Answer::error(options.error());
     auto installed = updater::install(
         updater::pending(), *options, [&emit](std::uint64_t got, std::optional<std::uint64_t> total) {

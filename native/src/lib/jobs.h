@@ -8,6 +8,7 @@
 
 #include "lib/answer.h"
 #include "lib/args.h"
+#include "lib/assembly_job.h"
 #include "rebuild/stop.h"
 
 namespace lib {
@@ -20,7 +21,6 @@ Answer export_model_job(std::string doc, std::string path, std::string format,
                         std::optional<std::vector<std::string>> names, std::optional<std::vector<Color>> colors,
                         std::optional<std::string> name);
 Answer convert_inventor_job(std::string path, std::string folder);
-Answer assembly_request_job(std::string kind, std::string body);
 Answer update_check_job();
 // Sends each download step as the event "update-progress" through `emit` (name, JSON payload).
 Answer update_install_job(const std::function<void(std::string, std::string)>& emit);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "lib/export_model.h"
@@ -11,6 +12,7 @@
 #include "lib/view_cache.h"
 #include "model/fields.h"
 #include "model/json_writer.h"
+#include "occt/stop.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 
@@ -124,12 +126,13 @@ double projection_deflection(double scene_size) { return stl_deflection(scene_si
 std::uint64_t view_projections() { return projections.load(std::memory_order_relaxed); }
 
 std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const ViewReq> views, double deflection,
-                                   unsigned workers) {
+                                   unsigned workers, const std::function<bool()>* stop) {
     std::vector<ViewOut> out(views.size());
     if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
     workers = static_cast<unsigned>(std::min<std::size_t>(workers, views.size()));
+    const auto stopped = [stop] { return stop && (*stop)(); };
     if (workers <= 1) {
-        for (std::size_t i = 0; i < views.size(); ++i) out[i] = project_view(shape, views[i], deflection);
+        for (std::size_t i = 0; i < views.size() && !stopped(); ++i) out[i] = project_view(shape, views[i], deflection);
         return out;
     }
     // The hidden-line removal of one view reads the shared shape and builds everything it works on
@@ -137,10 +140,17 @@ std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const Vie
     // lands in its view's place. A kernel exception in a worker reaches the caller from get().
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < views.size();) out[i] = project_view(shape, views[i], deflection);
+        for (std::size_t i; !stopped() && (i = next.fetch_add(1)) < views.size();)
+            out[i] = project_view(shape, views[i], deflection);
+    };
+    // the workers ask the job's stop as the calling thread does
+    auto stoppable_work = [&] {
+        std::optional<occt::StopScope> scope;
+        if (stop) scope.emplace(*stop);
+        work();
     };
     std::vector<std::future<void>> running;
-    for (unsigned w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
+    for (unsigned w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, stoppable_work));
     std::exception_ptr broke;
     try {
         work();

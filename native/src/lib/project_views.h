@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,9 +50,11 @@ double projection_deflection(double scene_size);
 
 // One answer per view, in order; a view that cannot be projected carries its error, the others are
 // not affected. The views are projected on up to `workers` threads at once (0: one per core); the
-// answer does not depend on how many.
+// answer does not depend on how many. `stop` (may be null; safe to call from any thread) is the
+// job's stop test, set on every thread that projects: once it answers true, the projection running
+// fails and no further view starts.
 std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const ViewReq> views, double deflection,
-                                   unsigned workers = 0);
+                                   unsigned workers = 0, const std::function<bool()>* stop = nullptr);
 
 // The job's body: the document replayed (failing features do not stop it) and all its bodies
 // projected; or the error of the whole command. Views already projected from the same geometry come

@@ -12,7 +12,7 @@ void RebuildLanes::enter(const std::string& lane, std::shared_ptr<rebuild::Cance
         auto& slot = newest_[lane];
         replaced = std::exchange(slot, std::move(cancel));
     }
-    if (replaced) replaced->cancel(kReplacedText);
+    if (replaced) replaced->cancel(replaced_text_);
 }
 
 void RebuildLanes::leave(const std::string& lane, const rebuild::Cancel* cancel) {

@@ -11,13 +11,20 @@
 
 namespace lib {
 
+// Which blocking workers a job takes. Modelling work (rebuilds, file work, projections of a part)
+// takes the workers, one per core. Assembly requests take workers of their own, fewer than those,
+// so that however many run, a rebuild finds a worker. Work that waits on the network (the update
+// check and download) takes threads of its own, so that a slow server never holds a worker that
+// modelling needs.
+enum class JobKind { Modelling, Assembly, Network };
+
 class Shell {
 public:
     virtual ~Shell() = default;
 
-    // Runs `job` on a blocking worker; its answer (or the report of its breakdown) reaches `reply`
-    // on the main thread.
-    virtual void run_job(std::string name, std::function<Answer()> job, Reply reply) = 0;
+    // Runs `job` on a blocking worker of its kind; its answer (or the report of its breakdown)
+    // reaches `reply` on the main thread.
+    virtual void run_job(JobKind kind, std::string name, std::function<Answer()> job, Reply reply) = 0;
 
     // Window requests by label ("main", "splash"); each answers false when there is no such window.
     virtual bool show_window(std::string_view label, bool focus) = 0;

@@ -24,6 +24,12 @@ Expected<int> Shape::solid_count() const {
     return count;
 }
 
+Expected<int> Shape::face_count() const {
+    const int count = px_face_count(id_);
+    if (count < 0) return std::unexpected(last_error());
+    return count;
+}
+
 Result Shape::solid_at(int index) const { return wrap(px_solid_at(id_, index)); }
 
 Expected<Fingerprint> Shape::fingerprint() const {

@@ -40,6 +40,8 @@ Result Shape::halfspace(const Vec3& point, const Vec3& normal) const {
 
 Result Shape::transform(std::span<const double, 12> matrix) const { return wrap(px_transform(id_, matrix.data())); }
 
+Result Shape::placed(std::span<const double, 12> matrix) const { return wrap(px_place(id_, matrix.data())); }
+
 Result Shape::translate(const Vec3& v) const {
     const double matrix[12] = {1, 0, 0, v.x, 0, 1, 0, v.y, 0, 0, 1, v.z};
     return wrap(px_transform(id_, matrix));

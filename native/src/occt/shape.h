@@ -78,6 +78,7 @@ public:
     Expected<MassProps> mass_props() const;
     Expected<Box> bbox() const;
     Expected<int> solid_count() const;
+    Expected<int> face_count() const;
     // The solid at that place among this shape's solids (exploration order).
     Result solid_at(int index) const;
     // Two hashes of the geometry (not of any triangulation): what caches of derived results key on.
@@ -143,6 +144,9 @@ public:
     Result halfspace(const Vec3& point, const Vec3& normal) const;
     // The placement matrix: 3x4 row-major, its linear part a rotation (possibly with a mirror).
     Result transform(std::span<const double, 12> matrix) const;
+    // The same placement sharing this shape's topology (no copy) where the matrix is an exact
+    // rigid motion; a moved copy, as transform, otherwise. For placing many occurrences of a part.
+    Result placed(std::span<const double, 12> matrix) const;
     Result translate(const Vec3& vector) const;
     // This shape is the path wire; bore_radius 0 makes a rod.
     Result pipe(bool round, double outer_radius, double bore_radius) const;

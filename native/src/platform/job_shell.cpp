@@ -10,11 +10,11 @@ namespace platform {
 
 JobShell::JobShell(std::vector<std::string> argv, unsigned workers)
     : argv_(std::move(argv)),
-      pool_(std::make_unique<JobPool>(workers, lib::give_back_free_heap, lib::kIdleBeforeGivingBack)) {}
+      pools_(std::make_unique<JobPools>(workers, lib::give_back_free_heap, lib::kIdleBeforeGivingBack)) {}
 
-void JobShell::run_job(std::string /*name*/, std::function<lib::Answer()> job, lib::Reply reply) {
+void JobShell::run_job(lib::JobKind kind, std::string /*name*/, std::function<lib::Answer()> job, lib::Reply reply) {
     // The job is already guarded by the dispatcher: it never throws.
-    pool_->submit([job = std::move(job), reply = std::move(reply)]() mutable {
+    pools_->submit(kind, [job = std::move(job), reply = std::move(reply)]() mutable {
         auto answer = std::make_shared<lib::Answer>(job());
         post_to_main([answer, reply = std::move(reply)] { reply(std::move(*answer)); });
     });

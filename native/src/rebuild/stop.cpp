@@ -18,8 +18,11 @@ std::string Cancel::why() const {
     return why_;
 }
 
-Stop::Stop(const Cancel* cancel, std::optional<Clock::duration> limit)
-    : cancel_(cancel), limit_(limit), deadline_(limit ? Clock::now() + *limit : Clock::time_point::max()) {}
+Stop::Stop(const Cancel* cancel, std::optional<Clock::duration> limit, std::string work)
+    : cancel_(cancel),
+      limit_(limit),
+      deadline_(limit ? Clock::now() + *limit : Clock::time_point::max()),
+      work_(std::move(work)) {}
 
 bool Stop::requested() const {
     if (cancel_ && cancel_->cancelled()) return true;
@@ -28,16 +31,16 @@ bool Stop::requested() const {
 
 std::string Stop::reason() const {
     if (cancel_ && cancel_->cancelled()) return cancel_->why();
-    if (limit_ && Clock::now() >= deadline_) return over_time_text(*limit_);
+    if (limit_ && Clock::now() >= deadline_) return over_time_text(*limit_, work_);
     return {};
 }
 
-std::string over_time_text(Stop::Clock::duration limit) {
+std::string over_time_text(Stop::Clock::duration limit, std::string_view work) {
     const double seconds = std::chrono::duration<double>(limit).count();
     char text[64];
     if (seconds == std::floor(seconds)) std::snprintf(text, sizeof text, "%.0f", seconds);
     else std::snprintf(text, sizeof text, "%g", seconds);
-    return std::string("the rebuild took longer than ") + text + " s";
+    return std::string(work) + " took longer than " + text + " s";
 }
 
 }  // namespace rebuild

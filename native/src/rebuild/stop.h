@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rebuild {
 
@@ -31,7 +32,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Stops only when `cancel` (may be null) is cancelled, or once `limit` has passed from now.
-    explicit Stop(const Cancel* cancel = nullptr, std::optional<Clock::duration> limit = std::nullopt);
+    // `work` names the job in the text of the limit ("the rebuild took longer than 120 s").
+    explicit Stop(const Cancel* cancel = nullptr, std::optional<Clock::duration> limit = std::nullopt,
+                  std::string work = "the rebuild");
 
     // Whether the job should stop now.
     bool requested() const;
@@ -43,9 +46,10 @@ private:
     const Cancel* cancel_;
     std::optional<Clock::duration> limit_;
     Clock::time_point deadline_;
+    std::string work_;
 };
 
-// "the rebuild took longer than N s" for a limit of N seconds (a fraction only when there is one).
-std::string over_time_text(Stop::Clock::duration limit);
+// "<work> took longer than N s" for a limit of N seconds (a fraction only when there is one).
+std::string over_time_text(Stop::Clock::duration limit, std::string_view work = "the rebuild");
 
 }  // namespace rebuild

@@ -4,10 +4,11 @@
 #include <libsoup/soup.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "lib/app_config.h"
+#include "updater/deadline.h"
 
 namespace updater {
 
@@ -26,6 +27,13 @@ std::string take_error(GError* error) {
     return text;
 }
 
+// The error of a network call: the deadline's text when the deadline cut it off.
+std::string failed(const std::string& what, GError* error, const Deadline& deadline) {
+    std::string text = take_error(error);
+    if (deadline.passed()) return kTooSlowText;
+    return what + text;
+}
+
 bool loopback(const char* host) {
     if (!host) return false;
     const std::string h = host;
@@ -41,15 +49,15 @@ struct Opened {
     Ref<GInputStream> body;
 };
 
-std::expected<Opened, std::string> open(SoupSession* session, std::string url) {
+std::expected<Opened, std::string> open(SoupSession* session, std::string url, const Deadline& deadline) {
     for (int hop = 0; hop <= kMostRedirects; ++hop) {
         if (auto why = refuse_url(url)) return std::unexpected(*why);
         Ref<SoupMessage> message(soup_message_new("GET", url.c_str()));
         if (!message) return std::unexpected("bad update address: " + url);
         soup_message_add_flags(message.get(), SOUP_MESSAGE_NO_REDIRECT);
         GError* error = nullptr;
-        Ref<GInputStream> body(soup_session_send(session, message.get(), nullptr, &error));
-        if (!body) return std::unexpected("update server unreachable: " + take_error(error));
+        Ref<GInputStream> body(soup_session_send(session, message.get(), deadline.cancellable(), &error));
+        if (!body) return std::unexpected(failed("update server unreachable: ", error, deadline));
         const unsigned status = soup_message_get_status(message.get());
         if (SOUP_STATUS_IS_REDIRECTION(status)) {
             const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message.get()),
@@ -70,9 +78,16 @@ std::expected<Opened, std::string> open(SoupSession* session, std::string url) {
 }
 
 Ref<SoupSession> new_session(const HttpLimits& limits) {
-    const std::string agent = std::string(lib::app::product_name) + "/" + lib::app::version;
     return Ref<SoupSession>(
-        soup_session_new_with_options("timeout", limits.stall_seconds, "user-agent", agent.c_str(), nullptr));
+        soup_session_new_with_options("timeout", limits.stall_seconds, "user-agent", limits.agent.c_str(), nullptr));
+}
+
+Deadline::Clock::time_point from_now(std::chrono::seconds span) {
+    const auto now = Deadline::Clock::now();
+    // a span beyond any clock's reach is no deadline
+    if (span >= std::chrono::duration_cast<std::chrono::seconds>(Deadline::Clock::time_point::max() - now))
+        return Deadline::Clock::time_point::max();
+    return now + span;
 }
 
 std::string status_error(SoupMessage* message) {
@@ -94,9 +109,17 @@ std::optional<std::string> refuse_url(const std::string& url) {
     return std::nullopt;
 }
 
+std::chrono::seconds transfer_deadline(const HttpLimits& limits, std::optional<std::uint64_t> length) {
+    if (limits.floor_rate == 0) return limits.deadline;
+    if (!length) return std::max(limits.deadline, limits.ceiling);
+    const auto at_floor = std::chrono::seconds(*length / limits.floor_rate + 1);
+    return std::max(limits.deadline, std::min(at_floor, limits.ceiling));
+}
+
 std::expected<TextResponse, std::string> fetch_text(const std::string& url, const HttpLimits& limits) {
+    Deadline deadline(from_now(limits.deadline));
     auto session = new_session(limits);
-    auto opened = open(session.get(), url);
+    auto opened = open(session.get(), url, deadline);
     if (!opened) return std::unexpected(opened.error());
     TextResponse response;
     response.status = soup_message_get_status(opened->message.get());
@@ -104,8 +127,8 @@ std::expected<TextResponse, std::string> fetch_text(const std::string& url, cons
     char buffer[16384];
     while (true) {
         GError* error = nullptr;
-        const gssize n = g_input_stream_read(opened->body.get(), buffer, sizeof buffer, nullptr, &error);
-        if (n < 0) return std::unexpected("update server connection broke: " + take_error(error));
+        const gssize n = g_input_stream_read(opened->body.get(), buffer, sizeof buffer, deadline.cancellable(), &error);
+        if (n < 0) return std::unexpected(failed("update server connection broke: ", error, deadline));
         if (n == 0) break;
         if (response.body.size() + static_cast<std::uint64_t>(n) > limits.most_bytes)
             return std::unexpected(std::string("update manifest too large"));
@@ -116,8 +139,10 @@ std::expected<TextResponse, std::string> fetch_text(const std::string& url, cons
 
 std::expected<void, std::string> download(const std::string& url, const std::string& path, const HttpLimits& limits,
                                           const Progress& progress) {
+    const auto start = Deadline::Clock::now();
+    Deadline deadline(from_now(limits.deadline));
     auto session = new_session(limits);
-    auto opened = open(session.get(), url);
+    auto opened = open(session.get(), url, deadline);
     if (!opened) return std::unexpected(opened.error());
     SoupMessage* message = opened->message.get();
     if (!SOUP_STATUS_IS_SUCCESSFUL(soup_message_get_status(message)))
@@ -127,6 +152,7 @@ std::expected<void, std::string> download(const std::string& url, const std::str
         total = static_cast<std::uint64_t>(
             soup_message_headers_get_content_length(soup_message_get_response_headers(message)));
     if (total && *total > limits.most_bytes) return std::unexpected(std::string("download refused: package too large"));
+    deadline.move_to(start + transfer_deadline(limits, total));
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return std::unexpected("download failed: cannot write " + path);
     std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
@@ -137,8 +163,9 @@ std::expected<void, std::string> download(const std::string& url, const std::str
     std::uint64_t got = 0;
     while (true) {
         GError* error = nullptr;
-        const gssize n = g_input_stream_read(opened->body.get(), buffer.data(), buffer.size(), nullptr, &error);
-        if (n < 0) return std::unexpected("download interrupted: " + take_error(error));
+        const gssize n = g_input_stream_read(opened->body.get(), buffer.data(), buffer.size(), deadline.cancellable(),
+                                             &error);
+        if (n < 0) return std::unexpected(failed("download interrupted: ", error, deadline));
         if (n == 0) break;
         got += static_cast<std::uint64_t>(n);
         if (got > limits.most_bytes) return std::unexpected(std::string("download refused: package too large"));

@@ -1,8 +1,10 @@
 // The updater's network: one GET at a time over libsoup, HTTPS only (plain HTTP is allowed to the
 // loopback host alone), redirects followed by hand so that each hop passes the same test, a stall
-// timeout and a size cap. Runs on the calling thread with its own session.
+// timeout, a deadline for the whole transfer and a size cap. Runs on the calling thread with its
+// own session.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -11,10 +13,24 @@
 
 namespace updater {
 
+// The answer of a transfer that ran past its deadline.
+inline constexpr const char* kTooSlowText = "the update server is too slow";
+
 struct HttpLimits {
     unsigned stall_seconds = 30;  // no byte for this long ends the transfer
     std::uint64_t most_bytes = 0;
+    // The whole transfer's deadline, from the request to the last byte. With a floor rate, a body
+    // whose length is announced gets as long as that length takes at the floor rate when that is
+    // longer, never more than the ceiling; a body of unannounced length gets the ceiling.
+    std::chrono::seconds deadline{60};
+    std::uint64_t floor_rate = 0;  // bytes per second; 0: the deadline alone
+    std::chrono::seconds ceiling{0};
+    std::string agent;  // the User-Agent sent
 };
+
+// The deadline of a body of `length` bytes (none: not announced) under those limits, counted from
+// the request.
+std::chrono::seconds transfer_deadline(const HttpLimits& limits, std::optional<std::uint64_t> length);
 
 struct TextResponse {
     unsigned status = 0;

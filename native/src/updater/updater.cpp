@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "lib/app_config.h"
 #include "model/json_writer.h"
 #include "updater/config.h"
 #include "updater/install.h"
@@ -93,9 +92,29 @@ std::string expand_endpoint(std::string url, std::string_view current) {
     return url;
 }
 
-std::expected<Options, std::string> program_options() {
+namespace {
+
+// The seconds of PLOVEX_UPDATE_SECONDS, when it holds a positive whole number of at most a day.
+std::optional<std::chrono::seconds> deadline_from_environment() {
+    auto text = env(kUpdateSecondsVariable);
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    const long seconds = std::strtol(text->c_str(), &end, 10);
+    if (*end != '\0' || seconds <= 0 || seconds > 24 * 60 * 60) return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
+
+}  // namespace
+
+std::expected<Options, std::string> program_options(const Program& program) {
     Options options;
-    options.current = lib::app::version;
+    options.current = program.version;
+    options.manifest_limits.agent = program.agent;
+    options.package_limits.agent = program.agent;
+    if (auto seconds = deadline_from_environment()) {
+        options.manifest_limits.deadline = *seconds;
+        options.package_limits.deadline = *seconds;
+    }
     options.endpoints = {config::endpoint};
     options.public_key = config::public_key;
     options.folder = install_folder();

@@ -2,6 +2,7 @@
 // release (download, signature, unpack, swap) and the pending update kept between the two.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -32,21 +33,38 @@ private:
 // The program's one pending update.
 Pending& pending();
 
+// The manifest gets a minute in all; a package as long as its length takes at 64 kB/s (at least a
+// minute, at most two hours).
+inline constexpr std::chrono::seconds kManifestDeadline{60};
+inline constexpr std::uint64_t kFloorRate = 64 * 1024;
+inline constexpr std::chrono::seconds kDownloadCeiling{2 * 60 * 60};
+
 struct Options {
     std::string current;                 // the running version
     std::vector<std::string> endpoints;  // the configured endpoints
     std::string public_key;              // the configured key (base64 of the key file)
     std::string folder;                  // the install folder
-    HttpLimits manifest_limits{30, 1 << 20};
-    HttpLimits package_limits{30, std::uint64_t(1) << 30};
+    HttpLimits manifest_limits{30, 1 << 20, kManifestDeadline, 0, kManifestDeadline, {}};
+    HttpLimits package_limits{30, std::uint64_t(1) << 30, kManifestDeadline, kFloorRate, kDownloadCeiling, {}};
     MemberLimits member_limits;
     // Told each step of an install ("downloaded", "verified", "unpacked", "swapped").
     std::function<void(std::string_view step)> on_step;
 };
 
-// The options of the running program: the compiled configuration with PLOVEX_UPDATE_URL and
-// PLOVEX_UPDATE_PUBKEY (which counts only while the URL is set) applied, and the install folder.
-std::expected<Options, std::string> program_options();
+// Who asks: the running version and the name it gives the server ("Plovex/1.0.5").
+struct Program {
+    std::string version;
+    std::string agent;
+};
+
+// Seconds in this variable replace the manifest's deadline of a minute and the least a download
+// gets (a positive number; anything else is passed over).
+inline constexpr const char* kUpdateSecondsVariable = "PLOVEX_UPDATE_SECONDS";
+
+// The options of the running program: the compiled configuration with PLOVEX_UPDATE_URL,
+// PLOVEX_UPDATE_PUBKEY (which counts only while the URL is set) and PLOVEX_UPDATE_SECONDS applied,
+// and the install folder.
+std::expected<Options, std::string> program_options(const Program& program);
 
 // The answer of update_check as JSON, {"current", "available", "auto"}.
 std::expected<std::string, std::string> check(Pending& pending, const Options& options);

@@ -1,10 +1,12 @@
 // Assembly requests and rebuilds running at once through the service's job pool. The parts are a
 // cube and a document whose bodies come from one cached STEP import, so every job shares that
 // import's shapes: interference checks and projections place them, a STEP export writes them, and
-// rebuilds of the import document mesh them. Every job must answer as it would alone. Run under
-// ThreadSanitizer by scripts/tsan-assembly.
+// rebuilds of the import document mesh them; beside them one request is cancelled as it starts
+// and an update check asks a server on 127.0.0.1. Every job must answer as it would alone. Run
+// under ThreadSanitizer by scripts/tsan-assembly.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "../exchange/exchange_files.h"
 #include "../exchange/step_files.h"
 #include "../lib/test_shell.h"
+#include "../updater/test_server.h"
 #include "kernel_docs.h"
 #include "model/json_writer.h"
 
@@ -58,6 +61,9 @@ TEST_F(AssemblyConcurrency, RequestsAndRebuildsShareShapesAndAnswerAsAlone) {
         return args("export", request_body(imported, R"(,"name":"Kit","path":)" + write_string(out)));
     };
 
+    updater_test::TestServer server;
+    server.route("/latest.json", updater_test::Route{204, ""});
+    ::setenv("PLOVEX_UPDATE_URL", server.url("/latest.json").c_str(), 1);
     test::TestShell shell(4);
     const Answer hits_alone = shell.call("assembly_request", interference);
     ASSERT_TRUE(hits_alone.ok()) << hits_alone.body;
@@ -71,7 +77,10 @@ TEST_F(AssemblyConcurrency, RequestsAndRebuildsShareShapesAndAnswerAsAlone) {
         auto start = [&](const char* command, const std::string& a) {
             auto promise = std::make_shared<std::promise<Answer>>();
             answers.push_back(promise->get_future());
-            ASSERT_TRUE(lib::dispatch(command, a, shell, [promise](Answer r) { promise->set_value(std::move(r)); }));
+            auto cancel = std::make_shared<rebuild::Cancel>();
+            EXPECT_TRUE(lib::dispatch(
+                command, a, shell, [promise](Answer r) { promise->set_value(std::move(r)); }, cancel));
+            return cancel;
         };
         start("assembly_request", interference);
         start("assembly_request", project);
@@ -79,8 +88,14 @@ TEST_F(AssemblyConcurrency, RequestsAndRebuildsShareShapesAndAnswerAsAlone) {
         start("assembly_request", export_args(round));
         start("assembly_request", interference);
         start("rebuild", rebuild);
+        start("assembly_request", interference)->cancel(lib::kClientGoneText);
+        start("update_check", "{}");
         for (std::size_t k = 0; k < answers.size(); ++k) {
             const Answer a = answers[k].get();
+            if (k == 6) {
+                EXPECT_EQ(a.body, lib::kClientGoneText) << "the cancelled request";
+                continue;
+            }
             ASSERT_TRUE(a.ok()) << k << ": " << a.body;
             if (k == 0 || k == 4) {
                 EXPECT_EQ(a.body, hits_alone.body) << "interference " << k;
@@ -88,8 +103,11 @@ TEST_F(AssemblyConcurrency, RequestsAndRebuildsShareShapesAndAnswerAsAlone) {
                 EXPECT_EQ(a.body, views_alone.body) << "projection";
             } else if (k == 3) {
                 EXPECT_EQ(a.body, "{}");
+            } else if (k == 7) {
+                EXPECT_NE(a.body.find(R"("available":null)"), std::string::npos) << a.body;
             }
         }
         EXPECT_GT(std::filesystem::file_size(path("kit" + std::to_string(round) + ".step")), 0u);
     }
+    ::unsetenv("PLOVEX_UPDATE_URL");
 }

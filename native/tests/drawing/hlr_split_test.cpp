@@ -219,3 +219,17 @@ TEST(hlrSplit, OneBodyCutIntoEdgeGroupsGivesItsWholeDrawing) {
         }
     }
 }
+
+TEST(hlrSplit, ACrowdOfSmallBodiesDealtIntoRunsGivesTheSinglePassDrawing) {
+    // More small boxes than one run gives the lines of, in rows one behind the other and shifted,
+    // so that each is partly covered by the row in front of it.
+    TopoDS_Compound crowd;
+    BRep_Builder builder;
+    builder.MakeCompound(crowd);
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 100; ++i)
+            builder.Add(crowd, BRepPrimAPI_MakeBox(gp_Pnt(3.0 * i + 0.7 * row, 2.0 * row, 0.5 * row), 2, 1, 2).Shape());
+    const Canon single = canonical(lines_of(crowd, true), 1e-3);
+    EXPECT_TRUE(std::any_of(single.begin(), single.end(), [](const auto& l) { return l.first == 3; }));
+    EXPECT_EQ(canonical(lines_of(crowd, false), 1e-3), single);
+}

@@ -7,8 +7,8 @@
 
 namespace test {
 
-void TestShell::run_job(std::string, std::function<lib::Answer()> job, lib::Reply reply) {
-    pool_.submit([job = std::move(job), reply = std::move(reply)] { reply(job()); });
+void TestShell::run_job(lib::JobKind kind, std::string, std::function<lib::Answer()> job, lib::Reply reply) {
+    pools_.submit(kind, [job = std::move(job), reply = std::move(reply)] { reply(job()); });
 }
 
 bool TestShell::show_window(std::string_view label, bool focus) {

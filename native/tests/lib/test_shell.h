@@ -1,5 +1,5 @@
-// A command shell for tests: real blocking workers, answers collected instead of going through a
-// main loop, and window requests recorded.
+// A command shell for tests: the program's blocking worker pools, answers collected instead of
+// going through a main loop, and window requests recorded.
 #pragma once
 
 #include <condition_variable>
@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "lib/commands.h"
-#include "platform/job_pool.h"
+#include "platform/job_pools.h"
 
 namespace test {
 
 class TestShell : public lib::Shell {
 public:
-    explicit TestShell(unsigned workers = 2) : pool_(workers) {}
+    // `workers`: the modelling workers; the other kinds get their pools as the program's shell does.
+    explicit TestShell(unsigned workers = 2) : pools_(workers) {}
 
-    void run_job(std::string, std::function<lib::Answer()> job, lib::Reply reply) override;
+    void run_job(lib::JobKind kind, std::string, std::function<lib::Answer()> job, lib::Reply reply) override;
     bool show_window(std::string_view label, bool focus) override;
     bool close_window(std::string_view label) override;
     bool eval_in_window(std::string_view label, const std::string& script) override;
@@ -31,7 +32,7 @@ public:
     int restarts = 0;
 
 private:
-    platform::JobPool pool_;
+    platform::JobPools pools_;
 };
 
 }  // namespace test

@@ -33,7 +33,7 @@ public:
     ~ThreadShell() override {
         for (auto& t : threads_) t.join();
     }
-    void run_job(std::string, std::function<lib::Answer()> job, lib::Reply reply) override {
+    void run_job(lib::JobKind, std::string, std::function<lib::Answer()> job, lib::Reply reply) override {
         threads_.emplace_back([job = std::move(job), reply = std::move(reply)] { reply(job()); });
     }
     bool show_window(std::string_view, bool) override { return false; }

@@ -142,7 +142,7 @@ TEST(Check, RefusesPlainHttpBeyondLoopback) {
 TEST(Check, ABadUrlNamesTheVariable) {
     Env env;
     env.set("PLOVEX_UPDATE_URL", "http://[::1");
-    const auto options = program_options();
+    const auto options = program_options({"1.0.5", "Plovex/1.0.5"});
     ASSERT_FALSE(options);
     EXPECT_TRUE(options.error().starts_with("PLOVEX_UPDATE_URL: ")) << options.error();
 }
@@ -151,11 +151,11 @@ TEST(Check, TheKeyVariableCountsOnlyWithTheUrl) {
     Env env;
     env.set("PLOVEX_UPDATE_PUBKEY", "other-key");
     env.set("PLOVEX_UPDATE_URL", nullptr);
-    auto configured = program_options();
+    auto configured = program_options({"1.0.5", "Plovex/1.0.5"});
     ASSERT_TRUE(configured);
     EXPECT_NE(configured->public_key, "other-key");
     env.set("PLOVEX_UPDATE_URL", "http://127.0.0.1:9/latest.json");
-    auto replaced = program_options();
+    auto replaced = program_options({"1.0.5", "Plovex/1.0.5"});
     ASSERT_TRUE(replaced);
     EXPECT_EQ(replaced->public_key, "other-key");
     EXPECT_EQ(replaced->endpoints, std::vector<std::string>{"http://127.0.0.1:9/latest.json"});

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace updater_test {
@@ -18,6 +19,18 @@ void write_all(int fd, const char* data, std::size_t size) {
         if (n <= 0) return;
         data += n;
         size -= static_cast<std::size_t>(n);
+    }
+}
+
+// Sends the body a byte at a time, `every_ms` apart, until it is sent, the client has gone or the
+// server stops.
+void trickle(int fd, const std::string& body, unsigned every_ms, const std::atomic<bool>& stop) {
+    for (char c : body) {
+        if (::send(fd, &c, 1, MSG_NOSIGNAL) <= 0) return;
+        for (unsigned waited = 0; waited < every_ms; waited += 50) {
+            if (stop) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
 }
 
@@ -91,7 +104,8 @@ void TestServer::serve() {
         write_all(fd, head.data(), head.size());
         if (r.status != 204) {
             const std::size_t n = r.cut_after ? std::min(*r.cut_after, r.body.size()) : r.body.size();
-            write_all(fd, r.body.data(), n);
+            if (r.byte_every_ms) trickle(fd, r.body.substr(0, n), r.byte_every_ms, stop_);
+            else write_all(fd, r.body.data(), n);
         }
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);

@@ -1,5 +1,6 @@
 // A small HTTP server on 127.0.0.1 for the updater's tests: fixed answers by path, with the
-// faults a real network has (no length, a body cut short). One thread, one connection at a time.
+// faults a real network has (no length, a body cut short, a body trickling in). One thread, one
+// connection at a time.
 #pragma once
 
 #include <atomic>
@@ -19,6 +20,7 @@ struct Route {
     std::string body;
     bool send_length = true;
     std::optional<std::size_t> cut_after;  // close the connection after this many body bytes
+    unsigned byte_every_ms = 0;            // a slow server: the body a byte at a time, this far apart
 };
 
 class TestServer {

@@ -505,8 +505,8 @@ void BM_FreeFormPicks_BesidePeers(benchmark::State& state) {
           kdoc::form_doc({.top = 8, .creased = false}, {}), kdoc::barrel_doc({}, {}),
           kdoc::barrel_doc({.middle = 9}, {}), kdoc::sheet_doc({}, {}), kdoc::sheet_doc({.width = 120}, {})})
         for (picks::Pick& p : picks::of(doc)) free_form.push_back(std::move(p));
-    for (const std::string& doc : {warm_document(warm_edge_point()), document(grid_plate()),
-                                   document(bosses_and_pockets())})
+    for (const std::string& doc :
+         {warm_document(warm_edge_point()), document(grid_plate()), document(bosses_and_pockets())})
         for (picks::Pick& p : picks::of(doc)) peers.push_back(std::move(p));
     double mine = std::numeric_limits<double>::max(), theirs = mine;
     for (auto _ : state) {
@@ -539,8 +539,8 @@ void BM_FormShellCorpus(benchmark::State& state) {
                     R"(]],"faces":[[3,2,1,0],[4,5,6,7],[4,7,3,0],[1,2,6,5],[1,5,4,0],[3,7,6,2]])" +
                     (creased ? R"(,"creases":[[2,3],[1,2],[0,1],[0,3],[4,5],[5,6],[6,7],[4,7],[3,7],[0,4],[2,6],[1,5]])"
                              : ""));
-            const std::string shell =
-                kdoc::feature("sh", "shell", R"("faces":[{"body":0,"p":[0,0,5],"d":[0,0,1]}],"thickness":1)");
+            const std::string shell = kdoc::feature("sh", "shell",
+                                                    R"("faces":[{"body":0,"p":[0,0,5],"d":[0,0,1]}],"thickness":1)");
             corpus.push_back({kdoc::doc({form, shell}), kdoc::doc({form}), {0, 0, top}});
         }
     }

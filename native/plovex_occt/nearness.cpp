@@ -16,6 +16,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Vec.hxx>
 
 namespace kernel {
 

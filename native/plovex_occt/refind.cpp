@@ -149,8 +149,8 @@ struct Step {
 // The step's answer from the candidates that agree with the pick: with a direction, the best of
 // the planes, cylinders and edges, or when none of them agrees, the best of the faces of other
 // surfaces; without one, the best of them all.
-Step best_agreeing(const std::vector<Found>& candidates, const TopTools_IndexedMapOfShape& elements,
-                   bool directed, const std::function<bool(const Found&)>& agreeing) {
+Step best_agreeing(const std::vector<Found>& candidates, const TopTools_IndexedMapOfShape& elements, bool directed,
+                   const std::function<bool(const Found&)>& agreeing) {
     std::vector<Found> exact, facing;
     for (const Found& c : candidates) {
         if (!agreeing(c)) continue;
@@ -274,7 +274,8 @@ int find_pick(const Elements& e, const double* point, const double* direction, i
         found = step.found;
     }
     if (!found && d && type == TopAbs_FACE) {
-        const Step step = best_agreeing(faces_met(shape, elements, p, *d, radius), elements, true, agreeing(kMetFacing));
+        const Step step = best_agreeing(faces_met(shape, elements, p, *d, radius), elements, true,
+                                        agreeing(kMetFacing));
         if (step.tied) return 0;
         found = step.found;
     }

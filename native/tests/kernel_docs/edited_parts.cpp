@@ -91,8 +91,7 @@ std::string barrel_doc(const Barrel& s, const Barrel& p) {
         feature("t1", "thicken",
                 R"("faces":[)" + pick({p.middle, 0, p.height / 2}, {1, 0, 0}) + R"(],"distance":)" + num(s.slab) +
                     R"(,"mode":"face")"),
-        feature("sh1", "shell",
-                R"("faces":[)" + pick({0, 0, p.height}, {0, 0, 1}) + R"(],"thickness":)" + num(s.wall)),
+        feature("sh1", "shell", R"("faces":[)" + pick({0, 0, p.height}, {0, 0, 1}) + R"(],"thickness":)" + num(s.wall)),
     });
 }
 

@@ -63,7 +63,8 @@ std::vector<std::pair<int, Case>> cases(int plate, int block, int cone) {
         // The side is found by its clicked normal where the point lies on it, and along that
         // normal when it lies 2 off it; a normal that faces into the body names no face.
         {cone, {"cone side still there", 1, 0, {7.5, 0, 5}, side, true, {7.5, 0, 5}}},
-        {cone, {"cone side 2 along its normal", 1, 0, {7.5 + 2 * side[0], 0, 5 + 2 * side[2]}, side, true, {7.5, 0, 5}}},
+        {cone,
+         {"cone side 2 along its normal", 1, 0, {7.5 + 2 * side[0], 0, 5 + 2 * side[2]}, side, true, {7.5, 0, 5}}},
         {cone, {"cone side facing inward", 1, 0, {7.5, 0, 5}, inward, false}},
         // The old top's pick, 5 beside the counterbore floor now at its height and 6 below the top.
         {plate, {"top beside a floor", 1, 0, {25.5, 15, 10}, up, true, {25.5, 15, 16}}},

@@ -48,12 +48,12 @@ std::string cube_form(const std::string& id, bool creased, double top) {
 // corners of its top (y = 20) raised by `raise`.
 std::string default_box(double raise) {
     std::vector<std::string> verts;
-    for (P3 v : std::vector<P3>{{-20, -20, -20}, {-20, 0, -20}, {-20, 0, 0}, {-20, -20, 0}, {-20, 0, 20},
-                                {-20, -20, 20},  {-20, 20, -20}, {-20, 20, 0}, {-20, 20, 20}, {20, -20, -20},
-                                {20, 0, -20},    {20, 0, 0},     {20, -20, 0}, {20, 0, 20},   {20, -20, 20},
-                                {20, 20, -20},   {20, 20, 0},    {20, 20, 20}, {0, -20, 0},   {0, -20, -20},
-                                {0, -20, 20},    {0, 20, 0},     {0, 20, -20}, {0, 20, 20},   {0, 0, -20},
-                                {0, 0, 20}}) {
+    for (P3 v :
+         std::vector<P3>{{-20, -20, -20}, {-20, 0, -20}, {-20, 0, 0},   {-20, -20, 0},  {-20, 0, 20}, {-20, -20, 20},
+                         {-20, 20, -20},  {-20, 20, 0},  {-20, 20, 20}, {20, -20, -20}, {20, 0, -20}, {20, 0, 0},
+                         {20, -20, 0},    {20, 0, 20},   {20, -20, 20}, {20, 20, -20},  {20, 20, 0},  {20, 20, 20},
+                         {0, -20, 0},     {0, -20, -20}, {0, -20, 20},  {0, 20, 0},     {0, 20, -20}, {0, 20, 20},
+                         {0, 0, -20},     {0, 0, 20}}) {
         if (v[1] == 20) v[1] += raise;
         verts.push_back(p3(v));
     }
@@ -82,8 +82,9 @@ std::vector<std::string> barrel(double middle) {
 
 // A revolve about the sketch's y axis (the world y axis) of the sketch's one region.
 std::string revolve_of(const std::string& sketch) {
-    return feature("rv", "revolve",
-                   R"("sketch":")" + sketch + R"(","regions":[0],"axis":"ax","angle":360,"operation":"new","surface":false)");
+    return feature(
+        "rv", "revolve",
+        R"("sketch":")" + sketch + R"(","regions":[0],"axis":"ax","angle":360,"operation":"new","surface":false)");
 }
 
 // A torus: a circle of radius r about (10, 0) turned about the y axis.
@@ -103,10 +104,11 @@ std::vector<std::string> ball(double r) {
 // A 20 × 20 block `depth` high with a Ø8 through hole in the middle, its top rim rounded by r: the
 // round is a torus.
 std::vector<std::string> rounded_rim(double depth, double r) {
-    return {sketch("s", kXY, {circle("h", {10, 10}, 4)}, {region({rect_loop(0, 0, 20, 20), {seg_circle({10, 10}, 4)}})}),
-            extrude("e", "s", depth),
-            feature("f", "fillet",
-                    R"("edges":[{"body":0,"p":)" + p3({14, 10, depth}) + R"(,"d":[0,0,1]}],"radius":)" + num(r))};
+    return {
+        sketch("s", kXY, {circle("h", {10, 10}, 4)}, {region({rect_loop(0, 0, 20, 20), {seg_circle({10, 10}, 4)}})}),
+        extrude("e", "s", depth),
+        feature("f", "fillet",
+                R"("edges":[{"body":0,"p":)" + p3({14, 10, depth}) + R"(,"d":[0,0,1]}],"radius":)" + num(r))};
 }
 
 // The barrel written as STEP once, for the imported body.
@@ -152,19 +154,22 @@ std::vector<occt::Result> one(occt::Result r) {
     return out;
 }
 
-const Op kShell{"shell", [](const Pick& k) { return feature("op", "shell", R"("faces":[)" + face_ref(k) + R"(],"thickness":1)"); },
-                [](const occt::Shape& b, const occt::Vec3& p) { return one(b.shell(std::vector{p}, 1)); }};
+const Op kShell{
+    "shell", [](const Pick& k) { return feature("op", "shell", R"("faces":[)" + face_ref(k) + R"(],"thickness":1)"); },
+    [](const occt::Shape& b, const occt::Vec3& p) { return one(b.shell(std::vector{p}, 1)); }};
 // Drafted 3 degrees, pulled along +z about the plane z = -5.
-const Op kDraft{"draft",
-                [](const Pick& k) {
-                    return feature("op", "draft",
-                                   R"("faces":[)" + face_ref(k) +
-                                       R"(],"pull":[0,0,1],"angle":3,"fixedOrigin":[0,0,-5],"fixedNormal":[0,0,1])");
-                },
-                [](const occt::Shape& b, const occt::Vec3& p) {
-                    return one(b.draft(std::vector{p}, {0, 0, 1}, {0, 0, -5}, {0, 0, 1}, 3 * 3.14159265358979323846 / 180));
-                }};
-const Op kDelete{"delete", [](const Pick& k) { return feature("op", "deleteFace", R"("faces":[)" + face_ref(k) + "]"); },
+const Op kDraft{
+    "draft",
+    [](const Pick& k) {
+        return feature("op", "draft",
+                       R"("faces":[)" + face_ref(k) +
+                           R"(],"pull":[0,0,1],"angle":3,"fixedOrigin":[0,0,-5],"fixedNormal":[0,0,1])");
+    },
+    [](const occt::Shape& b, const occt::Vec3& p) {
+        return one(b.draft(std::vector{p}, {0, 0, 1}, {0, 0, -5}, {0, 0, 1}, 3 * 3.14159265358979323846 / 180));
+    }};
+const Op kDelete{"delete",
+                 [](const Pick& k) { return feature("op", "deleteFace", R"("faces":[)" + face_ref(k) + "]"); },
                  [](const occt::Shape& b, const occt::Vec3& p) { return one(b.delete_faces(std::vector{p})); }};
 // A 1 mm slab on the face: a body of its own beside the part.
 const Op kThicken{"thicken",
@@ -222,12 +227,18 @@ std::vector<Row> rows() {
         {"sphere thickened", [](bool e) { return ball(e ? 6 : 5); }, {40, 0, 0}, kThicken, Edited::follows},
         {"sphere shelled", [](bool e) { return ball(e ? 6 : 5); }, {40, 0, 0}, kShell, Edited::follows},
         // The round grows from 2 to 2.5: the stored point still lies on it.
-        {"fillet blend deleted", [](bool e) { return rounded_rim(10, e ? 2.5 : 2); }, {7.5, 10, 16.5}, kDelete,
+        {"fillet blend deleted",
+         [](bool e) { return rounded_rim(10, e ? 2.5 : 2); },
+         {13.88, 10, 10.12},
+         kDelete,
          Edited::follows},
         // The block deepened from 10 to 14: the round moved up, not along its normal, and the
         // stored point now lies against the hole's wall, which is not the face picked.
-        {"fillet blend deleted, block deepened", [](bool e) { return rounded_rim(e ? 14 : 10, 2); }, {7.5, 10, 16.5},
-         kDelete, Edited::lost},
+        {"fillet blend deleted, block deepened",
+         [](bool e) { return rounded_rim(e ? 14 : 10, 2); },
+         {13.88, 10, 10.12},
+         kDelete,
+         Edited::lost},
         {"imported face thickened", [](bool e) { return imported(e ? 3 : 0); }, beside, kThicken, Edited::follows},
         {"imported face shelled", [](bool e) { return imported(e ? 3 : 0); }, beside, kShell, Edited::follows},
     };
@@ -316,12 +327,10 @@ TEST_P(FreeFormPicks, EqualTheOperationCalledDirectlyOrSayThePickIsLost) {
     expect_equal(moved, row.op.direct(edited.shapes.back(), now->p));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, FreeFormPicks, testing::ValuesIn(rows()),
-                         [](const testing::TestParamInfo<Row>& info) {
-                             std::string name;
-                             for (char c : info.param.name)
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, FreeFormPicks, testing::ValuesIn(rows()), [](const testing::TestParamInfo<Row>& info) {
+    std::string name;
+    for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
 
 }  // namespace

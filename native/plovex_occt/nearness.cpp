@@ -53,7 +53,7 @@ std::vector<Near> faces_met(const TopoDS_Shape& shape, const TopTools_IndexedMap
     meet.Perform(gp_Lin(p, d), -reach, reach);
     if (!meet.IsDone()) return out;
     for (int i = 1; i <= meet.NbPnt(); ++i) {
-        if (meet.State(i) != TopAbs_IN) continue;
+        if (meet.State(i) != TopAbs_IN && meet.State(i) != TopAbs_ON) continue;
         const int index = faces.FindIndex(meet.Face(i));
         if (index != 0) out.push_back({index, std::abs(meet.WParameter(i)), meet.Pnt(i)});
     }

@@ -31,9 +31,9 @@ std::optional<Near> distance_within(const TopoDS_Shape& element, const gp_Pnt& p
 // or near it; none where the surface has no normal.
 std::optional<gp_Dir> outward_normal(const TopoDS_Face& face, const gp_Pnt& at);
 
-// The faces of `faces` that the line through p along d meets inside them within `reach` either
-// way; the distance is how far along the line the meeting lies from p. A face met twice is listed
-// twice.
+// The faces of `faces` that the line through p along d meets within `reach` either way, inside
+// them or on their boundary (a seam of a closed surface included); the distance is how far along
+// the line the meeting lies from p. A face met twice is listed twice.
 std::vector<Near> faces_met(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& faces, const gp_Pnt& p,
                             const gp_Dir& d, double reach);
 

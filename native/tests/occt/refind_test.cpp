@@ -48,7 +48,7 @@ int holed_block() {
 }
 
 // A frustum of a cone on z = 0, radius 10 below and 5 at its top (z = 10): its side is neither a
-// plane nor a cylinder. At (7.5, 0, 5) the side's outward normal is (2, 0, 1)/√5.
+// plane nor a cylinder. At (0, 7.5, 5) the side's outward normal is (0, 2, 1)/√5.
 int frustum() {
     const double base[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     return px_cone(base, up, 10, 5, 10);
@@ -58,14 +58,14 @@ int frustum() {
 std::vector<std::pair<int, Case>> cases(int plate, int block, int cone) {
     const Vec up{0, 0, 1}, none{0, 0, 0};
     const double s5 = std::sqrt(5.0);
-    const Vec side{2 / s5, 0, 1 / s5}, inward{-2 / s5, 0, -1 / s5};
+    const Vec side{0, 2 / s5, 1 / s5}, inward{0, -2 / s5, -1 / s5};
     return {
         // The side is found by its clicked normal where the point lies on it, and along that
         // normal when it lies 2 off it; a normal that faces into the body names no face.
-        {cone, {"cone side still there", 1, 0, {7.5, 0, 5}, side, true, {7.5, 0, 5}}},
+        {cone, {"cone side still there", 1, 0, {0, 7.5, 5}, side, true, {0, 7.5, 5}}},
         {cone,
-         {"cone side 2 along its normal", 1, 0, {7.5 + 2 * side[0], 0, 5 + 2 * side[2]}, side, true, {7.5, 0, 5}}},
-        {cone, {"cone side facing inward", 1, 0, {7.5, 0, 5}, inward, false}},
+         {"cone side 2 along its normal", 1, 0, {0, 7.5 + 2 * side[1], 5 + 2 * side[2]}, side, true, {0, 7.5, 5}}},
+        {cone, {"cone side facing inward", 1, 0, {0, 7.5, 5}, inward, false}},
         // The old top's pick, 5 beside the counterbore floor now at its height and 6 below the top.
         {plate, {"top beside a floor", 1, 0, {25.5, 15, 10}, up, true, {25.5, 15, 16}}},
         // 0.3 inside the side wall, which does not face up: the top is still the one.

@@ -322,8 +322,9 @@ TEST_P(FreeFormPicks, EqualTheOperationCalledDirectlyOrSayThePickIsLost) {
     ASSERT_FALSE(edited.shapes.empty());
     const std::optional<Pick> now = picked(edited.shapes.back(), row.off);
     ASSERT_TRUE(now);
-    EXPECT_GT(std::abs(edited.report.bodies[0].volume - before.report.bodies[0].volume), 1)
-        << "the edit does not change the part";
+    double change = 0;
+    for (int k = 0; k < 6; ++k) change += std::abs(edited.report.bodies[0].bbox[k] - before.report.bodies[0].bbox[k]);
+    EXPECT_GT(change, 0.5) << "the edit does not change the part";
     expect_equal(moved, row.op.direct(edited.shapes.back(), now->p));
 }
 

@@ -44,12 +44,10 @@ describe('a shell of a form body', () => {
     assert.equal(result.features[0].ok, true);
     const solid = result.bodies[0].volume;
 
-    await st(() => {
-      const s = window.__plovex.store.getState();
-      s.requestView('top');
-      s.requestView('fit');
-    });
-    await afterViewFlight(page);
+    for (const name of ['top', 'fit']) {
+      await st((n) => window.__plovex.store.getState().requestView(n), name);
+      await afterViewFlight(page);
+    }
     const mark = await messageMark(page);
     assert.equal(await st(() => window.__plovex.store.getState().startCommand('shell')), true);
     await dialog().waitFor();

@@ -48,6 +48,7 @@
 #include "model/report_writer.h"
 #include "occt/mesh.h"
 #include "pick_timing.h"
+#include "plovex_occt.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 #include "recipes.h"
@@ -523,7 +524,7 @@ void BM_FreeFormPicks_BesidePeers(benchmark::State& state) {
 
 // The form shell corpus: form cubes (creased and smooth, as picked and raised under their picks)
 // shelled open at the top, replayed, beside the form alone replayed plus the shell called directly
-// on its body at the found face's point (best of the turns, ms, summed over the corpus).
+// on its body at a point of its top (best of the turns, ms, summed over the corpus).
 void BM_FormShellCorpus(benchmark::State& state) {
     struct Entry {
         std::string with_shell, form_only;
@@ -541,7 +542,16 @@ void BM_FormShellCorpus(benchmark::State& state) {
                              : ""));
             const std::string shell = kdoc::feature("sh", "shell",
                                                     R"("faces":[{"body":0,"p":[0,0,5],"d":[0,0,1]}],"thickness":1)");
-            corpus.push_back({kdoc::doc({form, shell}), kdoc::doc({form}), {0, 0, top}});
+            // The direct call is given a point on the top itself, found before the timing starts.
+            auto form_doc = lib::parse(kdoc::doc({form}));
+            const rebuild::Model m = rebuild::rebuild_depth(*form_doc, 0);
+            const double above[3] = {0, 0, top + 20}, up[3] = {0, 0, 1};
+            double on_top[3];
+            if (m.shapes.empty() || px_find_pick(m.shapes[0].id(), 1, above, up, 0, 40, on_top) != 1) {
+                state.SkipWithError("the form's top is not found");
+                return;
+            }
+            corpus.push_back({kdoc::doc({form, shell}), kdoc::doc({form}), {on_top[0], on_top[1], on_top[2]}});
         }
     }
     double job = std::numeric_limits<double>::max(), direct = job;

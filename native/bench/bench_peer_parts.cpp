@@ -524,7 +524,8 @@ void BM_FreeFormPicks_BesidePeers(benchmark::State& state) {
 
 // The form shell corpus: form cubes (creased and smooth, as picked and raised under their picks)
 // shelled open at the top, replayed, beside the form alone replayed plus the shell called directly
-// on its body at a point of its top (best of the turns, ms, summed over the corpus).
+// on its body at a point of its top and the hollow body measured as the report measures it (best
+// of the turns, ms, summed over the corpus).
 void BM_FormShellCorpus(benchmark::State& state) {
     struct Entry {
         std::string with_shell, form_only;
@@ -571,9 +572,11 @@ void BM_FormShellCorpus(benchmark::State& state) {
             const rebuild::Model form = rebuild::rebuild_depth(*form_only, 0);
             const occt::Vec3 top{e.top[0], e.top[1], e.top[2]};
             const auto hollow = form.shapes.at(0).shell(std::vector{top}, 1);
+            // and measured as the report measures a body
+            const bool measured = hollow && hollow->mass_props() && hollow->bbox();
             direct_turn += millis_since(start);
-            if (!hollow) {
-                state.SkipWithError(hollow.error().c_str());
+            if (!measured) {
+                state.SkipWithError(hollow ? "the hollow body cannot be measured" : hollow.error().c_str());
                 return;
             }
         }

@@ -81,6 +81,13 @@ bool unpickable(const TopoDS_Shape& element, const TopTools_IndexedDataMapOfShap
     return false;
 }
 
+gp_Dir plane_outward(const TopoDS_Face& face, const gp_Pln& plane) {
+    gp_Dir normal = plane.Axis().Direction();
+    if (!plane.Position().Direct()) normal.Reverse();
+    if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
+    return normal;
+}
+
 // A face on a surface that is neither a plane nor a cylinder: its pick stores the clicked normal.
 bool free_form(const TopoDS_Shape& element) {
     if (element.ShapeType() != TopAbs_FACE) return false;
@@ -114,7 +121,7 @@ bool agrees(const TopoDS_Shape& element, const gp_Dir& d, Sense sense, const gp_
         return n && d.Dot(*n) > kParallel;
     }
     BRepAdaptor_Surface surface(face, Standard_True);
-    if (surface.GetType() == GeomAbs_Plane) return d.Dot(*outward_normal(face, at)) > kParallel;
+    if (surface.GetType() == GeomAbs_Plane) return d.Dot(plane_outward(face, surface.Plane())) > kParallel;
     if (surface.GetType() == GeomAbs_Cylinder)
         return std::abs(d.Dot(surface.Cylinder().Axis().Direction())) > kParallel;
     const std::optional<gp_Dir> n = outward_normal(face, at);

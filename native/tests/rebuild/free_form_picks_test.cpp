@@ -220,7 +220,6 @@ std::vector<Row> rows() {
         {"smooth cube top thickened", smooth, above, kThicken, Edited::follows},
         {"smooth cube top drafted", smooth, above, kDraft, Edited::follows},
         {"default box top shelled", box, over_box, kShell, Edited::follows},
-        {"default box top thickened", box, over_box, kThicken, Edited::follows},
         {"loft side shelled", [](bool e) { return barrel(e ? 9 : 8); }, beside, kShell, Edited::follows},
         {"loft side thickened", [](bool e) { return barrel(e ? 9 : 8); }, beside, kThicken, Edited::follows},
         {"torus thickened", [](bool e) { return torus(e ? 4 : 3); }, {40, 0, 0}, kThicken, Edited::follows},

@@ -4,7 +4,9 @@
 // filleted edge, a 200 × 200 × 5 plate with a 10 × 10 grid of Ø8 holes, and a 300 × 40 × 10 plate with 29 alternating
 // Ø6 × 5 bosses and Ø4 × 6 pockets along its top. The two run in turns within one benchmark, and the best time of each
 // and their ratio are its counters. The same parts, and the designer's plate before and after an
-// edit under its picks, also give the cost of finding their picks again against the rebuild.
+// edit under its picks, also give the cost of finding their picks again against the rebuild; face
+// picks on form, loft and sheet bodies are found again beside the peer parts' picks, and a corpus
+// of form cubes shelled at a picked face is replayed beside the same shells called directly.
 //
 // Two small parts, a plate with four bosses (ten features) and a plate with a row of ten holes, are
 // also rebuilt through the service as the page asks for them (an HTTP request to the reply's last
@@ -46,6 +48,7 @@
 #include "model/report_writer.h"
 #include "occt/mesh.h"
 #include "pick_timing.h"
+#include "plovex_occt.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 #include "recipes.h"
@@ -490,6 +493,102 @@ void BM_PeerPicks_BossesPockets(benchmark::State& s) { run_picks(s, document(bos
 void BM_PeerPicks_Plate(benchmark::State& s) { run_picks(s, kdoc::plate_doc({}, {})); }
 void BM_PeerPicks_PlateDeepened(benchmark::State& s) { run_picks(s, kdoc::plate_doc({.depth = 16}, {})); }
 
+// ---- Picks on faces of other surfaces ----
+
+// Face picks on form, loft and sheet bodies (the form cube creased and smooth, the barrel and the
+// sheet, each as picked and after an edit under its picks) beside the peer parts' picks, found
+// again by the same search in turns: per pick, best of the turns (ms), and the ratio of the one to
+// the other.
+void BM_FreeFormPicks_BesidePeers(benchmark::State& state) {
+    std::vector<picks::Pick> free_form, peers;
+    for (const std::string& doc :
+         {kdoc::form_doc({}, {}), kdoc::form_doc({.top = 8}, {}), kdoc::form_doc({.creased = false}, {}),
+          kdoc::form_doc({.top = 8, .creased = false}, {}), kdoc::barrel_doc({}, {}),
+          kdoc::barrel_doc({.middle = 9}, {}), kdoc::sheet_doc({}, {}), kdoc::sheet_doc({.width = 120}, {})})
+        for (picks::Pick& p : picks::of(doc)) free_form.push_back(std::move(p));
+    for (const std::string& doc :
+         {warm_document(warm_edge_point()), document(grid_plate()), document(bosses_and_pockets())})
+        for (picks::Pick& p : picks::of(doc)) peers.push_back(std::move(p));
+    double mine = std::numeric_limits<double>::max(), theirs = mine;
+    for (auto _ : state) {
+        mine = std::min(mine, picks::find_ms(free_form));
+        theirs = std::min(theirs, picks::find_ms(peers));
+    }
+    const double per_free_form = mine / double(free_form.size()), per_peer = theirs / double(peers.size());
+    state.counters["free_form_picks"] = double(free_form.size());
+    state.counters["peer_picks"] = double(peers.size());
+    state.counters["free_form_ms_per_pick"] = per_free_form;
+    state.counters["peer_ms_per_pick"] = per_peer;
+    state.counters["ratio"] = per_free_form / per_peer;
+}
+
+// The form shell corpus: form cubes (creased and smooth, as picked and raised under their picks)
+// shelled open at the top, replayed, beside the form alone replayed plus the shell called directly
+// on its body at a point of its top and the hollow body measured as the report measures it (best
+// of the turns, ms, summed over the corpus).
+void BM_FormShellCorpus(benchmark::State& state) {
+    struct Entry {
+        std::string with_shell, form_only;
+        kdoc::P3 top;
+    };
+    std::vector<Entry> corpus;
+    for (bool creased : {true, false}) {
+        for (double top : {5.0, 7.0}) {
+            const std::string form = kdoc::feature(
+                "cube", "form",
+                R"("verts":[[-5,-5,-5],[-5,5,-5],[-5,5,)" + kdoc::num(top) + R"(],[-5,-5,)" + kdoc::num(top) +
+                    R"(],[5,-5,-5],[5,5,-5],[5,5,)" + kdoc::num(top) + R"(],[5,-5,)" + kdoc::num(top) +
+                    R"(]],"faces":[[3,2,1,0],[4,5,6,7],[4,7,3,0],[1,2,6,5],[1,5,4,0],[3,7,6,2]])" +
+                    (creased ? R"(,"creases":[[2,3],[1,2],[0,1],[0,3],[4,5],[5,6],[6,7],[4,7],[3,7],[0,4],[2,6],[1,5]])"
+                             : ""));
+            const std::string shell = kdoc::feature("sh", "shell",
+                                                    R"("faces":[{"body":0,"p":[0,0,5],"d":[0,0,1]}],"thickness":1)");
+            // The direct call is given a point on the top itself, found before the timing starts.
+            auto form_doc = lib::parse(kdoc::doc({form}));
+            const rebuild::Model m = rebuild::rebuild_depth(*form_doc, 0);
+            const double above[3] = {0, 0, top + 20}, up[3] = {0, 0, 1};
+            double on_top[3];
+            if (m.shapes.empty() || px_find_pick(m.shapes[0].id(), 1, above, up, 0, 40, on_top) != 1) {
+                state.SkipWithError("the form's top is not found");
+                return;
+            }
+            corpus.push_back({kdoc::doc({form, shell}), kdoc::doc({form}), {on_top[0], on_top[1], on_top[2]}});
+        }
+    }
+    double job = std::numeric_limits<double>::max(), direct = job;
+    for (auto _ : state) {
+        double job_turn = 0, direct_turn = 0;
+        for (const Entry& e : corpus) {
+            auto with_shell = lib::parse(e.with_shell);
+            auto form_only = lib::parse(e.form_only);
+            auto start = std::chrono::steady_clock::now();
+            const rebuild::Model shelled = rebuild::rebuild_depth(*with_shell, 0);
+            job_turn += millis_since(start);
+            if (!shelled.report.features.back().ok) {
+                state.SkipWithError(shelled.report.features.back().error->c_str());
+                return;
+            }
+            start = std::chrono::steady_clock::now();
+            const rebuild::Model form = rebuild::rebuild_depth(*form_only, 0);
+            const occt::Vec3 top{e.top[0], e.top[1], e.top[2]};
+            const auto hollow = form.shapes.at(0).shell(std::vector{top}, 1);
+            // and measured as the report measures a body
+            const bool measured = hollow && hollow->mass_props() && hollow->bbox();
+            direct_turn += millis_since(start);
+            if (!measured) {
+                state.SkipWithError(hollow ? "the hollow body cannot be measured" : hollow.error().c_str());
+                return;
+            }
+        }
+        job = std::min(job, job_turn);
+        direct = std::min(direct, direct_turn);
+    }
+    state.counters["documents"] = double(corpus.size());
+    state.counters["rebuild_ms"] = job;
+    state.counters["direct_ms"] = direct;
+    state.counters["ratio"] = job / direct;
+}
+
 // Best of five pairs; the small part runs more pairs, as its times are short.
 BENCHMARK(BM_Peer_WarmUpFillet)->Iterations(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_GridPlate)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -503,6 +602,8 @@ BENCHMARK(BM_PeerPicks_WarmUpFillet)->Iterations(25)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_PeerPicks_GridPlate)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerPicks_BossesPockets)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerPicks_Plate)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeFormPicks_BesidePeers)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormShellCorpus)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerPicks_PlateDeepened)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,6 +38,7 @@ Refs refs_of(const model::Feature& f) {
     if (const auto* k = std::get_if<model::kinds::Shell>(&f.kind)) sub(k->faces, 1);
     if (const auto* k = std::get_if<model::kinds::Draft>(&f.kind)) sub(k->faces, 1);
     if (const auto* k = std::get_if<model::kinds::DeleteFace>(&f.kind)) sub(k->faces, 1);
+    if (const auto* k = std::get_if<model::kinds::Thicken>(&f.kind); k && k->mode != "body") sub(k->faces, 1);
     if (const auto* k = std::get_if<model::kinds::Hole>(&f.kind); k && !k->sketch) {
         out.kind = 1;
         out.sense = 1;

@@ -20,7 +20,8 @@ struct Pick {
     double radius = 0;
 };
 
-// Fillet and chamfer edges, shell, draft and delete-face faces and hole positions, in feature order.
+// Fillet and chamfer edges, shell, draft, delete-face and thicken faces and hole positions, in
+// feature order.
 std::vector<Pick> of(const std::string& document);
 
 // Milliseconds to find every pick once.

@@ -7,9 +7,10 @@
 // packed into the rebuild reply. Every feature must get exactly one status and the reply must hold
 // one mesh per body: a crash, a hang, a leak, an escaping exception or a missing status is a
 // finding. Inputs that begin with the byte 0xED are edited parts instead (edited_parts.h: a plate,
-// a block or a sheet-metal channel): a part whose values the bytes change, tamely or wildly, under
-// picks taken at its first values, so that finding picks again after upstream edits is fuzzed too
-// (seeds in native/fuzz/rebuild_seeds).
+// a block, a sheet-metal channel, a form cube, a lofted barrel or a sheet with a flange and a
+// thickened face): a part whose values the bytes change, tamely or wildly, under picks taken at
+// its first values, so that finding picks again after upstream edits is fuzzed too (seeds in
+// native/fuzz/rebuild_seeds).
 // Pattern counts and runs of joined extrusions go up to the limits a document may hold, which take
 // minutes to build; the replay runs under a short job limit, as the service's does, and a replay
 // that stops early must mark every feature after it as not rebuilt.
@@ -377,7 +378,23 @@ std::string edited_part(Bytes& in) {
     auto edit = [&](double& v) {
         if (in.pick(3) == 0) v *= kEdits[in.pick(std::size(kEdits))];
     };
-    const std::size_t part = in.pick(3);
+    const std::size_t part = in.pick(6);
+    if (part == 3) {
+        kdoc::FormCube f;
+        f.creased = in.flag();
+        for (double* v : {&f.size, &f.top, &f.slab, &f.wall}) edit(*v);
+        return kdoc::form_doc(f, {});
+    }
+    if (part == 4) {
+        kdoc::Barrel b;
+        for (double* v : {&b.low, &b.middle, &b.high, &b.height, &b.slab, &b.wall}) edit(*v);
+        return kdoc::barrel_doc(b, {});
+    }
+    if (part == 5) {
+        kdoc::Sheet sh;
+        for (double* v : {&sh.width, &sh.length, &sh.thickness, &sh.flange, &sh.angle, &sh.slab}) edit(*v);
+        return kdoc::sheet_doc(sh, {});
+    }
     if (part == 0) {
         kdoc::Plate p;
         for (double* v : {&p.width, &p.length, &p.depth, &p.fillet, &p.cb_depth, &p.spacing, &p.chamfer, &p.wall})

@@ -1,33 +1,34 @@
 // Finding a picked edge, face or vertex of a changed body again from what was stored of it: a
 // point on it and, for most picks, a direction (px_find_pick). The direction says what kind of
 // element was picked: a straight edge along it or a circular edge about it, a planar face facing
-// it or a cylinder about it (the pick rule), or, for a hole's positions, the face's normal at the
-// point. An element that cannot be the one picked (another kind, another facing) is never taken,
-// and two candidates that tie are taken for none: when nothing sound is left the answer is
-// "lost", so that the caller can fail instead of working on another element.
+// it or a cylinder about it (the pick rule), the face's normal where it was clicked for a face of
+// any other surface (a form's, a loft's, a sweep's, a torus, sphere or cone, a fillet's blend, an
+// imported free-form face), or, for a hole's positions, the face's normal at the point. An element
+// that cannot be the one picked (another kind, another facing) is never taken, and two candidates
+// that tie are taken for none: when nothing sound is left the answer is "lost", so that the
+// caller can fail instead of working on another element.
 //
 // The search, in order: the element the stored point still lies on (within 0.5 mm); for a face,
 // the face that the line through the point along the direction meets first, either way (a face
 // moved along its normal); for an edge, an edge that line meets (a circle moved along its axis, a
-// straight edge shortened along itself); then the nearest element within the search radius. The
+// straight edge shortened along itself); then the nearest element within the search radius. At
+// each step planes, cylinders and edges, which the direction names exactly, come before the other
+// surfaces, which only face about the same way; those are never taken by the last step, since
+// their normal at one point says too little to tell them from their neighbours far off. The
 // answer is a point inside the element found, so that looking the element up by that point finds
 // it and no neighbour that shares a boundary with it.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <vector>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
-#include <BRepExtrema_DistShapeShape.hxx>
-#include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
-#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <ShapeAnalysis_Curve.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <TopExp.hxx>
@@ -36,11 +37,11 @@
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Cylinder.hxx>
-#include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 
 #include "kernel.h"
 #include "modelling.h"
+#include "nearness.h"
 #include "plovex_occt.h"
 
 namespace kernel {
@@ -53,16 +54,19 @@ constexpr double kParallel = 0.999;  // |cos| of directions taken as parallel
 constexpr double kTie = 1e-6;        // two distances this close cannot tell elements apart
 constexpr double kMeetsLine = 1e-5;  // an edge this near the line meets it
 constexpr double kInsideTol = 1e-7;  // face classification tolerance of the answer point
+// The clicked normal of a face of another surface comes from the display mesh, good to a few
+// degrees where its triangles are coarse. A face the stored point still lies on only has to face
+// the same side within 60 degrees (which keeps out the far side of a thin wall and the neighbour
+// across a crease); a face met along the line within about 25 degrees.
+constexpr double kStillFacing = 0.5;
+constexpr double kMetFacing = 0.9;
 
 // What the stored direction says: the pick rule's direction (line, circle axis, plane normal,
-// cylinder axis), or the face's outward normal at the point (hole positions).
+// cylinder axis; the clicked normal for another surface), or the face's outward normal at the
+// point (hole positions).
 enum class Sense { pick = 0, normal = 1 };
 
-struct Found {
-    int index = 0;
-    double distance = 0;
-    gp_Pnt point;
-};
+using Found = Near;
 
 // Edges the view draws no line for (degenerated ones, seams of a closed surface) cannot have been
 // picked.
@@ -84,35 +88,26 @@ gp_Dir plane_outward(const TopoDS_Face& face, const gp_Pln& plane) {
     return normal;
 }
 
-// The outward normal of the face at a point on it; none where the surface has no normal.
-std::optional<gp_Dir> outward_at(const TopoDS_Face& face, const gp_Pnt& at) {
-    BRepAdaptor_Surface surface(face, Standard_True);
-    if (surface.GetType() == GeomAbs_Plane) return plane_outward(face, surface.Plane());
-    ShapeAnalysis_Surface analysis(BRep_Tool::Surface(face));
-    const gp_Pnt2d uv = analysis.ValueOfUV(at, 1e-7);
-    BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-    if (!props.IsNormalDefined()) return std::nullopt;
-    gp_Dir normal = props.Normal();
-    if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
-    return normal;
+// A face on a surface that is neither a plane nor a cylinder: its pick stores the clicked normal.
+bool free_form(const TopoDS_Shape& element) {
+    if (element.ShapeType() != TopAbs_FACE) return false;
+    const GeomAbs_SurfaceType type = BRepAdaptor_Surface(TopoDS::Face(element), Standard_False).GetType();
+    return type != GeomAbs_Plane && type != GeomAbs_Cylinder;
 }
 
-// The kinds the workbench stores a direction for: straight and circular edges, planar and
+// The kinds whose direction names them exactly: straight and circular edges, planar and
 // cylindrical faces. A pick without a direction was of another kind.
 bool has_stored_direction(const TopoDS_Shape& element) {
     if (element.ShapeType() == TopAbs_EDGE) {
         const GeomAbs_CurveType type = BRepAdaptor_Curve(TopoDS::Edge(element)).GetType();
         return type == GeomAbs_Line || type == GeomAbs_Circle;
     }
-    if (element.ShapeType() == TopAbs_FACE) {
-        const GeomAbs_SurfaceType type = BRepAdaptor_Surface(TopoDS::Face(element), Standard_False).GetType();
-        return type == GeomAbs_Plane || type == GeomAbs_Cylinder;
-    }
-    return false;
+    return element.ShapeType() == TopAbs_FACE && !free_form(element);
 }
 
-// Whether the element, met at `at`, can be the one picked with that direction.
-bool agrees(const TopoDS_Shape& element, const gp_Dir& d, Sense sense, const gp_Pnt& at) {
+// Whether the element, met at `at`, can be the one picked with that direction; a face of another
+// surface when its normal there is within `facing` (a cosine) of the direction.
+bool agrees(const TopoDS_Shape& element, const gp_Dir& d, Sense sense, const gp_Pnt& at, double facing) {
     if (element.ShapeType() == TopAbs_EDGE) {
         BRepAdaptor_Curve curve(TopoDS::Edge(element));
         if (curve.GetType() == GeomAbs_Line) return std::abs(d.Dot(curve.Line().Direction())) > kParallel;
@@ -122,20 +117,15 @@ bool agrees(const TopoDS_Shape& element, const gp_Dir& d, Sense sense, const gp_
     if (element.ShapeType() != TopAbs_FACE) return true;
     const TopoDS_Face& face = TopoDS::Face(element);
     if (sense == Sense::normal) {
-        const std::optional<gp_Dir> n = outward_at(face, at);
+        const std::optional<gp_Dir> n = outward_normal(face, at);
         return n && d.Dot(*n) > kParallel;
     }
     BRepAdaptor_Surface surface(face, Standard_True);
     if (surface.GetType() == GeomAbs_Plane) return d.Dot(plane_outward(face, surface.Plane())) > kParallel;
     if (surface.GetType() == GeomAbs_Cylinder)
         return std::abs(d.Dot(surface.Cylinder().Axis().Direction())) > kParallel;
-    return false;
-}
-
-// Whether the element may stand for the pick in the move steps (the stored point no longer on it).
-bool admissible(const TopoDS_Shape& element, const std::optional<gp_Dir>& d, Sense sense, const gp_Pnt& at) {
-    if (d) return agrees(element, *d, sense, at);
-    return !has_stored_direction(element);
+    const std::optional<gp_Dir> n = outward_normal(face, at);
+    return n && d.Dot(*n) > facing;
 }
 
 // The best of the candidates by distance; none when the two best are different elements at the
@@ -156,43 +146,29 @@ std::optional<Found> unique_best(const std::vector<Found>& candidates) {
     return *best;
 }
 
-// Faces the line through p along d meets within reach, at a point inside the face.
-std::vector<Found> faces_on_line(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& faces, const gp_Pnt& p,
-                                 const gp_Dir& d, Sense sense, double reach) {
-    std::vector<Found> out;
-    IntCurvesFace_ShapeIntersector meet;
-    meet.Load(shape, 1e-7);
-    meet.Perform(gp_Lin(p, d), -reach, reach);
-    if (!meet.IsDone()) return out;
-    for (int i = 1; i <= meet.NbPnt(); ++i) {
-        if (meet.State(i) != TopAbs_IN) continue;
-        const int index = faces.FindIndex(meet.Face(i));
-        if (index == 0 || !agrees(faces(index), d, sense, meet.Pnt(i))) continue;
-        out.push_back({index, std::abs(meet.WParameter(i)), meet.Pnt(i)});
-    }
-    return out;
-}
+// What one step of the search decides: an element, a tie (the pick is lost), or nothing (the next
+// step goes on).
+struct Step {
+    std::optional<Found> found;
+    bool tied = false;
+};
 
-// Edges of the right kind that the line through p along d meets within reach.
-std::vector<Found> edges_on_line(const TopTools_IndexedMapOfShape& edges,
-                                 const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const gp_Pnt& p,
-                                 const gp_Dir& d, double reach) {
-    std::vector<Found> out;
-    const gp_Vec along(d);
-    const TopoDS_Edge line = BRepBuilderAPI_MakeEdge(p.Translated(-reach * along), p.Translated(reach * along)).Edge();
-    for (int i = 1; i <= edges.Extent(); ++i) {
-        if (unpickable(edges(i), edge_faces) || !agrees(edges(i), d, Sense::pick, p)) continue;
-        BRepExtrema_DistShapeShape measure(line, edges(i));
-        if (!measure.IsDone() || measure.NbSolution() < 1 || measure.Value() > kMeetsLine) continue;
-        std::optional<Found> nearest;
-        for (int s = 1; s <= measure.NbSolution(); ++s) {
-            const gp_Pnt q = measure.PointOnShape2(s);
-            const double t = std::abs(gp_Vec(p, q).Dot(along));
-            if (!nearest || t < nearest->distance) nearest = Found{i, t, q};
-        }
-        out.push_back(*nearest);
+// The step's answer from the candidates that agree with the pick: with a direction, the best of
+// the planes, cylinders and edges, or when none of them agrees, the best of the faces of other
+// surfaces; without one, the best of them all.
+Step best_agreeing(const std::vector<Found>& candidates, const TopTools_IndexedMapOfShape& elements, bool directed,
+                   const std::function<bool(const Found&)>& agreeing) {
+    std::vector<Found> exact, facing;
+    for (const Found& c : candidates) {
+        if (!agreeing(c)) continue;
+        (directed && free_form(elements(c.index)) ? facing : exact).push_back(c);
     }
-    return out;
+    for (const std::vector<Found>* group : {&exact, &facing}) {
+        if (group->empty()) continue;
+        const std::optional<Found> best = unique_best(*group);
+        return {best, !best};
+    }
+    return {};
 }
 
 // A point inside the face near q: q itself when it lies inside, else one a little way from it
@@ -250,19 +226,22 @@ struct Elements {
     }
 };
 
-// The first element, in the body's order, of the right kind that the point lies on; the boxes
-// leave out the elements that cannot be that near without measuring them.
+// The first element, in the body's order, of the right kind that the point lies on (a plane,
+// cylinder or edge before a face of another surface); the boxes leave out the elements that
+// cannot be that near without measuring them.
 std::optional<Found> lies_on(const Elements& e, const gp_Pnt& p, const std::optional<gp_Dir>& d, Sense sense) {
-    const TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(p).Vertex();
+    std::optional<Found> facing;
     for (int i = 1; i <= e.map.Extent(); ++i) {
         if (box_distance(e.boxes[static_cast<std::size_t>(i - 1)], p) > kOnIt) continue;
         if (unpickable(e.map(i), e.edge_faces)) continue;
-        BRepExtrema_DistShapeShape measure(from, e.map(i));
-        if (!measure.IsDone() || measure.NbSolution() < 1 || !(measure.Value() <= kOnIt)) continue;
-        const Found c{i, measure.Value(), measure.PointOnShape2(1)};
-        if (!d || agrees(e.map(i), *d, sense, c.point)) return c;
+        std::optional<Found> c = distance_within(e.map(i), p, kOnIt);
+        if (!c) continue;
+        c->index = i;
+        if (d && !agrees(e.map(i), *d, sense, c->point, kStillFacing)) continue;
+        if (!d || !free_form(e.map(i))) return c;
+        if (!facing) facing = c;
     }
-    return std::nullopt;
+    return facing;
 }
 
 int find_pick(const Elements& e, const double* point, const double* direction, int sense_flag, double radius,
@@ -276,43 +255,62 @@ int find_pick(const Elements& e, const double* point, const double* direction, i
     std::optional<gp_Dir> d;
     if (type != TopAbs_VERTEX && vec(direction).Magnitude() > 1e-9) d = dir(direction);
     const double reach = std::max(radius, kStillOn);
+    auto agreeing = [&](double facing) {
+        return [&, facing](const Found& c) { return !d || agrees(elements(c.index), *d, sense, c.point, facing); };
+    };
 
     // An element of the right kind that the point lies on ends the search at once (what a pick
     // is, most of the time). Otherwise one distance per element, kept for the first and the last
     // step.
-    std::vector<Found> near;
     std::optional<Found> found = lies_on(e, p, d, sense);
-    const TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(p).Vertex();
+    std::vector<Found> near;
     for (int i = 1; i <= elements.Extent() && !found; ++i) {
         if (unpickable(elements(i), edge_faces)) continue;
-        BRepExtrema_DistShapeShape measure(from, elements(i));
-        if (!measure.IsDone() || measure.NbSolution() < 1 || !(measure.Value() <= reach)) continue;
-        const Found c{i, measure.Value(), measure.PointOnShape2(1)};
-        if (c.distance <= kOnIt && (!d || agrees(elements(i), *d, sense, c.point))) found = c;
-        near.push_back(c);
+        std::optional<Found> c = distance_within(elements(i), p, reach);
+        if (!c) continue;
+        c->index = i;
+        near.push_back(*c);
     }
 
-    std::vector<Found> still_on;
-    for (const Found& c : near)
-        if (c.distance <= kStillOn && (!d || agrees(elements(c.index), *d, sense, c.point))) still_on.push_back(c);
-    if (!found && !still_on.empty()) {
-        found = unique_best(still_on);
-        if (!found) return 0;
+    if (!found) {
+        std::vector<Found> still_on;
+        for (const Found& c : near)
+            if (c.distance <= kStillOn) still_on.push_back(c);
+        const Step step = best_agreeing(still_on, elements, d.has_value(), agreeing(kStillFacing));
+        if (step.tied) return 0;
+        found = step.found;
     }
-    if (!found && d && type != TopAbs_VERTEX) {
-        const std::vector<Found> met = type == TopAbs_FACE ? faces_on_line(shape, elements, p, *d, sense, radius)
-                                                           : edges_on_line(elements, edge_faces, p, *d, radius);
+    if (!found && d && type == TopAbs_FACE) {
+        const Step step = best_agreeing(faces_met(shape, elements, p, *d, radius), elements, true,
+                                        agreeing(kMetFacing));
+        if (step.tied) return 0;
+        found = step.found;
+    }
+    if (!found && d && type == TopAbs_EDGE) {
+        std::vector<Found> met;
+        for (int i = 1; i <= elements.Extent(); ++i) {
+            if (unpickable(elements(i), edge_faces) || !agrees(elements(i), *d, Sense::pick, p, kMetFacing)) continue;
+            if (std::optional<Found> c = edge_met(elements(i), p, *d, radius, kMeetsLine)) {
+                c->index = i;
+                met.push_back(*c);
+            }
+        }
         if (!met.empty()) {
             found = unique_best(met);
             if (!found) return 0;
         }
     }
     // A vertex carries nothing to tell it from its neighbours once it has moved; a hole's
-    // position is a place, not an element, and moves only along its axis with its face.
+    // position is a place, not an element, and moves only along its axis with its face; nor does
+    // one normal tell a face of another surface from its neighbours far off.
     if (!found && type != TopAbs_VERTEX && sense != Sense::normal) {
         std::vector<Found> moved;
-        for (const Found& c : near)
-            if (c.distance < radius && admissible(elements(c.index), d, sense, c.point)) moved.push_back(c);
+        for (const Found& c : near) {
+            const TopoDS_Shape& element = elements(c.index);
+            const bool admissible = d ? !free_form(element) && agrees(element, *d, sense, c.point, kParallel)
+                                      : !has_stored_direction(element);
+            if (c.distance < radius && admissible) moved.push_back(c);
+        }
         found = unique_best(moved);
     }
     if (!found) return 0;

@@ -59,6 +59,57 @@ std::string block_doc(const Block& s, const Block& p) {
     });
 }
 
+std::string form_doc(const FormCube& s, const FormCube& p) {
+    const double h = s.size / 2;
+    const std::string verts = list({p3({-h, -h, -h}), p3({-h, h, -h}), p3({-h, h, s.top}), p3({-h, -h, s.top}),
+                                    p3({h, -h, -h}), p3({h, h, -h}), p3({h, h, s.top}), p3({h, -h, s.top})});
+    const std::string creases =
+        s.creased ? R"(,"creases":[[2,3],[1,2],[0,1],[0,3],[4,5],[5,6],[6,7],[4,7],[3,7],[0,4],[2,6],[1,5]])" : "";
+    const double middle = (p.top - p.size / 2) / 2;
+    return doc({
+        feature("cube", "form",
+                R"("verts":)" + verts + R"(,"faces":[[3,2,1,0],[4,5,6,7],[4,7,3,0],[1,2,6,5],[1,5,4,0],[3,7,6,2]])" +
+                    creases),
+        feature("t1", "thicken",
+                R"("faces":[)" + pick({p.size / 2, 0, middle}, {1, 0, 0}) + R"(],"distance":)" + num(s.slab) +
+                    R"(,"mode":"face")"),
+        feature("sh1", "shell", R"("faces":[)" + pick({0, 0, p.top}, {0, 0, 1}) + R"(],"thickness":)" + num(s.wall)),
+    });
+}
+
+std::string barrel_doc(const Barrel& s, const Barrel& p) {
+    const auto ring = [](const std::string& id, double z, double r) {
+        return circle_sketch(id, {0, 0}, r, {{0, 0, z}, {1, 0, 0}, {0, 0, 1}});
+    };
+    return doc({
+        ring("c0", 0, s.low),
+        ring("c1", s.height / 2, s.middle),
+        ring("c2", s.height, s.high),
+        feature("lf", "loft",
+                R"("sections":[{"sketch":"c0","region":0},{"sketch":"c1","region":0},{"sketch":"c2","region":0}],)"
+                R"("ruled":false,"operation":"new","surface":false)"),
+        feature("t1", "thicken",
+                R"("faces":[)" + pick({p.middle, 0, p.height / 2}, {1, 0, 0}) + R"(],"distance":)" + num(s.slab) +
+                    R"(,"mode":"face")"),
+        feature("sh1", "shell", R"("faces":[)" + pick({0, 0, p.height}, {0, 0, 1}) + R"(],"thickness":)" + num(s.wall)),
+    });
+}
+
+std::string sheet_doc(const Sheet& s, const Sheet& p) {
+    return doc({
+        rect_sketch("s1", 0, 0, s.width, s.length),
+        feature("f", "smFace",
+                R"("sketch":"s1","regions":[],"thickness":)" + num(s.thickness) +
+                    R"(,"bendRadius":2,"kFactor":0.44,"reverse":false)"),
+        feature("fl", "smFlange",
+                R"("edge":{"body":0,"p":)" + p3({p.width / 2, p.length, p.thickness}) + R"(},"angle":)" + num(s.angle) +
+                    R"(,"length":)" + num(s.flange)),
+        feature("t1", "thicken",
+                R"("faces":[)" + pick({p.width / 2, 5, p.thickness}, {0, 0, 1}) + R"(],"distance":)" + num(s.slab) +
+                    R"(,"mode":"face")"),
+    });
+}
+
 std::string channel_doc(const Channel& s, const Channel& p) {
     const P3 along{1, 0, 0};
     const double x = p.width / 2;

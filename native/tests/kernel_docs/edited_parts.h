@@ -26,6 +26,30 @@ struct Block {
 };
 std::string block_doc(const Block& shape, const Block& picks);
 
+// The form cube: a cage of eight corners `size` wide about the origin, its top at `top`, creased on
+// every edge or smooth (its faces B-spline surfaces either way); its side at +x thickened into a
+// slab of its own and the cube shelled open at the top, each picked at its middle with its normal.
+struct FormCube {
+    double size = 10, top = 5, slab = 1, wall = 1;
+    bool creased = true;
+};
+std::string form_doc(const FormCube& shape, const FormCube& picks);
+
+// The barrel: a loft through circles of radius `low`, `middle` and `high` at z = 0, height / 2 and
+// height, its one B-spline side thickened where it bulges at +x and the barrel shelled open at
+// its top.
+struct Barrel {
+    double low = 5, middle = 8, high = 5, height = 10, slab = 1, wall = 1;
+};
+std::string barrel_doc(const Barrel& shape, const Barrel& picks);
+
+// The sheet: a `width` × `length` plate of sheet metal, a flange on its far edge picked at the
+// edge's middle, and a slab thickened on the plate's top picked near its front edge.
+struct Sheet {
+    double width = 100, length = 50, thickness = 2, flange = 20, angle = 90, slab = 1;
+};
+std::string sheet_doc(const Sheet& shape, const Sheet& picks);
+
 // The channel: a W × D sheet-metal Face on the XY plane (thickness t, bend radius R, K 0.44), a
 // 90° flange of length L on its front and on its back top edge, and a hem folded inward over the
 // far edge of each flange, each edge picked half way along with its direction.

@@ -1,10 +1,12 @@
 // Finding a picked element again on a changed body (px_find_pick): the face a line along the
 // stored direction meets before a nearer face of the same facing, elements of another kind or
-// facing refused even when nearer, and "lost" when nothing can be the element picked.
+// facing refused even when nearer, a face of another surface (a cone here) by the normal where it
+// was clicked, and "lost" when nothing can be the element picked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "kernel_helpers.h"
@@ -45,10 +47,25 @@ int holed_block() {
     return px_boolean(block, hole, 1);
 }
 
-// The picks of the two bodies, each with what it should answer.
-std::vector<std::pair<int, Case>> cases(int plate, int block) {
+// A frustum of a cone on z = 0, radius 10 below and 5 at its top (z = 10): its side is neither a
+// plane nor a cylinder. At (0, 7.5, 5) the side's outward normal is (0, 2, 1)/√5.
+int frustum() {
+    const double base[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    return px_cone(base, up, 10, 5, 10);
+}
+
+// The picks of the three bodies, each with what it should answer.
+std::vector<std::pair<int, Case>> cases(int plate, int block, int cone) {
     const Vec up{0, 0, 1}, none{0, 0, 0};
+    const double s5 = std::sqrt(5.0);
+    const Vec side{0, 2 / s5, 1 / s5}, inward{0, -2 / s5, -1 / s5};
     return {
+        // The side is found by its clicked normal where the point lies on it, and along that
+        // normal when it lies 2 off it; a normal that faces into the body names no face.
+        {cone, {"cone side still there", 1, 0, {0, 7.5, 5}, side, true, {0, 7.5, 5}}},
+        {cone,
+         {"cone side 2 along its normal", 1, 0, {0, 7.5 + 2 * side[1], 5 + 2 * side[2]}, side, true, {0, 7.5, 5}}},
+        {cone, {"cone side facing inward", 1, 0, {0, 7.5, 5}, inward, false}},
         // The old top's pick, 5 beside the counterbore floor now at its height and 6 below the top.
         {plate, {"top beside a floor", 1, 0, {25.5, 15, 10}, up, true, {25.5, 15, 16}}},
         // 0.3 inside the side wall, which does not face up: the top is still the one.
@@ -71,9 +88,11 @@ std::vector<std::pair<int, Case>> cases(int plate, int block) {
 TEST(occtRefind, FindsThePickedElementOrNothing) {
     Id plate = deepened_plate();
     Id block = holed_block();
+    Id cone = frustum();
     ASSERT_NE(plate, 0) << err();
     ASSERT_NE(block, 0) << err();
-    for (const auto& [body, c] : cases(plate, block)) {
+    ASSERT_NE(cone, 0) << err();
+    for (const auto& [body, c] : cases(plate, block, cone)) {
         SCOPED_TRACE(c.name);
         double out[3] = {-7, -7, -7};
         const int answer = px_find_pick(body, c.kind, c.p.data(), c.d.data(), c.sense, 20, out);
@@ -93,11 +112,13 @@ TEST(occtRefind, FindsThePickedElementOrNothing) {
 TEST(occtRefind, ManyPicksAtOnceAnswerAsEachAlone) {
     Id plate = deepened_plate();
     Id block = holed_block();
+    Id cone = frustum();
     ASSERT_NE(plate, 0) << err();
     ASSERT_NE(block, 0) << err();
-    const auto all = cases(plate, block);
+    ASSERT_NE(cone, 0) << err();
+    const auto all = cases(plate, block, cone);
     for (bool backwards : {false, true}) {
-        for (int body : {int(plate), int(block)}) {
+        for (int body : {int(plate), int(block), int(cone)}) {
             for (int kind : {0, 1, 2}) {
                 for (int sense : {0, 1}) {
                     std::vector<Case> batch;

@@ -8,6 +8,7 @@ import { raySegments, rayTriangle } from './bvh';
 import { rayParam, type ScreenPoint } from './ray';
 import { nearestPolyline, nearestStretch, type Project } from './screenPicks';
 import { shown, type PickBody, type PickSources } from './sources';
+import { surfaceNormalAt } from './surfaceNormal';
 import type { Hit, PickWant } from './types';
 
 /** Pixels of world tolerance for thin lines (edges). */
@@ -211,6 +212,8 @@ export function pickAt(input: PickInput, want: PickWant): Hit | null {
     const data = faceHit.body.obj.data;
     const index = data.triFace[faceHit.triangle];
     const face = data.faces[index];
+    const surfaceNormal =
+      face?.type === 'plane' ? null : surfaceNormalAt(faceHit.body.obj.mesh, faceHit.triangle, faceHit.point);
     return {
       kind: 'face',
       point: v3(faceHit.point),
@@ -218,6 +221,7 @@ export function pickAt(input: PickInput, want: PickWant): Hit | null {
       index,
       label: face?.type ?? 'other',
       ...(face?.type === 'plane' ? { normal: [...face.dir] as V3 } : {}),
+      ...(surfaceNormal ? { surfaceNormal } : {}),
     };
   }
   if (want.planes) {

@@ -19,6 +19,8 @@ export interface Hit {
   geom?: string;
   /** outward normal of a planar face */
   normal?: V3;
+  /** outward normal of the surface where a face of any other kind was clicked */
+  surfaceNormal?: V3;
   /** the origin or work plane */
   plane?: PlaneDef;
   /** face: its type ("plane", "cylinder", "other"); edge: "edge"; plane: its name; 3D sketch point: "vertex:<i>" */

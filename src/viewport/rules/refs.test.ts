@@ -7,7 +7,8 @@ import { arc, cylinderBody, poly, squareBody } from '../testing/ruleKit';
 
 /** An S-shaped edge: neither straight nor round. */
 const wavy = poly(Array.from({ length: 13 }, (_, i) => [(20 * i) / 12, 3 * Math.sin((Math.PI * i) / 6), 0] as V3));
-const bodies = [squareBody(), { ...cylinderBody(5, 0, 20, true), edges: [arc([0, 0, 0], 5, 24), wavy] }];
+const freeForm = { ...squareBody(), faces: [{ ...squareBody().faces[0], type: 'other' as const }] };
+const bodies = [squareBody(), { ...cylinderBody(5, 0, 20, true), edges: [arc([0, 0, 0], 5, 24), wavy] }, freeForm];
 const edge = (body: number, index: number, point: V3 = [1, 2, 3]): Hit => ({
   kind: 'edge',
   body,
@@ -43,6 +44,16 @@ describe('refOf', () => {
     ['a cylinder its axis', face(1, 0, [5, 0, 4]), { body: 1, p: [5, 0, 4], d: [0, 0, 1] }],
     ['a planar face its unit normal', face(0, 0, [2, 2, 0], [0, 0, 2]), { body: 0, p: [2, 2, 0], d: [0, 0, 1] }],
     ['an edge index the body lacks only its point', edge(0, 9, [1, 1, 1]), { body: 0, p: [1, 1, 1] }],
+    [
+      'a face of another surface its unit normal where it was clicked',
+      { ...face(2, 0, [3, 4, 0]), surfaceNormal: [0, 0.6, 0.8] },
+      { body: 2, p: [3, 4, 0], d: [0, 0.6, 0.8] },
+    ],
+    [
+      'a face of another surface clicked without a normal only its point',
+      face(2, 0, [3, 4, 0]),
+      { body: 2, p: [3, 4, 0] },
+    ],
   ])('%s', (_n, hit, want) => {
     const got = refOf(bodies, hit);
     expect(Object.keys(got).sort()).toEqual(Object.keys(want).sort());

@@ -48,8 +48,8 @@ export function featureOf<K extends Feature['type']>(
 
 /**
  * An edge or face as the kernel finds it again: the hit point with the straight edge's direction,
- * the circular edge's normal, the cylinder's axis or the plane's normal; other edges and faces
- * only by the point.
+ * the circular edge's normal, the cylinder's axis, the plane's normal or, for a face of any other
+ * surface, its normal where it was clicked; other edges only by the point.
  */
 export function refOf(bodies: readonly RuleBody[], hit: Hit): SubRef {
   const ref: SubRef = { body: hit.body ?? 0, p: [...hit.point] as V3 };
@@ -66,6 +66,7 @@ export function refOf(bodies: readonly RuleBody[], hit: Hit): SubRef {
     const face = faceOf(bodies, hit);
     if (face?.type === 'cylinder') return { ...ref, d: normalize(face.dir) };
     if (face?.type === 'plane' || hit.normal) return { ...ref, d: normalize(hit.normal ?? face!.dir) };
+    if (hit.surfaceNormal) return { ...ref, d: normalize(hit.surfaceNormal) };
   }
   return ref;
 }

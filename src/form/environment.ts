@@ -12,9 +12,18 @@ import { activeForm, mountForm } from './view/FormView';
 
 export const formUndoTarget: UndoTarget = {
   name: 'form',
-  active: (s) => s.env === 'form' && useForm.getState().active,
+  // the form environment's steps are the open form's, none while no form is open
+  active: (s) => s.env === 'form',
   undo: () => formActions.undo(),
   redo: () => formActions.redo(),
+  counts: () => {
+    const { hist, fut } = useForm.getState();
+    return { past: hist.length, future: fut.length };
+  },
+  watch: (changed) =>
+    useForm.subscribe((s, prev) => {
+      if (s.hist !== prev.hist || s.fut !== prev.fut) changed();
+    }),
 };
 
 function typing(e: KeyboardEvent): boolean {

@@ -10,7 +10,7 @@ import type { MeshActionName } from '../model/actions/mesh';
 import type { DocumentPart } from '../model/documentPart';
 import type { Environment } from '../model/environment';
 import { isTextField } from '../model/input';
-import { useStore, type StoreState, type UndoTarget } from '../model/store';
+import { historyCounts, useStore, type StoreState, type UndoTarget } from '../model/store';
 import type { DocumentData } from '../model/types';
 import { meshActions } from './actions';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
@@ -82,6 +82,11 @@ export const meshUndoTarget: UndoTarget = {
     const m = useMesh.getState();
     return m.past.length > 0 || m.future.length > 0;
   },
+  counts: () => historyCounts(useMesh.getState()),
+  watch: (changed) =>
+    useMesh.subscribe((s, prev) => {
+      if (s.past !== prev.past || s.future !== prev.future) changed();
+    }),
   undo: () => {
     useMesh.getState().undo();
     useStore.getState().markUnsaved();

@@ -9,7 +9,7 @@ import { followActiveDocument, installDocumentParts, unsavedDocuments, type Docu
 import { checkForUpdates } from '../components/Updater';
 import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc, saveRender } from '../components/fileOps';
 import { FORM_ICONS } from '../components/form/formIcons';
-import { addIcons } from '../components/frame/Icon';
+import { addIcons } from '../widgets/Icon';
 import { TOOL_INFO, type ToolText } from '../components/toolInfo';
 import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';

@@ -9,7 +9,7 @@ import { assemblyDocumentPart, startAssembly } from '../assembly/install';
 import { ASM_TOOL_INFO, installAsmUiKit, type AsmUiKit } from '../assembly/ui';
 import { Panel } from '../components/Ribbon';
 import { openPathInTab } from '../components/fileOps';
-import { Icon } from '../components/frame/Icon';
+import { Icon } from '../widgets/Icon';
 import { installAsmAutomation } from '../assembly/viewport/automation';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { installFormAutomation } from '../form/automation';

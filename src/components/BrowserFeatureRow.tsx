@@ -10,7 +10,7 @@ import { isHideable, type Feature } from '../model/types';
 import { EyeButton, TreeRow } from './BrowserParts';
 import { browserTooltip, rowClasses, rowState } from './BrowserRows';
 import { FEATURE_ICON } from '../model/featureIcons';
-import { Icon } from './frame/Icon';
+import { Icon } from '../widgets/Icon';
 
 /**
  * The name field: Enter renames to the typed text (an empty text keeps the name); Escape or

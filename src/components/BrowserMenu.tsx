@@ -5,7 +5,7 @@
 import { useRef, type ReactNode } from 'react';
 import { actionById, runAction, type ActionContext } from '../model/actions';
 import { useStore, type StoreState } from '../model/store';
-import { useOutsideClick, useOverlayKeys } from './frame/useOutsideClick';
+import { useOutsideClick, useOverlayKeys } from '../widgets/useOutsideClick';
 import '../styles/browser.css';
 
 export type MenuEntry =

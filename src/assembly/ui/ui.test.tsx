@@ -6,8 +6,8 @@
 import { act } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { Panel } from '../../components/Ribbon';
-import { click, mount, press, unmountAll } from '../../components/testing/dom';
-import { Icon } from '../../components/frame/Icon';
+import { click, mount, press, unmountAll } from '../../widgets/testing/dom';
+import { Icon } from '../../widgets/Icon';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { chain, rot, shift } from '../mat4';

@@ -12,7 +12,7 @@ import { sketchEnvironment } from '../../sketch/editor/environment';
 import { useDrawing } from '../../drawing/store';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/testing/storeFixtures';
-import { click, mount, settle, unmountAll } from '../testing/dom';
+import { click, mount, settle, unmountAll } from '../../widgets/testing/dom';
 import { HelpDialog } from './HelpDialog';
 import { TopBar } from './TopBar';
 

@@ -8,7 +8,7 @@ import { activeHistory, useStore, watchHistories } from '../../model/store';
 import { selectMode, selectRebuilding } from '../../model/store/selectors';
 import { TabStrip } from '../docs/TabStrip';
 import { ActionButton } from './ActionButton';
-import { Icon } from './Icon';
+import { Icon } from '../../widgets/Icon';
 import { kernelPill } from './kernelPill';
 
 /** The service can turn the page away later (a refused token): the window hears of it once. */

@@ -3,8 +3,8 @@
 // joint dialog's rows, buttons and icons at each step of the joint commands.
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { blur, click, mount, press, settle, typeInto, unmountAll } from '../../../components/testing/dom';
-import { Icon } from '../../../components/frame/Icon';
+import { blur, click, mount, press, settle, typeInto, unmountAll } from '../../../widgets/testing/dom';
+import { Icon } from '../../../widgets/Icon';
 import { resetStore } from '../../../model/testing/storeFixtures';
 import { useStore } from '../../../model/store';
 import type { JointOrigin, M4 } from '../../types';

@@ -21,7 +21,6 @@ import {
   updateFromFile,
   type AsmState,
 } from '../store';
-import { asmKit } from './kit';
 
 export interface MenuItem {
   label: string;
@@ -43,7 +42,7 @@ function openEntries(s: Readout, occId: string, inView: boolean): MenuItem[] {
   if (!comp) return [];
   if (!comp.source) return [{ label: 'Edit in Place', run: () => editInPlace(occId) }];
   const path = comp.source.path;
-  const entries: MenuItem[] = [{ label: 'Open Part', run: () => asmKit().openPart(path) }];
+  const entries: MenuItem[] = [{ label: 'Open Part', run: () => void useStore.getState().openFileAt(path) }];
   if (!inView && s.outdated.includes(comp.id))
     entries.push({ label: 'Update from File', run: () => void updateFromFile([comp.id]) });
   entries.push({ label: 'Break Link', run: () => breakLink(comp.id) });

@@ -13,7 +13,7 @@ import { Icon } from '../../widgets/Icon';
 import { systemPrefersLight } from '../frame/theme';
 import { useToolTip } from '../ToolTip';
 import { rememberVariant, useShownVariant } from './splitMemory';
-import type { Btn, Col } from './types';
+import type { Btn, Col } from '../../widgets/ribbon';
 import { useOutsideClick } from '../../widgets/useOutsideClick';
 
 export type { Btn, Col };

@@ -4,7 +4,6 @@
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { blur, click, mount, press, settle, typeInto, unmountAll } from '../../../widgets/testing/dom';
-import { Icon } from '../../../widgets/Icon';
 import { resetStore } from '../../../model/testing/storeFixtures';
 import { useStore } from '../../../model/store';
 import type { JointOrigin, M4 } from '../../types';
@@ -31,7 +30,6 @@ const { replaceAssembly } = await import('../../refresh');
 const { emptyAsm } = await import('../../state');
 const { Num } = await import('./Num');
 const { JointDialog, JOINT_HINTS } = await import('./JointDialog');
-const { installAsmUiKit } = await import('../kit');
 const { JOINT_ICON } = await import('../icons');
 const { JOINT_TYPES } = await import('../../types');
 
@@ -286,17 +284,12 @@ describe('JointDialog', () => {
     { asBuilt: false, head: 'joint' },
     { asBuilt: true, head: 'asBuilt' },
   ])('draws the head icon ($head) and each motion its own icon', ({ asBuilt, head }) => {
-    const uninstall = installAsmUiKit({ Icon, Panel: () => null, openPart: () => {} });
-    try {
-      settle(() => asm.startJoint('revolute', asBuilt));
-      const d = dialog();
-      expect(d.host.querySelector('h3 svg')!.getAttribute('data-icon')).toBe(head);
-      // an icon without a drawing would read "more"
-      const motions = [...d.host.querySelectorAll('.asm-dlg-types button svg')].map((i) => i.getAttribute('data-icon'));
-      expect(motions).toEqual(JOINT_TYPES.map((type) => JOINT_ICON[type]));
-    } finally {
-      uninstall();
-    }
+    settle(() => asm.startJoint('revolute', asBuilt));
+    const d = dialog();
+    expect(d.host.querySelector('h3 svg')!.getAttribute('data-icon')).toBe(head);
+    // an icon without a drawing would read "more"
+    const motions = [...d.host.querySelectorAll('.asm-dlg-types button svg')].map((i) => i.getAttribute('data-icon'));
+    expect(motions).toEqual(JOINT_TYPES.map((type) => JOINT_ICON[type]));
   });
 
   it('heads an edited joint with its name and says "conflict" when it does not fit', () => {

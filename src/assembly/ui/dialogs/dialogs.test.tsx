@@ -62,8 +62,8 @@ function numField(opts: { initial?: number; angle?: boolean; min?: number; units
     host,
     stored,
     input: host.querySelector('input')!,
-    bad: () => host.querySelector('.asm-num')!.classList.contains('bad'),
-    unit: () => host.querySelector('.asm-num-unit')!.textContent,
+    bad: () => host.querySelector('.num')!.classList.contains('bad'),
+    unit: () => host.querySelector('.unit')!.textContent,
   };
 }
 

@@ -9,7 +9,7 @@ import type { Scene } from '../viewport/Scene';
 import type { MeshActionName } from '../model/actions/mesh';
 import type { DocumentPart } from '../model/documentPart';
 import type { Environment } from '../model/environment';
-import { isTextField } from '../model/input';
+import { ownsKeys } from '../model/input';
 import { historyCounts, useStore, type StoreState, type UndoTarget } from '../model/store';
 import type { DocumentData } from '../model/types';
 import { meshActions } from './actions';
@@ -100,7 +100,7 @@ export const meshUndoTarget: UndoTarget = {
 /** Escape ends a fit that waits for its click; fields and choice lists keep their keys. */
 function meshKey(e: KeyboardEvent): boolean {
   if (e.key !== 'Escape' || e.ctrlKey || e.metaKey) return false;
-  if (isTextField(e.target) || (e.target as Element | null)?.tagName === 'SELECT') return false;
+  if (ownsKeys(e.target)) return false;
   if (!useMesh.getState().fit) return false;
   useMesh.setState({ fit: null });
   return true;

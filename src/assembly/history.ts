@@ -1,6 +1,6 @@
 // The assembly's own undo history: every change of the document is one step (at most 81 states
 // kept), a live change (a drag, a preview) none. Each change is solved and recomposed at once.
-import { useStore } from '../model/store';
+import { record, stepBack, stepForward, useStore } from '../model/store';
 import { liveCommand, withoutLiveChanges } from './commands/beside';
 import { cancelTool } from './commands/end';
 import { refresh } from './refresh';
@@ -16,12 +16,16 @@ export function commitAsm(next: AsmDoc, before?: AsmDoc): void {
   const s = useAsm.getState();
   if (!s.doc) return;
   const command = before ? null : liveCommand(s.tool);
-  const past = [...s.past.slice(-(ASM_HISTORY_LIMIT - 1)), before ?? command?.before ?? s.doc];
+  const { past, future } = record(
+    { past: s.past, future: s.future },
+    before ?? command?.before ?? s.doc,
+    ASM_HISTORY_LIMIT,
+  );
   if (command) {
     const kept = withoutLiveChanges(next, s.doc, command.before, command.editId);
-    useAsm.setState({ doc: next, past, future: [], tool: { ...command, before: kept } });
+    useAsm.setState({ doc: next, past, future, tool: { ...command, before: kept } });
   } else {
-    useAsm.setState({ doc: next, past, future: [] });
+    useAsm.setState({ doc: next, past, future });
   }
   useStore.getState().markUnsaved();
   refresh();
@@ -43,26 +47,27 @@ export function cancelAsmTool(): void {
   cancelTool();
 }
 
-export function undoAsm(): void {
+/**
+ * One step back or forward: a running command is cancelled first (so the step never takes its
+ * live changes), the selection is cleared and the document marked changed.
+ */
+function stepAsm(back: boolean): void {
   const s = useAsm.getState();
-  if (!s.doc || !s.past.length) return;
+  if (!s.doc || !(back ? s.past : s.future).length) return;
   cancelAsmTool();
   const now = useAsm.getState();
-  if (!now.doc || !now.past.length) return;
-  const prev = now.past[now.past.length - 1];
-  useAsm.setState({ doc: prev, past: now.past.slice(0, -1), future: [now.doc, ...now.future], sel: [] });
+  if (!now.doc) return;
+  const taken = (back ? stepBack : stepForward)({ past: now.past, future: now.future }, now.doc);
+  if (!taken) return;
+  useAsm.setState({ doc: taken.present, past: taken.history.past, future: taken.history.future, sel: [] });
   useStore.getState().markUnsaved();
   refresh();
 }
 
+export function undoAsm(): void {
+  stepAsm(true);
+}
+
 export function redoAsm(): void {
-  const s = useAsm.getState();
-  if (!s.doc || !s.future.length) return;
-  cancelAsmTool();
-  const now = useAsm.getState();
-  if (!now.doc || !now.future.length) return;
-  const [next, ...rest] = now.future;
-  useAsm.setState({ doc: next, past: [...now.past, now.doc], future: rest, sel: [] });
-  useStore.getState().markUnsaved();
-  refresh();
+  stepAsm(false);
 }

@@ -27,6 +27,15 @@ export const assemblyUndoTarget: UndoTarget = {
   active: (s) => asmTop() && s.env !== 'drawing' && s.mode !== 'sketch',
   undo: undoAsm,
   redo: redoAsm,
+  counts: () => {
+    const { past, future } = useAsm.getState();
+    return { past: past.length, future: future.length };
+  },
+  watch: (changed) =>
+    useAsm.subscribe((s, prev) => {
+      if (s.past !== prev.past || s.future !== prev.future || s.doc !== prev.doc || s.editing !== prev.editing)
+        changed();
+    }),
 };
 
 /**

@@ -7,9 +7,18 @@
 // import. The entry module calls `composeWorkbench` once, before the first render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
 import { checkForUpdates } from '../components/Updater';
-import { deriveDoc, exportAs, importStep, newDoc, openDoc, saveDoc, saveRender } from '../components/fileOps';
+import {
+  deriveDoc,
+  exportAs,
+  importStep,
+  newDoc,
+  openDoc,
+  openPathInTab,
+  saveDoc,
+  saveRender,
+} from '../components/fileOps';
 import { FORM_ICONS } from '../components/form/formIcons';
-import { addIcons } from '../components/frame/Icon';
+import { addIcons } from '../widgets/Icon';
 import { TOOL_INFO, type ToolText } from '../components/toolInfo';
 import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
@@ -71,6 +80,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
   fileOperations: {
     newDesign: newDoc,
     open: openDoc,
+    openPath: openPathInTab,
     save: saveDoc,
     derive: deriveDoc,
     importStep,

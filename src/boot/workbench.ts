@@ -1,15 +1,11 @@
 // The workbench's own parts, as the entry module hands them to the composition root: the
 // sketcher's operations and followers, the mesh store's meshes, the environments, the rebuild
-// client, the assembly's document share and followers (with the frame's pieces and the tooltip
-// texts its screens use), the 3D view's binding to the store, the window's input router and the
-// page's hooks. Everything the running workbench installs is named
-// here or in `compose.ts`.
+// client, the assembly's document share and followers (and the tooltip texts its screens use),
+// the 3D view's binding to the store, the window's input router and the page's hooks. Everything
+// the running workbench installs is named here or in `compose.ts`.
 import { ASM_DRAWING_TOOL_INFO, installAsmDrawing } from '../assembly/drawing';
 import { assemblyDocumentPart, startAssembly } from '../assembly/install';
-import { ASM_TOOL_INFO, installAsmUiKit, type AsmUiKit } from '../assembly/ui';
-import { Panel } from '../components/Ribbon';
-import { openPathInTab } from '../components/fileOps';
-import { Icon } from '../components/frame/Icon';
+import { ASM_TOOL_INFO } from '../assembly/ui';
 import { installAsmAutomation } from '../assembly/viewport/automation';
 import { installFrameListeners } from '../components/frame/frameKeys';
 import { installFormAutomation } from '../form/automation';
@@ -27,24 +23,11 @@ import { installCloseGuard } from './closeGuard';
 import type { WorkbenchParts } from './compose';
 import { ENVIRONMENTS } from './environments';
 
-/** The frame's pieces the assembly's screens draw with. */
-const ASM_UI_KIT: AsmUiKit = {
-  Icon: Icon as AsmUiKit['Icon'],
-  Panel: Panel as AsmUiKit['Panel'],
-  openPart: (path) => void openPathInTab(path),
-};
-
-/** The assembly's followers, and its screens' pieces and tooltip texts. */
-function startAssemblyParts(): () => void {
-  const stops = [installAsmUiKit(ASM_UI_KIT), startAssembly()];
-  return () => stops.reverse().forEach((stop) => stop());
-}
-
 export const WORKBENCH: Partial<WorkbenchParts> = {
   meshProvider,
   environments: ENVIRONMENTS,
   documentParts: [assemblyDocumentPart],
-  assembly: startAssemblyParts,
+  assembly: startAssembly,
   assemblyDrawing: installAsmDrawing,
   toolTexts: [ASM_TOOL_INFO, ASM_DRAWING_TOOL_INFO],
   sketchHooks,

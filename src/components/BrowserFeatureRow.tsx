@@ -2,7 +2,7 @@
 // warning when its last rebuild failed and, for the kinds that are only drawn, an eye button.
 // A click selects it (a second click clears the selection), a double click edits it and a right
 // click asks for the feature menu.
-import { useRef, type MouseEvent } from 'react';
+import type { MouseEvent } from 'react';
 import { runAction } from '../model/actions';
 import { selectEditedFeatureId, selectFeatureSel, selectMarker, selectStatusOf } from '../model/store/selectors';
 import { useStore } from '../model/store';
@@ -10,37 +10,8 @@ import { isHideable, type Feature } from '../model/types';
 import { EyeButton, TreeRow } from './BrowserParts';
 import { browserTooltip, rowClasses, rowState } from './BrowserRows';
 import { FEATURE_ICON } from '../model/featureIcons';
-import { Icon } from './frame/Icon';
-
-/**
- * The name field: Enter renames to the typed text (an empty text keeps the name); Escape or
- * leaving the field keeps the name. Keys typed here stay here.
- */
-export function RenameField({ name, onDone }: { name: string; onDone: (text: string | null) => void }) {
-  const done = useRef(false);
-  const finish = (text: string | null) => {
-    if (done.current) return;
-    done.current = true;
-    onDone(text);
-  };
-  return (
-    <input
-      className="rename-field"
-      aria-label="Name"
-      defaultValue={name}
-      autoFocus
-      onFocus={(e) => e.currentTarget.select()}
-      onClick={(e) => e.stopPropagation()}
-      onDoubleClick={(e) => e.stopPropagation()}
-      onKeyDown={(e) => {
-        e.stopPropagation();
-        if (e.key === 'Enter') finish(e.currentTarget.value);
-        else if (e.key === 'Escape') finish(null);
-      }}
-      onBlur={() => finish(null)}
-    />
-  );
-}
+import { Icon } from '../widgets/Icon';
+import { RenameField } from '../widgets/RenameField';
 
 export function FeatureRow({
   feature,

@@ -2,10 +2,10 @@
 // pointer, above everything else. An entry shows its action's label as the state gives it
 // (Suppress / Unsuppress) and is disabled when the action may not run; choosing one runs it
 // through the registry and closes the menu. A press outside the menu or Escape closes it too.
-import { useRef, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { actionById, runAction, type ActionContext } from '../model/actions';
 import { useStore, type StoreState } from '../model/store';
-import { useOutsideClick, useOverlayKeys } from './frame/useOutsideClick';
+import { MenuAt, MenuSeparator } from '../widgets/Menu';
 import '../styles/browser.css';
 
 export type MenuEntry =
@@ -62,29 +62,11 @@ export function ContextMenu({
   entries: readonly MenuEntry[];
   onClose: () => void;
 }): ReactNode {
-  const ref = useRef<HTMLDivElement>(null);
-  useOutsideClick(ref, onClose);
-  useOverlayKeys((e) => {
-    if (e.key !== 'Escape') return false;
-    // the menu takes this Escape: it does not also clear the selection
-    onClose();
-    return true;
-  });
   return (
-    <div
-      ref={ref}
-      className="ctx-menu"
-      role="menu"
-      style={{ left: x, top: y }}
-      onContextMenu={(e) => e.preventDefault()}
-    >
+    <MenuAt x={x} y={y} onClose={onClose}>
       {entries.map((entry, i) =>
-        entry === 'separator' ? (
-          <div key={i} className="ctx-sep" role="separator" />
-        ) : (
-          <MenuItem key={i} entry={entry} onClose={onClose} />
-        ),
+        entry === 'separator' ? <MenuSeparator key={i} /> : <MenuItem key={i} entry={entry} onClose={onClose} />,
       )}
-    </div>
+    </MenuAt>
   );
 }

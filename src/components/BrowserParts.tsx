@@ -3,7 +3,7 @@
 // button itself. They only draw and report; what a click does is the caller's.
 import type { MouseEvent, ReactNode } from 'react';
 import type { IconName } from '../model/actions';
-import { Icon } from './frame/Icon';
+import { Icon } from '../widgets/Icon';
 
 export function EyeButton({ shown, title, onClick }: { shown: boolean; title: string; onClick: () => void }) {
   return (

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installPersistence, useStore } from '../model/store';
 import { resetStore } from '../model/testing/storeFixtures';
 import { Dialogs } from './Dialogs';
-import { click, mount, settle, typeInto, unmountAll } from './testing/dom';
+import { click, mount, settle, typeInto, unmountAll } from '../widgets/testing/dom';
 
 const st = () => useStore.getState();
 let host: HTMLElement;

@@ -4,8 +4,8 @@
 import { useStore } from '../model/store';
 import { selectSheet, selectUnits } from '../model/store/selectors';
 import type { LenUnit, SheetStyle } from '../model/types';
-import { NumField } from './fields/NumField';
-import { Seg } from './fields/Seg';
+import { NumField } from '../widgets/fields/NumField';
+import { Seg } from '../widgets/fields/Seg';
 
 const UNIT_CHOICES = [
   ['mm', 'Millimetre (mm)'],

@@ -5,9 +5,9 @@ import { useStore } from '../model/store';
 import { selectOptions, selectView } from '../model/store/selectors';
 import type { AppOptions } from '../model/options';
 import { COLOR_FIELDS, changeColors, resetAllColors, shownColor, type ColorChange, type Theme } from './DialogsColors';
-import { NumField } from './fields/NumField';
-import { Seg } from './fields/Seg';
-import { Toggle } from './fields/Toggle';
+import { NumField } from '../widgets/fields/NumField';
+import { Seg } from '../widgets/fields/Seg';
+import { Toggle } from '../widgets/fields/Toggle';
 
 const ORBIT_CHOICES = [
   ['middleShift', 'Shift + middle'],

@@ -9,7 +9,7 @@ import { useMesh } from '../mesh/store';
 import { useStore } from '../model/store';
 import { resetStore } from '../model/testing/storeFixtures';
 import { emptySketch, type Feature } from '../model/types';
-import { click, mount, unmountAll } from './testing/dom';
+import { click, mount, unmountAll } from '../widgets/testing/dom';
 import { Panel, Ribbon, type Btn } from './Ribbon';
 
 const sketchFeature: Feature = {

@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { drawingExtras, type ExtraPanel } from '../drawing/extras';
 import { useAsm } from '../assembly/store';
-import { AssembleTab, ComponentTab } from '../assembly/ui';
+import { AssembleTab, ComponentTab } from './ribbon/AssemblyTabs';
 import { useMesh } from '../mesh/store';
 import { useStore } from '../model/store';
 import { FileMenu } from './frame/FileMenu';

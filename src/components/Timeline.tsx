@@ -25,7 +25,7 @@ import '../styles/browser.css';
 import { ContextMenu, type MenuEntry } from './BrowserMenu';
 import { rowClasses, rowState, timelineTooltip } from './BrowserRows';
 import { FEATURE_ICON } from '../model/featureIcons';
-import { Icon } from './frame/Icon';
+import { Icon } from '../widgets/Icon';
 import { indexUnder, kindTint, markerRequest, shownPosition } from './TimelineModel';
 
 const STEPS = [

@@ -5,7 +5,7 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import type { IconName } from '../model/actions';
-import { Icon } from './frame/Icon';
+import { Icon } from '../widgets/Icon';
 import { tipPictureFiles } from './tipImages';
 import { TOOL_INFO, type ToolText } from './toolInfo';
 

@@ -1,12 +1,20 @@
 // The drawing's own undo history: every new sheet list pushes the previous one, unless it carries
 // the same burst key as the change before it (one drag, one field = one step). At most 100 steps.
-import { useStore } from '../model/store';
+import {
+  historyCounts,
+  record,
+  stepBack,
+  stepForward,
+  useStore,
+  type History,
+  type HistoryCounts,
+} from '../model/store';
 import type { DrawingSheet } from '../model/types';
 import { useDrawing } from './store';
 
 const LIMIT = 100;
-let past: DrawingSheet[][] = [];
-let future: DrawingSheet[][] = [];
+const EMPTY: History<DrawingSheet[]> = { past: [], future: [] };
+let history = EMPTY;
 let applying = false;
 let pendingKey: string | null = null;
 let lastKey: string | null = null;
@@ -14,7 +22,7 @@ let dragSeq = 0;
 let refreshAfter: (() => void) | null = null;
 
 function counters(): void {
-  queueMicrotask(() => useDrawing.setState({ undoN: past.length, redoN: future.length }));
+  queueMicrotask(() => useDrawing.setState({ undoN: history.past.length, redoN: history.future.length }));
 }
 
 /** The key of the next change; changes in a row with the same key are one step. */
@@ -28,12 +36,11 @@ export function newDrawingDrag(): number {
 }
 export const dragSequence = (): number => dragSeq;
 
-/** Whether the drawing has a step to undo or redo. */
-export const hasDrawingSteps = (): boolean => past.length > 0 || future.length > 0;
+/** The steps the drawing's history offers each way now (the store's counters follow a microtask late). */
+export const drawingHistoryCounts = (): HistoryCounts => historyCounts(history);
 
 export function resetDrawingHistory(): void {
-  past = [];
-  future = [];
+  history = EMPTY;
   lastKey = null;
   pendingKey = null;
   counters();
@@ -59,18 +66,19 @@ function install(list: DrawingSheet[]): void {
   refreshAfter?.();
 }
 
+function step(back: boolean): void {
+  const taken = (back ? stepBack : stepForward)(history, useDrawing.getState().sheets);
+  if (!taken) return;
+  history = taken.history;
+  install(taken.present);
+}
+
 export function drawingUndo(): void {
-  const prev = past.pop();
-  if (!prev) return;
-  future.push(useDrawing.getState().sheets);
-  install(prev);
+  step(true);
 }
 
 export function drawingRedo(): void {
-  const next = future.pop();
-  if (!next) return;
-  past.push(useDrawing.getState().sheets);
-  install(next);
+  step(false);
 }
 
 /** Watches the store; gives back the removal. */
@@ -79,11 +87,7 @@ export function watchDrawingHistory(): () => void {
     if (s.sheets === prev.sheets || applying) return;
     if (prev.sheets.length) {
       const merge = pendingKey !== null && pendingKey === lastKey;
-      if (!merge) {
-        past.push(prev.sheets);
-        if (past.length > LIMIT) past.shift();
-      }
-      future = [];
+      history = merge ? { past: history.past, future: [] } : record(history, prev.sheets, LIMIT);
     }
     lastKey = pendingKey;
     pendingKey = null;

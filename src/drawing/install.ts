@@ -10,7 +10,7 @@ import type { DocumentData, DrawingSheet } from '../model/types';
 import { drawingActions } from './actions';
 import { useCanvas } from './canvas';
 import { drawingExtras } from './extras';
-import { drawingRedo, drawingUndo, hasDrawingSteps, resetDrawingHistory, watchDrawingHistory } from './history';
+import { drawingHistoryCounts, drawingRedo, drawingUndo, resetDrawingHistory, watchDrawingHistory } from './history';
 import { readSheets } from './read';
 import { useDrawing, type DrawTool, type LineTable } from './store';
 
@@ -48,11 +48,17 @@ export const drawingDocumentPart: DocumentPart = {
   },
 };
 
+/** The drawing's own history while it shows; the store's counters tell when its counts change. */
 export const drawingUndoTarget: UndoTarget = {
   name: 'drawing',
-  active: (s) => s.env === 'drawing' && !s.command && hasDrawingSteps(),
+  active: (s) => s.env === 'drawing' && !s.command,
   undo: drawingUndo,
   redo: drawingRedo,
+  counts: drawingHistoryCounts,
+  watch: (changed) =>
+    useDrawing.subscribe((s, prev) => {
+      if (s.undoN !== prev.undoN || s.redoN !== prev.redoN) changed();
+    }),
 };
 
 const TOOLS: Partial<Record<DrawingActionName, DrawTool>> = {

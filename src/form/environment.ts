@@ -3,7 +3,7 @@
 // modes by key position, Delete, Escape, Enter), the view's pointer handed to the form view, the
 // form view mounted on the scene while the environment shows, and the Form tab's actions.
 import type { Environment } from '../model/environment';
-import { isTextField } from '../model/input';
+import { ownsKeys } from '../model/input';
 import { formHooks, useStore, type UndoTarget } from '../model/store';
 import type { Scene } from '../viewport/Scene';
 import type { PrimKind } from './cage';
@@ -12,19 +12,23 @@ import { activeForm, mountForm } from './view/FormView';
 
 export const formUndoTarget: UndoTarget = {
   name: 'form',
-  active: (s) => s.env === 'form' && useForm.getState().active,
+  // the form environment's steps are the open form's, none while no form is open
+  active: (s) => s.env === 'form',
   undo: () => formActions.undo(),
   redo: () => formActions.redo(),
+  counts: () => {
+    const { hist, fut } = useForm.getState();
+    return { past: hist.length, future: fut.length };
+  },
+  watch: (changed) =>
+    useForm.subscribe((s, prev) => {
+      if (s.hist !== prev.hist || s.fut !== prev.fut) changed();
+    }),
 };
-
-function typing(e: KeyboardEvent): boolean {
-  const t = e.target as Element | null;
-  return isTextField(e.target) || t?.tagName === 'SELECT';
-}
 
 /** A key press while the form is open; answers whether it took it. */
 export function formKey(e: KeyboardEvent): boolean {
-  if (!useForm.getState().active || typing(e)) return false;
+  if (!useForm.getState().active || ownsKeys(e.target)) return false;
   const ctrl = e.ctrlKey || e.metaKey;
   const key = e.key.toLowerCase();
   if (ctrl) {

@@ -4,7 +4,7 @@
 // committed feature; every other change stays here.
 import { create } from 'zustand';
 import { newId } from '../model/ids';
-import { useStore } from '../model/store';
+import { record, stepBack, stepForward, useStore } from '../model/store';
 import type { FormFeature, FormSymmetry, PlaneDef, V3 } from '../model/types';
 import { ORIGIN_PLANES } from '../model/types';
 import {
@@ -123,7 +123,16 @@ function snap(s: FormState = get()): Snap {
 /** The state with the current snap pushed onto the history (the newest 200 kept), redo emptied. */
 function recorded(): Pick<FormState, 'hist' | 'fut'> {
   const s = get();
-  return { hist: [...s.hist, snap(s)].slice(-HISTORY_LIMIT), fut: [] };
+  const h = record({ past: s.hist, future: s.fut }, snap(s), HISTORY_LIMIT);
+  return { hist: h.past, fut: h.future };
+}
+
+/** One step back or forward along the form's history; the tool ends. */
+function stepForm(back: boolean): void {
+  const s = get();
+  const taken = (back ? stepBack : stepForward)({ past: s.hist, future: s.fut }, snap(s));
+  if (!taken) return;
+  set({ ...taken.present, hist: taken.history.past, fut: taken.history.future, tool: null });
 }
 
 let symCache: { cage: Cage; frame: PlaneDef | null; sym: FormSymmetry; map: SymMap | null } | null = null;
@@ -486,17 +495,11 @@ export const formActions = {
   },
 
   undo(): void {
-    const s = get();
-    const last = s.hist[s.hist.length - 1];
-    if (!last) return;
-    set({ ...last, hist: s.hist.slice(0, -1), fut: [snap(s), ...s.fut], tool: null });
+    stepForm(true);
   },
 
   redo(): void {
-    const s = get();
-    const next = s.fut[0];
-    if (!next) return;
-    set({ ...next, fut: s.fut.slice(1), hist: [...s.hist, snap(s)].slice(-HISTORY_LIMIT), tool: null });
+    stepForm(false);
   },
 
   finish(): void {

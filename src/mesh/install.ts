@@ -9,8 +9,8 @@ import type { Scene } from '../viewport/Scene';
 import type { MeshActionName } from '../model/actions/mesh';
 import type { DocumentPart } from '../model/documentPart';
 import type { Environment } from '../model/environment';
-import { isTextField } from '../model/input';
-import { useStore, type StoreState, type UndoTarget } from '../model/store';
+import { ownsKeys } from '../model/input';
+import { historyCounts, useStore, type StoreState, type UndoTarget } from '../model/store';
 import type { DocumentData } from '../model/types';
 import { meshActions } from './actions';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
@@ -82,6 +82,11 @@ export const meshUndoTarget: UndoTarget = {
     const m = useMesh.getState();
     return m.past.length > 0 || m.future.length > 0;
   },
+  counts: () => historyCounts(useMesh.getState()),
+  watch: (changed) =>
+    useMesh.subscribe((s, prev) => {
+      if (s.past !== prev.past || s.future !== prev.future) changed();
+    }),
   undo: () => {
     useMesh.getState().undo();
     useStore.getState().markUnsaved();
@@ -95,7 +100,7 @@ export const meshUndoTarget: UndoTarget = {
 /** Escape ends a fit that waits for its click; fields and choice lists keep their keys. */
 function meshKey(e: KeyboardEvent): boolean {
   if (e.key !== 'Escape' || e.ctrlKey || e.metaKey) return false;
-  if (isTextField(e.target) || (e.target as Element | null)?.tagName === 'SELECT') return false;
+  if (ownsKeys(e.target)) return false;
   if (!useMesh.getState().fit) return false;
   useMesh.setState({ fit: null });
   return true;

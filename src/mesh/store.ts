@@ -2,6 +2,7 @@
 // fit tool waiting for its click, the label of the operation running, and the mesh environment's
 // own undo history (every change of the mesh list is one step).
 import { create } from 'zustand';
+import { record, stepBack, stepForward } from '../model/store/history';
 import type { Mesh } from './types';
 
 export interface MeshEntry {
@@ -49,7 +50,7 @@ export interface MeshState {
   params: MeshParams;
   fit: MeshFit;
   busy: string | null;
-  /** earlier mesh lists, newest last, and the lists undone */
+  /** earlier mesh lists, newest last, and the lists undone, the next one first */
   past: MeshEntry[][];
   future: MeshEntry[][];
   setParams(patch: Partial<MeshParams>): void;
@@ -59,6 +60,22 @@ export interface MeshState {
   change(meshes: MeshEntry[], selected?: string | null): void;
   undo(): void;
   redo(): void;
+}
+
+/**
+ * One step back or forward along the mesh history; the selection stays when the restored list has
+ * it, else goes to its last mesh.
+ */
+function step(s: MeshState, set: (patch: Partial<MeshState>) => void, back: boolean): void {
+  const taken = (back ? stepBack : stepForward)({ past: s.past, future: s.future }, s.meshes);
+  if (!taken) return;
+  const list = taken.present;
+  set({
+    meshes: list,
+    past: taken.history.past,
+    future: taken.history.future,
+    selected: list.some((m) => m.id === s.selected) ? s.selected : (list[list.length - 1]?.id ?? null),
+  });
 }
 
 export const useMesh = create<MeshState>()((set, get) => ({
@@ -74,34 +91,19 @@ export const useMesh = create<MeshState>()((set, get) => ({
   setVisible: (id, visible) => set({ meshes: get().meshes.map((m) => (m.id === id ? { ...m, visible } : m)) }),
   change(meshes, selected) {
     const s = get();
+    const h = record({ past: s.past, future: s.future }, s.meshes, HISTORY_LIMIT);
     set({
       meshes,
       selected: selected === undefined ? s.selected : selected,
-      past: [...s.past, s.meshes].slice(-HISTORY_LIMIT),
-      future: [],
+      past: h.past,
+      future: h.future,
     });
   },
   undo() {
-    const s = get();
-    const prev = s.past[s.past.length - 1];
-    if (!prev) return;
-    set({
-      meshes: prev,
-      past: s.past.slice(0, -1),
-      future: [...s.future, s.meshes],
-      selected: prev.some((m) => m.id === s.selected) ? s.selected : (prev[prev.length - 1]?.id ?? null),
-    });
+    step(get(), set, true);
   },
   redo() {
-    const s = get();
-    const next = s.future[s.future.length - 1];
-    if (!next) return;
-    set({
-      meshes: next,
-      future: s.future.slice(0, -1),
-      past: [...s.past, s.meshes],
-      selected: next.some((m) => m.id === s.selected) ? s.selected : (next[next.length - 1]?.id ?? null),
-    });
+    step(get(), set, false);
   },
 }));
 

@@ -1,6 +1,7 @@
-// Guards the layering of the workbench's lower folders by reading their sources: the data model
-// imports neither the kernel client nor React, and no file of model, kernel or sketch reaches
-// itself again through its imports. Type-only imports count too: a loop of types is a loop a later
+// Guards the layering of the workbench by reading its sources: the data model imports neither the
+// kernel client nor React, no file of model, kernel or sketch reaches itself again through its
+// imports, no two top folders of src import each other, and the shared widgets import nothing of
+// the workbench but the data model. Type-only imports count too: a loop of types is a loop a later
 // value import closes without anyone noticing.
 import { describe, expect, it } from 'vitest';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
@@ -177,5 +178,78 @@ describe('layering of model, kernel and sketch', () => {
 
   it('has no import cycle', () => {
     expect(findCycles(edges).map((c) => c.join(' → '))).toEqual([]);
+  });
+});
+
+/** The top folder of src a file (path relative to src) lies in; null for a file at the top. */
+const topFolder = (file: string): string | null => (file.includes('/') ? file.slice(0, file.indexOf('/')) : null);
+
+/** Each ordered pair of top folders that one imports the other, with one import that shows it. */
+function folderPairs(edges: ReadonlyMap<string, readonly string[]>): Map<string, string> {
+  const pairs = new Map<string, string>();
+  for (const [file, to] of edges) {
+    const from = topFolder(file);
+    for (const t of to) {
+      const into = topFolder(t);
+      if (from && into && from !== into && !pairs.has(`${from} → ${into}`))
+        pairs.set(`${from} → ${into}`, `${file} → ${t}`);
+    }
+  }
+  return pairs;
+}
+
+describe('folderPairs', () => {
+  it('names each folder that imports another once, with the import that shows it', () => {
+    const edges = new Map(
+      Object.entries({
+        'a/x.ts': ['b/y.ts', 'b/z.ts', 'a/w.ts'],
+        'b/y.ts': ['c/v.ts'],
+        'App.tsx': ['a/x.ts'],
+      }),
+    );
+    expect([...folderPairs(edges)]).toEqual([
+      ['a → b', 'a/x.ts → b/y.ts'],
+      ['b → c', 'b/y.ts → c/v.ts'],
+    ]);
+  });
+});
+
+describe('the top folders of src', () => {
+  const isTest = (f: string) => /\.test\.tsx?$/.test(f);
+  const all = sourcesUnder(SRC).filter((f) => f !== THIS_FILE);
+  const folders = [...new Set(all.map((f) => topFolder(relative(SRC, f).split(sep).join('/'))))].filter(
+    (d): d is string => d !== null,
+  );
+  // tests that put the composed workbench together may reach a folder above their own: the rule
+  // holds the workbench's own modules
+  const { edges: workbench, unresolved } = importGraph(all.filter((f) => !isTest(f)));
+  const { edges: widgets, bare: widgetPackages } = importGraph(all.filter((f) => f.startsWith(join(SRC, 'widgets'))));
+
+  it('resolves every import, and covers every top folder', () => {
+    expect(unresolved).toEqual([]);
+    expect(folders).toEqual(expect.arrayContaining(['model', 'widgets', 'components', 'assembly', 'boot']));
+    expect(folderPairs(workbench).get('components → widgets')).toBeDefined();
+  });
+
+  it('has no two top folders that import each other', () => {
+    const pairs = folderPairs(workbench);
+    const both = [...pairs.keys()]
+      .filter((pair) => {
+        const [a, b] = pair.split(' → ');
+        return a < b && pairs.has(`${b} → ${a}`);
+      })
+      .map((pair) => {
+        const [a, b] = pair.split(' → ');
+        return `${pairs.get(pair)} and ${pairs.get(`${b} → ${a}`)}`;
+      });
+    expect(both).toEqual([]);
+  });
+
+  it('keeps the shared widgets on the data model alone: no environment, frame or view below them', () => {
+    const reached = [...folderPairs(widgets)].filter(([pair]) => !pair.endsWith('→ model')).map(([, at]) => at);
+    const packages = [...widgetPackages].flatMap(([file, names]) =>
+      names.filter((n) => !/^(react|react-dom)(\/|$)|^vitest$/.test(n)).map((n) => `${file} → ${n}`),
+    );
+    expect([...reached, ...packages]).toEqual([]);
   });
 });

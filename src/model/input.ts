@@ -81,3 +81,9 @@ export function isTextField(target: EventTarget | null): boolean {
   const host = target.closest('[contenteditable]');
   return host !== null && host.getAttribute('contenteditable') !== 'false';
 }
+
+/** Where a key belongs to the element it is typed into: a text field or a choice list. */
+export function ownsKeys(target: EventTarget | null): boolean {
+  if (isTextField(target)) return true;
+  return typeof Element !== 'undefined' && target instanceof Element && target.tagName === 'SELECT';
+}

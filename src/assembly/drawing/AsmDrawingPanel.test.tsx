@@ -4,7 +4,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { blankSheet } from '../../drawing/actions';
 import { useDrawing } from '../../drawing/store';
-import { click, mount, typeInto, unmountAll } from '../../components/testing/dom';
+import { click, mount, typeInto, unmountAll } from '../../widgets/testing/dom';
 import { useStore } from '../../model/store';
 import { emptyAsm, useAsm } from '../state';
 import type { AsmDoc } from '../types';

@@ -3,14 +3,15 @@
 // the folder of joints, each row with its tooltip, selection by click, opening by double-click and
 // its context menu. What it keeps itself (open folders, the open menu, the row being renamed)
 // lives only as long as the browser.
-import { useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useState, type MouseEvent, type ReactNode } from 'react';
 import { useStore } from '../../model/store';
 import { editJoint, renameJoint, renameOcc, selectAsm, toggleHidden, useAsm } from '../store';
 import { JOINT_LABEL, type AsmSel, type Joint, type Occurrence } from '../types';
 import { openOccurrence } from './actions';
 import { AsmMenu } from './AsmMenu';
 import { JOINT_ICON } from './icons';
-import { asmKit } from './kit';
+import { Icon } from '../../widgets/Icon';
+import { RenameField } from '../../widgets/RenameField';
 import { jointMenu, occMenu } from './menus';
 import './asm.css';
 
@@ -19,35 +20,7 @@ export const componentCount = (n: number): string => `Assembly · ${n} ${n === 1
 
 type Menu = AsmSel & { x: number; y: number };
 
-/** Enter renames to the trimmed text when it is not empty; Escape or leaving keeps the name. */
-function RenameField({ name, onDone }: { name: string; onDone: (text: string | null) => void }) {
-  const done = useRef(false);
-  const finish = (text: string | null) => {
-    if (done.current) return;
-    done.current = true;
-    onDone(text);
-  };
-  return (
-    <input
-      className="rename-field"
-      aria-label="Name"
-      defaultValue={name}
-      autoFocus
-      onFocus={(e) => e.currentTarget.select()}
-      onClick={(e) => e.stopPropagation()}
-      onDoubleClick={(e) => e.stopPropagation()}
-      onKeyDown={(e) => {
-        e.stopPropagation();
-        if (e.key === 'Enter') finish(e.currentTarget.value.trim() || null);
-        else if (e.key === 'Escape') finish(null);
-      }}
-      onBlur={() => finish(null)}
-    />
-  );
-}
-
 function Folder({ title, icon, open, onToggle }: { title: string; icon: string; open: boolean; onToggle: () => void }) {
-  const { Icon } = asmKit();
   return (
     <div className="tree-row folder-row" role="treeitem" aria-expanded={open} data-folder={title} onClick={onToggle}>
       <span className={`chevron${open ? ' open' : ''}`}>
@@ -74,7 +47,6 @@ interface RowProps {
 }
 
 function Row({ icon, name, title, classes, data, onClick, onDoubleClick, onContextMenu, children }: RowProps) {
-  const { Icon } = asmKit();
   return (
     <div
       className={`tree-row child${classes}`}
@@ -99,7 +71,6 @@ function Row({ icon, name, title, classes, data, onClick, onDoubleClick, onConte
 }
 
 function Warning({ text }: { text: string }) {
-  const { Icon } = asmKit();
   return (
     <span className="row-warning" title={text}>
       <Icon name="warning" size={13} />
@@ -130,7 +101,6 @@ export function AsmBrowser() {
   const [open, setOpen] = useState({ components: true, joints: true });
   const [menu, setMenu] = useState<Menu | null>(null);
   const [renaming, setRenaming] = useState<string | null>(null);
-  const { Icon } = asmKit();
   if (!doc) return null;
 
   const occName = (id: string) => doc.occurrences.find((o) => o.id === id)?.name ?? '?';

@@ -3,7 +3,7 @@
 // Both stay until Done.
 import { fmtVolume } from '../../model/units';
 import { bom, fmtMass, okTool, selectAsm, useAsm } from '../store';
-import { asmKit } from './kit';
+import { Icon } from '../../widgets/Icon';
 
 const volumeText = (mm3: number) => fmtVolume(mm3).join(' ');
 
@@ -21,7 +21,6 @@ export function BomPanel() {
   // the rows follow the document and the components' results
   useAsm((s) => s.doc);
   useAsm((s) => s.results);
-  const { Icon } = asmKit();
   const rows = bom();
   const total = rows.reduce((n, r) => n + r.qty, 0);
   return (
@@ -67,7 +66,6 @@ export function BomPanel() {
 export function InterferencePanel() {
   const tool = useAsm((s) => s.tool);
   const doc = useAsm((s) => s.doc);
-  const { Icon } = asmKit();
   const busy = tool?.busy === true;
   const hits = tool?.hits ?? [];
   const name = (id: string) => doc?.occurrences.find((o) => o.id === id)?.name ?? '?';

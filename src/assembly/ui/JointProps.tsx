@@ -5,12 +5,11 @@ import { animateJoint, editJoint, setJointValues, startDrive, toggleSuppressJoin
 import { DOFS, JOINT_LABEL, type Joint } from '../types';
 import { Num } from './dialogs/Num';
 import { JOINT_ICON } from './icons';
-import { asmKit } from './kit';
+import { Icon } from '../../widgets/Icon';
 
 export function JointProps({ joint }: { joint: Joint }) {
   const doc = useAsm((s) => s.doc);
   const problem = useAsm((s) => s.status[joint.id]);
-  const { Icon } = asmKit();
   const occName = (id: string) => doc?.occurrences.find((o) => o.id === id)?.name ?? '?';
   const moves = dofCount(joint) > 0;
   return (

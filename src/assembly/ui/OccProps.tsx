@@ -2,6 +2,7 @@
 // (bodies, volume, the mass of one piece), where it stands, whether it is grounded, its material
 // and appearance, and the commands that act on it.
 import { DEFAULT_MATERIAL, MATERIALS, density } from '../../model/materials';
+import { useStore } from '../../model/store';
 import { fmtVolume } from '../../model/units';
 import { APPEARANCES, bodyLook } from '../../render/appearances';
 import {
@@ -18,7 +19,7 @@ import {
   useAsm,
 } from '../store';
 import type { AsmComponent, CompResult, Occurrence } from '../types';
-import { asmKit } from './kit';
+import { Icon } from '../../widgets/Icon';
 import { positionTexts } from './placement';
 import { Stat } from './Stat';
 
@@ -63,7 +64,6 @@ function MaterialField({ comp }: { comp: AsmComponent }) {
 export function OccProps({ occ, comp }: { occ: Occurrence; comp: AsmComponent }) {
   const result = useAsm((s) => s.results[comp.id]);
   const stale = useAsm((s) => s.outdated.includes(comp.id));
-  const { Icon } = asmKit();
   const bodies = result?.res?.bodies;
   const volume = solidVolume(result);
   const mass = (volume / 1000) * density(comp.part.material ?? DEFAULT_MATERIAL);
@@ -118,7 +118,7 @@ export function OccProps({ occ, comp }: { occ: Occurrence; comp: AsmComponent })
       <div className="pp-actions asm-buttons">
         {comp.source ? (
           <>
-            <button type="button" onClick={() => asmKit().openPart(comp.source!.path)}>
+            <button type="button" onClick={() => void useStore.getState().openFileAt(comp.source!.path)}>
               Open Part
             </button>
             {stale && (

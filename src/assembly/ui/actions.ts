@@ -3,7 +3,6 @@
 // Animate button picks, opening an occurrence (its part file, or the component in place) and the
 // ways out to the drawing and the render environments.
 import { useStore } from '../../model/store';
-import { asmKit } from './kit';
 import {
   animateJoint,
   cancelTool,
@@ -87,7 +86,7 @@ export function openOccurrence(occId: string): void {
   const occ = s.doc?.occurrences.find((o) => o.id === occId);
   const comp = occ && s.doc?.components.find((c) => c.id === occ.comp);
   if (!comp) return;
-  if (comp.source) asmKit().openPart(comp.source.path);
+  if (comp.source) void useStore.getState().openFileAt(comp.source.path);
   else editInPlace(occId);
 }
 

@@ -23,11 +23,11 @@ import {
   toggleBom,
   toRender,
 } from './actions';
-import type { KitBtn, KitCol } from './kit';
+import type { Btn, Col } from '../../widgets/ribbon';
 
 export interface TabPanel {
   title: string;
-  cols: KitCol[];
+  cols: Col[];
 }
 
 type Readout = Pick<AsmState, 'doc' | 'sel' | 'tool' | 'outdated'>;
@@ -39,7 +39,7 @@ export function assemblePanels(s: Readout): TabPanel[] {
   const joining = tool?.kind === 'joint';
   const fewer = occs < 2;
   const outdated = s.outdated.length;
-  const jointBtn: KitBtn = {
+  const jointBtn: Btn = {
     icon: 'joint',
     label: 'Joint',
     key: 'J',

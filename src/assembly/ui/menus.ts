@@ -21,15 +21,9 @@ import {
   updateFromFile,
   type AsmState,
 } from '../store';
-import { asmKit } from './kit';
+import type { MenuLine, MenuLineItem } from '../../widgets/Menu';
 
-export interface MenuItem {
-  label: string;
-  run: () => void;
-  danger?: boolean;
-}
-
-export type MenuLine = MenuItem | 'separator';
+export type { MenuLine };
 
 type Readout = Pick<AsmState, 'doc' | 'outdated'>;
 
@@ -37,13 +31,13 @@ type Readout = Pick<AsmState, 'doc' | 'outdated'>;
  * The first entries for an occurrence: its file's for a linked part (the view's menu leaves the
  * update to the browser), else Edit in Place.
  */
-function openEntries(s: Readout, occId: string, inView: boolean): MenuItem[] {
+function openEntries(s: Readout, occId: string, inView: boolean): MenuLineItem[] {
   const occ = s.doc?.occurrences.find((o) => o.id === occId);
   const comp = occ && s.doc?.components.find((c) => c.id === occ.comp);
   if (!comp) return [];
   if (!comp.source) return [{ label: 'Edit in Place', run: () => editInPlace(occId) }];
   const path = comp.source.path;
-  const entries: MenuItem[] = [{ label: 'Open Part', run: () => asmKit().openPart(path) }];
+  const entries: MenuLineItem[] = [{ label: 'Open Part', run: () => void useStore.getState().openFileAt(path) }];
   if (!inView && s.outdated.includes(comp.id))
     entries.push({ label: 'Update from File', run: () => void updateFromFile([comp.id]) });
   entries.push({ label: 'Break Link', run: () => breakLink(comp.id) });

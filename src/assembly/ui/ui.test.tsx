@@ -4,17 +4,16 @@
 // placement's angles about the fixed axes.
 // @vitest-environment jsdom
 import { act } from 'react';
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { Panel } from '../../components/Ribbon';
-import { click, mount, press, unmountAll } from '../../components/testing/dom';
-import { Icon } from '../../components/frame/Icon';
-import { useStore } from '../../model/store';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { AssembleTab } from '../../components/ribbon/AssemblyTabs';
+import { click, mount, press, unmountAll } from '../../widgets/testing/dom';
+import { installFileOperations, useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { chain, rot, shift } from '../mat4';
 import { emptyAsm, useAsm } from '../state';
 import type { AsmDoc, M4, Occurrence } from '../types';
 import { setAsmMenu } from '../viewport';
-import { AsmBrowser, AsmOverlay, AsmPanel, AssembleTab, installAsmUiKit, type AsmUiKit } from '.';
+import { AsmBrowser, AsmOverlay, AsmPanel } from '.';
 import { LINKED_MATERIAL_TIP } from './OccProps';
 import { eulerXYZ, positionTexts } from './placement';
 
@@ -44,12 +43,14 @@ const button = (host: HTMLElement, label: string) => buttons(host).find((b) => b
 const menuLabels = () => [...document.querySelectorAll('.asm-menu .ctx-item')].map((b) => b.textContent);
 
 beforeAll(() => {
-  installAsmUiKit({
-    Icon: Icon as AsmUiKit['Icon'],
-    Panel: Panel as AsmUiKit['Panel'],
-    openPart: (path) => opened.push(path),
+  installFileOperations({
+    newDesign: () => {},
+    open: async () => {},
+    save: async () => {},
+    openPath: async (path) => void opened.push(path),
   });
 });
+afterAll(() => installFileOperations());
 
 beforeEach(() => {
   resetStore();

@@ -2,20 +2,15 @@
 // redo on the assembly's history; Escape closes the view's menu, else cancels the running command,
 // else clears the selection; Enter is OK; while a command runs its keys are its own; otherwise
 // Delete, J (Joint) and M (Move). F6 goes on to the frame; every other key stays here.
-import { isTextField } from '../../model/input';
+import { ownsKeys } from '../../model/input';
 import { cancelTool, deleteSelection, okTool, redoAsm, selectAsm, startJoint, startMove, undoAsm } from '../store';
 import { useAsm } from '../state';
 import { atTop } from './shared';
 import { setAsmMenu, useAsmUi } from './ui';
 
-function typing(e: KeyboardEvent): boolean {
-  const t = e.target as Element | null;
-  return isTextField(e.target) || t?.tagName === 'SELECT';
-}
-
 /** A key press; answers whether the assembly took it. */
 export function asmKey(e: KeyboardEvent): boolean {
-  if (typing(e) || !atTop()) return false;
+  if (ownsKeys(e.target) || !atTop()) return false;
   const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
   if (e.ctrlKey || e.metaKey) {
     if (key === 'z' && !e.shiftKey) undoAsm();

@@ -1,7 +1,7 @@
 // The update banner: what a check found, the download's progress, or why the install failed, in a
 // card over the bottom right corner. Mounting it schedules the quiet check 4 s after start.
 import { useEffect, type ReactNode } from 'react';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { UPDATE_TEXT, useUpdate } from './store';
 import { checkForUpdates, installUpdate } from './update';
 import './updateBanner.css';

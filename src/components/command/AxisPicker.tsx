@@ -1,5 +1,5 @@
 // A direction chosen as a world axis, with a button that turns it round.
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import type { V3 } from '../../model/types';
 import { AXES, axisName } from './axes';
 import '../../styles/command.css';

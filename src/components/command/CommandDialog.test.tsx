@@ -5,7 +5,7 @@ import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { RebuildResult } from '../../model/report';
 import { extrude, sketchOf } from '../../viewport/testing/ruleFeatures';
-import { click, settle, unmountAll } from '../testing/dom';
+import { click, settle, unmountAll } from '../../widgets/testing/dom';
 import { openDialog, sketch3dOf } from '../testing/dialogKit';
 
 vi.mock('../../model/actions', async (load) => {

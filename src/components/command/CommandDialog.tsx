@@ -7,7 +7,7 @@ import { selectStatusOf } from '../../model/store/selectors';
 import { FEATURE_LABEL } from '../../model/types';
 import { ToolCard } from '../toolCard/ToolCard';
 import { FEATURE_ICON } from '../../model/featureIcons';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { KindRows } from './KindRows';
 import '../../styles/command.css';
 

@@ -1,6 +1,6 @@
 // A labelled group of the dialog's rows, a short help line, and a button that turns a direction round.
 import type { ReactNode } from 'react';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import '../../styles/command.css';
 
 export function Group({ label, children }: { label: string; children: ReactNode }) {

@@ -4,7 +4,7 @@ import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { FeatureOf, LenUnit } from '../../model/types';
 import { hole, sketchOf } from '../../viewport/testing/ruleFeatures';
-import { click, settle, typeInto, unmountAll } from '../testing/dom';
+import { click, settle, typeInto, unmountAll } from '../../widgets/testing/dom';
 import { openDialog } from '../testing/dialogKit';
 import { NO_POINT_SKETCH } from './HoleRows';
 

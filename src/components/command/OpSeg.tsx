@@ -1,5 +1,5 @@
 // How a new shape meets the bodies already there.
-import { Seg } from '../fields/Seg';
+import { Seg } from '../../widgets/fields/Seg';
 import type { Op } from '../../model/types';
 import '../../styles/command.css';
 

@@ -1,7 +1,7 @@
 // Whether a profile kind makes a solid or a surface. Surface output starts a new body from the
 // sketch's curves and picks curves; solid output picks profiles again. A loft keeps its sections
 // and its pick mode either way.
-import { Seg } from '../fields/Seg';
+import { Seg } from '../../widgets/fields/Seg';
 import type { Feature } from '../../model/types';
 import { setPick, up } from './draft';
 import { Group } from './Group';

@@ -2,7 +2,7 @@
 // empties by unchecking: its last feature stays.
 import { SOLID_TYPES, useStore } from '../../model/store';
 import type { Feature } from '../../model/types';
-import { Seg } from '../fields/Seg';
+import { Seg } from '../../widgets/fields/Seg';
 import { BodyPicker } from './BodyPicker';
 import { Group } from './Group';
 

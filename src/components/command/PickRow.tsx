@@ -1,7 +1,7 @@
 // A row standing for something picked in the 3D view: how much is picked (or a text of its own),
 // marked while the view picks for it; a click makes it the one picked for, and its clear button
 // empties it without doing so.
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import type { PickMode } from '../../model/session';
 import { setPick, usePick } from './draft';
 import '../../styles/command.css';

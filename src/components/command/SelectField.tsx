@@ -1,5 +1,5 @@
 // A labelled drop-down list of values with their names.
-import '../fields/fields.css';
+import '../../widgets/fields/fields.css';
 
 export interface SelectFieldProps {
   label: string;

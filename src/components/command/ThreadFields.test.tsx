@@ -5,7 +5,7 @@ import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { findThread, seriesKey, type ThreadSpec } from '../../model/threads';
 import { thread } from '../../viewport/testing/ruleFeatures';
-import { mount, settle, unmountAll } from '../testing/dom';
+import { mount, settle, unmountAll } from '../../widgets/testing/dom';
 import { specOf, threadChoiceOf, threadSummary, type ThreadChoice } from './threadChoice';
 import { ThreadFields } from './ThreadFields';
 

@@ -2,8 +2,8 @@
 import { seriesKey, designation, type ThreadSpec } from '../../model/threads';
 import { threadClasses } from '../../model/threads';
 import type { ThreadFeature } from '../../model/types';
-import { NumField } from '../fields/NumField';
-import { Toggle } from '../fields/Toggle';
+import { NumField } from '../../widgets/fields/NumField';
+import { Toggle } from '../../widgets/fields/Toggle';
 import { up } from './draft';
 import { Hint } from './Group';
 import { ModePickRow } from './PickRow';

@@ -1,5 +1,5 @@
 // A point or vector typed as three lengths.
-import { NumField } from '../fields/NumField';
+import { NumField } from '../../widgets/fields/NumField';
 import type { V3 } from '../../model/types';
 import '../../styles/command.css';
 

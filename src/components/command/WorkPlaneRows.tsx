@@ -4,7 +4,7 @@ import { useStore } from '../../model/store';
 import { anglePlane, hingeError, offsetPlane } from '../../model/planes';
 import { ORIGIN_PLANES, type Line3, type PlaneDef, type V3, type WorkPlaneFeature } from '../../model/types';
 import { dot } from '../../model/vec';
-import { NumField } from '../fields/NumField';
+import { NumField } from '../../widgets/fields/NumField';
 import { AxisPicker } from './AxisPicker';
 import { setPick, up } from './draft';
 import { ButtonRow, FlipButton, Hint } from './Group';

@@ -11,9 +11,9 @@ import type {
   SplitFeature,
   ThickenFeature,
 } from '../../model/types';
-import { NumField } from '../fields/NumField';
-import { Seg } from '../fields/Seg';
-import { Toggle } from '../fields/Toggle';
+import { NumField } from '../../widgets/fields/NumField';
+import { Seg } from '../../widgets/fields/Seg';
+import { Toggle } from '../../widgets/fields/Toggle';
 import { AxisPicker } from './AxisPicker';
 import { BodyPicker } from './BodyPicker';
 import { up, useBodyCount } from './draft';

@@ -6,7 +6,7 @@ import { resetStore } from '../../model/testing/storeFixtures';
 import type { RebuildResult } from '../../model/report';
 import { DEFAULT_SHEET, FEATURE_LABEL, type LenUnit } from '../../model/types';
 import { sketchOf } from '../../viewport/testing/ruleFeatures';
-import { settle, unmountAll } from '../testing/dom';
+import { settle, unmountAll } from '../../widgets/testing/dom';
 import { openDialog } from '../testing/dialogKit';
 import { KIND_ROWS } from './KindRows';
 

@@ -4,7 +4,7 @@ import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { Feature } from '../../model/types';
 import { extrude, fillet, revolve, sketchOf } from '../../viewport/testing/ruleFeatures';
-import { click, press, settle, typeInto, unmountAll } from '../testing/dom';
+import { click, press, settle, typeInto, unmountAll } from '../../widgets/testing/dom';
 import { openDialog, patternRect } from '../testing/dialogKit';
 
 beforeEach(() => {

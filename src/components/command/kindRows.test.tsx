@@ -5,7 +5,7 @@ import { resetStore } from '../../model/testing/storeFixtures';
 import type { BodyMesh, RebuildResult } from '../../model/report';
 import type { Feature, FeatureOf, V3 } from '../../model/types';
 import { extrude, moveBody, sketchOf, workPlane } from '../../viewport/testing/ruleFeatures';
-import { click, settle, typeInto, unmountAll } from '../testing/dom';
+import { click, settle, typeInto, unmountAll } from '../../widgets/testing/dom';
 import { flange, mirror, openDialog, patternRect, sketch3dOf } from '../testing/dialogKit';
 import { axisName } from './axes';
 import { UCS_ALIGNED_MESSAGE } from '../../model/commands';

@@ -1,9 +1,9 @@
 // The rows of the kinds that follow a path or an axis: sweep, pipe, coil, rib and emboss.
 import { useStore } from '../../model/store';
 import type { CoilFeature, EmbossFeature, PathRef, PipeFeature, RibFeature, SweepFeature } from '../../model/types';
-import { NumField } from '../fields/NumField';
-import { Seg } from '../fields/Seg';
-import { Toggle } from '../fields/Toggle';
+import { NumField } from '../../widgets/fields/NumField';
+import { Seg } from '../../widgets/fields/Seg';
+import { Toggle } from '../../widgets/fields/Toggle';
 import { BodyPicker } from './BodyPicker';
 import { CurvesRow } from './CurvesRow';
 import { up } from './draft';

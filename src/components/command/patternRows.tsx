@@ -10,8 +10,8 @@ import type {
 } from '../../model/types';
 import { ORIGIN_PLANES } from '../../model/types';
 import { dot } from '../../model/vec';
-import { NumField } from '../fields/NumField';
-import { Toggle } from '../fields/Toggle';
+import { NumField } from '../../widgets/fields/NumField';
+import { Toggle } from '../../widgets/fields/Toggle';
 import { AxisPicker } from './AxisPicker';
 import { whole } from './clamps';
 import { up } from './draft';

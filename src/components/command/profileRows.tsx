@@ -2,9 +2,9 @@
 // patch and stitch.
 import { useStore } from '../../model/store';
 import type { ExtrudeFeature, LoftFeature, PatchFeature, RevolveFeature, StitchFeature } from '../../model/types';
-import { NumField } from '../fields/NumField';
-import { Seg } from '../fields/Seg';
-import { Toggle } from '../fields/Toggle';
+import { NumField } from '../../widgets/fields/NumField';
+import { Seg } from '../../widgets/fields/Seg';
+import { Toggle } from '../../widgets/fields/Toggle';
 import { atMost, MAX_TAPER } from './clamps';
 import { CurvesRow } from './CurvesRow';
 import { up } from './draft';

@@ -9,7 +9,7 @@ import type {
   SmFlangeFeature,
   SmLoftFeature,
 } from '../../model/types';
-import { NumField } from '../fields/NumField';
+import { NumField } from '../../widgets/fields/NumField';
 import { up, usePick } from './draft';
 import { FlipButton, Hint } from './Group';
 import { ModePickRow, PickRow } from './PickRow';

@@ -5,8 +5,8 @@
 import { useState } from 'react';
 import { loadNewUnits, saveNewUnits } from '../../model/options';
 import type { LenUnit } from '../../model/types';
-import { Icon } from '../frame/Icon';
-import { useOverlayKeys } from '../frame/useOutsideClick';
+import { Icon } from '../../widgets/Icon';
+import { useOverlayKeys } from '../../widgets/useOutsideClick';
 import { NEW_KINDS, type NewKind } from './names';
 import { assemblyStarter } from './parts';
 import { newTab, setNewDialog, suggestName, useDocs } from './store';

@@ -2,7 +2,7 @@
 import type { ReactNode } from 'react';
 import { scaleText } from '../../drawing/geom';
 import { useDrawing } from '../../drawing/store';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 
 export function DrawingBrowser(): ReactNode {
   const { sheets, active, selected } = useDrawing();

@@ -9,10 +9,10 @@ import { isClosed, selVerts, type PrimKind, type PrimParams } from '../../form/c
 import { formActions, useForm, type SelFilter } from '../../form/store';
 import { applyXf, type Xf } from '../../form/view/xf';
 import { ORIGIN_PLANES, type FormSymmetry, type PlaneDef, type V3 } from '../../model/types';
-import { NumField } from '../fields/NumField';
-import { Seg } from '../fields/Seg';
-import { Toggle } from '../fields/Toggle';
-import { Icon } from '../frame/Icon';
+import { NumField } from '../../widgets/fields/NumField';
+import { Seg } from '../../widgets/fields/Seg';
+import { Toggle } from '../../widgets/fields/Toggle';
+import { Icon } from '../../widgets/Icon';
 import '../mesh/mesh.css';
 import '../../styles/command.css';
 

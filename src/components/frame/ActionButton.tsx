@@ -2,7 +2,7 @@
 // while the caller says so), titled with the button's name and the action's first shortcut.
 import { actionById, keyLabel, runAction, type IconName } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { Icon } from './Icon';
+import { Icon } from '../../widgets/Icon';
 
 /** "Name (Shortcut)", or the name alone for an action without a shortcut. */
 export function titleWithKey(id: string, name: string): string {

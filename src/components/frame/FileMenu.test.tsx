@@ -6,7 +6,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installFileOperations, useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
-import { click, mount, unmountAll } from '../testing/dom';
+import { click, mount, unmountAll } from '../../widgets/testing/dom';
 import { FileMenu } from './FileMenu';
 
 let host: HTMLElement;

@@ -4,8 +4,8 @@ import { useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { FILE_MENU, actionById, keyLabel, runAction, type UserAction } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { Icon } from './Icon';
-import { useOutsideClick } from './useOutsideClick';
+import { Icon } from '../../widgets/Icon';
+import { useOutsideClick } from '../../widgets/useOutsideClick';
 
 function Entry({ action, onChosen }: { action: UserAction; onChosen: () => void }) {
   const enabled = useStore((s) => action.enabled(s, {}));

@@ -4,7 +4,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { click, mount, unmountAll } from '../testing/dom';
+import { click, mount, unmountAll } from '../../widgets/testing/dom';
 import { installFrameListeners } from './frameKeys';
 import { MarkingMenu, SLOT_OFFSETS, type MenuItem, type Radial } from './MarkingMenu';
 

@@ -4,8 +4,8 @@
 // what it holds.
 import { useEffect, useRef, useState, type CSSProperties } from 'react';
 import type { MenuItem, Radial, Slot } from '../../model/menu';
-import { Icon } from './Icon';
-import { useOutsideClick, useOverlayKeys } from './useOutsideClick';
+import { Icon } from '../../widgets/Icon';
+import { useOutsideClick, useOverlayKeys } from '../../widgets/useOutsideClick';
 
 export type { MenuItem, Radial, Slot } from '../../model/menu';
 

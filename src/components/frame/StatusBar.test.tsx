@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/testing/storeFixtures';
 import type { RebuildResult } from '../../model/report';
-import { click, mount, settle, unmountAll } from '../testing/dom';
+import { click, mount, settle, unmountAll } from '../../widgets/testing/dom';
 import { NAVIGATION_HINT, StatusBar, healthText } from './StatusBar';
 
 const st = () => useStore.getState();

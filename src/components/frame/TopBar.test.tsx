@@ -8,10 +8,11 @@ import { drawingActions } from '../../drawing/actions';
 import { resetDrawingHistory } from '../../drawing/history';
 import { startEnvironment } from '../../boot/compose';
 import { drawingEnvironment } from '../../drawing/install';
+import { sketchEnvironment } from '../../sketch/editor/environment';
 import { useDrawing } from '../../drawing/store';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/testing/storeFixtures';
-import { click, mount, settle, unmountAll } from '../testing/dom';
+import { click, mount, settle, unmountAll } from '../../widgets/testing/dom';
 import { HelpDialog } from './HelpDialog';
 import { TopBar } from './TopBar';
 
@@ -51,13 +52,18 @@ describe('TopBar', () => {
   });
 
   it('disables undo in a fresh sketch and in a drawing, though the part has history', () => {
-    useStore.setState({ features: [part(1)], past: [[]] });
-    host = mount(<TopBar onHelp={() => {}} />);
-    expect(button('Undo').disabled).toBe(false);
-    settle(() => useStore.setState({ mode: 'sketch' }));
-    expect(button('Undo').disabled).toBe(true);
-    settle(() => useStore.setState({ mode: 'model', env: 'drawing' }));
-    expect(button('Undo').disabled).toBe(true);
+    const stops = [startEnvironment(sketchEnvironment), startEnvironment(drawingEnvironment)];
+    try {
+      useStore.setState({ features: [part(1)], past: [[]] });
+      host = mount(<TopBar onHelp={() => {}} />);
+      expect(button('Undo').disabled).toBe(false);
+      settle(() => useStore.setState({ mode: 'sketch' }));
+      expect(button('Undo').disabled).toBe(true);
+      settle(() => useStore.setState({ mode: 'model', env: 'drawing' }));
+      expect(button('Undo').disabled).toBe(true);
+    } finally {
+      stops.reverse().forEach((stop) => stop());
+    }
   });
 
   it('steps the drawing’s own history in a drawing, and leaves the part alone', async () => {

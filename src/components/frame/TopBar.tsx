@@ -1,18 +1,14 @@
 // The top bar: the maker's mark and the product name, the file buttons, undo and redo on the
-// active history, the document tabs, the kernel status and the help button. The drawing keeps its
-// steps in its own store; they fill the drawing's row of the active-history table.
+// active history, the document tabs, the kernel status and the help button. The active history
+// answers its own step counts, wherever its editor keeps them.
 import { useSyncExternalStore } from 'react';
 import { hasKernel } from '../../kernel/api';
 import { UNREACHABLE_EVENT } from '../../kernel/bridge';
-import { useAsm } from '../../assembly/store';
-import { useDrawing } from '../../drawing/store';
-import { useForm } from '../../form/store';
-import { activeHistory, type EditorHistories } from '../../model/actions';
-import { useStore, type StoreState } from '../../model/store';
+import { activeHistory, useStore, watchHistories } from '../../model/store';
 import { selectMode, selectRebuilding } from '../../model/store/selectors';
 import { TabStrip } from '../docs/TabStrip';
 import { ActionButton } from './ActionButton';
-import { Icon } from './Icon';
+import { Icon } from '../../widgets/Icon';
 import { kernelPill } from './kernelPill';
 
 /** The service can turn the page away later (a refused token): the window hears of it once. */
@@ -21,23 +17,22 @@ function followReach(changed: () => void): () => void {
   return () => window.removeEventListener(UNREACHABLE_EVENT, changed);
 }
 
-/** The histories kept outside the design store: the drawing's and the open form's step counts. */
-function useEditorHistories(): EditorHistories {
-  const past = useDrawing((d) => d.undoN);
-  const future = useDrawing((d) => d.redoN);
-  const formPast = useForm((f) => f.hist.length);
-  const formFuture = useForm((f) => f.fut.length);
-  const asmPast = useAsm((s) => (s.doc && !s.editing ? s.past.length : -1));
-  const asmFuture = useAsm((s) => s.future.length);
-  const histories: EditorHistories = { drawing: { past, future }, form: { past: formPast, future: formFuture } };
-  // the assembly's history is the one shown while its top level is
-  return asmPast < 0 ? histories : { ...histories, assembly: { past: asmPast, future: asmFuture } };
+/** The design store and every registered history: the active history's counts follow both. */
+function followHistories(changed: () => void): () => void {
+  const stopStore = useStore.subscribe(changed);
+  const stopHistories = watchHistories(changed);
+  return () => {
+    stopStore();
+    stopHistories();
+  };
 }
 
+const undoSteps = () => activeHistory(useStore.getState()).past;
+const redoSteps = () => activeHistory(useStore.getState()).future;
+
 export function TopBar({ onHelp }: { onHelp: () => void }) {
-  const editors = useEditorHistories();
-  const undoSteps = useStore((s: StoreState) => activeHistory(s, editors).past);
-  const redoSteps = useStore((s: StoreState) => activeHistory(s, editors).future);
+  const undoCount = useSyncExternalStore(followHistories, undoSteps);
+  const redoCount = useSyncExternalStore(followHistories, redoSteps);
   const rebuilding = useStore(selectRebuilding);
   const mode = useStore(selectMode);
   const kernelThere = useSyncExternalStore(followReach, hasKernel, () => false);
@@ -53,8 +48,8 @@ export function TopBar({ onHelp }: { onHelp: () => void }) {
         <ActionButton id="file.open" name="Open" icon="open" />
         <ActionButton id="file.save" name="Save" icon="save" />
         <span className="bar-sep" />
-        <ActionButton id="edit.undo" name="Undo" icon="undo" disabled={undoSteps === 0} />
-        <ActionButton id="edit.redo" name="Redo" icon="redo" disabled={redoSteps === 0} />
+        <ActionButton id="edit.undo" name="Undo" icon="undo" disabled={undoCount === 0} />
+        <ActionButton id="edit.redo" name="Redo" icon="redo" disabled={redoCount === 0} />
       </div>
       <div className="tabs-region" data-drag-region="">
         <TabStrip />

@@ -7,6 +7,7 @@ import { draftUndoTarget, registerUndoTarget, useStore, type StoreState } from '
 import { part, resetStore, sketch3d } from '../../model/testing/storeFixtures';
 import type { Sketch3dFeature } from '../../model/types';
 import { startEnvironment } from '../../boot/compose';
+import { drawingEnvironment } from '../../drawing/install';
 import { meshEnvironment } from '../../mesh/install';
 import { useMesh } from '../../mesh/store';
 import { installFrameListeners } from './frameKeys';
@@ -60,15 +61,20 @@ describe('Ctrl+Z', () => {
   });
 
   it('undoes the part on the page, and not in the drawing environment', () => {
-    editedPart();
-    useStore.setState({ env: 'drawing' });
-    expect(key(document.body, 'z', { ctrlKey: true }).defaultPrevented).toBe(true);
-    expect(names()).toEqual(['Body1', 'Body2']);
-    useStore.setState({ env: 'model' });
-    key(document.body, 'z', { ctrlKey: true });
-    expect(names()).toEqual(['Body1']);
-    key(document.body, 'Z', { ctrlKey: true, shiftKey: true });
-    expect(names()).toEqual(['Body1', 'Body2']);
+    const stop = startEnvironment(drawingEnvironment);
+    try {
+      editedPart();
+      useStore.setState({ env: 'drawing' });
+      expect(key(document.body, 'z', { ctrlKey: true }).defaultPrevented).toBe(true);
+      expect(names()).toEqual(['Body1', 'Body2']);
+      useStore.setState({ env: 'model' });
+      key(document.body, 'z', { ctrlKey: true });
+      expect(names()).toEqual(['Body1']);
+      key(document.body, 'Z', { ctrlKey: true, shiftKey: true });
+      expect(names()).toEqual(['Body1', 'Body2']);
+    } finally {
+      stop();
+    }
   });
 
   it('is the desktop’s with Super held', () => {

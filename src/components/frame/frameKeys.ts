@@ -13,7 +13,7 @@
 // work) and its reload keys away from the user, outside text fields for the menu and everywhere
 // for the keys.
 import { actionForKey, runAction, type KeyPress } from '../../model/actions';
-import { isTextField, noteModifiers, offerKey } from '../../model/input';
+import { isTextField, noteModifiers, offerKey, ownsKeys } from '../../model/input';
 import { useStore } from '../../model/store';
 
 export { isTextField };
@@ -29,11 +29,6 @@ export function offerFirst(e: KeyboardEvent): void {
     e.preventDefault();
     e.stopPropagation();
   }
-}
-
-/** Where a key belongs to the element: a text field or a choice list. */
-function ownsKeys(target: EventTarget | null): boolean {
-  return isTextField(target) || (target instanceof Element && target.tagName === 'SELECT');
 }
 
 function pressOf(e: KeyboardEvent): KeyPress {

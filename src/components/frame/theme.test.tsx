@@ -4,7 +4,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore, type StoreState } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
-import { mount, settle, unmountAll } from '../testing/dom';
+import { mount, settle, unmountAll } from '../../widgets/testing/dom';
 import { resolveTheme, useTheme } from './theme';
 
 /** A desktop whose appearance the test switches, seen through matchMedia as the page sees it. */

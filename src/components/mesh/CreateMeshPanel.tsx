@@ -6,8 +6,8 @@ import type { PrimKind } from '../../mesh/create';
 import type { Vec3 } from '../../mesh/types';
 import { useStore } from '../../model/store';
 import type { SketchFeature } from '../../model/types';
-import { NumField } from '../fields/NumField';
-import { Seg } from '../fields/Seg';
+import { NumField } from '../../widgets/fields/NumField';
+import { Seg } from '../../widgets/fields/Seg';
 import './mesh.css';
 
 type Kind = PrimKind | 'loft';

@@ -3,9 +3,9 @@
 import { useMemo } from 'react';
 import { holeCount, meshStats } from '../../mesh/ops';
 import { selectedEntry, useMesh, type PlaneAxis } from '../../mesh/store';
-import { NumField } from '../fields/NumField';
-import { Seg } from '../fields/Seg';
-import { Toggle } from '../fields/Toggle';
+import { NumField } from '../../widgets/fields/NumField';
+import { Seg } from '../../widgets/fields/Seg';
+import { Toggle } from '../../widgets/fields/Toggle';
 import './mesh.css';
 
 const AXES: readonly (readonly [PlaneAxis, string])[] = [

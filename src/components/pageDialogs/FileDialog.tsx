@@ -9,7 +9,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import type { FileFilter, OpenOptions, SaveOptions } from '../../kernel/dialogs';
 import { listFolder, type FolderEntry, type FolderListing } from '../../kernel/folders';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { FileList } from './FileList';
 import { PageModal } from './PageModal';
 import { joinPath, pathSteps, shownEntries, splitPath, typedPath, withExtension } from './paths';

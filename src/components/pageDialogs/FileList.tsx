@@ -3,7 +3,7 @@
 // in sight are drawn, so a folder of many thousand files scrolls as lightly as a short one.
 import { useEffect, useRef, useState } from 'react';
 import type { FolderEntry } from '../../kernel/folders';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { sizeText } from './paths';
 
 export const ROW_HEIGHT = 28;

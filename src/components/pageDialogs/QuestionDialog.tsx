@@ -3,7 +3,7 @@
 // answers true, Escape and the other button false.
 import { useEffect, useRef } from 'react';
 import type { AskOptions } from '../../kernel/dialogs';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { PageModal } from './PageModal';
 
 export function QuestionDialog({

@@ -4,8 +4,8 @@
 import { useEffect } from 'react';
 import type { Analysis } from '../../model/session';
 import { useStore } from '../../model/store';
-import { Icon } from '../frame/Icon';
-import { NumField } from '../fields/NumField';
+import { Icon } from '../../widgets/Icon';
+import { NumField } from '../../widgets/fields/NumField';
 
 type Kind = NonNullable<Analysis>;
 

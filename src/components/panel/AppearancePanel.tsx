@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { useStore } from '../../model/store';
 import { APPEARANCES, appearance, bodyLook, swatchCss, type AppearanceGroup } from '../../render/appearances';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 
 const GROUPS: readonly AppearanceGroup[] = ['Metal', 'Plastic', 'Other'];
 const NO_BODIES: never[] = [];

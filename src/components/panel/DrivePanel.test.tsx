@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { Feature, SketchFeature } from '../../model/types';
-import { mount, unmountAll } from '../testing/dom';
+import { mount, unmountAll } from '../../widgets/testing/dom';
 import { DrivePanel } from './DrivePanel';
 
 const st = () => useStore.getState();

@@ -7,7 +7,7 @@ import { evalExpr } from '../../model/expr';
 import { useStore } from '../../model/store';
 import type { MotionLink, SketchData } from '../../model/types';
 import { docUnit, evalLen, fmtLenEdit, fmtLenU, niceLen, unitLabel } from '../../model/units';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { drivingDims, linkMatrices, openingDim, Poser, type DrivingDim } from './drive';
 
 const STOPPED = 'Drive stopped: the mechanism cannot move further';

@@ -7,7 +7,7 @@ import type { BodyInfo } from '../../model/report';
 import { installFileOperations, useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { APPEARANCES } from '../../render/appearances';
-import { mount, unmountAll } from '../testing/dom';
+import { mount, unmountAll } from '../../widgets/testing/dom';
 import { AppearancePanel } from './AppearancePanel';
 import { StudioPanel } from './StudioPanel';
 

@@ -3,7 +3,7 @@
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { fmtLenFixed } from '../../model/units';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { measureStats } from './readouts';
 import { Stat } from './Stat';
 

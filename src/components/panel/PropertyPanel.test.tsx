@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { BodyInfo } from '../../model/report';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
-import { mount, unmountAll } from '../testing/dom';
+import { mount, unmountAll } from '../../widgets/testing/dom';
 import { act } from 'react';
 import { AnalysisPanel } from './AnalysisPanel';
 import { panelRoute, type RouteInput } from './PropertyPanel';

@@ -3,9 +3,9 @@ import type { RenderSettings } from '../../model/options';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { STYLES, type Lighting } from '../../render/studioStyles';
-import { Icon } from '../frame/Icon';
-import { Seg } from '../fields/Seg';
-import { Toggle } from '../fields/Toggle';
+import { Icon } from '../../widgets/Icon';
+import { Seg } from '../../widgets/fields/Seg';
+import { Toggle } from '../../widgets/fields/Toggle';
 
 /** The lighting styles in their table's order, by the label the studio gives each. */
 const LIGHTING = (Object.keys(STYLES) as Lighting[]).map((l) => [l, STYLES[l].label] as const);

@@ -9,12 +9,12 @@ import { createPortal } from 'react-dom';
 import { actionById, keyLabel, runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { useForm } from '../../form/store';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { systemPrefersLight } from '../frame/theme';
 import { useToolTip } from '../ToolTip';
 import { rememberVariant, useShownVariant } from './splitMemory';
-import type { Btn, Col } from './types';
-import { useOutsideClick } from '../frame/useOutsideClick';
+import type { Btn, Col } from '../../widgets/ribbon';
+import { useOutsideClick } from '../../widgets/useOutsideClick';
 
 export type { Btn, Col };
 

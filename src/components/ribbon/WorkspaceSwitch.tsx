@@ -3,9 +3,9 @@
 import { useRef, useState } from 'react';
 import { actionById, runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import type { Env } from './tabs';
-import { useOutsideClick } from '../frame/useOutsideClick';
+import { useOutsideClick } from '../../widgets/useOutsideClick';
 
 /** The workspaces in order: the environment each enters and the action that enters it. */
 export const WORKSPACES: readonly { env: Env; action: string }[] = [

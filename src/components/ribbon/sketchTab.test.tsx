@@ -7,7 +7,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { SketchTool } from '../../model/session';
-import { click, mount, unmountAll } from '../testing/dom';
+import { click, mount, unmountAll } from '../../widgets/testing/dom';
 import { Ribbon } from '../Ribbon';
 import type { Btn } from './Panel';
 import { SKETCH } from './sketchTab';

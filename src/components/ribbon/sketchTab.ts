@@ -7,7 +7,7 @@
 import { useStore } from '../../model/store';
 import { actionBtn, type Btn, type Col } from './Panel';
 import { rememberVariant } from './splitMemory';
-import type { PanelSpec } from './types';
+import type { PanelSpec } from '../../widgets/ribbon';
 
 /** A sketch tool's or operation's button; its tooltip key is "sk-" and the name. */
 const sk = (name: string): Btn => actionBtn(`sketch.${name}`, `sk-${name}`);

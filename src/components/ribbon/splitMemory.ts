@@ -2,7 +2,7 @@
 // that it survives switching tabs and closing and reopening a sketch. A split button is known by
 // its first variant, so the same drop-down on two tabs shares one memory.
 import { create } from 'zustand';
-import type { Btn } from './types';
+import type { Btn } from '../../widgets/ribbon';
 
 interface SplitMemory {
   /** per split button (its first variant's id), the id of the variant used last */

@@ -15,7 +15,7 @@ import {
   type DriveSetup,
   type DriveState,
 } from '../../sketch/editor/tools/drive';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 
 type FieldName = 'start' | 'end' | 'steps' | 'repeat';
 

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { SketchData } from '../../model/types';
-import { mount, settle, unmountAll } from '../testing/dom';
+import { mount, settle, unmountAll } from '../../widgets/testing/dom';
 import { SketchStatusCard } from './SketchStatusCard';
 
 /** A triangle of three lines, two of them held horizontal and vertical. */

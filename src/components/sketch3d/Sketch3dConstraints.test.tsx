@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { C3, Sketch3dFeature, V3 } from '../../model/types';
-import { click, mount, press, settle, typeInto, unmountAll } from '../testing/dom';
+import { click, mount, press, settle, typeInto, unmountAll } from '../../widgets/testing/dom';
 import { applySketch3d, CONFLICT_MESSAGE } from './applySketch3d';
 import { Sketch3dConstraints } from './Sketch3dConstraints';
 

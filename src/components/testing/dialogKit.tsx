@@ -3,7 +3,7 @@
 import { useStore } from '../../model/store';
 import type { Command } from '../../model/session';
 import type { Feature, FeatureOf } from '../../model/types';
-import { mount } from './dom';
+import { mount } from '../../widgets/testing/dom';
 import { CommandDialog } from '../command/CommandDialog';
 
 export function openDialog(draft: Feature, pick: Command['pick'] = 'none', extra: Partial<Command> = {}) {

@@ -3,7 +3,7 @@
 // the pick on by itself as inputs come in; docked, it serves the sketch tools, the choice of a
 // sketch plane and measuring. A click on a step that needs a pick makes that pick current.
 import { useEffect, useRef } from 'react';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { advancePick, type AdvanceMemory } from '../../viewport/toolCard/advance';

@@ -5,7 +5,7 @@ import { useEffect, useRef } from 'react';
 import { actionById, keyLabel, runAction } from '../../model/actions';
 import { BACKGROUNDS, customBackground, VISUAL_STYLES } from '../../model/options';
 import { useStore } from '../../model/store';
-import { useOutsideClick, useOverlayKeys } from '../frame/useOutsideClick';
+import { useOutsideClick, useOverlayKeys } from '../../widgets/useOutsideClick';
 
 /** The CSS of a background's swatch; the theme's own reads from the page. */
 function swatch(id: string, css: string | null, colors: Parameters<typeof customBackground>[0]): string {

@@ -5,7 +5,7 @@
 import { useState } from 'react';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import type { Scene } from '../../viewport/Scene';
 import { DisplayMenu } from './DisplayMenu';
 import { NAV_MODES, navPillText } from '../../viewport/view/navModes';

@@ -12,7 +12,7 @@ import { AsmOverlay } from '../../assembly/ui';
 import { mountView } from '../../viewport/binding';
 import { closeViewMenu, viewOverlays, type ViewOverlayState } from '../../viewport/overlays';
 import type { Scene } from '../../viewport/Scene';
-import { Icon } from '../frame/Icon';
+import { Icon } from '../../widgets/Icon';
 import { MarkingMenu } from '../frame/MarkingMenu';
 import { SketchDrivePanel } from '../sketch/SketchDrivePanel';
 import { Banner } from './Banner';

@@ -4,7 +4,7 @@
 // pattern, and every outcome of Export DXF.
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { mount, unmountAll } from '../../components/testing/dom';
+import { mount, unmountAll } from '../../widgets/testing/dom';
 import { scriptedBridge, type ScriptedBridge } from '../../components/testing/scriptedBridge';
 import { runAction } from '../../model/actions';
 import type { FlatPattern, RebuildResult } from '../../model/report';

@@ -43,13 +43,20 @@ export interface BodySurface {
   changed: [number, number][] | null;
 }
 
+/** The smooth surface failed at the last preview, and that was said. */
+let smoothFailing = false;
+
 /** The body of a cage; the smooth one is brought up to date in preview, which keeps it. */
 export function surfaceOf(cage: Cage, display: 'smooth' | 'box', preview: SurfacePreview): BodySurface {
   if (display === 'box') return { mesh: boxSurface(cage), box: true, changed: null };
   try {
     const { mesh, changed } = preview.update(cage);
+    smoothFailing = false;
     return { mesh, box: false, changed };
-  } catch {
+  } catch (e) {
+    // the cage is shown as its polygons; said once for each run of failures, not at every move
+    if (!smoothFailing) console.warn('Form preview: the smooth surface failed, showing the cage instead', e);
+    smoothFailing = true;
     return { mesh: boxSurface(cage), box: true, changed: null };
   }
 }

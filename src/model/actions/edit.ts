@@ -1,66 +1,14 @@
 // Editing actions: undo and redo on the active history, the feature-list edits of the browser and
 // the timeline (delete, suppress, visibility, rename, edit), confirming and cancelling a command,
 // and what Escape and Delete do where no editor takes them.
-import { activeUndoTarget, recordDraft, type StoreState } from '../store';
+import { activeHistory, recordDraft, type StoreState } from '../store';
 import type { Command } from '../session';
 import { isHideable, type C3, type Feature, type Sketch3dFeature } from '../types';
-import { busy, call, info, noChange, pendingMessage, type ActionContext, type UserAction } from './types';
+import { busy, call, info, noChange, type ActionContext, type UserAction } from './types';
 
-/** The step counts of a history. */
-export interface HistoryCounts {
-  past: number;
-  future: number;
-}
-
-/** The history that undo and redo step through now, with its step counts. */
-export interface ActiveHistory extends HistoryCounts {
-  name: 'assembly' | 'drawing' | 'form' | 'sketch' | 'sketch3d' | 'part';
-}
-
-/**
- * The histories that the assembly, drawing and form environments keep in their own stores.
- * `assembly` is given only while an assembly is open at its top level. Until those stores exist
- * nothing gives them: no assembly is open, and the drawing and the form have no steps to offer.
- */
-export interface EditorHistories {
-  assembly?: HistoryCounts;
-  drawing?: HistoryCounts;
-  form?: HistoryCounts;
-}
-
-const NO_STEPS: HistoryCounts = { past: 0, future: 0 };
-
-/** The active history: the first row that holds, in the order the environments take undo. */
-export function activeHistory(s: StoreState, editors: EditorHistories = {}): ActiveHistory {
-  if (editors.assembly && s.env !== 'drawing') return { name: 'assembly', ...editors.assembly };
-  if (s.env === 'drawing') return { name: 'drawing', ...(editors.drawing ?? NO_STEPS) };
-  if (s.env === 'form') return { name: 'form', ...(editors.form ?? NO_STEPS) };
-  if (s.mode === 'sketch') return { name: 'sketch', past: s.skPast.length, future: s.skFuture.length };
-  if (s.command?.kind === 'sketch3d') {
-    return { name: 'sketch3d', past: s.command.hist?.length ?? 0, future: s.command.fut?.length ?? 0 };
-  }
-  return { name: 'part', past: s.past.length, future: s.future.length };
-}
-
-/**
- * The mesh environment, the drawing and the assembly keep their steps in their own stores; their
- * undo targets are active while they have some.
- */
-const OWN_STEPS = ['mesh', 'drawing', 'form', 'assembly'];
-const ownStepsShown = (s: StoreState): boolean => OWN_STEPS.includes(activeUndoTarget(s)?.name ?? '');
-
-/**
- * Undo or redo on the active history. An open assembly's steps come in through its undo target (the
- * store routes the call there); a drawing or form without one has no steps to take yet.
- */
+/** Undo or redo on the active history: the store routes the step to the target that has it. */
 function historyStep(back: boolean): UserAction['perform'] {
-  return (s) => {
-    const name = activeHistory(s).name;
-    if ((name === 'drawing' || name === 'form') && !ownStepsShown(s))
-      return info(pendingMessage(back ? `Undo in the ${name}` : `Redo in the ${name}`));
-    // the store routes the step to the open editor's history itself
-    return { calls: [call(back ? 'undo' : 'redo')] };
-  };
+  return () => ({ calls: [call(back ? 'undo' : 'redo')] });
 }
 
 /** The feature an entry acts on: the one it was opened on, else the one selected. */
@@ -100,7 +48,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     keys: ['Mod+Z'],
     scope: 'app',
     undo: 'none',
-    enabled: (s) => activeHistory(s).past > 0 || ownStepsShown(s),
+    enabled: (s) => activeHistory(s).past > 0,
     perform: historyStep(true),
   },
   {
@@ -110,7 +58,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     keys: ['Mod+Shift+Z', 'Mod+Y'],
     scope: 'app',
     undo: 'none',
-    enabled: (s) => activeHistory(s).future > 0 || ownStepsShown(s),
+    enabled: (s) => activeHistory(s).future > 0,
     perform: historyStep(false),
   },
   {

@@ -33,7 +33,6 @@ export { isIconName } from './icons';
 export { chordsOf, keyLabel, keyScopes, normalizeKey } from './keys';
 export { FILE_MENU, type FileMenuEntry } from './file';
 export { themeOf } from './view';
-export { activeHistory, type ActiveHistory, type EditorHistories } from './edit';
 
 export const ACTIONS: readonly UserAction[] = [
   ...PROFILE_ACTIONS,

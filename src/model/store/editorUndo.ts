@@ -25,6 +25,7 @@ export function sketchUndoTarget(store: StoreApi<StoreState>): UndoTarget {
       if (own) own();
       else store.getState().stepSketch(false);
     },
+    counts: (s) => ({ past: s.skPast.length, future: s.skFuture.length }),
   };
 }
 
@@ -40,5 +41,6 @@ export function draftUndoTarget(store: StoreApi<StoreState>): UndoTarget {
     active: (s) => s.command?.draft.type === 'sketch3d',
     undo: () => step(true),
     redo: () => step(false),
+    counts: (s) => ({ past: s.command?.hist?.length ?? 0, future: s.command?.fut?.length ?? 0 }),
   };
 }

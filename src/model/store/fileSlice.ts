@@ -11,6 +11,8 @@ export interface FileOperations {
   newDesign(): void;
   /** asks for a file and opens it in a tab */
   open(): Promise<void>;
+  /** opens the file at a path in a tab of its own, or shows the tab that has it */
+  openPath?(path: string): Promise<void>;
   /** saves the active document, asking for a path when it has none or when `saveAs` is set */
   save(saveAs: boolean): Promise<void>;
   /** asks for a part or STEP file and derives it into the active part */
@@ -43,6 +45,7 @@ export function installFileOperations(next: FileOperations = NONE): void {
 export const fileSlice: Slice<FileActions> = () => ({
   newDesign: () => operations.newDesign(),
   openFile: () => operations.open(),
+  openFileAt: async (path) => operations.openPath?.(path),
   saveFile: (saveAs = false) => operations.save(saveAs),
   deriveFile: async () => operations.derive?.(),
   importStepFile: async () => operations.importStep?.(),

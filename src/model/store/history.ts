@@ -1,7 +1,9 @@
-// One undo history for every editor that keeps one: a bounded list of past states, oldest first,
-// and the states that undo took, the next one first. The functions are pure: they hand back a new
-// history and the state to show, and the caller stores both where its editor keeps them (the part
-// in `past`/`future`, the open sketch in `skPast`/`skFuture`, a 3D-sketch draft in `hist`/`fut`).
+// The one undo history of the workbench, for every editor that keeps one: a bounded list of past
+// states, oldest first, and the states that undo took, the next one first. The functions are pure:
+// they hand back a new history and the state to show, and the caller stores both where its editor
+// keeps them (the part in `past`/`future`, the open sketch in `skPast`/`skFuture`, a 3D-sketch
+// draft in `hist`/`fut`, and the mesh, drawing, form and assembly environments in their own
+// stores, each with the limit it keeps).
 
 export interface History<T> {
   /** older states, oldest first */
@@ -9,6 +11,17 @@ export interface History<T> {
   /** states that undo took, the next one first */
   future: T[];
 }
+
+/** The steps a history offers each way. */
+export interface HistoryCounts {
+  past: number;
+  future: number;
+}
+
+export const historyCounts = (h: History<unknown>): HistoryCounts => ({
+  past: h.past.length,
+  future: h.future.length,
+});
 
 /** One step along a history: the history after it and the state it restores. */
 export interface HistoryStep<T> {

@@ -62,6 +62,8 @@ export { freshDocument, restingWork, documentFields, documentFromFile, DOCUMENT_
 export {
   type History,
   type HistoryStep,
+  type HistoryCounts,
+  historyCounts,
   DOCUMENT_HISTORY_LIMIT,
   SKETCH_HISTORY_LIMIT,
   DRAFT_HISTORY_LIMIT,
@@ -70,7 +72,15 @@ export {
   stepForward,
 } from './history';
 export { recordDraft, stepDraft } from './draftHistory';
-export { registerUndoTarget, undoTargetNames, activeUndoTarget, type UndoTarget } from './undoRouter';
+export {
+  registerUndoTarget,
+  undoTargetNames,
+  activeUndoTarget,
+  activeHistory,
+  watchHistories,
+  type UndoTarget,
+  type ActiveHistory,
+} from './undoRouter';
 export { sketchUndoTarget, draftUndoTarget } from './editorUndo';
 export { installSketchHooks, sketchHooks, type SketchHooks } from './sketchHooks';
 export { installFileOperations, type FileOperations } from './fileSlice';

@@ -1,15 +1,8 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { RebuildResult } from '../report';
-import { part, resetStore, sketch3d } from '../testing/storeFixtures';
+import { part, resetStore } from '../testing/storeFixtures';
 import { useStore } from './index';
-import {
-  selectActiveFeatures,
-  selectBodies,
-  selectRedoCount,
-  selectStatusOf,
-  selectUndoCount,
-  selectUnits,
-} from './selectors';
+import { selectActiveFeatures, selectBodies, selectStatusOf, selectUnits } from './selectors';
 
 const st = () => useStore.getState();
 beforeEach(resetStore);
@@ -40,18 +33,5 @@ describe('selectors', () => {
   it('read "mm" for any unit but inches', () => {
     expect(selectUnits({ ...st(), units: 'in' })).toBe('in');
     expect(selectUnits({ ...st(), units: 'cm' as 'mm' })).toBe('mm');
-  });
-
-  it.each([
-    ['the part', {}, [2, 1]],
-    ['the open sketch', { mode: 'sketch' as const, skPast: [], skFuture: [] }, [0, 0]],
-    [
-      'a 3D-sketch command',
-      { command: { kind: 'sketch3d' as const, draft: sketch3d(2), pick: 'edit3d' as const, hist: [sketch3d(1)] } },
-      [1, 0],
-    ],
-  ])('count the undo and redo steps of %s', (_, state, counts) => {
-    useStore.setState({ past: [[], []], future: [[]], ...state });
-    expect([selectUndoCount(st()), selectRedoCount(st())]).toEqual(counts);
   });
 });

@@ -61,20 +61,6 @@ export const selectBusy = (s: S) => s.command !== null || s.mode === 'sketch';
 /** The feature open in the sketcher or edited by the running command, if any. */
 export const selectEditedFeatureId = (s: S) => s.editSketchId ?? s.command?.editId ?? null;
 
-/** The number of undo steps of the history that undo now goes to. */
-export function selectUndoCount(s: S): number {
-  if (s.mode === 'sketch') return s.skPast.length;
-  if (s.command?.draft.type === 'sketch3d') return s.command.hist?.length ?? 0;
-  return s.past.length;
-}
-
-/** The number of redo steps of the history that redo now goes to. */
-export function selectRedoCount(s: S): number {
-  if (s.mode === 'sketch') return s.skFuture.length;
-  if (s.command?.draft.type === 'sketch3d') return s.command.fut?.length ?? 0;
-  return s.future.length;
-}
-
 // the settings
 export const selectOptions = (s: S) => s.options;
 export const selectView = (s: S) => s.view;

@@ -222,6 +222,8 @@ export interface FileActions {
   /** opens the new-design dialog */
   newDesign(): void;
   openFile(): Promise<void>;
+  /** opens a design file in a tab of its own, or shows the tab that has it */
+  openFileAt(path: string): Promise<void>;
   saveFile(saveAs?: boolean): Promise<void>;
   /** asks for a part or STEP file and derives it into the active part */
   deriveFile(): Promise<void>;

@@ -3,6 +3,7 @@ import type { Command } from '../session';
 import { emptySketch, type SketchData } from '../types';
 import { part, pointCount, resetStore, sketch3d } from '../testing/storeFixtures';
 import {
+  activeHistory,
   activeUndoTarget,
   draftUndoTarget,
   installSketchHooks,
@@ -10,6 +11,7 @@ import {
   sketchUndoTarget,
   undoTargetNames,
   useStore,
+  watchHistories,
   type StoreState,
 } from './index';
 
@@ -119,6 +121,7 @@ describe('registration', () => {
       active: () => true,
       undo: () => taken.push('new sketch'),
       redo: () => {},
+      counts: () => ({ past: 1, future: 0 }),
     });
     expect(undoTargetNames()).toEqual(['sketch', 'sketch3dDraft']);
     st().undo();
@@ -126,5 +129,46 @@ describe('registration', () => {
     off();
     expect(undoTargetNames()).toEqual(['sketch3dDraft']);
     expect(activeUndoTarget(st())).toBeNull();
+  });
+});
+
+describe('the step counts', () => {
+  it.each([
+    ['the part', {}, [2, 1]],
+    ['the open sketch', { mode: 'sketch' as const, skPast: [], skFuture: [] }, [0, 0]],
+    [
+      'a 3D-sketch command',
+      { command: { kind: 'sketch3d' as const, draft: sketch3d(2), pick: 'edit3d' as const, hist: [sketch3d(1)] } },
+      [1, 0],
+    ],
+  ])('count the undo and redo steps of %s', (_, state, counts) => {
+    useStore.setState({ past: [[], []], future: [[]], ...state });
+    const h = activeHistory(st());
+    expect([h.past, h.future]).toEqual(counts);
+  });
+
+  it('tells its watchers when a target’s own steps change, and when targets come and go', () => {
+    let steps = 0;
+    const listeners = new Set<() => void>();
+    const seen: number[] = [];
+    const stop = watchHistories(() => seen.push(activeHistory(st()).past));
+    const off = registerUndoTarget({
+      name: 'own',
+      active: () => true,
+      undo: () => {},
+      redo: () => {},
+      counts: () => ({ past: steps, future: 0 }),
+      watch: (changed) => {
+        listeners.add(changed);
+        return () => listeners.delete(changed);
+      },
+    });
+    // the sketch target comes first and is not active here: the new one answers
+    steps = 4;
+    listeners.forEach((f) => f());
+    off();
+    // once it is gone the part's history (one step back) is the active one again
+    expect([seen, listeners.size]).toEqual([[0, 4, 1], 0]);
+    stop();
   });
 });

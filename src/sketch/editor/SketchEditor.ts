@@ -448,7 +448,9 @@ export class SketchEditor {
       this.regionsOf = s;
       try {
         this.regions = computeRegions(s);
-      } catch {
+      } catch (e) {
+        // the sketch is drawn without its shaded profiles; finishing it says what failed
+        console.warn('Sketch: the closed profiles could not be found', e);
         this.regions = [];
       }
       for (const o of this.regionG.children.slice(2)) {

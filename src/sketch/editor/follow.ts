@@ -134,7 +134,8 @@ export function followProjected3d(f: SketchFeature, features: readonly Feature[]
 function refinalize(f: SketchFeature, sketch: SketchData): SketchFeature {
   try {
     return finalizeSketch(f, sketch);
-  } catch {
+  } catch (e) {
+    console.warn(`${f.name}: the closed profiles were lost when the sketch followed the model`, e);
     return { ...f, sketch, geom: [], regions: [] };
   }
 }

@@ -12,7 +12,7 @@ import {
 } from '../../store';
 import { DOFS, JOINT_LABEL, JOINT_TYPES, type DofLimit, type Joint, type JointType, type V3 } from '../../types';
 import { JOINT_ICON } from '../icons';
-import { asmKit } from '../kit';
+import { Icon } from '../../../widgets/Icon';
 import { Num } from './Num';
 import { AxisChoice, CancelOk, DialogHead, Group, Switch } from './parts';
 
@@ -80,7 +80,6 @@ export function JointDialog() {
   const occs = useAsm((s) => s.doc?.occurrences);
   const problem = useAsm((s) => (t ? s.status[t.draft.id] : undefined));
   const animating = useAsm((s) => s.animating);
-  const { Icon } = asmKit();
   if (!t) return null;
   const { draft } = t;
   const step = t.step ?? 0;

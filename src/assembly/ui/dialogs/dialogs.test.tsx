@@ -3,8 +3,7 @@
 // joint dialog's rows, buttons and icons at each step of the joint commands.
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { blur, click, mount, press, settle, typeInto, unmountAll } from '../../../components/testing/dom';
-import { Icon } from '../../../components/frame/Icon';
+import { blur, click, mount, press, settle, typeInto, unmountAll } from '../../../widgets/testing/dom';
 import { resetStore } from '../../../model/testing/storeFixtures';
 import { useStore } from '../../../model/store';
 import type { JointOrigin, M4 } from '../../types';
@@ -31,7 +30,6 @@ const { replaceAssembly } = await import('../../refresh');
 const { emptyAsm } = await import('../../state');
 const { Num } = await import('./Num');
 const { JointDialog, JOINT_HINTS } = await import('./JointDialog');
-const { installAsmUiKit } = await import('../kit');
 const { JOINT_ICON } = await import('../icons');
 const { JOINT_TYPES } = await import('../../types');
 
@@ -64,8 +62,8 @@ function numField(opts: { initial?: number; angle?: boolean; min?: number; units
     host,
     stored,
     input: host.querySelector('input')!,
-    bad: () => host.querySelector('.asm-num')!.classList.contains('bad'),
-    unit: () => host.querySelector('.asm-num-unit')!.textContent,
+    bad: () => host.querySelector('.num')!.classList.contains('bad'),
+    unit: () => host.querySelector('.unit')!.textContent,
   };
 }
 
@@ -286,17 +284,12 @@ describe('JointDialog', () => {
     { asBuilt: false, head: 'joint' },
     { asBuilt: true, head: 'asBuilt' },
   ])('draws the head icon ($head) and each motion its own icon', ({ asBuilt, head }) => {
-    const uninstall = installAsmUiKit({ Icon, Panel: () => null, openPart: () => {} });
-    try {
-      settle(() => asm.startJoint('revolute', asBuilt));
-      const d = dialog();
-      expect(d.host.querySelector('h3 svg')!.getAttribute('data-icon')).toBe(head);
-      // an icon without a drawing would read "more"
-      const motions = [...d.host.querySelectorAll('.asm-dlg-types button svg')].map((i) => i.getAttribute('data-icon'));
-      expect(motions).toEqual(JOINT_TYPES.map((type) => JOINT_ICON[type]));
-    } finally {
-      uninstall();
-    }
+    settle(() => asm.startJoint('revolute', asBuilt));
+    const d = dialog();
+    expect(d.host.querySelector('h3 svg')!.getAttribute('data-icon')).toBe(head);
+    // an icon without a drawing would read "more"
+    const motions = [...d.host.querySelectorAll('.asm-dlg-types button svg')].map((i) => i.getAttribute('data-icon'));
+    expect(motions).toEqual(JOINT_TYPES.map((type) => JOINT_ICON[type]));
   });
 
   it('heads an edited joint with its name and says "conflict" when it does not fit', () => {

@@ -3,11 +3,10 @@
 import type { ReactNode } from 'react';
 import { cancelTool, okTool } from '../../store';
 import type { Axis } from '../../types';
-import { asmKit } from '../kit';
+import { Icon } from '../../../widgets/Icon';
 import './dialogs.css';
 
 export function DialogHead({ icon, title, aside }: { icon?: string; title: string; aside?: ReactNode }) {
-  const { Icon } = asmKit();
   return (
     <header className="pp-head">
       <h3>

@@ -1,7 +1,7 @@
 // Icons of the part's features: sketches, the commands that make and change solids and surfaces,
 // patterns and mirrors, and the work geometry. Loft and the feature patterns are drawn as
 // pictures of the solid they make; the sketch versions of patterns and mirror keep plain outlines.
-import type { BaseIconName } from '../../../model/actions/icons';
+import type { BaseIconName } from '../../model/actions/icons';
 import { Dashed, Dot, Faint, type Drawing } from './strokes';
 
 export const MODELLING_ICONS = {

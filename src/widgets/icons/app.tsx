@@ -1,6 +1,6 @@
 // Icons of the workbench around the model: files, editing, showing and hiding, the view and its
 // display styles, navigation, inspection, settings and the render studio.
-import type { BaseIconName } from '../../../model/actions/icons';
+import type { BaseIconName } from '../../model/actions/icons';
 import { Dashed, Dot, Faint, type Drawing } from './strokes';
 
 const CUBE = 'M12 3l8 4.5v9L12 21l-8-4.5v-9z';

@@ -1,6 +1,6 @@
 // The ribbon's data: a button, a column of buttons and a panel of columns, as the tabs describe
 // them and the panel draws them.
-import type { IconName } from '../../model/actions';
+import type { IconName } from '../model/actions';
 
 export interface Btn {
   icon: IconName;

@@ -3,7 +3,7 @@
 // @vitest-environment jsdom
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
-import { BASE_ICON_NAMES } from '../../model/actions/icons';
+import { BASE_ICON_NAMES } from '../model/actions/icons';
 import { Icon, addIcons } from './Icon';
 
 const markup = (name: string, size?: number) => renderToStaticMarkup(<Icon name={name} size={size} />);

@@ -4,7 +4,7 @@
 // form environment does when it loads). An unknown name draws "more", so a missing drawing shows
 // as a placeholder rather than as nothing.
 import type { ReactNode } from 'react';
-import type { IconName } from '../../model/actions';
+import type { IconName } from '../model/actions';
 import { BASE_ICONS, type Drawing } from './icons';
 
 const drawings = new Map<string, Drawing>(Object.entries(BASE_ICONS));

@@ -1,7 +1,7 @@
 // The workbench's own icon drawings, one for every name of the registry's icon list: the
 // families join into one record whose type requires exactly those names, so a name added to the
 // list without a drawing, or a drawing under a name the list lacks, does not compile.
-import type { BaseIconName } from '../../../model/actions/icons';
+import type { BaseIconName } from '../../model/actions/icons';
 import { APP_ICONS } from './app';
 import { ENVIRONMENT_ICONS } from './environments';
 import { MODELLING_ICONS } from './modelling';

@@ -1,15 +1,14 @@
-// The ribbon's Assemble tab at the assembly's top level, and its Component tab while a component
-// is edited in place.
-import { exitEdit, useAsm } from '../store';
-import { assemblePanels } from './assembleTab';
-import { asmKit } from './kit';
+// The ribbon's Assemble tab at the assembly's top level, drawn from the panels the assembly
+// describes, and its Component tab while a component is edited in place.
+import { exitEdit, useAsm } from '../../assembly/store';
+import { assemblePanels } from '../../assembly/ui';
+import { Panel } from './Panel';
 
 export function AssembleTab() {
   const doc = useAsm((s) => s.doc);
   const sel = useAsm((s) => s.sel);
   const tool = useAsm((s) => s.tool);
   const outdated = useAsm((s) => s.outdated);
-  const { Panel } = asmKit();
   return (
     <>
       {assemblePanels({ doc, sel, tool, outdated }).map((p) => (
@@ -21,6 +20,5 @@ export function AssembleTab() {
 
 export function ComponentTab() {
   const name = useAsm((s) => s.doc?.occurrences.find((o) => o.id === s.editing)?.name ?? '');
-  const { Panel } = asmKit();
   return <Panel title={`Editing ${name}`} cols={[{ icon: 'exit', label: 'Return to Assembly', run: exitEdit }]} />;
 }

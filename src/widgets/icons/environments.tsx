@@ -1,6 +1,6 @@
 // Icons of the environments beside part modelling: sheet metal, drawings, meshes and assemblies
 // with their joints.
-import type { BaseIconName } from '../../../model/actions/icons';
+import type { BaseIconName } from '../../model/actions/icons';
 import { Dashed, Dot, Faint, type Drawing } from './strokes';
 
 export const ENVIRONMENT_ICONS = {

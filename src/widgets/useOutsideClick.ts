@@ -1,7 +1,7 @@
 // What an open menu or dialog shares: a press anywhere outside it closes it, and while it is open
 // it is offered the keys before the environments and the shortcuts (through the input router).
 import { useEffect, useRef, type RefObject } from 'react';
-import { openOverlay } from '../../model/input';
+import { openOverlay } from '../model/input';
 
 export interface OutsideClickOptions {
   /** presses on these elements (the menu's own toggle button) do not count as outside */

@@ -1,6 +1,6 @@
 // Icons of the 2D sketch: the drawing tools, the modify tools, dimensions and the geometric
 // constraints. Points that a tool places are drawn as filled dots; construction is dashed.
-import type { BaseIconName } from '../../../model/actions/icons';
+import type { BaseIconName } from '../../model/actions/icons';
 import { Dashed, Dot, Faint, type Drawing } from './strokes';
 
 export const SKETCHING_ICONS = {

@@ -1,7 +1,7 @@
 // The ribbon's Assemble tab at the assembly's top level, and its Component tab while a component
 // is edited in place.
-import { exitEdit, useAsm } from '../store';
-import { assemblePanels } from './assembleTab';
+import { useAsm } from '../store';
+import { asmBtn, assemblePanels } from './assembleTab';
 import { asmKit } from './kit';
 
 export function AssembleTab() {
@@ -22,5 +22,5 @@ export function AssembleTab() {
 export function ComponentTab() {
   const name = useAsm((s) => s.doc?.occurrences.find((o) => o.id === s.editing)?.name ?? '');
   const { Panel } = asmKit();
-  return <Panel title={`Editing ${name}`} cols={[{ icon: 'exit', label: 'Return to Assembly', run: exitEdit }]} />;
+  return <Panel title={`Editing ${name}`} cols={[asmBtn('exitEdit')]} />;
 }

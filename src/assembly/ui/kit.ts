@@ -19,6 +19,8 @@ export interface KitBtn {
   menu?: KitBtn[];
   /** the main button stays as given instead of showing the variant picked last */
   fixed?: boolean;
+  /** the registry action the button runs */
+  action?: string;
 }
 
 /** A column: one large button, or a stack of small ones. */

@@ -8,12 +8,14 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { Panel } from '../../components/Ribbon';
 import { click, mount, press, unmountAll } from '../../components/testing/dom';
 import { Icon } from '../../components/frame/Icon';
+import { registerEnvironment } from '../../model/input';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { chain, rot, shift } from '../mat4';
 import { emptyAsm, useAsm } from '../state';
 import type { AsmDoc, M4, Occurrence } from '../types';
 import { setAsmMenu } from '../viewport';
+import { assemblyEnvironment } from '../viewport/environment';
 import { AsmBrowser, AsmOverlay, AsmPanel, AssembleTab, installAsmUiKit, type AsmUiKit } from '.';
 import { LINKED_MATERIAL_TIP } from './OccProps';
 import { eulerXYZ, positionTexts } from './placement';
@@ -44,6 +46,8 @@ const button = (host: HTMLElement, label: string) => buttons(host).find((b) => b
 const menuLabels = () => [...document.querySelectorAll('.asm-menu .ctx-item')].map((b) => b.textContent);
 
 beforeAll(() => {
+  // the buttons and menu entries run the registry's actions, which reach the assembly through its registration
+  registerEnvironment(assemblyEnvironment);
   installAsmUiKit({
     Icon: Icon as AsmUiKit['Icon'],
     Panel: Panel as AsmUiKit['Panel'],

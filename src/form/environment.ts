@@ -82,7 +82,7 @@ const RUN: Record<string, () => void> = {
   start: formActions.start,
   edit: () => {
     formActions.cancelTool();
-    useForm.setState({ filter: 'all' });
+    formActions.setFilter('all');
   },
   face: () => formActions.startFace(),
   insertEdge: () => formActions.insertEdge(),

@@ -14,6 +14,7 @@ import {
   useAsm,
   type AsmState,
 } from '../store';
+import { showBom } from '../state';
 import { dofCount } from '../joints';
 import type { AsmDoc, Occurrence } from '../types';
 
@@ -63,7 +64,7 @@ export function toggleBom(): void {
     return;
   }
   cancelTool();
-  useAsm.setState({ tool: { kind: 'bom' } });
+  showBom();
 }
 
 /**

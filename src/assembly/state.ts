@@ -67,5 +67,15 @@ export const emptyAsm = (): AsmState => ({
 
 export const useAsm = create<AsmState>()(() => emptyAsm());
 
+/** The bill of materials opens as the running tool. */
+export function showBom(): void {
+  useAsm.setState({ tool: { kind: 'bom' } });
+}
+
+/** The occurrence under the pointer, or none. */
+export function hoverAsm(occ: string | null): void {
+  useAsm.setState({ hover: occ ? { kind: 'occ', id: occ } : null });
+}
+
 /** The undo stack keeps this many states before the current one. */
 export const ASM_HISTORY_LIMIT = 81;

@@ -119,10 +119,10 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
     ['the mesh at rest', 'selection.clear', 'nobody', 'nobody', 'nobody'],
     ['the drawing placing a base view', 'drawing', 'drawing', 'drawing.deleteSelected', 'nobody'],
     ['the drawing at rest', 'drawing.finish', 'nobody', 'drawing.deleteSelected', 'nobody'],
-    ['a form placing its box', 'form', 'form', 'form', 'nobody'],
-    ['a form at rest', 'form', 'nobody', 'form', 'nobody'],
+    ['a form placing its box', 'form', 'form', 'form.delete', 'nobody'],
+    ['a form at rest', 'form', 'nobody', 'form.delete', 'nobody'],
     ['the render studio', 'studio.finish', 'nobody', 'nobody', 'nobody'],
-    ['an assembly at rest', 'assembly', 'assembly', 'assembly', 'assembly'],
+    ['an assembly at rest', 'assembly', 'assembly', 'asm.delete', 'assembly'],
     ['an assembly in a command', 'assembly', 'assembly', 'assembly', 'assembly'],
   ])('%s: Escape %s, Enter %s, Delete %s, a digit %s', (state, escape, enter, del, digit) => {
     const takers: string[] = [];

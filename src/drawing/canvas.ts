@@ -32,3 +32,21 @@ export const freshCanvas = (): CanvasState => ({
 });
 
 export const useCanvas = create<CanvasState>()(() => freshCanvas());
+
+/** The canvas's changes, by name: nothing else writes its state. */
+export const canvasActions = {
+  /** a drag of the paper, a view, a note or an item another workspace added starts */
+  startDrag: (drag: Drag): void => useCanvas.setState({ drag }),
+  /** a projected view is pulled out of its parent */
+  startProjDrag: (projDrag: NonNullable<CanvasState['projDrag']>): void => useCanvas.setState({ projDrag }),
+  /** every drag ends */
+  endDrags: (): void => useCanvas.setState({ drag: null, projDrag: null }),
+  /** the note field opens at a point of the paper, or closes */
+  openNote: (noteAt: V2 | null): void => useCanvas.setState({ noteAt }),
+  pointAt: (cursor: V2): void => useCanvas.setState({ cursor }),
+  panTo: (pan: V2): void => useCanvas.setState({ pan }),
+  zoomTo: (zoom: number, pan: V2): void => useCanvas.setState({ zoom, pan }),
+  setBaseOrient: (baseOrient: string): void => useCanvas.setState({ baseOrient }),
+  /** as a fresh workspace starts */
+  reset: (): void => useCanvas.setState(freshCanvas()),
+};

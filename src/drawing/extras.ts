@@ -31,6 +31,8 @@ export interface ExtraButton {
   img?: string;
   active?: boolean;
   disabled?: boolean;
+  /** the registry action the button runs */
+  action?: string;
   run: () => void;
 }
 

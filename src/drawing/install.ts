@@ -8,11 +8,11 @@ import type { Environment } from '../model/environment';
 import type { UndoTarget } from '../model/store';
 import type { DocumentData, DrawingSheet } from '../model/types';
 import { drawingActions } from './actions';
-import { useCanvas } from './canvas';
+import { canvasActions, useCanvas } from './canvas';
 import { drawingExtras } from './extras';
 import { drawingHistoryCounts, drawingRedo, drawingUndo, resetDrawingHistory, watchDrawingHistory } from './history';
 import { readSheets } from './read';
-import { useDrawing, type DrawTool, type LineTable } from './store';
+import { drawingEdits, useDrawing, type DrawTool, type LineTable } from './store';
 
 interface DrawingShare {
   sheets: DrawingSheet[];
@@ -22,15 +22,7 @@ interface DrawingShare {
 
 function install(share: DrawingShare | null): void {
   const sheets = share?.sheets ?? [];
-  useDrawing.setState({
-    sheets,
-    active: Math.min(share?.active ?? 0, Math.max(0, sheets.length - 1)),
-    lines: share?.lines ?? {},
-    selected: null,
-    pending: null,
-    tool: 'select',
-    projection: sheets[0]?.projection ?? 'first',
-  });
+  drawingEdits.load(sheets, Math.min(share?.active ?? 0, Math.max(0, sheets.length - 1)), share?.lines ?? {});
   resetDrawingHistory();
 }
 
@@ -99,7 +91,7 @@ function drawingKey(e: KeyboardEvent): boolean {
   const c = useCanvas.getState();
   if (c.projDrag || c.drag) {
     if (e.key !== 'Escape') return false;
-    useCanvas.setState({ drag: null, projDrag: null });
+    canvasActions.endDrags();
     return true;
   }
   if (d.tool === 'select' && !d.pending) return false;

@@ -44,3 +44,32 @@ export const useDrawing = create<DrawingState>()((set) => ({
 
 export const activeSheet = (s: Pick<DrawingState, 'sheets' | 'active'> = useDrawing.getState()) =>
   s.sheets[s.active] as DrawingSheet | undefined;
+
+/**
+ * The drawing's changes of what is shown, selected and half made, by name; the changes of the
+ * sheets themselves, with their undo steps, are `drawingActions`.
+ */
+export const drawingEdits = {
+  /** a document's drawing comes in: its sheets and lines, the select tool, nothing selected */
+  load: (sheets: DrawingSheet[], active: number, lines: LineTable): void =>
+    useDrawing.setState({
+      sheets,
+      active,
+      lines,
+      selected: null,
+      pending: null,
+      tool: 'select',
+      projection: sheets[0]?.projection ?? 'first',
+    }),
+  select: (selected: string | null): void => useDrawing.setState({ selected }),
+  /** a tool's partial input; selects a view with it when one is given */
+  setPending: (pending: DrawingPending | null, selected?: string): void =>
+    useDrawing.setState(selected === undefined ? { pending } : { pending, selected }),
+  /** a base view just placed: projected views of it come next */
+  projectFrom: (parent: string): void => useDrawing.setState({ tool: 'projected', pending: { parent } }),
+  /** shows the sheet at that place, nothing selected on it */
+  showSheet: (active: number): void => useDrawing.setState({ active, selected: null }),
+  setProjection: (projection: DrawingState['projection']): void => useDrawing.setState({ projection }),
+  /** the lines of a view changed in place: whoever follows them draws again */
+  touchLines: (): void => useDrawing.setState((s) => ({ lines: { ...s.lines } })),
+};

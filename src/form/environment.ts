@@ -1,7 +1,7 @@
 // The form environment's registration: active while the part store shows the form environment,
-// its undo steps the open form's own history, its keys (undo and redo, select all, the display
-// modes by key position, Delete, Escape, Enter), the view's pointer handed to the form view, the
-// form view mounted on the scene while the environment shows, and the Form tab's actions.
+// its undo steps the open form's own history, the keys of its modes (Escape, Enter), the view's
+// pointer handed to the form view, the form view mounted on the scene while the environment shows,
+// and the actions of the Form tab and of its shortcuts.
 import type { Environment } from '../model/environment';
 import { ownsKeys } from '../model/input';
 import { formHooks, useStore, type UndoTarget } from '../model/store';
@@ -26,25 +26,14 @@ export const formUndoTarget: UndoTarget = {
     }),
 };
 
-/** A key press while the form is open; answers whether it took it. */
+/**
+ * A key press while the form is open; answers whether it took it. Only the keys of its modes are
+ * its own: Escape ends the running tool, else the selection, and Enter places a primitive. Its
+ * shortcuts (undo and redo, select all, the display modes, Delete) are the registry's.
+ */
 export function formKey(e: KeyboardEvent): boolean {
   if (!useForm.getState().active || ownsKeys(e.target)) return false;
-  const ctrl = e.ctrlKey || e.metaKey;
-  const key = e.key.toLowerCase();
-  if (ctrl) {
-    if (key === 'z' && e.shiftKey) formActions.redo();
-    else if (key === 'z') formActions.undo();
-    else if (key === 'y') formActions.redo();
-    else if (key === 'a') formActions.selectAll();
-    else return false;
-    return true;
-  }
-  // Alt + 1 and Alt + 3 by key position, whatever the layout prints on them
-  if (e.altKey && (e.code === 'Digit1' || e.code === 'Digit3')) {
-    formActions.setDisplay(e.code === 'Digit1' ? 'box' : 'smooth');
-    return true;
-  }
-  if (e.altKey) return false;
+  if (e.ctrlKey || e.metaKey || e.altKey) return false;
   const s = useForm.getState();
   if (e.key === 'Escape') {
     if (s.tool) formActions.cancelTool();
@@ -54,10 +43,6 @@ export function formKey(e: KeyboardEvent): boolean {
   }
   if (e.key === 'Enter' && s.tool?.kind === 'prim') {
     formActions.okTool();
-    return true;
-  }
-  if (e.key === 'Delete' || e.key === 'Backspace') {
-    formActions.deleteSel();
     return true;
   }
   return false;
@@ -101,7 +86,7 @@ const RUN: Record<string, () => void> = {
   start: formActions.start,
   edit: () => {
     formActions.cancelTool();
-    useForm.setState({ filter: 'all' });
+    formActions.setFilter('all');
   },
   face: () => formActions.startFace(),
   insertEdge: () => formActions.insertEdge(),
@@ -110,6 +95,7 @@ const RUN: Record<string, () => void> = {
   fillHole: () => formActions.fillHole(),
   weld: () => formActions.weld(),
   delete: () => formActions.deleteSel(),
+  selectAll: () => formActions.selectAll(),
   crease: () => formActions.crease(true),
   uncrease: () => formActions.crease(false),
   flatten: () => formActions.flatten(),

@@ -1,27 +1,40 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { formHooks, useStore } from '../model/store';
+import { runKey } from '../model/actions';
+import { offerKey, registerEnvironment } from '../model/input';
+import { formHooks, registerUndoTarget, useStore } from '../model/store';
 import { part, resetStore } from '../model/testing/storeFixtures';
 import type { FormFeature } from '../model/types';
 import { edgeMap } from './cage';
-import { formEnvironment, formKey } from './environment';
+import { formEnvironment, formUndoTarget } from './environment';
 import { followPartStore, formActions, initialForm, useForm } from './store';
 
 let stop = () => {};
+let unregister: (() => void)[] = [];
 
 beforeEach(() => {
   resetStore();
   useForm.setState(initialForm(), true);
   stop = followPartStore(formHooks);
+  unregister = [registerEnvironment(formEnvironment), registerUndoTarget(formUndoTarget)];
 });
 afterEach(() => {
   stop();
+  for (const undo of unregister) undo();
   resetStore();
 });
 
 const forms = () => useStore.getState().features.filter((f): f is FormFeature => f.type === 'form');
 const message = () => useStore.getState().message?.text;
-const key = (init: KeyboardEventInit) => formKey(new KeyboardEvent('keydown', init));
+/**
+ * A key press in the order the frame's input router offers it: to the active environment, then
+ * to the registry's shortcuts; answers whether anyone took it.
+ */
+function key(init: KeyboardEventInit): boolean {
+  const e = new KeyboardEvent('keydown', init);
+  if (offerKey(e, useStore.getState())) return true;
+  return runKey({ key: e.key, code: e.code, ctrlKey: e.ctrlKey, altKey: e.altKey, shiftKey: e.shiftKey }).ran;
+}
 
 describe('opening and finishing', () => {
   it('places the default box and commits it under the next free name as one undo step', () => {

@@ -494,6 +494,16 @@ export const formActions = {
     set({ display });
   },
 
+  /** what a click in the view picks: vertices, edges, faces or all of them */
+  setFilter(filter: FormState['filter']): void {
+    set({ filter });
+  },
+
+  /** the frame the transform fields and the gizmo follow */
+  setSpace(space: FormState['space']): void {
+    set({ space });
+  },
+
   undo(): void {
     stepForm(true);
   },

@@ -260,6 +260,11 @@ export function fitAt(meshId: string, triangle: number): void {
 }
 
 export const meshActions = {
+  /** a fit waiting for its click is given up */
+  cancelFit(): void {
+    useMesh.setState({ fit: null });
+  },
+
   createPrimitive(p: PrimParams, name?: string): void {
     const n = useMesh.getState().meshes.length + 1;
     addMesh(name?.trim() || `${p.kind[0].toUpperCase()}${p.kind.slice(1)} ${n}`, primitive(p));

@@ -11,9 +11,20 @@ import type { StoreState, UndoTarget } from './store';
 /** The names environments are registered under. */
 export type EnvironmentId = 'sketch' | 'mesh' | 'drawing' | 'form' | 'assembly' | 'render';
 
+/** What a menu entry's action acts on: the fields of the action's context an environment reads. */
+export interface EnvironmentActionTarget {
+  /** an occurrence, a joint or a component of an assembly */
+  target?: string;
+  /** the variant picked from a split button's drop-down */
+  variant?: string;
+  /** typed text, for renaming */
+  text?: string;
+}
+
 /** The tab actions an environment runs itself, by the last part of their action id. */
 export interface EnvironmentActions {
-  run(name: string): void;
+  /** runs the named action on what the context names */
+  run(name: string, ctx?: EnvironmentActionTarget): void;
   /** whether the named tool is the one running now, for its highlighted button */
   active?(name: string): boolean;
 }

@@ -198,49 +198,30 @@ describe('layout', () => {
 });
 
 describe('styles, materials and settings', () => {
-  it('has the four lighting styles', () => {
-    expect(STYLES).toEqual({
-      studio: {
-        label: 'Studio',
-        skyTop: 0xffffff,
-        skyBottom: 0x6b6b72,
-        exponent: 0.6,
-        floor: 0x6b6b72,
-        key: 9,
-        fill: 3,
-        environment: 0.9,
-      },
-      soft: {
-        label: 'Soft',
-        skyTop: 0xf4f4f6,
-        skyBottom: 0xd8d8dc,
-        exponent: 0.4,
-        floor: 0xd8d8dc,
-        key: 3,
-        fill: 2,
-        environment: 1.2,
-      },
-      dark: {
-        label: 'Dark',
-        skyTop: 0x3a3a42,
-        skyBottom: 0x0b0b0d,
-        exponent: 1.2,
-        floor: 0x0e0e10,
-        key: 14,
-        fill: 2.5,
-        environment: 0.35,
-      },
-      sky: {
-        label: 'Outdoor',
-        skyTop: 0x7fb4ff,
-        skyBottom: 0xb9a78f,
-        exponent: 0.5,
-        floor: 0x9a8d7c,
-        key: 6,
-        fill: 1.5,
-        environment: 1.0,
-      },
+  it('lights four different scenes, the dark stage the darkest and the outdoor sky blue above', () => {
+    const lightings: RenderSettings['lighting'][] = ['studio', 'soft', 'dark', 'sky'];
+    const scenes = lightings.map((lighting) => {
+      const studio = new Studio(renderer.asRenderer(), () => tracer);
+      studio.apply(settings({ lighting }));
+      const sky = studio.scene.environment as THREE.Texture & { topColor: THREE.Color; bottomColor: THREE.Color };
+      const floor = studio.floor.material.color;
+      return {
+        lighting,
+        key: studio.keyLight.intensity,
+        environment: studio.scene.environmentIntensity,
+        floor: (floor.r + floor.g + floor.b) / 3,
+        skyTop: sky.topColor.clone(),
+      };
     });
+    expect(new Set(scenes.map((x) => JSON.stringify({ ...x, lighting: '' }))).size).toBe(4);
+    const dark = scenes.find((x) => x.lighting === 'dark')!;
+    for (const other of scenes.filter((x) => x !== dark)) {
+      expect(dark.floor, other.lighting).toBeLessThan(other.floor);
+      expect(dark.environment, other.lighting).toBeLessThan(other.environment);
+    }
+    const outdoor = scenes.find((x) => x.lighting === 'sky')!.skyTop;
+    expect(outdoor.b).toBeGreaterThan(outdoor.r);
+    expect(Object.keys(STYLES).sort()).toEqual([...lightings].sort());
   });
 
   it.each(Object.keys(STYLES) as RenderSettings['lighting'][])('applies the %s style to lights, sky and floor', (l) => {

@@ -1,16 +1,25 @@
 // The "Assembly" panel of the drawing's ribbon tab, at the assembly's top level only: Parts List
 // and Balloon switch their mode on (or off when it is on) with the select tool, and are lit while
 // it is on; Auto Balloon balloons the selected view or the base view.
-import type { ExtraPanel } from '../../drawing/extras';
-import { useDrawing } from '../../drawing/store';
+import { actionById, runAction } from '../../model/actions';
+import type { AssemblyActionName } from '../../model/actions/assembly';
+import type { ExtraButton, ExtraPanel } from '../../drawing/extras';
 import { useAsm } from '../state';
-import { autoBalloon } from './balloons';
-import { setAsmDrawingMode, useAsmDrawing, type AsmDrawingMode } from './mode';
+import { useAsmDrawing } from './mode';
 
-function toggle(mode: Exclude<AsmDrawingMode, null>): void {
-  const on = useAsmDrawing.getState().mode === mode;
-  useDrawing.getState().setTool('select');
-  setAsmDrawingMode(on ? null : mode);
+/** The button of the registry action `asm.{name}`. */
+function asmButton(name: AssemblyActionName, img: string, active?: boolean): ExtraButton {
+  const id = `asm.${name}`;
+  const action = actionById(id);
+  if (!action) throw new Error(`no action ${id}`);
+  return {
+    icon: action.icon,
+    label: action.label,
+    img,
+    action: id,
+    ...(active === undefined ? {} : { active }),
+    run: () => void runAction(id, { via: 'click' }),
+  };
 }
 
 /** The panels the assembly adds to the drawing tab (a React hook: it follows the mode). */
@@ -22,23 +31,8 @@ export function useAsmDrawingTab(): readonly ExtraPanel[] {
     {
       title: 'Assembly',
       cols: [
-        {
-          icon: 'bom',
-          label: 'Parts List',
-          img: 'asmPartsList',
-          active: mode === 'partsList',
-          run: () => toggle('partsList'),
-        },
-        [
-          {
-            icon: 'joint',
-            label: 'Balloon',
-            img: 'asmBalloon',
-            active: mode === 'balloon',
-            run: () => toggle('balloon'),
-          },
-          { icon: 'joint', label: 'Auto Balloon', img: 'asmAutoBalloon', run: () => autoBalloon() },
-        ],
+        asmButton('partsList', 'asmPartsList', mode === 'partsList'),
+        [asmButton('balloon', 'asmBalloon', mode === 'balloon'), asmButton('autoBalloon', 'asmAutoBalloon')],
       ],
     },
   ];

@@ -8,7 +8,7 @@ import { drawingActions } from '../../drawing/actions';
 import { drawingExtras, type DrawingExtras } from '../../drawing/extras';
 import type { Prim } from '../../drawing/export/prims';
 import { dragSequence, drawingBurst } from '../../drawing/history';
-import { activeSheet, useDrawing, type LineTable } from '../../drawing/store';
+import { activeSheet, drawingEdits, useDrawing, type LineTable } from '../../drawing/store';
 import type { DrawingSheet, V2 } from '../../model/types';
 import { bom, fmtMass } from '../components';
 import { useAsm } from '../state';
@@ -48,7 +48,7 @@ function down(sheet: DrawingSheet, lines: LineTable, at: V2): ReturnType<NonNull
       s.partsList = { x: at[0], y: at[1] };
     });
     setAsmDrawingMode(null);
-    useDrawing.setState({ selected: PARTS_LIST_ID });
+    drawingEdits.select(PARTS_LIST_ID);
     return true;
   }
   if (mode === 'balloon') {

@@ -4,7 +4,7 @@
 // winning. The geometry signature of the last projection that succeeded is kept, so a failed one
 // is tried again on the next change.
 import { drawingActions } from '../../drawing/actions';
-import { activeSheet, useDrawing } from '../../drawing/store';
+import { activeSheet, drawingEdits, useDrawing } from '../../drawing/store';
 import { useStore } from '../../model/store';
 import { bom } from '../components';
 import { hashText } from '../refresh';
@@ -51,7 +51,7 @@ export function scheduleRedraw(): void {
   const list = listSignature();
   if (list !== listShown) {
     listShown = list;
-    useDrawing.setState((s) => ({ lines: { ...s.lines } }));
+    drawingEdits.touchLines();
   }
   if (!hasModelView() || geometrySignature() === projected) return;
   if (timer) clearTimeout(timer);

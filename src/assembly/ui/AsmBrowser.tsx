@@ -5,7 +5,8 @@
 // lives only as long as the browser.
 import { useState, type MouseEvent, type ReactNode } from 'react';
 import { useStore } from '../../model/store';
-import { editJoint, renameJoint, renameOcc, selectAsm, toggleHidden, useAsm } from '../store';
+import { runAction } from '../../model/actions';
+import { editJoint, selectAsm, toggleHidden, useAsm } from '../store';
 import { JOINT_LABEL, type AsmSel, type Joint, type Occurrence } from '../types';
 import { openOccurrence } from './actions';
 import { AsmMenu } from './AsmMenu';
@@ -113,13 +114,13 @@ export function AsmBrowser() {
     selectAsm(item);
     setMenu({ ...item, x: e.clientX, y: e.clientY });
   };
-  const nameOf = (id: string, name: string, rename: (id: string, text: string) => void) =>
+  const nameOf = (id: string, name: string) =>
     renaming === id ? (
       <RenameField
         name={name}
         onDone={(text) => {
           setRenaming(null);
-          if (text !== null) rename(id, text);
+          if (text !== null) runAction('asm.rename', { via: 'menu', target: id, text });
         }}
       />
     ) : (
@@ -142,7 +143,7 @@ export function AsmBrowser() {
       <Row
         key={o.id}
         icon={linked ? 'link' : 'component'}
-        name={nameOf(o.id, o.name, renameOcc)}
+        name={nameOf(o.id, o.name)}
         title={title}
         classes={classes}
         data={{ 'data-occ': o.id }}
@@ -186,7 +187,7 @@ export function AsmBrowser() {
       <Row
         key={j.id}
         icon={JOINT_ICON[j.type]}
-        name={nameOf(j.id, j.name, renameJoint)}
+        name={nameOf(j.id, j.name)}
         title={title}
         classes={classes}
         data={{ 'data-joint': j.id }}

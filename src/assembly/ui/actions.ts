@@ -13,6 +13,7 @@ import {
   useAsm,
   type AsmState,
 } from '../store';
+import { showBom } from '../state';
 import { dofCount } from '../joints';
 import type { AsmDoc, Occurrence } from '../types';
 
@@ -62,7 +63,7 @@ export function toggleBom(): void {
     return;
   }
   cancelTool();
-  useAsm.setState({ tool: { kind: 'bom' } });
+  showBom();
 }
 
 /**
@@ -80,11 +81,21 @@ export function animateDefault(): void {
   animateJoint(jointToAnimate(useAsm.getState()), 4);
 }
 
-/** Double-click on an occurrence: a linked part opens its file in a tab, another is edited in place. */
-export function openOccurrence(occId: string): void {
+function componentOf(occId: string) {
   const s = useAsm.getState();
   const occ = s.doc?.occurrences.find((o) => o.id === occId);
-  const comp = occ && s.doc?.components.find((c) => c.id === occ.comp);
+  return occ && s.doc?.components.find((c) => c.id === occ.comp);
+}
+
+/** Opens the part file of a linked occurrence in a tab. */
+export function openPartOf(occId: string): void {
+  const path = componentOf(occId)?.source?.path;
+  if (path) void useStore.getState().openFileAt(path);
+}
+
+/** Double-click on an occurrence: a linked part opens its file in a tab, another is edited in place. */
+export function openOccurrence(occId: string): void {
+  const comp = componentOf(occId);
   if (!comp) return;
   if (comp.source) void useStore.getState().openFileAt(comp.source.path);
   else editInPlace(occId);

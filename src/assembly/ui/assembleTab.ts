@@ -1,29 +1,29 @@
-// The Assemble tab's panels as data: each button's label, icon, tooltip key, what it does, and
-// when it is active or disabled, read from the assembly's state.
-import { checkInterference, exportAssemblyStep } from '../kernel';
-import {
-  copyOccurrence,
-  deleteSelection,
-  insertPart,
-  newComponent,
-  startDrive,
-  startJoint,
-  startMove,
-  updateFromFile,
-  type AsmState,
-} from '../store';
+// The Assemble tab's panels as data: each button stands for a registry action, with its tooltip
+// key and when it is active or disabled, read from the assembly's state.
+import { actionById, keyLabel, runAction, type ActionContext } from '../../model/actions';
+import type { AssemblyActionName } from '../../model/actions/assembly';
+import type { AsmState } from '../store';
 import { JOINT_LABEL, JOINT_TYPES } from '../types';
-import {
-  allGrounded,
-  animateDefault,
-  groundSelection,
-  selectedOccs,
-  showAll,
-  toDrawing,
-  toggleBom,
-  toRender,
-} from './actions';
+import { allGrounded, selectedOccs } from './actions';
 import type { Btn, Col } from '../../widgets/ribbon';
+
+/**
+ * The button of the registry action `asm.{name}`: its label, icon and shortcut are the action's
+ * unless the tab gives its own (a label that counts or follows the selection); a click runs it.
+ */
+export function asmBtn(name: AssemblyActionName, fields: Partial<Btn> = {}, ctx: ActionContext = {}): Btn {
+  const id = `asm.${name}`;
+  const action = actionById(id);
+  if (!action) throw new Error(`no action ${id}`);
+  return {
+    icon: action.icon,
+    label: action.label,
+    ...(action.keys ? { key: keyLabel(action.keys[0]) } : {}),
+    action: id,
+    run: () => void runAction(id, { via: 'click', ...ctx }),
+    ...fields,
+  };
+}
 
 export interface TabPanel {
   title: string;
@@ -39,45 +39,30 @@ export function assemblePanels(s: Readout): TabPanel[] {
   const joining = tool?.kind === 'joint';
   const fewer = occs < 2;
   const outdated = s.outdated.length;
-  const jointBtn: Btn = {
-    icon: 'joint',
-    label: 'Joint',
-    key: 'J',
+  const jointBtn: Btn = asmBtn('joint', {
     img: 'asmJoint',
-    run: () => startJoint('rigid'),
     active: joining && !tool?.asBuilt,
     disabled: fewer,
     // a joint starts rigid from the main button whatever type was picked from the menu before
     fixed: true,
-    menu: JOINT_TYPES.map((type) => ({
-      icon: 'joint',
-      label: `${JOINT_LABEL[type]} Joint`,
-      img: 'asmJoint',
-      run: () => startJoint(type),
-      disabled: fewer,
-    })),
-  };
+    menu: JOINT_TYPES.map((type) =>
+      asmBtn('joint', { label: `${JOINT_LABEL[type]} Joint`, img: 'asmJoint', disabled: fewer }, { variant: type }),
+    ),
+  });
   return [
     {
       title: 'Component',
       cols: [
-        { icon: 'newComponent', label: 'New Component', img: 'asmNewComponent', run: newComponent },
-        { icon: 'insertPart', label: 'Insert Part', img: 'asmInsert', run: () => void insertPart() },
+        asmBtn('newComponent', { img: 'asmNewComponent' }),
+        asmBtn('insertPart', { img: 'asmInsert' }),
         [
-          {
-            icon: 'refresh',
+          asmBtn('update', {
             label: outdated ? `Update (${outdated})` : 'Update',
             img: 'asmUpdate',
-            run: () => void updateFromFile(),
             disabled: outdated === 0,
-          },
-          {
-            icon: 'copy',
-            label: 'Insert Another',
-            run: () => copyOccurrence(picked[0].id),
-            disabled: picked.length !== 1,
-          },
-          { icon: 'trash', label: 'Delete', run: deleteSelection, disabled: s.sel.length === 0 },
+          }),
+          asmBtn('insertAnother', { disabled: picked.length !== 1 }),
+          asmBtn('delete', { disabled: s.sel.length === 0 }),
         ],
       ],
     },
@@ -86,70 +71,36 @@ export function assemblePanels(s: Readout): TabPanel[] {
       cols: [
         jointBtn,
         [
-          {
-            icon: 'asBuilt',
-            label: 'As-built Joint',
-            img: 'asmAsBuilt',
-            run: () => startJoint('rigid', true),
-            active: joining && tool?.asBuilt === true,
-            disabled: fewer,
-          },
-          {
-            icon: 'drive',
-            label: 'Drive Joints',
-            img: 'asmDrive',
-            run: () => startDrive(),
-            active: tool?.kind === 'drive',
-          },
-          { icon: 'play', label: 'Animate', run: animateDefault },
+          asmBtn('asBuilt', { img: 'asmAsBuilt', active: joining && tool?.asBuilt === true, disabled: fewer }),
+          asmBtn('drive', { img: 'asmDrive', active: tool?.kind === 'drive' }),
+          asmBtn('animate'),
         ],
       ],
     },
     {
       title: 'Position',
       cols: [
-        {
-          icon: 'move',
-          label: 'Move',
-          key: 'M',
-          img: 'asmMove',
-          run: () => startMove(),
-          active: tool?.kind === 'move',
-          disabled: picked.length === 0,
-        },
+        asmBtn('move', { img: 'asmMove', active: tool?.kind === 'move', disabled: picked.length === 0 }),
         [
-          {
-            icon: 'ground',
+          asmBtn('ground', {
             label: allGrounded(s) ? 'Unground' : 'Ground',
             img: 'asmGround',
-            run: groundSelection,
             disabled: picked.length === 0,
-          },
-          { icon: 'eye', label: 'Show All', run: showAll },
+          }),
+          asmBtn('showAll'),
         ],
       ],
     },
     {
       title: 'Inspect',
       cols: [
-        { icon: 'bom', label: 'Bill of Materials', img: 'asmBom', run: toggleBom, active: tool?.kind === 'bom' },
-        {
-          icon: 'interference',
-          label: 'Interference',
-          img: 'asmInterference',
-          run: () => void checkInterference(),
-          active: tool?.kind === 'interference',
-          disabled: fewer,
-        },
+        asmBtn('bom', { img: 'asmBom', active: tool?.kind === 'bom' }),
+        asmBtn('interference', { img: 'asmInterference', active: tool?.kind === 'interference', disabled: fewer }),
       ],
     },
     {
       title: 'Output',
-      cols: [
-        { icon: 'drawing', label: 'Drawing', img: 'asmDrawing', run: toDrawing },
-        { icon: 'export', label: 'Export STEP', img: 'asmStep', run: () => void exportAssemblyStep() },
-        { icon: 'studio', label: 'Render', run: toRender },
-      ],
+      cols: [asmBtn('drawing', { img: 'asmDrawing' }), asmBtn('exportStep', { img: 'asmStep' }), asmBtn('render')],
     },
   ];
 }

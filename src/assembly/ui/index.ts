@@ -3,7 +3,7 @@
 // installs at start-up.
 export { AsmBrowser } from './AsmBrowser';
 export { AsmPanel } from './AsmPanel';
-export { assemblePanels } from './assembleTab';
+export { asmBtn, assemblePanels } from './assembleTab';
 export { AsmOverlay } from './AsmOverlay';
 export { JOINT_ICON } from './icons';
 export { ASM_TOOL_INFO } from './toolInfo';

@@ -1,29 +1,30 @@
 // The entries of the assembly's context menus: an occurrence's and a joint's in the browser, and
-// the 3D view's over an occurrence or over empty space. Each entry is a label and what it does;
-// the browser and the view draw them with the same menu.
-import { useStore } from '../../model/store';
+// the 3D view's over an occurrence or over empty space. Each entry is a label and the registry
+// action it runs on its occurrence, joint or component; the browser and the view draw them with
+// the same menu.
+import { runAction, type ActionContext } from '../../model/actions';
+import type { AssemblyActionName } from '../../model/actions/assembly';
 import { dofCount } from '../joints';
-import {
-  animateJoint,
-  breakLink,
-  copyOccurrence,
-  deleteSelection,
-  editInPlace,
-  editJoint,
-  insertPart,
-  newComponent,
-  setGrounded,
-  startDrive,
-  startJoint,
-  startMove,
-  toggleHidden,
-  toggleSuppressJoint,
-  updateFromFile,
-  type AsmState,
-} from '../store';
-import type { MenuLine, MenuLineItem } from '../../widgets/Menu';
+import type { AsmState } from '../store';
+import type { MenuLineItem } from '../../widgets/Menu';
 
-export type { MenuLine };
+/** A menu entry that also names the registry action it stands for. */
+export interface MenuItem extends MenuLineItem {
+  action: string;
+}
+
+export type MenuLine = MenuItem | 'separator';
+
+/** The entry of the registry action `id`, acting on what `ctx` names. */
+function entry(label: string, id: string, ctx: ActionContext = {}, danger = false): MenuItem {
+  return { label, action: id, run: () => void runAction(id, { via: 'menu', ...ctx }), ...(danger ? { danger } : {}) };
+}
+
+/** The entry of the assembly action `asm.{name}` on one occurrence, joint or component. */
+const on = (label: string, name: AssemblyActionName, target?: string): MenuItem =>
+  entry(label, `asm.${name}`, target === undefined ? {} : { target });
+
+const deleteEntry = (): MenuItem => entry('Delete', 'asm.delete', {}, true);
 
 type Readout = Pick<AsmState, 'doc' | 'outdated'>;
 
@@ -31,32 +32,33 @@ type Readout = Pick<AsmState, 'doc' | 'outdated'>;
  * The first entries for an occurrence: its file's for a linked part (the view's menu leaves the
  * update to the browser), else Edit in Place.
  */
-function openEntries(s: Readout, occId: string, inView: boolean): MenuLineItem[] {
+function openEntries(s: Readout, occId: string, inView: boolean): MenuItem[] {
   const occ = s.doc?.occurrences.find((o) => o.id === occId);
   const comp = occ && s.doc?.components.find((c) => c.id === occ.comp);
   if (!comp) return [];
-  if (!comp.source) return [{ label: 'Edit in Place', run: () => editInPlace(occId) }];
-  const path = comp.source.path;
-  const entries: MenuLineItem[] = [{ label: 'Open Part', run: () => void useStore.getState().openFileAt(path) }];
-  if (!inView && s.outdated.includes(comp.id))
-    entries.push({ label: 'Update from File', run: () => void updateFromFile([comp.id]) });
-  entries.push({ label: 'Break Link', run: () => breakLink(comp.id) });
+  if (!comp.source) return [on('Edit in Place', 'editInPlace', occId)];
+  const entries: MenuItem[] = [on('Open Part', 'openPart', occId)];
+  if (!inView && s.outdated.includes(comp.id)) entries.push(on('Update from File', 'update', comp.id));
+  entries.push(on('Break Link', 'breakLink', comp.id));
   return entries;
 }
 
-/** The browser's menu of an occurrence; `rename` opens its name field. */
+/**
+ * The browser's menu of an occurrence; `rename` opens its name field, which renames through the
+ * same action.
+ */
 export function occMenu(s: Readout, occId: string, rename: () => void): MenuLine[] {
   const occ = s.doc?.occurrences.find((o) => o.id === occId);
   if (!occ) return [];
   return [
     ...openEntries(s, occId, false),
-    { label: 'Rename', run: rename },
-    { label: occ.grounded ? 'Unground' : 'Ground', run: () => setGrounded(occId, !occ.grounded) },
-    { label: 'Move', run: () => startMove([occId]) },
-    { label: 'Insert Another', run: () => copyOccurrence(occId) },
-    { label: occ.hidden ? 'Show' : 'Hide', run: () => toggleHidden(occId) },
+    { label: 'Rename', action: 'asm.rename', run: rename },
+    on(occ.grounded ? 'Unground' : 'Ground', 'ground', occId),
+    on('Move', 'move', occId),
+    on('Insert Another', 'insertAnother', occId),
+    on(occ.hidden ? 'Show' : 'Hide', 'hide', occId),
     'separator',
-    { label: 'Delete', run: deleteSelection, danger: true },
+    deleteEntry(),
   ];
 }
 
@@ -66,17 +68,12 @@ export function jointMenu(s: Readout, jointId: string, rename: () => void): Menu
   if (!joint) return [];
   const moves = dofCount(joint) > 0;
   return [
-    { label: 'Edit Joint', run: () => editJoint(jointId) },
-    ...(moves
-      ? [
-          { label: 'Drive Joint', run: () => startDrive(jointId) },
-          { label: 'Animate Joint', run: () => animateJoint(jointId) },
-        ]
-      : []),
-    { label: 'Rename', run: rename },
-    { label: joint.suppressed ? 'Unsuppress' : 'Suppress', run: () => toggleSuppressJoint(jointId) },
+    on('Edit Joint', 'editJoint', jointId),
+    ...(moves ? [on('Drive Joint', 'drive', jointId), on('Animate Joint', 'animate', jointId)] : []),
+    { label: 'Rename', action: 'asm.rename', run: rename },
+    on(joint.suppressed ? 'Unsuppress' : 'Suppress', 'suppressJoint', jointId),
     'separator',
-    { label: 'Delete', run: deleteSelection, danger: true },
+    deleteEntry(),
   ];
 }
 
@@ -85,20 +82,20 @@ export function viewMenu(s: Readout, occId: string | null): MenuLine[] {
   const occ = occId ? s.doc?.occurrences.find((o) => o.id === occId) : undefined;
   if (!occ) {
     return [
-      { label: 'New Component', run: newComponent },
-      { label: 'Insert Part', run: () => void insertPart() },
-      { label: 'Joint', run: () => startJoint('rigid') },
-      { label: 'Zoom All', run: () => useStore.getState().requestView('fit') },
+      on('New Component', 'newComponent'),
+      on('Insert Part', 'insertPart'),
+      on('Joint', 'joint'),
+      entry('Zoom All', 'view.zoomAll'),
     ];
   }
   return [
     ...openEntries(s, occ.id, true),
-    { label: 'Joint', run: () => startJoint('rigid') },
-    { label: 'Move', run: () => startMove([occ.id]) },
-    { label: occ.grounded ? 'Unground' : 'Ground', run: () => setGrounded(occ.id, !occ.grounded) },
-    { label: 'Insert Another', run: () => copyOccurrence(occ.id) },
-    { label: 'Hide', run: () => toggleHidden(occ.id) },
+    on('Joint', 'joint'),
+    on('Move', 'move', occ.id),
+    on(occ.grounded ? 'Unground' : 'Ground', 'ground', occ.id),
+    on('Insert Another', 'insertAnother', occ.id),
+    on('Hide', 'hide', occ.id),
     'separator',
-    { label: 'Delete', run: deleteSelection, danger: true },
+    deleteEntry(),
   ];
 }

@@ -7,12 +7,14 @@ import { act } from 'react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { AssembleTab } from '../../components/ribbon/AssemblyTabs';
 import { click, mount, press, unmountAll } from '../../widgets/testing/dom';
+import { registerEnvironment } from '../../model/input';
 import { installFileOperations, useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { chain, rot, shift } from '../mat4';
 import { emptyAsm, useAsm } from '../state';
 import type { AsmDoc, M4, Occurrence } from '../types';
 import { setAsmMenu } from '../viewport';
+import { assemblyEnvironment } from '../viewport/environment';
 import { AsmBrowser, AsmOverlay, AsmPanel } from '.';
 import { LINKED_MATERIAL_TIP } from './OccProps';
 import { eulerXYZ, positionTexts } from './placement';
@@ -43,6 +45,8 @@ const button = (host: HTMLElement, label: string) => buttons(host).find((b) => b
 const menuLabels = () => [...document.querySelectorAll('.asm-menu .ctx-item')].map((b) => b.textContent);
 
 beforeAll(() => {
+  // the buttons and menu entries run the registry's actions, which reach the assembly through its registration
+  registerEnvironment(assemblyEnvironment);
   installFileOperations({
     newDesign: () => {},
     open: async () => {},

@@ -12,6 +12,7 @@ import { cameraLayer } from '../camera';
 import { setOverlayFn } from '../hooks';
 import { assemblyUndoTarget } from '../install';
 import { useAsm } from '../state';
+import { assemblyActions } from '../ui/run';
 import { GHOSTS_NAME } from './ghosts';
 import { clearGroup } from './groups';
 import { asmKey } from './keys';
@@ -92,6 +93,7 @@ export const assemblyEnvironment: Environment<Scene> = {
   pointerFirst: true,
   pointer: routeAsmPointer,
   sceneLayer: assemblyLayer,
+  actions: assemblyActions,
   leave: () => {
     resetPointer();
     viewState.snap = null;

@@ -10,7 +10,7 @@ import { commitAsm, setLive } from '../history';
 import { mul, translation } from '../mat4';
 import { dragSolve, solve } from '../solve';
 import { editInPlace, moveBy, okTool, pickAsBuiltOcc, pickJointOrigin, selectAsm } from '../store';
-import { useAsm } from '../state';
+import { hoverAsm, useAsm } from '../state';
 import { DOFS, type AsmDoc, type V3 } from '../types';
 import { atTop, occAt, picksOcc, picksSnap, toolView, viewState } from './shared';
 import { forgetSnap, snapAt } from './snapAt';
@@ -70,7 +70,7 @@ const cancelFrame = (id: number) =>
 function setHover(occ: string | null): void {
   const now = useAsm.getState().hover;
   if ((now?.id ?? null) === occ && (occ === null || now?.kind === 'occ')) return;
-  useAsm.setState({ hover: occ ? { kind: 'occ', id: occ } : null });
+  hoverAsm(occ);
   drawAsmOverlay();
 }
 
@@ -357,7 +357,7 @@ function up(e: PointerLike, view: AsmView): boolean {
 function leave(): boolean {
   viewState.snap = null;
   setAsmTip(null);
-  if (useAsm.getState().hover) useAsm.setState({ hover: null });
+  if (useAsm.getState().hover) hoverAsm(null);
   drawAsmOverlay();
   return true;
 }

@@ -2,15 +2,13 @@
 // card over the bottom right corner. Mounting it schedules the quiet check 4 s after start.
 import { useEffect, type ReactNode } from 'react';
 import { Icon } from '../../widgets/Icon';
-import { UPDATE_TEXT, useUpdate } from './store';
+import { UPDATE_TEXT, updateBanner, useUpdate } from './store';
 import { checkForUpdates, installUpdate } from './update';
 import './updateBanner.css';
 
 export const FIRST_CHECK_DELAY_MS = 4000;
 
-function hide(): void {
-  useUpdate.setState({ phase: 'hidden' });
-}
+const hide = updateBanner.hide;
 
 async function tryAgain(): Promise<void> {
   await checkForUpdates(true);

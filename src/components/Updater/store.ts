@@ -31,6 +31,18 @@ export const INITIAL_UPDATE: UpdateState = {
 
 export const useUpdate = create<UpdateState>(() => ({ ...INITIAL_UPDATE }));
 
+/** The banner's changes, by name: nothing else writes its state. */
+export const updateBanner = {
+  /** a check found a newer version */
+  found: (found: Pick<UpdateState, 'current' | 'version' | 'notes'>): void =>
+    useUpdate.setState({ phase: 'available', ...found, error: '' }),
+  downloadStarts: (): void => useUpdate.setState({ phase: 'downloading', got: 0, total: null, error: '' }),
+  progress: (got: number, total: number | null, phase: UpdatePhase): void => useUpdate.setState({ got, total, phase }),
+  installing: (): void => useUpdate.setState({ phase: 'installing' }),
+  failed: (error: string): void => useUpdate.setState({ phase: 'error', error }),
+  hide: (): void => useUpdate.setState({ phase: 'hidden' }),
+};
+
 /** A byte count in megabytes: one decimal below 10 MB, none from there on. */
 export function mb(bytes: number): string {
   const megabytes = bytes / 1_000_000;

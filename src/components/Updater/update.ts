@@ -4,7 +4,7 @@ import { hasKernel, invoke, listen } from '../../kernel/bridge';
 import { ask } from '../../kernel/dialogs';
 import { useStore } from '../../model/store';
 import { unsavedDocuments } from '../docs';
-import { installing, progressPhase, unsavedQuestion, UPDATE_TEXT, useUpdate } from './store';
+import { installing, progressPhase, unsavedQuestion, UPDATE_TEXT, updateBanner, useUpdate } from './store';
 
 interface CheckResult {
   current: string;
@@ -43,12 +43,10 @@ export async function checkForUpdates(manual = false): Promise<void> {
     }
     // an install that started meanwhile keeps its banner
     if (installing(useUpdate.getState().phase)) return;
-    useUpdate.setState({
-      phase: 'available',
+    updateBanner.found({
       current: answer.current,
       version: answer.available.version,
       notes: (answer.available.notes ?? '').trim(),
-      error: '',
     });
     // unattended only when nothing would be lost; otherwise the question comes first
     if (answer.auto) void installUpdate(unsavedDocuments().length === 0);
@@ -73,18 +71,18 @@ export async function installUpdate(skipAsk = false): Promise<void> {
     });
     if (!confirmed) return;
   }
-  useUpdate.setState({ phase: 'downloading', got: 0, total: null, error: '' });
+  updateBanner.downloadStarts();
   const stop = listen('update-progress', (payload) => {
     if (!Array.isArray(payload)) return;
     const [got, total] = payload as [number, number | null];
-    useUpdate.setState({ got, total, phase: progressPhase(got, total) });
+    updateBanner.progress(got, total, progressPhase(got, total));
   });
   try {
     await invoke('update_install');
-    useUpdate.setState({ phase: 'installing' });
+    updateBanner.installing();
     await invoke('update_restart');
   } catch (error) {
-    useUpdate.setState({ phase: 'error', error: errorText(error) });
+    updateBanner.failed(errorText(error));
   } finally {
     stop();
   }

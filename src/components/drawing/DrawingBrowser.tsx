@@ -1,7 +1,7 @@
 // The left column of the drawing: its sheets, the views of the shown one, and a short help.
 import type { ReactNode } from 'react';
 import { scaleText } from '../../drawing/geom';
-import { useDrawing } from '../../drawing/store';
+import { drawingEdits, useDrawing } from '../../drawing/store';
 import { Icon } from '../../widgets/Icon';
 
 export function DrawingBrowser(): ReactNode {
@@ -14,10 +14,7 @@ export function DrawingBrowser(): ReactNode {
       </div>
       {sheets.map((s, i) => (
         <div key={s.id}>
-          <button
-            className={`drawing-row${i === active ? ' on' : ''}`}
-            onClick={() => useDrawing.setState({ active: i, selected: null })}
-          >
+          <button className={`drawing-row${i === active ? ' on' : ''}`} onClick={() => drawingEdits.showSheet(i)}>
             <Icon name="drawing" size={14} /> {`${s.name} · ${s.paper}`}
           </button>
           {i === active &&
@@ -25,7 +22,7 @@ export function DrawingBrowser(): ReactNode {
               <button
                 key={v.id}
                 className={`drawing-row sub${v.id === selected ? ' on' : ''}`}
-                onClick={() => useDrawing.setState({ selected: v.id })}
+                onClick={() => drawingEdits.select(v.id)}
               >
                 <Icon name={v.kind === 'section' ? 'split' : v.kind === 'flat' ? 'sheet' : 'projected'} size={14} />{' '}
                 {v.kind === 'section' ? `Section ${v.name}` : v.name} <span>({scaleText(v.scale)})</span>

@@ -5,7 +5,7 @@ import { drawingActions } from '../../drawing/actions';
 import { PAPER_THEMES } from '../../drawing/export/themes';
 import { drawingExtras } from '../../drawing/extras';
 import { ORIENT, PAPER_SIZES, SCALES, scaleText } from '../../drawing/geom';
-import { useDrawing, type DrawTool } from '../../drawing/store';
+import { drawingEdits, useDrawing, type DrawTool } from '../../drawing/store';
 import type { PaperTheme } from '../../model/options';
 import { useStore } from '../../model/store';
 import type { DrawingSheet } from '../../model/types';
@@ -149,7 +149,7 @@ function SheetCard({ sheet }: { sheet: DrawingSheet }): ReactNode {
           value={sheet.projection ?? projection}
           onChange={(e) => {
             const p = e.target.value as 'first' | 'third';
-            useDrawing.setState({ projection: p });
+            drawingEdits.setProjection(p);
             drawingActions.setSheet({ projection: p });
           }}
         >

@@ -5,7 +5,7 @@ import { useEffect, type ReactNode } from 'react';
 import { drawingActions } from '../../drawing/actions';
 import { activeSheet, useDrawing } from '../../drawing/store';
 import '../../styles/drawing.css';
-import { freshCanvas, useCanvas } from '../../drawing/canvas';
+import { canvasActions } from '../../drawing/canvas';
 import { DrawingBrowser } from './DrawingBrowser';
 import { DrawingProps } from './DrawingProps';
 import { SheetCanvas } from './SheetCanvas';
@@ -15,15 +15,15 @@ export function DrawingWorkspace(): ReactNode {
   useEffect(() => {
     drawingActions.ensureSheet();
     void drawingActions.refresh();
-    const orient = (e: Event) => useCanvas.setState({ baseOrient: String((e as CustomEvent).detail) });
+    const orient = (e: Event) => canvasActions.setBaseOrient(String((e as CustomEvent).detail));
     window.addEventListener('plovex:baseOrient', orient);
     const unsub = useDrawing.subscribe((s, p) => {
-      if (s.tool !== p.tool) useCanvas.setState({ projDrag: null, drag: null });
+      if (s.tool !== p.tool) canvasActions.endDrags();
     });
     return () => {
       window.removeEventListener('plovex:baseOrient', orient);
       unsub();
-      useCanvas.setState(freshCanvas());
+      canvasActions.reset();
     };
   }, []);
   return (

@@ -2,10 +2,10 @@
 import type { ReactNode } from 'react';
 import { drawingActions } from '../../drawing/actions';
 import type { V2 } from '../../model/types';
-import { useCanvas } from '../../drawing/canvas';
+import { canvasActions } from '../../drawing/canvas';
 
 export function NoteInput({ at, W, H }: { at: V2; W: number; H: number }): ReactNode {
-  const close = () => useCanvas.setState({ noteAt: null });
+  const close = () => canvasActions.openNote(null);
   return (
     <input
       className="drawing-note-input"

@@ -9,11 +9,11 @@ import { scaleText, sheetSize } from '../../drawing/geom';
 import { drawingBurst, newDrawingDrag } from '../../drawing/history';
 import { circleAt, dimKind, localOf, noteAt, sheetBox, sheetOf, snap, viewAt } from '../../drawing/hit';
 import { projectedSpec, projectionOf, viewSize } from '../../drawing/rules';
-import { activeSheet, useDrawing } from '../../drawing/store';
+import { activeSheet, drawingEdits, useDrawing } from '../../drawing/store';
 import { activeFeatures, useStore } from '../../model/store';
 import { threadNote } from '../../drawing/threadNote';
 import type { DrawingSheet, V2 } from '../../model/types';
-import { useCanvas } from '../../drawing/canvas';
+import { canvasActions, useCanvas } from '../../drawing/canvas';
 import { toolHint } from './hints';
 import { NoteInput } from './NoteInput';
 
@@ -46,7 +46,7 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
     newDrawingDrag();
     const screen: V2 = [e.clientX, e.clientY];
     if (e.button === 1 || e.button === 2 || (e.button === 0 && e.altKey)) {
-      useCanvas.setState({ drag: { kind: 'pan', id: '', start: [0, 0], orig: c.pan, screen } });
+      canvasActions.startDrag({ kind: 'pan', id: '', start: [0, 0], orig: c.pan, screen });
       (e.target as Element).setPointerCapture?.(e.pointerId);
       return;
     }
@@ -56,30 +56,26 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
     const hook = drawingExtras.down?.(sheet, d.lines, p);
     if (hook === true) return;
     if (hook) {
-      useDrawing.setState({ selected: hook.id });
-      useCanvas.setState({ drag: { kind: 'ext', id: hook.id, start: p, orig: hook.orig, screen } });
+      drawingEdits.select(hook.id);
+      canvasActions.startDrag({ kind: 'ext', id: hook.id, start: p, orig: hook.orig, screen });
       return;
     }
     const view = viewAt(sheet, d.lines, p);
     switch (d.tool) {
       case 'base': {
         const id = drawingActions.placeBase(p, c.baseOrient);
-        if (id) useDrawing.setState({ tool: 'projected', pending: { parent: id } });
+        if (id) drawingEdits.projectFrom(id);
         return;
       }
       case 'projected':
         if (view) {
-          useDrawing.setState({ pending: { parent: view.id }, selected: view.id });
-          useCanvas.setState({ projDrag: { parent: view.id, screen } });
+          drawingEdits.setPending({ parent: view.id }, view.id);
+          canvasActions.startProjDrag({ parent: view.id, screen });
         } else if (d.pending?.parent && onPaper(p)) drawingActions.placeProjected(d.pending.parent, p);
         return;
       case 'section':
         if (!d.pending?.cut) {
-          if (view)
-            useDrawing.setState({
-              pending: { cut: { view: view.id, p: localOf(view, d.lines, p) } },
-              selected: view.id,
-            });
+          if (view) drawingEdits.setPending({ cut: { view: view.id, p: localOf(view, d.lines, p) } }, view.id);
         } else {
           drawingActions.placeSection(d.pending.cut.view, d.pending.cut.p, p);
           d.setTool('select');
@@ -90,17 +86,17 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
       case 'note':
         // the press must not take the focus from the field it opens
         e.preventDefault();
-        useCanvas.setState({ noteAt: p });
+        canvasActions.openNote(p);
         return;
       default: {
         const note = noteAt(sheet, p);
         if (note) {
-          useDrawing.setState({ selected: note.id });
-          useCanvas.setState({ drag: { kind: 'note', id: note.id, start: p, orig: [note.x, note.y], screen } });
+          drawingEdits.select(note.id);
+          canvasActions.startDrag({ kind: 'note', id: note.id, start: p, orig: [note.x, note.y], screen });
           return;
         }
-        useDrawing.setState({ selected: view?.id ?? null });
-        if (view) useCanvas.setState({ drag: { kind: 'view', id: view.id, start: p, orig: [view.x, view.y], screen } });
+        drawingEdits.select(view?.id ?? null);
+        if (view) canvasActions.startDrag({ kind: 'view', id: view.id, start: p, orig: [view.x, view.y], screen });
       }
     }
   }
@@ -132,13 +128,13 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
         });
         return;
       }
-      useDrawing.setState({ pending: { a: { view: view.id, p: snapped } } });
+      drawingEdits.setPending({ a: { view: view.id, p: snapped } });
       return;
     }
     const view = sheet.views.find((v) => v.id === pend.a!.view);
-    if (!view) return useDrawing.setState({ pending: null });
+    if (!view) return drawingEdits.setPending(null);
     if (!pend.b) {
-      useDrawing.setState({ pending: { ...pend, b: snap(view, d.lines[view.id], localOf(view, d.lines, p)) } });
+      drawingEdits.setPending({ ...pend, b: snap(view, d.lines[view.id], localOf(view, d.lines, p)) });
       return;
     }
     const A = sheetOf(view, d.lines, pend.a.p);
@@ -149,17 +145,17 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
     const n: V2 = [-dir[1] / l, dir[0] / l];
     const offset = (p[0] - A[0]) * n[0] + (p[1] - A[1]) * n[1];
     drawingActions.addDim({ view: view.id, kind, a: pend.a.p, b: pend.b, offset });
-    useDrawing.setState({ pending: null });
+    drawingEdits.setPending(null);
   }
 
   function move(e: ReactPointerEvent): void {
     const p = toPoint(e);
-    useCanvas.setState({ cursor: p });
+    canvasActions.pointAt(p);
     const drag = c.drag;
     if (!drag) return;
     const dxs = e.clientX - drag.screen[0];
     const dys = e.clientY - drag.screen[1];
-    if (drag.kind === 'pan') return useCanvas.setState({ pan: [drag.orig[0] + dxs, drag.orig[1] + dys] });
+    if (drag.kind === 'pan') return canvasActions.panTo([drag.orig[0] + dxs, drag.orig[1] + dys]);
     const to: V2 = [drag.orig[0] + p[0] - drag.start[0], drag.orig[1] + p[1] - drag.start[1]];
     if (drag.kind === 'ext') drawingExtras.drag?.(drag.id, to);
     else if (drag.kind === 'view') drawingActions.moveView(drag.id, to);
@@ -174,7 +170,7 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
 
   function up(e: ReactPointerEvent): void {
     const pd = c.projDrag;
-    useCanvas.setState({ drag: null, projDrag: null });
+    canvasActions.endDrags();
     if (!pd) return;
     const p = toPoint(e);
     const far = Math.hypot(e.clientX - pd.screen[0], e.clientY - pd.screen[1]) >= 6;
@@ -190,7 +186,7 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
     const k = k1 / k0;
     const mx = e.clientX - (box.left + box.width / 2);
     const my = e.clientY - (box.top + box.height / 2);
-    useCanvas.setState({ zoom: k1, pan: [mx - (mx - c.pan[0]) * k, my - (my - c.pan[1]) * k] });
+    canvasActions.zoomTo(k1, [mx - (mx - c.pan[0]) * k, my - (my - c.pan[1]) * k]);
   }
 
   const sel = sheet.views.find((v) => v.id === d.selected);
@@ -276,7 +272,7 @@ export function SheetCanvas({ sheet }: { sheet: DrawingSheet }): ReactNode {
           onPointerDown={down}
           onPointerMove={move}
           onPointerUp={up}
-          onPointerCancel={() => useCanvas.setState({ drag: null, projDrag: null })}
+          onPointerCancel={canvasActions.endDrags}
         >
           {selBox && (
             <rect

@@ -335,7 +335,7 @@ function EditCard() {
           label="Selection filter"
           value={s.filter}
           options={FILTERS}
-          onChange={(filter) => useForm.setState({ filter })}
+          onChange={formActions.setFilter}
           small
         />
         {counts.length ? (
@@ -361,7 +361,7 @@ function EditCard() {
                 ['auto', 'Face normal'],
                 ['world', 'World'],
               ]}
-              onChange={(space) => useForm.setState({ space })}
+              onChange={formActions.setSpace}
               small
             />
           </>

@@ -32,7 +32,7 @@ export function offerFirst(e: KeyboardEvent): void {
 }
 
 function pressOf(e: KeyboardEvent): KeyPress {
-  return { key: e.key, ctrlKey: e.ctrlKey, altKey: e.altKey, shiftKey: e.shiftKey };
+  return { key: e.key, code: e.code, ctrlKey: e.ctrlKey, altKey: e.altKey, shiftKey: e.shiftKey };
 }
 
 /** Routes one key press of the window to the action it stands for now. */

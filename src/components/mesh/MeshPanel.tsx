@@ -1,6 +1,7 @@
 // The mesh panel: the selected mesh's live triangle and hole counts, the running operation, the
 // fit waiting for its click, and the parameters of the mesh operations.
 import { useMemo } from 'react';
+import { meshActions } from '../../mesh/actions';
 import { holeCount, meshStats } from '../../mesh/ops';
 import { selectedEntry, useMesh, type PlaneAxis } from '../../mesh/store';
 import { NumField } from '../../widgets/fields/NumField';
@@ -42,7 +43,7 @@ export function MeshPanel() {
       {fit ? (
         <div className="mesh-row">
           <span className="mesh-hint">{FIT_TEXT[fit]} · Esc cancels</span>
-          <button type="button" className="mesh-btn" onClick={() => useMesh.setState({ fit: null })}>
+          <button type="button" className="mesh-btn" onClick={meshActions.cancelFit}>
             Cancel
           </button>
         </div>

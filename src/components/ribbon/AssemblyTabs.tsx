@@ -1,7 +1,7 @@
 // The ribbon's Assemble tab at the assembly's top level, drawn from the panels the assembly
 // describes, and its Component tab while a component is edited in place.
-import { exitEdit, useAsm } from '../../assembly/store';
-import { assemblePanels } from '../../assembly/ui';
+import { useAsm } from '../../assembly/store';
+import { asmBtn, assemblePanels } from '../../assembly/ui';
 import { Panel } from './Panel';
 
 export function AssembleTab() {
@@ -20,5 +20,5 @@ export function AssembleTab() {
 
 export function ComponentTab() {
   const name = useAsm((s) => s.doc?.occurrences.find((o) => o.id === s.editing)?.name ?? '');
-  return <Panel title={`Editing ${name}`} cols={[{ icon: 'exit', label: 'Return to Assembly', run: exitEdit }]} />;
+  return <Panel title={`Editing ${name}`} cols={[asmBtn('exitEdit')]} />;
 }

@@ -146,7 +146,8 @@ export function RibbonButton({ btn, large }: { btn: Btn; large: boolean }) {
           <div className="menu rb-drop" role="menu" ref={drop} style={{ left: dropAt.x, top: dropAt.y }}>
             {live.menu.map((b) => (
               <MenuEntry
-                key={b.action ?? b.label}
+                // variants may share an action and differ in what they pass it (the joint types)
+                key={`${b.action ?? ''} ${b.label}`}
                 btn={b}
                 onChosen={() => {
                   setDropAt(null);

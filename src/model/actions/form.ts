@@ -21,6 +21,7 @@ export type FormActionName =
   | 'fillHole'
   | 'weld'
   | 'delete'
+  | 'selectAll'
   | 'crease'
   | 'uncrease'
   | 'flatten'
@@ -57,6 +58,9 @@ const form = (
   },
 });
 
+/** An action with its shortcuts, live while the form environment shows. */
+const keyed = (action: UserAction, keys: readonly string[]): UserAction => ({ ...action, keys, scope: 'form' });
+
 export const FORM_ACTIONS: readonly UserAction[] = [
   form('box', 'Box', 'fBox'),
   form('plane', 'Plane', 'fPlane'),
@@ -71,7 +75,8 @@ export const FORM_ACTIONS: readonly UserAction[] = [
   form('bridge', 'Bridge', 'fBridge'),
   form('fillHole', 'Fill Hole', 'fFillHole'),
   form('weld', 'Weld Vertices', 'fWeld'),
-  form('delete', 'Delete', 'trash'),
+  keyed(form('delete', 'Delete', 'trash'), ['Delete', 'Backspace']),
+  keyed(form('selectAll', 'Select All', 'select', 'none'), ['Mod+A']),
   form('crease', 'Crease', 'fCrease'),
   form('uncrease', 'Uncrease', 'fUncrease'),
   form('flatten', 'Flatten', 'fFlatten'),
@@ -79,7 +84,8 @@ export const FORM_ACTIONS: readonly UserAction[] = [
   form('mirrorY', 'Mirror Y', 'fSymmetry'),
   form('mirrorZ', 'Mirror Z', 'fSymmetry'),
   form('clearSymmetry', 'Clear Symmetry', 'fNoSymmetry'),
-  form('boxDisplay', 'Box Display', 'fDisplay', 'none'),
-  form('smoothDisplay', 'Smooth Display', 'fDisplay', 'none'),
+  // by key position: Alt with the first and the third key of the digit row
+  keyed(form('boxDisplay', 'Box Display', 'fDisplay', 'none'), ['Alt+1']),
+  keyed(form('smoothDisplay', 'Smooth Display', 'fDisplay', 'none'), ['Alt+3']),
   form('finish', 'Finish Form', 'fFinish', 'commit'),
 ];

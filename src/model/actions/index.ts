@@ -4,6 +4,7 @@
 // however it was reached.
 import { useStore, type StoreState } from '../store';
 import type { FeatureType } from '../types';
+import { ASSEMBLY_ACTIONS } from './assembly';
 import { BODY_VISIBILITY_ACTIONS } from './bodies';
 import { BODY_ACTIONS } from './bodyKinds';
 import { DRAWING_ACTIONS } from './drawing';
@@ -54,6 +55,7 @@ export const ACTIONS: readonly UserAction[] = [
   ...DRAWING_ACTIONS,
   ...MESH_ACTIONS,
   ...FORM_ACTIONS,
+  ...ASSEMBLY_ACTIONS,
 ];
 
 /**

@@ -2,23 +2,29 @@
 // scopes are live in a given state. One key may mean different things in different scopes (R is
 // Revolve in the model and Rectangle in a sketch); a press goes to the first live scope that binds
 // it, in the order `keyScopes` gives, which mirrors the order in which the frame routes keys.
+import { activeEnvironment } from '../input';
 import type { StoreState } from '../store';
 
 /**
  * Where a shortcut applies:
  * - app: everywhere, drawings included (Mod chords and the Ctrl+digit display styles);
  * - drawing: the drawing environment, which takes every other key;
+ * - assembly: an assembly shown at its top level, which leaves only the view's keys to the rest;
+ * - form: the form environment, before every other scope but the app's;
  * - measure, render, command: while a measurement runs, in the render studio, while a command
  *   runs or a sketch plane is being picked;
  * - sketch: while a 2D sketch is open;
  * - view: everywhere but in drawings;
  * - model: part modelling at rest (no command, no sketch, not in the render studio).
  */
-export type KeyScope = 'app' | 'drawing' | 'measure' | 'render' | 'command' | 'sketch' | 'view' | 'model';
+export type KeyScope =
+  'app' | 'drawing' | 'assembly' | 'form' | 'measure' | 'render' | 'command' | 'sketch' | 'view' | 'model';
 
 export const KEY_SCOPES: readonly KeyScope[] = [
   'app',
   'drawing',
+  'assembly',
+  'form',
   'measure',
   'render',
   'command',
@@ -30,7 +36,11 @@ export const KEY_SCOPES: readonly KeyScope[] = [
 /** The live scopes, the one that gets a key first at the front. */
 export function keyScopes(s: StoreState): KeyScope[] {
   if (s.env === 'drawing') return ['app', 'drawing'];
+  // the environment that owns the input now; the assembly's and the form's shortcuts live with it
+  const owner = activeEnvironment(s)?.id;
+  if (owner === 'assembly') return ['app', 'assembly', 'view'];
   const scopes: KeyScope[] = ['app'];
+  if (owner === 'form') scopes.push('form');
   if (s.measure) scopes.push('measure');
   if (s.env === 'render') scopes.push('render');
   if (s.command || s.pickingSketchPlane) scopes.push('command');
@@ -119,6 +129,8 @@ export function physicalChord(chord: string): string {
 /** What a key press carries, as the browser reports it. */
 export interface KeyPress {
   key: string;
+  /** the key's position on the keyboard ("Digit1"), whatever the layout prints on it */
+  code?: string;
   ctrlKey?: boolean;
   metaKey?: boolean;
   altKey?: boolean;
@@ -128,10 +140,12 @@ export interface KeyPress {
 /**
  * The chords a key press may stand for, the most specific first. Ctrl without Cmd is both "Ctrl"
  * and "Mod"; plain letters are matched whatever their case, so Shift+E also finds "E" when
- * nothing binds Shift+E.
+ * nothing binds Shift+E; Alt with a key of the digit row is that digit.
  */
 export function chordsOf(press: KeyPress): string[] {
-  const key = keyName(press.key);
+  // Alt with a digit goes by the key's position: layouts print other signs on the digit row
+  const digit = press.altKey ? /^Digit([0-9])$/.exec(press.code ?? '')?.[1] : undefined;
+  const key = digit ?? keyName(press.key);
   if (!key) return [];
   const tail = [press.altKey ? 'Alt' : '', press.shiftKey ? 'Shift' : ''].filter(Boolean);
   const chord = (mods: string[]) => [...mods, ...tail, key].join('+');

@@ -51,6 +51,10 @@ export interface ActionContext {
   body?: number;
   /** typed text, for renaming */
   text?: string;
+  /** what an environment's menu entry acts on: an occurrence, a joint or a component of an assembly */
+  target?: string;
+  /** the variant picked from a split button's drop-down (a joint type) */
+  variant?: string;
   /** the system asks for a light appearance (for the "system" theme) */
   prefersLight?: boolean;
 }

@@ -230,38 +230,23 @@ describe('start checks', () => {
 });
 
 describe('edit pick modes', () => {
-  it('has the 29 entries of the kinds that pick when edited', () => {
-    expect(PICK_OF).toEqual({
-      sketch3d: 'point3d',
-      extrude: 'region',
-      revolve: 'region',
-      loft: 'region',
-      sweep: 'region',
-      patch: 'region',
-      stitch: 'face',
-      pipe: 'path',
-      coil: 'region',
-      rib: 'path',
-      emboss: 'region',
-      fillet: 'edge',
-      chamfer: 'edge',
-      shell: 'face',
-      draft: 'face',
-      thread: 'cylinder',
-      split: 'plane',
-      thicken: 'face',
-      deleteFace: 'face',
-      hole: 'facePoint',
-      mirror: 'plane',
-      smFace: 'region',
-      smFlange: 'edge',
-      smContour: 'path',
-      smLoft: 'path',
-      smCut: 'region',
-      workPlane: 'plane',
-      workAxis: 'axisRef',
-      workPoint: 'point3d',
+  it('starts editing each kind with the pick mode a new command of that kind starts with', () => {
+    // a body move's bodies and a circular pattern's axis are picked once, as they are made; a 3D
+    // sketch is edited by moving its points
+    const otherwise: Partial<Record<CommandKind, string>> = {
+      moveBody: 'none',
+      patternCirc: 'none',
+      sketch3d: 'edit3d',
+    };
+    const wrong = COMMAND_KINDS.flatMap((kind) => {
+      const { draft, pick } = defaultDraft(kind, ctx(), 'mm');
+      const want = otherwise[kind] ?? pick;
+      return editPick(draft) === want ? [] : [`${kind}: ${editPick(draft)}, not ${want}`];
     });
+    expect(wrong).toEqual([]);
+    // 29 kinds pick something when edited, each with a pick mode of its own command
+    expect(Object.keys(PICK_OF)).toHaveLength(29);
+    for (const [kind, mode] of Object.entries(PICK_OF)) expect(mode, kind).not.toBe('none');
   });
 
   it('edits surfaces by their curves, 3D sketches by moving points and three-point planes by their points', () => {

@@ -21,7 +21,7 @@ import { useStore } from '../model/store';
 import { followProjected3d, followSketchModel } from '../sketch/editor/follow';
 import { sketchHooks } from '../sketch/editor/hooks';
 import { remapDependants } from '../sketch/editor/session';
-import { startViewBinding } from '../viewport/binding';
+import { startViewBinding, viewDocumentPart } from '../viewport/binding';
 import { shownBodyTransforms } from '../viewport/view/bodyPoses';
 import { installCloseGuard } from './closeGuard';
 import type { WorkbenchParts } from './compose';
@@ -43,7 +43,7 @@ function startAssemblyParts(): () => void {
 export const WORKBENCH: Partial<WorkbenchParts> = {
   meshProvider,
   environments: ENVIRONMENTS,
-  documentParts: [assemblyDocumentPart],
+  documentParts: [assemblyDocumentPart, viewDocumentPart],
   assembly: startAssemblyParts,
   assemblyDrawing: installAsmDrawing,
   toolTexts: [ASM_TOOL_INFO, ASM_DRAWING_TOOL_INFO],

@@ -5,6 +5,7 @@
 import { useRef, type ReactNode } from 'react';
 import { actionById, runAction, type ActionContext } from '../model/actions';
 import { useStore, type StoreState } from '../model/store';
+import { useKeptInside } from '../widgets/useKeptInside';
 import { useOutsideClick, useOverlayKeys } from './frame/useOutsideClick';
 import '../styles/browser.css';
 
@@ -64,6 +65,7 @@ export function ContextMenu({
 }): ReactNode {
   const ref = useRef<HTMLDivElement>(null);
   useOutsideClick(ref, onClose);
+  useKeptInside(ref, [x, y, entries.length], { anchor: { x, y } });
   useOverlayKeys((e) => {
     if (e.key !== 'Escape') return false;
     // the menu takes this Escape: it does not also clear the selection

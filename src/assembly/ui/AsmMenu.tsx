@@ -5,6 +5,7 @@ import { useEffect, useRef } from 'react';
 import { createPortal } from 'react-dom';
 import { openOverlay } from '../../model/input';
 import type { MenuLine } from './menus';
+import { useKeptInside } from '../../widgets/useKeptInside';
 
 export function AsmMenu({
   x,
@@ -39,6 +40,7 @@ export function AsmMenu({
       removeKeys();
     };
   }, []);
+  useKeptInside(ref, [x, y, entries.length], { anchor: { x, y } });
   return createPortal(
     <div
       ref={ref}

@@ -21,7 +21,7 @@ import { useStore } from '../model/store';
 import { followProjected3d, followSketchModel } from '../sketch/editor/follow';
 import { sketchHooks } from '../sketch/editor/hooks';
 import { remapDependants } from '../sketch/editor/session';
-import { startViewBinding, viewDocumentPart } from '../viewport/binding';
+import { startViewBinding, viewCamera, viewDocumentPart } from '../viewport/binding';
 import { shownBodyTransforms } from '../viewport/view/bodyPoses';
 import { installCloseGuard } from './closeGuard';
 import type { WorkbenchParts } from './compose';
@@ -53,7 +53,11 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   viewBinding: startViewBinding,
   inputRouter: installFrameListeners,
   pageHooks: () => {
-    installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()), rendererMemory: viewMemory });
+    installAutomation({
+      bodyTransforms: () => shownBodyTransforms(useStore.getState()),
+      rendererMemory: viewMemory,
+      camera: viewCamera,
+    });
     installFormAutomation();
     installAsmAutomation();
     installCloseGuard();

@@ -489,6 +489,13 @@ export function mountView(host: HTMLElement): { scene: Scene; unmount(): void } 
   };
 }
 
+/** The mounted view's camera as plain numbers, for the page's automation; null without a view. */
+export function viewCamera(): { target: number[]; dir: number[]; distance: number; zoom: number } | null {
+  const pose = mounted?.scene.saveView();
+  if (!pose) return null;
+  return { target: pose.target.toArray(), dir: pose.dir.toArray(), distance: pose.distance, zoom: pose.zoom };
+}
+
 /**
  * The view's share of a document tab: its camera. A parked tab takes the camera along and gets it
  * back when it returns; a document new to the view starts at the home view framing the

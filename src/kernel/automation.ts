@@ -34,10 +34,11 @@ export interface ViewReadout {
   camera?(): ViewCamera | null;
 }
 
-/** The 3D view's camera as plain numbers: its target, the unit direction to the eye, distance and zoom. */
+/** The 3D view's camera as plain numbers: its target, the unit direction to the eye, its up, distance and zoom. */
 export interface ViewCamera {
   target: number[];
   dir: number[];
+  up: number[];
   distance: number;
   zoom: number;
 }

@@ -490,10 +490,11 @@ export function mountView(host: HTMLElement): { scene: Scene; unmount(): void } 
 }
 
 /** The mounted view's camera as plain numbers, for the page's automation; null without a view. */
-export function viewCamera(): { target: number[]; dir: number[]; distance: number; zoom: number } | null {
+export function viewCamera(): { target: number[]; dir: number[]; up: number[]; distance: number; zoom: number } | null {
   const pose = mounted?.scene.saveView();
   if (!pose) return null;
-  return { target: pose.target.toArray(), dir: pose.dir.toArray(), distance: pose.distance, zoom: pose.zoom };
+  const { target, dir, up, distance, zoom } = pose;
+  return { target: target.toArray(), dir: dir.toArray(), up: up.toArray(), distance, zoom };
 }
 
 /**

@@ -181,6 +181,12 @@ describe('a new designer’s flows', () => {
     await inside('.asm-menu');
     await page.keyboard.press('Escape');
     await page.waitForSelector('.asm-menu', { state: 'detached' });
+    // the assembly's name shows whole where the browser has room for it; the count gives way
+    const name = await page.$eval('.asm-browser .browser-title > span:first-child', (e) => ({
+      text: e.textContent,
+      cut: e.scrollWidth > e.clientWidth,
+    }));
+    assert.deepEqual(name, { text: 'Assembly1', cut: false });
   });
 
   it('Escape closes the shortcuts', async () => {

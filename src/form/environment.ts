@@ -1,7 +1,9 @@
 // The form environment's registration: active while the part store shows the form environment,
 // its undo steps the open form's own history, its keys (undo and redo, select all, the display
 // modes by key position, Delete, Escape, Enter), the view's pointer handed to the form view, the
-// form view mounted on the scene while the environment shows, and the Form tab's actions.
+// form view mounted on the scene while the environment shows, Zoom All framing the cage with the
+// part, and the Form tab's actions.
+import * as THREE from 'three';
 import type { Environment } from '../model/environment';
 import { isTextField } from '../model/input';
 import { formHooks, useStore, type UndoTarget } from '../model/store';
@@ -119,12 +121,22 @@ const RUN: Record<string, () => void> = {
   cancel: formActions.cancel,
 };
 
+/** Zoom All in the form: the cage being shaped counts with the part's bodies. */
+function zoomAllWithCage(scene: Scene): boolean {
+  const verts = useForm.getState().cage.verts;
+  if (verts.length === 0) return false;
+  const box = new THREE.Box3().setFromPoints(verts.map((p) => new THREE.Vector3(...p)));
+  scene.fitBox(box.union(scene.bounds()));
+  return true;
+}
+
 export const formEnvironment: Environment<Scene> = {
   id: 'form',
   active: (s) => s.env === 'form' && s.mode !== 'sketch',
   undoTarget: formUndoTarget,
   key: formKey,
   pointer: (e) => activeForm()?.pointer(e) ?? false,
+  viewRequest: (scene, name) => name === 'fit' && zoomAllWithCage(scene),
   sceneLayer: formLayer,
   actions: {
     run: (name) => {

@@ -189,6 +189,35 @@ describe('a new designer’s flows', () => {
     assert.deepEqual(name, { text: 'Assembly1', cut: false });
   });
 
+  it('the Size of a smooth form box 40 wide reads 40, and Zoom All in the form takes its cage in', async () => {
+    await newDesign('Part Design');
+    await page.getByRole('button', { name: 'Create Form', exact: true }).click();
+    await page.waitForFunction(() => window.__plovex.store.getState().env === 'form');
+    await page.locator('section[aria-label="Box"]').getByRole('button', { name: /^OK/ }).click();
+    await page.locator('[data-testid="form-summary"]').waitFor();
+    // zoomed far in, Zoom All frames the whole cage again
+    for (let i = 0; i < 12; i++) await page.mouse.wheel(0, -400);
+    await afterViewFlight(page);
+    await st(() => window.__plovex.store.getState().requestView('fit'));
+    await afterViewFlight(page);
+    const cage = await st(() => window.__plovexForm.store.getState().cage.verts);
+    const box = await canvasBox();
+    for (const v of cage) {
+      const at = await screenOf(v);
+      assert.ok(at.x > box.x && at.x < box.x + box.width && at.y > box.y && at.y < box.y + box.height, `cage point ${v}`);
+    }
+    await shot('form-zoom-all');
+    await page.getByRole('button', { name: /Finish Form/ }).last().click();
+    await page.waitForFunction(() => window.__plovex.store.getState().env === 'model');
+    await settled();
+    const bbox = await st(() => window.__plovex.store.getState().result.bodies[0].bbox);
+    const size = [0, 1, 2].map((i) => bbox[i + 3] - bbox[i]);
+    for (const s of size) assert.ok(Math.abs(s - 40) < 5e-3, `size ${size}`);
+    const shown = await page.locator('.stat', { hasText: 'Size' }).locator('.stat-value').first().textContent();
+    assert.equal(shown, '40×40×40');
+    await shot('form-size');
+  });
+
   it('Escape closes the shortcuts', async () => {
     await page.click('button[aria-label="Help"]');
     await page.waitForSelector('.help-dialog');

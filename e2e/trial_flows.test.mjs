@@ -212,7 +212,7 @@ describe('a new designer’s flows', () => {
     await settled();
     const bbox = await st(() => window.__plovex.store.getState().result.bodies[0].bbox);
     const size = [0, 1, 2].map((i) => bbox[i + 3] - bbox[i]);
-    for (const s of size) assert.ok(Math.abs(s - 40) < 5e-3, `size ${size}`);
+    for (const s of size) assert.ok(Math.abs(s - 40) < 1e-4, `size ${size}`);
     const shown = await page.locator('.stat', { hasText: 'Size' }).locator('.stat-value').first().textContent();
     assert.equal(shown, '40×40×40');
     await shot('form-size');

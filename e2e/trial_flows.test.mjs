@@ -169,7 +169,10 @@ describe('a new designer’s flows', () => {
     const inside = async (selector) => {
       const b = await page.locator(selector).first().boundingBox();
       assert.ok(b, `${selector} is open`);
-      assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= W && b.y + b.height <= H, `${selector} at ${JSON.stringify(b)}`);
+      assert.ok(
+        b.x >= 0 && b.y >= 0 && b.x + b.width <= W && b.y + b.height <= H,
+        `${selector} at ${JSON.stringify(b)}`,
+      );
     };
     // the assembly view's menu over empty space
     await newDesign('Assembly Design');
@@ -204,10 +207,16 @@ describe('a new designer’s flows', () => {
     const box = await canvasBox();
     for (const v of cage) {
       const at = await screenOf(v);
-      assert.ok(at.x > box.x && at.x < box.x + box.width && at.y > box.y && at.y < box.y + box.height, `cage point ${v}`);
+      assert.ok(
+        at.x > box.x && at.x < box.x + box.width && at.y > box.y && at.y < box.y + box.height,
+        `cage point ${v}`,
+      );
     }
     await shot('form-zoom-all');
-    await page.getByRole('button', { name: /Finish Form/ }).last().click();
+    await page
+      .getByRole('button', { name: /Finish Form/ })
+      .last()
+      .click();
     await page.waitForFunction(() => window.__plovex.store.getState().env === 'model');
     await settled();
     const bbox = await st(() => window.__plovex.store.getState().result.bodies[0].bbox);

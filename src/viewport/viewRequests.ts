@@ -73,7 +73,8 @@ export function applyViewRequest(scene: Scene, name: string, ctx: RequestContext
   if (name === 'sketch') {
     const sketch = ctx.features.find((f): f is SketchFeature => f.id === ctx.editSketchId && f.type === 'sketch');
     // a part with bodies keeps its target; an empty one centres on the sketch
-    if (sketch) scene.setPlaneView(sketch.plane, meshes.length ? null : sketchCentre(sketch), true, sketchExtent(sketch));
+    if (sketch)
+      scene.setPlaneView(sketch.plane, meshes.length ? null : sketchCentre(sketch), true, sketchExtent(sketch));
     return null;
   }
   if (name === 'fit') {

@@ -10,13 +10,28 @@ const pointer = (x: number, y: number): Box => ({ left: x, top: y, width: 0, hei
 describe('keepInside', () => {
   it.each<[string, Box, Box | undefined, { left: number; top: number }]>([
     ['a menu with room stays where it opened', menu(100, 100), pointer(100, 100), { left: 100, top: 100 }],
-    ['at the bottom-right corner it flips up and left of the pointer', menu(1450, 900), pointer(1450, 900), { left: 1250, top: 600 }],
+    [
+      'at the bottom-right corner it flips up and left of the pointer',
+      menu(1450, 900),
+      pointer(1450, 900),
+      { left: 1250, top: 600 },
+    ],
     ['near the bottom only, it flips up', menu(300, 800), pointer(300, 800), { left: 300, top: 500 }],
-    ['with no room on the other side either, it slides back inside', menu(300, 250, 200, 700), pointer(300, 250), { left: 300, top: 236 }],
+    [
+      'with no room on the other side either, it slides back inside',
+      menu(300, 250, 200, 700),
+      pointer(300, 250),
+      { left: 300, top: 236 },
+    ],
     ['without an anchor it only slides', menu(1450, 900), undefined, { left: 1296, top: 636 }],
     ['a menu opened above the window slides down to the margin', menu(-40, -150), pointer(10, 0), { left: 4, top: 4 }],
     // a drop-down under a button at the window's bottom-right: above the button, its right edges in line
-    ['a drop-down flips above its button and lines up with its right edge', menu(1400, 902), { left: 1400, top: 870, width: 80, height: 30 }, { left: 1280, top: 570 }],
+    [
+      'a drop-down flips above its button and lines up with its right edge',
+      menu(1400, 902),
+      { left: 1400, top: 870, width: 80, height: 30 },
+      { left: 1280, top: 570 },
+    ],
   ])('%s', (_name, box, anchor, want) => {
     expect(keepInside(box, ROOM, { anchor })).toEqual(want);
   });

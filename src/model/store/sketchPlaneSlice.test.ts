@@ -60,15 +60,21 @@ describe('beginSketchPlanePick', () => {
 });
 
 describe('sketching on an origin plane from the browser', () => {
-  it.each(['XY', 'XZ', 'YZ'] as const)('starts a sketch on %s at once, whatever was selected, in either environment', (name) => {
-    const start = vi.fn();
-    installSketchHooks({ start });
-    useStore.setState({ env: 'sheet', selection: [{ kind: 'face', body: 0, index: 2, point: [3, 4, 7], normal: [0, 0, 1] }] });
-    expect(runAction(`sketch.on${name}`, { via: 'click' }).ran).toBe(true);
-    expect(start).toHaveBeenCalledOnce();
-    expect(start.mock.calls[0]).toEqual([ORIGIN_PLANES[name], {}]);
-    expect(st()).toMatchObject({ env: 'sheet', pickingSketchPlane: false });
-  });
+  it.each(['XY', 'XZ', 'YZ'] as const)(
+    'starts a sketch on %s at once, whatever was selected, in either environment',
+    (name) => {
+      const start = vi.fn();
+      installSketchHooks({ start });
+      useStore.setState({
+        env: 'sheet',
+        selection: [{ kind: 'face', body: 0, index: 2, point: [3, 4, 7], normal: [0, 0, 1] }],
+      });
+      expect(runAction(`sketch.on${name}`, { via: 'click' }).ran).toBe(true);
+      expect(start).toHaveBeenCalledOnce();
+      expect(start.mock.calls[0]).toEqual([ORIGIN_PLANES[name], {}]);
+      expect(st()).toMatchObject({ env: 'sheet', pickingSketchPlane: false });
+    },
+  );
 });
 
 describe('setSketchTool', () => {

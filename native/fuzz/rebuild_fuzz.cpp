@@ -6,9 +6,10 @@
 // which is written as a kernel document (kernel_docs.h), replayed and
 // packed into the rebuild reply. Every feature must get exactly one status and the reply must hold
 // one mesh per body: a crash, a hang, a leak, an escaping exception or a missing status is a
-// finding. Inputs that begin with the byte 0xED are edited parts instead (edited_parts.h): a part
-// whose values the bytes change, tamely or wildly, under picks taken at its first values, so that
-// finding picks again after upstream edits is fuzzed too (seeds in native/fuzz/rebuild_seeds).
+// finding. Inputs that begin with the byte 0xED are edited parts instead (edited_parts.h: a plate,
+// a block or a sheet-metal channel): a part whose values the bytes change, tamely or wildly, under
+// picks taken at its first values, so that finding picks again after upstream edits is fuzzed too
+// (seeds in native/fuzz/rebuild_seeds).
 // Pattern counts and runs of joined extrusions go up to the limits a document may hold, which take
 // minutes to build; the replay runs under a short job limit, as the service's does, and a replay
 // that stops early must mark every feature after it as not rebuilt.
@@ -376,11 +377,17 @@ std::string edited_part(Bytes& in) {
     auto edit = [&](double& v) {
         if (in.pick(3) == 0) v *= kEdits[in.pick(std::size(kEdits))];
     };
-    if (in.flag()) {
+    const std::size_t part = in.pick(3);
+    if (part == 0) {
         kdoc::Plate p;
         for (double* v : {&p.width, &p.length, &p.depth, &p.fillet, &p.cb_depth, &p.spacing, &p.chamfer, &p.wall})
             edit(*v);
         return kdoc::plate_doc(p, {});
+    }
+    if (part == 2) {
+        kdoc::Channel c;
+        for (double* v : {&c.width, &c.depth, &c.thickness, &c.length, &c.radius}) edit(*v);
+        return kdoc::channel_doc(c, {});
     }
     kdoc::Block b;
     for (double* v : {&b.length, &b.depth, &b.hole, &b.hole_depth, &b.rim, &b.chamfer, &b.wall}) edit(*v);

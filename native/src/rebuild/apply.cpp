@@ -7,8 +7,8 @@
 
 #include "rebuild/checks.h"
 #include "rebuild/feature_import.h"
+#include "rebuild/feature_sm.h"
 #include "rebuild/messages.h"
-#include "sheet/features.h"
 
 namespace rebuild {
 

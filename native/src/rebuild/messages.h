@@ -89,16 +89,11 @@ inline constexpr std::string_view kTappedCopyUnthreaded = "a copy of a tapped ho
 
 // A note on a feature that succeeded.
 inline constexpr std::string_view kSliversDropped = "sliver solids dropped: {}";
-// Sheet metal.
+// Sheet metal (the sheet model's own texts are in sheet/messages.h).
 inline constexpr std::string_view kNoProfileSheet = "no profile";
 inline constexpr std::string_view kProfileMissing = "profile missing";
 inline constexpr std::string_view kCreateFaceFirst = "create a sheet metal Face first";
-inline constexpr std::string_view kNoFaceForFlange = "no sheet metal face to add a flange to";
-inline constexpr std::string_view kPickSheetEdge = "pick a straight edge of the sheet";
-inline constexpr std::string_view kEdgeTooShort = "edge too short";
 inline constexpr std::string_view kContourTooShort = "contour needs at least one line";
-inline constexpr std::string_view kCutOffSheet = "cut sketch must lie on a face of the sheet";
-inline constexpr std::string_view kEmptySheet = "empty sheet";
 inline constexpr std::string_view kPickOpenRails = "pick open curves for the rails";
 
 // Derived parts and imports.

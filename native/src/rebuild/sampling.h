@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "occt/curve_points.h"
 #include "occt/profile.h"
 #include "rebuild/context.h"
 
@@ -14,11 +15,9 @@ namespace rebuild {
 
 // The first line's start followed by every line's end; every segment must be a line.
 Expected<std::vector<occt::Vec2>> chain_points(std::span<const occt::Seg> chain);
-// Pole 0, then n points per complete cubic span (poles j-3 .. j for j = 3, 6, ...). Non-empty poles.
-std::vector<occt::Vec2> bezier_points(std::span<const occt::Vec2> poles, std::size_t n);
-// The natural cubic spline through the points (chord-length knots), 16 samples per span and the
-// last point.
-std::vector<occt::Vec2> natural_spline(std::span<const occt::Vec2> points);
+// Bezier chains and natural splines sampled as the bridge samples them (occt/curve_points.h).
+using occt::bezier_points;
+using occt::natural_spline;
 // n points at equal arc-length spacing along the polyline, first and last included.
 std::vector<occt::Vec3> resample(std::span<const occt::Vec3> polyline, std::size_t n);
 

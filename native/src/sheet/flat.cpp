@@ -8,7 +8,7 @@
 #include <numeric>
 
 #include "occt/hlr.h"
-#include "rebuild/messages.h"
+#include "sheet/messages.h"
 #include "sheet/sheet.h"
 
 namespace sheet {
@@ -132,7 +132,7 @@ std::expected<model::FlatPattern, std::string> Sheet::flat() const {
         }
         if (shape) pieces.push_back(std::move(*shape));
     }
-    if (pieces.empty()) return std::unexpected(std::string(rebuild::msg::kEmptySheet));
+    if (pieces.empty()) return std::unexpected(std::string(msg::kEmptySheet));
     occt::Shape whole;
     if (pieces.size() == 1) {
         whole = std::move(pieces.front());

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <variant>
 
-#include "rebuild/sampling.h"
-#include "rebuild/vec.h"
+#include "occt/curve_points.h"
+#include "occt/vec.h"
 #include "sheet/sheet.h"
 
 namespace sheet {
@@ -75,13 +75,13 @@ std::vector<Vec2> region_polygon(std::span<const occt::Seg> loop) {
                            }
                        },
                        [&](const occt::Seg::Bezier& s) {
-                           const auto pts = rebuild::bezier_points(s.poles, kBezierPoints);
+                           const auto pts = occt::bezier_points(s.poles, kBezierPoints);
                            out.insert(out.end(), pts.begin(), pts.end() - (pts.size() > 1 ? 1 : 0));
                        },
                        // Through its fit points along a smooth curve, not the bare fit points.
                        [&](const occt::Seg::Spline& s) {
                            if (s.points.empty()) return;
-                           const auto pts = rebuild::natural_spline(s.points);
+                           const auto pts = occt::natural_spline(s.points);
                            out.insert(out.end(), pts.begin(), pts.end() - (pts.size() > 1 ? 1 : 0));
                        },
                    },
@@ -91,10 +91,10 @@ std::vector<Vec2> region_polygon(std::span<const occt::Seg> loop) {
 }
 
 PlaneMap::PlaneMap(const occt::Plane& plane, const Vec3& origin, const Vec3& x_dir, const Vec3& y_dir) {
-    using rebuild::dot;
-    using rebuild::operator-;
-    const Vec3 xs = rebuild::normalized(plane.x), ns = rebuild::normalized(plane.normal);
-    const Vec3 ys = rebuild::cross(ns, xs);
+    using occt::vec::dot;
+    using occt::vec::operator-;
+    const Vec3 xs = occt::vec::normalized(plane.x), ns = occt::vec::normalized(plane.normal);
+    const Vec3 ys = occt::vec::cross(ns, xs);
     const Vec3 d = plane.origin - origin;
     m = {dot(d, x_dir), dot(d, y_dir)};
     ux = {dot(xs, x_dir), dot(xs, y_dir)};

@@ -6,21 +6,20 @@
 #include <limits>
 #include <numbers>
 
-#include "rebuild/messages.h"
-#include "rebuild/vec.h"
+#include "occt/vec.h"
+#include "sheet/messages.h"
 
 namespace sheet {
 
 namespace {
 
-using rebuild::cross;
-using rebuild::dot;
-using rebuild::normalized;
-using rebuild::operator+;
-using rebuild::operator-;
-using rebuild::operator*;
+using occt::vec::cross;
+using occt::vec::dot;
+using occt::vec::normalized;
+using occt::vec::operator+;
+using occt::vec::operator-;
+using occt::vec::operator*;
 
-constexpr double kPickReach = 1.0;    // a pick farther than this from every edge is refused
 constexpr double kParallel = 0.9999;  // a cut plane this parallel to a plate can lie on it
 constexpr double kOnFace = 1e-4;      // and this near its top or bottom face does
 constexpr double kShortEdge = 1e-6;   // an edge shorter than this carries no flange
@@ -37,13 +36,6 @@ Vec3 on_plate(const Plate& p, const Vec2& q) { return p.origin + p.x_dir * q.x +
 Vec3 rotated(const Vec3& v, const Vec3& a, double phi) {
     const double c = std::cos(phi), s = std::sin(phi);
     return v * c + cross(a, v) * s + a * (dot(a, v) * (1 - c));
-}
-
-double distance_to_segment(const Vec3& q, const Vec3& a, const Vec3& b) {
-    const Vec3 ab = b - a;
-    const double l2 = dot(ab, ab);
-    const double t = l2 > 0 ? std::clamp(dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
-    return rebuild::length(q - (a + ab * t));
 }
 
 // Even-odd rule over every edge of the polygon, the closing one included.
@@ -111,7 +103,7 @@ Outcome Sheet::flange_at(std::size_t plate, std::size_t edge, bool up, double an
     const std::vector<Vec2>& poly = parent.outline;
     const Vec2 A = poly[edge], B = poly[(edge + 1) % poly.size()];
     const double L = std::hypot(B.x - A.x, B.y - A.y);
-    if (L < kShortEdge) return failure(rebuild::msg::kEdgeTooShort);
+    if (L < kShortEdge) return failure(msg::kEdgeTooShort);
     const Vec2 e{(B.x - A.x) / L, (B.y - A.y) / L};
     const Vec2 o = signed_area2(poly) > 0 ? Vec2{e.y, -e.x} : Vec2{-e.y, e.x};
 
@@ -173,30 +165,17 @@ Outcome Sheet::flange_at(std::size_t plate, std::size_t edge, bool up, double an
     return {};
 }
 
-Outcome Sheet::flange(const Vec3& pick, double angle, double length, std::optional<double> radius) {
+Outcome Sheet::flange(const Vec3& pick, double angle, double length, std::optional<double> radius,
+                      std::optional<Vec3> along) {
     double R = radius.value_or(bend_radius);
     R = R > 0 ? R : 0;  // below zero and not a number alike
-    if (plates.empty()) return failure(rebuild::msg::kNoFaceForFlange);
-
-    double best = std::numeric_limits<double>::infinity();
-    std::size_t best_plate = 0, best_edge = 0;
-    bool best_up = true;
-    for (std::size_t p = 0; p < plates.size(); ++p) {
-        const Plate& plate = plates[p];
-        const std::size_t n = plate.outline.size();
-        if (n == 0) continue;
-        for (const bool top : {true, false}) {
-            const Vec3 down = top ? Vec3{} : plate.normal * -thickness;
-            for (std::size_t i = 0; i < n; ++i) {
-                const Vec3 a = on_plate(plate, plate.outline[i]) + down;
-                const Vec3 b = on_plate(plate, plate.outline[(i + 1) % n]) + down;
-                const double d = distance_to_segment(pick, a, b);
-                if (d < best) best = d, best_plate = p, best_edge = i, best_up = top;
-            }
-        }
-    }
-    if (!(best <= kPickReach)) return failure(rebuild::msg::kPickSheetEdge);
-    return flange_at(best_plate, best_edge, best_up, angle, length, R);
+    if (plates.empty()) return failure(msg::kNoFaceForFlange);
+    const auto at = find_edge(pick, along);
+    // A pick that carries its edge's direction was taken on the sheet once: it is lost, not wrong.
+    if (!at) return failure(along ? msg::kSheetEdgeLost : msg::kPickSheetEdge);
+    if (auto ok = flange_at(at->plate, at->edge, at->top, angle, length, R); !ok) return ok;
+    plates.back().moved = at->moved;
+    return {};
 }
 
 Outcome Sheet::cut(const occt::Plane& plane, std::span<const std::vector<occt::Seg>> loops) {
@@ -223,7 +202,7 @@ Outcome Sheet::cut(const occt::Plane& plane, std::span<const std::vector<occt::S
             added = true;
         }
     }
-    if (!added) return failure(rebuild::msg::kCutOffSheet);
+    if (!added) return failure(msg::kCutOffSheet);
     return {};
 }
 
@@ -241,7 +220,7 @@ void Sheet::add_loft(occt::Shape solid_, std::vector<Vec2> outline, double thick
 }
 
 occt::Result Sheet::solid() const {
-    if (next_piece == 0) return failure(rebuild::msg::kEmptySheet);
+    if (next_piece == 0) return failure(msg::kEmptySheet);
     built.resize(next_piece);
     std::vector<occt::Shape> pieces;
     for (unsigned piece = 0; piece < next_piece; ++piece) {
@@ -281,7 +260,7 @@ occt::Result Sheet::solid() const {
         built[piece] = PieceBuild{occt::Shape(*shape), std::move(holes), own_bends.size(), own_lofts.size()};
         pieces.push_back(std::move(*shape));
     }
-    if (pieces.empty()) return failure(rebuild::msg::kEmptySheet);
+    if (pieces.empty()) return failure(msg::kEmptySheet);
     if (pieces.size() == 1) return std::move(pieces.front());
     return occt::compound(pieces);
 }

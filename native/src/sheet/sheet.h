@@ -37,6 +37,9 @@ struct Plate {
     Vec2 flat_origin;
     Vec2 flat_x{1, 0}, flat_y{0, 1};
     unsigned piece = 0;
+    // Not part of the model: how far the edge this flange plate was bent from lay from where it
+    // was picked. The plate moved with its edge, so a pick on it is looked for that much further.
+    Vec3 moved{};
 };
 
 struct Bend {
@@ -79,9 +82,23 @@ struct Sheet {
     // side of the plane and the plate's frame is turned so that every point keeps its place.
     void base(const occt::Plane& plane, std::span<const Vec2> polygon, bool reverse, double thickness,
               double bend_radius, double k_factor);
-    // A flange on the plate edge nearest the pick (within 1.0), bent toward the picked face's side;
-    // a radius that is absent is the sheet's, one below zero or not a number is 0.
-    Outcome flange(const Vec3& pick, double angle, double length, std::optional<double> radius);
+    // A flange on the plate edge the stored pick names now (find_edge), bent toward the side of
+    // the face that edge lies on; a radius that is absent is the sheet's, one below zero or not a
+    // number is 0.
+    Outcome flange(const Vec3& pick, double angle, double length, std::optional<double> radius,
+                   std::optional<Vec3> along = std::nullopt);
+    // Where a picked edge lies on the sheet now. Without a direction: the plate edge nearest the
+    // point, within 1.0. With the edge's direction as it was picked: only edges along it count,
+    // each plate's looked for at the point moved as far as the plate moved with the edge it was
+    // bent from; the one the point still lies on (within 1.0), else the one that the line through
+    // the point across the sheet meets (an edge moved in its plate's plane: the plate grew or
+    // shrank). None when no edge qualifies.
+    struct EdgeAt {
+        std::size_t plate = 0, edge = 0;
+        bool top = true;
+        Vec3 moved{};  // from the point to the edge, at right angles to it (zero without a direction)
+    };
+    std::optional<EdgeAt> find_edge(const Vec3& pick, const std::optional<Vec3>& along) const;
     // A flange on edge `edge` of plate `plate` (both valid): a bend solid (unless the angle is 0),
     // a bend record and a new plate of the edge's width and `length` long.
     Outcome flange_at(std::size_t plate, std::size_t edge, bool up, double angle, double length, double radius);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rebuild/vec.h"
+#include "occt/vec.h"
 #include "sheet/sheet.h"
 
 namespace sheet {
@@ -13,8 +13,8 @@ namespace sheet {
 namespace {
 
 double dist(const Vec3& a, const Vec3& b) {
-    using rebuild::operator-;
-    return rebuild::length(a - b);
+    using occt::vec::operator-;
+    return occt::vec::length(a - b);
 }
 Vec2 operator-(const Vec2& a, const Vec2& b) { return {a.x - b.x, a.y - b.y}; }
 Vec2 operator+(const Vec2& a, const Vec2& b) { return {a.x + b.x, a.y + b.y}; }

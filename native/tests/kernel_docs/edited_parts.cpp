@@ -59,4 +59,24 @@ std::string block_doc(const Block& s, const Block& p) {
     });
 }
 
+std::string channel_doc(const Channel& s, const Channel& p) {
+    const P3 along{1, 0, 0};
+    const double x = p.width / 2;
+    // The front flange's inner face lies at y = -R, the back one's at y = D + R; both rise from
+    // z = t + R to t + R + L.
+    const double tip = p.thickness + p.radius + p.length;
+    const std::string hem = R"(,"angle":180,"length":10,"bendRadius":0.5,"hem":true)";
+    const std::string sheet = R"(,"angle":90,"length":)" + num(s.length);
+    return doc({
+        rect_sketch("s1", 0, 0, s.width, s.depth),
+        feature("f", "smFace",
+                R"("sketch":"s1","regions":[],"thickness":)" + num(s.thickness) + R"(,"bendRadius":)" + num(s.radius) +
+                    R"(,"kFactor":0.44,"reverse":false)"),
+        feature("fl1", "smFlange", R"("edge":)" + pick({x, 0, p.thickness}, along) + sheet),
+        feature("fl2", "smFlange", R"("edge":)" + pick({x, p.depth, p.thickness}, along) + sheet),
+        feature("hem", "smFlange", R"("edge":)" + pick({x, -p.radius, tip}, along) + hem),
+        feature("hem2", "smFlange", R"("edge":)" + pick({x, p.depth + p.radius, tip}, along) + hem),
+    });
+}
+
 }  // namespace kdoc

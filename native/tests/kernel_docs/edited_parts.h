@@ -26,4 +26,12 @@ struct Block {
 };
 std::string block_doc(const Block& shape, const Block& picks);
 
+// The channel: a W × D sheet-metal Face on the XY plane (thickness t, bend radius R, K 0.44), a
+// 90° flange of length L on its front and on its back top edge, and a hem folded inward over the
+// far edge of each flange, each edge picked half way along with its direction.
+struct Channel {
+    double width = 100, depth = 50, thickness = 2, length = 20, radius = 2;
+};
+std::string channel_doc(const Channel& shape, const Channel& picks);
+
 }  // namespace kdoc

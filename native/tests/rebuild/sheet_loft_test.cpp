@@ -10,7 +10,7 @@
 
 #include "corpus_motion.h"
 #include "lib/parse.h"
-#include "sheet/features.h"
+#include "rebuild/feature_sm.h"
 #include "sheet/sheet.h"
 #include "test_docs.h"
 

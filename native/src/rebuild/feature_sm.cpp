@@ -1,7 +1,8 @@
 // The sheet-metal kinds of the replay: Face, Flange (a Hem is a Flange of 180°), Contour Flange
-// and Cut grow the context's sheet model, then the sheet body is rebuilt from the whole model and
-// put back in the place the sheet body has in the body list.
-#include "sheet/features.h"
+// and Cut grow the context's sheet model (native/src/sheet, which knows nothing of the replay),
+// then the sheet body is rebuilt from the whole model and put back in the place the sheet body
+// has in the body list.
+#include "rebuild/feature_sm.h"
 
 #include <cmath>
 #include <numbers>
@@ -94,7 +95,10 @@ Outcome apply_sm_flange(const k::SmFlange& f, Ctx& ctx) {
     // a radius that is not a number bends at 0; an infinite one is refused like any other length
     if (f.bendRadius && !std::isnan(*f.bendRadius))
         if (auto ok = check_length("bendRadius", *f.bendRadius); !ok) return ok;
-    if (auto ok = ctx.sheet.flange(to_occt(f.edge.p), f.angle, f.length, f.bendRadius); !ok) return ok;
+    if (auto ok = ctx.sheet.flange(to_occt(f.edge.p), f.angle, f.length, f.bendRadius,
+                                   f.edge.d ? std::optional(to_occt(*f.edge.d)) : std::nullopt);
+        !ok)
+        return ok;
     return sheet_update(ctx);
 }
 

@@ -1,6 +1,8 @@
 // The lofted flange of the replay: a sheet spanned between two or more rails (curves of sketches
 // that may lie on different planes), lofted as a surface, thickened into a solid and developed
 // by laying the strips between its rails flat. Each lofted flange is a piece of its own.
+#include "rebuild/feature_sm.h"
+
 #include <algorithm>
 #include <cmath>
 #include <variant>
@@ -11,7 +13,6 @@
 #include "rebuild/paths.h"
 #include "rebuild/sampling.h"
 #include "rebuild/vec.h"
-#include "sheet/features.h"
 
 namespace rebuild {
 

@@ -64,35 +64,7 @@ std::vector<Step> plate_100_holes() {
     return {{kXY, {region}, 6, "new"}};
 }
 
-// ---- A dressed part: the tray ----
-
-// A 200 × 200 × 20 box with its four upright edges rounded at r 10, shelled open at the top to a
-// 4 mm wall, four Ø6.6 holes counterbored Ø11 × 2 through the floor near its corners, and a Ø4
-// hole through the floor repeated 10 × 10 at 15 mm.
-constexpr double kCorners[4][2] = {{20, 20}, {180, 20}, {20, 180}, {180, 180}};
-
-std::string tray_document() {
-    using namespace kdoc;
-    std::vector<std::string> edges, counterbores;
-    for (const auto& c : {P2{0, 0}, P2{200, 0}, P2{0, 200}, P2{200, 200}})
-        edges.push_back(R"({"body":0,"p":)" + p3({c[0], c[1], 10}) + R"(,"d":[0,0,1]})");
-    for (const auto& c : kCorners) counterbores.push_back(p3({c[0], c[1], 4}));
-    return doc({
-        rect_sketch("s", 0, 0, 200, 200),
-        extrude("box", "s", 20),
-        feature("round", "fillet", R"("edges":)" + list(edges) + R"(,"radius":10)"),
-        feature("hollow", "shell", R"("faces":[{"body":0,"p":[100,100,20]}],"thickness":4)"),
-        feature("cb", "hole",
-                R"("body":0,"positions":)" + list(counterbores) +
-                    R"(,"normal":[0,0,1],"diameter":6.6,"depth":0,"through":true,"holeType":"counterbore",)"
-                    R"("cbDiameter":11,"cbDepth":2)"),
-        feature("h", "hole",
-                R"("body":0,"positions":[[30,30,4]],"normal":[0,0,1],"diameter":4,"depth":0,"through":true)"),
-        feature("grid", "patternRect",
-                R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":10,"spacing1":15,"dir2":[0,1,0],"count2":10,)"
-                R"("spacing2":15)"),
-    });
-}
+// ---- A dressed part: the tray (recipes.h) ----
 
 TopoDS_Shape cylinder_at(double x, double y, double z0, double r, double h) {
     return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, z0), gp_Dir(0, 0, 1)), r, h).Shape();
@@ -126,7 +98,7 @@ TopoDS_Shape direct_tray() {
     BRepOffsetAPI_MakeThickSolid shell;
     shell.MakeThickSolidByJoin(rounded, open, -4, 1e-3);
     TopTools_ListOfShape drills;
-    for (const auto& c : kCorners) {
+    for (const auto& c : kTrayCorners) {
         drills.Append(cylinder_at(c[0], c[1], -1, 3.3, 6));
         drills.Append(cylinder_at(c[0], c[1], 2, 5.5, 3));
     }
@@ -165,8 +137,9 @@ void run_job(benchmark::State& state, const std::vector<Step>& steps) {
     state.counters["reply_bytes"] = double(bytes);
 }
 
-void run_direct(benchmark::State& state, const std::vector<Step>& steps) {
-    for (auto _ : state) benchmark::DoNotOptimize(mesh_direct(direct(steps)));
+void run_direct(benchmark::State& state, const std::vector<Step>& steps, Twin twin = Twin::prescribed) {
+    for (auto _ : state) benchmark::DoNotOptimize(mesh_direct(direct(steps, twin)));
+    state.SetLabel(twin == Twin::plain ? kPlainSteps : kPrescribedSteps);
 }
 
 // An edit of one feature of the chain, rebuilt through the checkpoints of the rebuilds before it,
@@ -216,7 +189,7 @@ void run_edit(benchmark::State& state, int features, bool middle) {
 void BM_Chain_JobVsDirect(benchmark::State& state) {
     const std::vector<Step> steps = chain(int(state.range(0)));
     const std::string doc = document(steps);
-    Took job, twin;
+    Took job, twin, plain;
     bool job_first = true;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
@@ -229,10 +202,15 @@ void BM_Chain_JobVsDirect(benchmark::State& state) {
                 }
             } else {
                 timed(twin, [&] { benchmark::DoNotOptimize(mesh_direct(direct(steps))); });
+                timed(plain, [&] { benchmark::DoNotOptimize(mesh_direct(direct(steps, Twin::plain))); });
             }
         }
         job_first = !job_first;
     }
+    state.SetLabel(std::string(kPrescribedSteps) + "; " + kPlainSteps);
+    state.counters["plain_ms"] = plain.wall;
+    state.counters["ratio_plain"] = job.wall / plain.wall;
+    state.counters["ratio_plain_cpu"] = job.cpu / plain.cpu;
     state.counters["job_ms"] = job.wall;
     state.counters["direct_ms"] = twin.wall;
     state.counters["ratio"] = job.wall / twin.wall;
@@ -248,10 +226,12 @@ void BM_Job_Features_EditMiddle(benchmark::State& s) { run_edit(s, int(s.range(0
 void BM_Job_Tray(benchmark::State& s) { run_job_text(s, tray_document()); }
 void BM_Direct_Tray(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(mesh_direct(direct_tray()));
+    s.SetLabel(kPrescribedSteps);
 }
 // The same twin meshed by the kernel's mesh routine, as the job's display data is.
 void BM_Direct_Tray_SameMesher(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(mesh_direct(direct_tray(), Mesher::kernel));
+    s.SetLabel(kPrescribedSteps);
 }
 void BM_Job_HolePattern(benchmark::State& s) { run_job_text(s, hole_pattern_document(int(s.range(0)))); }
 
@@ -259,6 +239,7 @@ void BM_Job_WarmUp(benchmark::State& s) { run_job(s, warm_up()); }
 void BM_Direct_WarmUp(benchmark::State& s) { run_direct(s, warm_up()); }
 void BM_Job_Bracket30(benchmark::State& s) { run_job(s, bracket()); }
 void BM_Direct_Bracket30(benchmark::State& s) { run_direct(s, bracket()); }
+void BM_Plain_Bracket30(benchmark::State& s) { run_direct(s, bracket(), Twin::plain); }
 void BM_Job_Plate100Holes(benchmark::State& s) { run_job(s, plate_100_holes()); }
 void BM_Direct_Plate100Holes(benchmark::State& s) { run_direct(s, plate_100_holes()); }
 void BM_Job_Features(benchmark::State& s) { run_job(s, chain(int(s.range(0)))); }
@@ -268,6 +249,7 @@ BENCHMARK(BM_Job_WarmUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_WarmUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Bracket30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Bracket30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain_Bracket30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Plate100Holes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Direct_Plate100Holes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Job_Tray)->Unit(benchmark::kMillisecond);

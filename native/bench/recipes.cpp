@@ -137,6 +137,30 @@ std::string hole_pattern_document(int n, double dx) {
     });
 }
 
+std::string tray_document(double grid_hole) {
+    using namespace kdoc;
+    std::vector<std::string> edges, counterbores;
+    for (const auto& c : {P2{0, 0}, P2{200, 0}, P2{0, 200}, P2{200, 200}})
+        edges.push_back(R"({"body":0,"p":)" + p3({c[0], c[1], 10}) + R"(,"d":[0,0,1]})");
+    for (const auto& c : kTrayCorners) counterbores.push_back(p3({c[0], c[1], 4}));
+    return doc({
+        rect_sketch("s", 0, 0, 200, 200),
+        extrude("box", "s", 20),
+        feature("round", "fillet", R"("edges":)" + list(edges) + R"(,"radius":10)"),
+        feature("hollow", "shell", R"("faces":[{"body":0,"p":[100,100,20]}],"thickness":4)"),
+        feature("cb", "hole",
+                R"("body":0,"positions":)" + list(counterbores) +
+                    R"(,"normal":[0,0,1],"diameter":6.6,"depth":0,"through":true,"holeType":"counterbore",)"
+                    R"("cbDiameter":11,"cbDepth":2)"),
+        feature("h", "hole",
+                R"("body":0,"positions":[[30,30,4]],"normal":[0,0,1],"diameter":)" + num(grid_hole) +
+                    R"(,"depth":0,"through":true)"),
+        feature("grid", "patternRect",
+                R"("body":0,"features":["h"],"dir1":[1,0,0],"count1":10,"spacing1":15,"dir2":[0,1,0],"count2":10,)"
+                R"("spacing2":15)"),
+    });
+}
+
 std::string document(const std::vector<Step>& steps) {
     std::vector<std::string> features;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -172,7 +196,7 @@ TopoDS_Shape unify(const TopoDS_Shape& s) {
     return u.Shape();
 }
 
-TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool cut) {
+TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool cut, Twin twin) {
     BRepAlgoAPI_Fuse fuse;
     BRepAlgoAPI_Cut subtract;
     BRepAlgoAPI_BooleanOperation& op = cut ? static_cast<BRepAlgoAPI_BooleanOperation&>(subtract)
@@ -181,13 +205,17 @@ TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools
     args.Append(body);
     op.SetArguments(args);
     op.SetTools(tools);
+    if (twin == Twin::plain) {
+        op.Build();
+        return op.Shape();
+    }
     op.SetFuzzyValue(1e-5);
     op.SetRunParallel(Standard_True);
     op.Build();
     return unify(op.Shape());
 }
 
-TopoDS_Shape direct(const std::vector<Step>& steps) {
+TopoDS_Shape direct(const std::vector<Step>& steps, Twin twin) {
     TopoDS_Shape body;
     for (const Step& s : steps) {
         const gp_Pln plane(gp_Ax3(at(s.plane, 0, 0), gp_Dir(s.plane.n[0], s.plane.n[1], s.plane.n[2]),
@@ -197,12 +225,13 @@ TopoDS_Shape direct(const std::vector<Step>& steps) {
         for (const auto& region : s.regions) {
             BRepBuilderAPI_MakeFace face(plane, wire(s.plane, region[0]));
             for (std::size_t h = 1; h < region.size(); ++h) face.Add(TopoDS::Wire(wire(s.plane, region[h]).Reversed()));
-            prisms.Append(unify(BRepPrimAPI_MakePrism(face.Face(), v).Shape()));
+            const TopoDS_Shape prism = BRepPrimAPI_MakePrism(face.Face(), v).Shape();
+            prisms.Append(twin == Twin::plain ? prism : unify(prism));
         }
         if (body.IsNull()) {
             body = prisms.First();
         } else {
-            body = boolean(body, prisms, std::string(s.op) == "cut");
+            body = boolean(body, prisms, std::string(s.op) == "cut", twin);
         }
     }
     return body;

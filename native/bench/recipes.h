@@ -43,15 +43,30 @@ std::vector<Step> shifted(std::vector<Step> steps, double dx);
 // pattern to n instances at 9 mm: a sketch, an extrusion, a hole and a pattern.
 std::string hole_pattern_document(int n, double dx = 0);
 
+// The tray: a 200 × 200 × 20 box with its four upright edges rounded at r 10, shelled open at the
+// top to a 4 mm wall, four Ø6.6 holes counterbored Ø11 × 2 through the floor at the corners below,
+// and a hole of `grid_hole` through the floor repeated 10 × 10 at 15 mm.
+inline constexpr double kTrayCorners[4][2] = {{20, 20}, {180, 20}, {20, 180}, {180, 180}};
+std::string tray_document(double grid_hole = 4);
+
 // The steps as a kernel document: a sketch and an extrusion of all its regions per step.
 std::string document(const std::vector<Step>& steps);
 
 // Same-domain faces and edges merged, as the kernel does after every modelling step.
 TopoDS_Shape unify(const TopoDS_Shape& s);
-// The body cut by (cut) or fused with (any other op) all the tools in one Boolean, then merged.
-TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool cut);
-// The direct program: faces with their holes, prisms, one Boolean per step, merged faces.
-TopoDS_Shape direct(const std::vector<Step>& steps);
+// What a direct program does. `prescribed`: the kernel's own steps, a Boolean with the fuzzy
+// value 1e-5 on several threads and the faces and edges of every prism and every Boolean's result
+// merged (1e-5 mm, 1e-6 rad). `plain`: the library's defaults, one thread, nothing merged.
+enum class Twin { prescribed, plain };
+inline constexpr const char* kPrescribedSteps =
+    "twin: fuzzy 1e-5 parallel Booleans, faces merged after every prism and Boolean, no checks";
+inline constexpr const char* kPlainSteps = "plain: default Booleans, nothing merged, no checks";
+
+// The body cut by (cut) or fused with (any other op) all the tools in one Boolean.
+TopoDS_Shape boolean(const TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool cut,
+                     Twin twin = Twin::prescribed);
+// The direct program: faces with their holes, prisms, one Boolean per step.
+TopoDS_Shape direct(const std::vector<Step>& steps, Twin twin = Twin::prescribed);
 
 // Who meshes: BRepMesh_IncrementalMesh as it comes, or the kernel's mesh routine (the one behind
 // the reply's display data), which gives plane faces a coarser circle search grid.

@@ -115,13 +115,18 @@ TopoDS_Shape unify(const TopoDS_Shape& shape);
 // Sliver solids (slivers.cpp). A solid of a Boolean's result is a sliver when its volume is below
 // kSliverShare of the volume of the box around the body the Boolean worked on, or below
 // kSliverFloor when that is larger. The result without its slivers, the count in `dropped`; a null
-// shape when only slivers were left. `tools` are the Boolean's other arguments and `fused` says
-// whether it was a fuse, whose one solid is then known to be no sliver without integrating it.
+// shape when only slivers were left. `tools` are the Boolean's other arguments and `op` its code
+// (0 fuse, 1 cut, 2 common): a fuse's one solid is known to be no sliver when one of its tools is
+// none, and a cut's one solid when the body's volume less the boxes of the tools stays above the
+// floor (the body's volume known from the Boolean that made it), both without integrating it.
 inline constexpr double kSliverShare = 1e-6;
 inline constexpr double kSliverFloor = 1e-9;  // mm³: a cube of a hundred times the fuzzy value
 double sliver_volume(const TopoDS_Shape& body);
 TopoDS_Shape without_slivers(const TopoDS_Shape& result, const TopoDS_Shape& body,
-                             const std::vector<TopoDS_Shape>& tools, bool fused, int& dropped);
+                             const std::vector<TopoDS_Shape>& tools, int op, int& dropped);
+// Tells the sliver test that `registered` (the result without slivers, merged) holds at least the
+// volume found for the last result on this thread, for the next Boolean that works on it.
+void keep_volume_known(const TopoDS_Shape& registered);
 // What px_boolean_dropped answers on this thread.
 void set_dropped_by_last(int dropped);
 // ---- Stopping (stop.cpp) ----

@@ -206,13 +206,15 @@ int combine(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& tools, in
         return 0;
     }
     int dropped = 0;
-    const TopoDS_Shape kept = without_slivers(builder.Shape(), body, tools, op == 0, dropped);
+    const TopoDS_Shape kept = without_slivers(builder.Shape(), body, tools, op, dropped);
     if (kept.IsNull()) {
         fail("only sliver solids would be left of the body");
         return 0;
     }
     set_dropped_by_last(dropped);
-    return put(unify(kept));
+    const TopoDS_Shape merged = unify(kept);
+    keep_volume_known(merged);
+    return put(merged);
 }
 
 int boolean(int a, int b, int op) {

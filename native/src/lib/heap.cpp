@@ -10,4 +10,6 @@ void keep_kernel_blocks_in_heap() {
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
 }
 
+void give_back_free_heap() { malloc_trim(0); }
+
 }  // namespace lib

@@ -1,5 +1,6 @@
 #include "platform/job_shell.h"
 
+#include "lib/heap.h"
 #include "platform/events.h"
 #include "platform/main_loop.h"
 #include "platform/paths.h"
@@ -8,7 +9,8 @@
 namespace platform {
 
 JobShell::JobShell(std::vector<std::string> argv, unsigned workers)
-    : argv_(std::move(argv)), pool_(std::make_unique<JobPool>(workers)) {}
+    : argv_(std::move(argv)),
+      pool_(std::make_unique<JobPool>(workers, lib::give_back_free_heap, lib::kIdleBeforeGivingBack)) {}
 
 void JobShell::run_job(std::string /*name*/, std::function<lib::Answer()> job, lib::Reply reply) {
     // The job is already guarded by the dispatcher: it never throws.

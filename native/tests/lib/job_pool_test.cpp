@@ -114,4 +114,58 @@ TEST(JobPool, RunsTheTasksStillQueuedWhenDestroyedInTheOrderTheyCame) {
     EXPECT_EQ(order, expected);
 }
 
+// The idle task runs once after each spell of work, never while a job runs or waits, and never
+// without a job since the last time.
+TEST(JobPool, RunsTheIdleTaskOnceAfterEachSpellOfWorkAndNeverDuringOne) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int idle_runs = 0, running = 0, ran_during_work = 0;
+    {
+        platform::JobPool pool(
+            3,
+            [&] {
+                std::lock_guard lock(mutex);
+                ++idle_runs;
+                ran_during_work += running > 0;
+                changed.notify_all();
+            },
+            std::chrono::milliseconds(20));
+        // The jobs of a spell hold until all of them are queued, so that no gap opens inside it
+        // however slowly the test thread queues them.
+        bool released = false;
+        const auto spell = [&](int expected_runs) {
+            {
+                std::lock_guard lock(mutex);
+                released = false;
+            }
+            for (int k = 0; k < 9; ++k)
+                pool.submit([&] {
+                    std::unique_lock lock(mutex);
+                    ++running;
+                    changed.wait_for(lock, hang_limit, [&] { return released; });
+                    --running;
+                });
+            std::unique_lock lock(mutex);
+            released = true;
+            changed.notify_all();
+            return changed.wait_for(lock, hang_limit, [&] { return idle_runs >= expected_runs; });
+        };
+        ASSERT_TRUE(spell(1)) << "the idle task never ran after the first spell";
+        ASSERT_TRUE(spell(2)) << "the idle task never ran after the second spell";
+        // idle for many times the idle time: nothing more to give back
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(idle_runs, 2);
+    EXPECT_EQ(ran_during_work, 0);
+}
+
+TEST(JobPool, WithoutAnIdleTaskRunsNoneAndStopsAtOnce) {
+    int ran = 0;
+    {
+        platform::JobPool pool(2);
+        pool.submit([&] { ++ran; });
+    }
+    EXPECT_EQ(ran, 1);
+}
+
 }  // namespace

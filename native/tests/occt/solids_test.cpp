@@ -314,6 +314,50 @@ TEST(occtSolids, FuseDropsOnlyTheSliversItMade) {
     }
 }
 
+// A cut of one solid is settled without integrating it when its body's volume, known from the
+// Boolean that made the body, less its tools' boxes stays above the floor; a cut that takes nearly
+// all of such a body is still measured, and what it leaves is a sliver. The body's box is 1000 mm³,
+// so solids below 0.001 mm³ are slivers; the needle left by the last case is 0.00025 mm³. Each
+// chain starts with a cut (whose result is measured) and ends with a second cut on its result, and
+// an intersection after a cut is never taken for a cut.
+TEST(occtSolids, ChainedCutsDropOnlyTheSliversTheyMake) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 6>> tools;  // boxes: corner and size
+        int code;
+        bool fails;
+        double volume;
+    };
+    const double needle = 0.005 * 0.005 * 10;
+    for (const Case& c :
+         {Case{"a second small notch", {{4, 4, -1, 1, 1, 12}}, 1, false, 1000 - 10 - 10},
+          Case{"a cut that leaves a needle", {{0.005, -1, -1, 11, 12, 12}, {-1, 0.005, -1, 12, 11, 12}}, 1, true, 0},
+          Case{"a cut that leaves a wall", {{0.5, -1, -1, 11, 12, 12}}, 1, false, 0.5 * 10 * 10},
+          Case{"an intersection down to a needle", {{-1, -1, -1, 1.005, 1.005, 12}}, 2, true, needle}}) {
+        SCOPED_TRACE(c.name);
+        Id body = kt::box(0, 0, 0, 10, 10, 10);
+        Id notch = kt::box(8, 8, -1, 1, 1, 12);
+        Id first = px_boolean(body, notch, 1);  // 1000 - 10
+        ASSERT_NE(first, 0) << err();
+        std::vector<Id> tools;
+        std::vector<int> ids;
+        for (const auto& t : c.tools) {
+            tools.emplace_back(kt::box(t[0], t[1], t[2], t[3], t[4], t[5]));
+            ids.push_back(tools.back());
+        }
+        Id second = c.code == 1 ? px_boolean_all(first, int(ids.size()), ids.data(), 1) : px_boolean(first, ids[0], 2);
+        if (c.fails) {
+            EXPECT_EQ(int(second), 0);
+            EXPECT_EQ(err(), "only sliver solids would be left of the body");
+            continue;
+        }
+        ASSERT_NE(second, 0) << err();
+        EXPECT_EQ(px_boolean_dropped(), 0);
+        EXPECT_EQ(px_solid_count(second), 1);
+        EXPECT_NEAR(kt::mass(second).volume, c.volume, 1e-6);
+    }
+}
+
 TEST(occtSolids, BooleanWithManyToolsActsAsWithTheirUnion) {
     Id body = kt::box(0, 0, 0, 10, 10, 2);
     // Three drills; the first two overlap each other, the third stands alone.

@@ -9,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "corpus_motion.h"
 #include "lib/parse.h"
+#include "lib/rebuild_reply.h"
+#include "rebuild/prefix_cache.h"
 #include "rebuild/replay.h"
 
 namespace {
@@ -237,6 +243,29 @@ TEST(Corpus, EveryDocumentReplaysAsExpectedWhereverItLies) {
                 }
             }
         }
+    }
+}
+
+// Every document rebuilt as the service rebuilds it (the reply packed and meshed, checkpoints kept
+// in a cache of its own): the first time from nothing, then resumed from its checkpoints. Under
+// AddressSanitizer the leak checker runs once the cache is gone, so a leak of the rebuild, the
+// reply or the checkpoints is reported here by its document instead of only at the end.
+TEST(Corpus, EveryDocumentRebuiltAsTheServiceDoesLeavesNoLeak) {
+    for (const Entry& e : kCorpus) {
+        SCOPED_TRACE(e.file);
+        const std::string text = read_file(std::string(PLOVEX_TEST_DATA) + "/rebuild/corpus/" + e.file);
+        ASSERT_FALSE(text.empty());
+        {
+            rebuild::PrefixCache cache(4, std::size_t(16) << 20);
+            for (int round = 0; round < 3; ++round) {
+                const auto reply = lib::rebuild_blob(text, nullptr, std::nullopt, {}, &cache);
+                ASSERT_TRUE(reply) << reply.error();
+                EXPECT_GT(reply->size(), 8u);
+            }
+        }
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks after rebuilding " << e.file;
+#endif
     }
 }
 

@@ -1,0 +1,95 @@
+// What the service's memory does over many rebuilds of one part: the tray rebuilt as the service
+// rebuilds it (the rebuild job with the shared checkpoint cache, on the workers of a job pool as
+// large as the machine, the heap set as the program sets it), edited in turns among twelve values
+// of its grid's hole so that most rebuilds replay the hole and its pattern. Prints the resident
+// memory and the heap's figures (bytes in use, bytes free inside the heap) after 100 and after
+// 10,000 rebuilds (goal: at most 5 MB more after 10,000) with the shapes the kernel's registry
+// holds, then again after the idle pool has handed the heap's free memory back. Not a timed
+// benchmark; it takes a few minutes.
+//
+//     bench_memory [rebuilds]      (default 10000)
+#include <malloc.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kernel.h"
+#include "lib/heap.h"
+#include "lib/rebuild_reply.h"
+#include "platform/job_pool.h"
+#include "recipes.h"
+
+namespace {
+
+// The process's resident memory in MB, all of it or (anonymous) only what is not mapped from files:
+// the heap, the stacks, the kernel's own mappings, without the libraries' code.
+double resident_mb(bool anonymous = false) {
+    std::ifstream status("/proc/self/status");
+    const std::string field = anonymous ? "RssAnon:" : "VmRSS:";
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + field.size()) / 1024.0;
+    return 0;
+}
+
+void print_memory(const char* when) {
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf(
+        "%-20s resident %6.1f MB (anonymous %6.1f)  heap in use %6.1f MB  free in heap %6.1f MB  mapped blocks "
+        "%5.1f MB  shapes registered %zu\n",
+        when, resident_mb(), resident_mb(true), double(heap.uordblks) / (1 << 20), double(heap.fordblks) / (1 << 20),
+        double(heap.hblkhd) / (1 << 20), kernel::registry().size());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lib::keep_kernel_blocks_in_heap();
+    const long rebuilds = argc > 1 ? std::atol(argv[1]) : 10000;
+    std::vector<std::string> versions;
+    for (int v = 0; v < 12; ++v) versions.push_back(recipe::tray_document(3.5 + 0.1 * v));
+
+    std::mutex mutex;
+    std::condition_variable done;
+    long finished = 0, failed = 0;
+    {
+        platform::JobPool pool(0, lib::give_back_free_heap, lib::kIdleBeforeGivingBack);
+        std::printf("tray rebuilds on %u workers, the checkpoint cache shared\n", pool.size());
+        const auto run_until = [&](long until) {
+            for (long i = finished; i < until; ++i)
+                pool.submit([&, i] {
+                    const bool ok = lib::rebuild_blob(versions[std::size_t(i) % versions.size()]).has_value();
+                    std::lock_guard lock(mutex);
+                    failed += !ok;
+                    ++finished;
+                    done.notify_all();
+                });
+            std::unique_lock lock(mutex);
+            done.wait(lock, [&] { return finished == until; });
+        };
+        // warm-up, then the first 100 measured
+        const long first = std::min(100L, rebuilds);
+        run_until(first);
+        print_memory(("after " + std::to_string(first) + " rebuilds").c_str());
+        const double at_100 = resident_mb();
+        for (long step = 1000; step < rebuilds; step += step < 4000 ? 1000 : 3000) {
+            run_until(step);
+            print_memory(("after " + std::to_string(step) + " rebuilds").c_str());
+        }
+        run_until(rebuilds);
+        print_memory(("after " + std::to_string(rebuilds) + " rebuilds").c_str());
+        std::printf("growth from the 100th to the %ldth rebuild: %.1f MB (goal: at most 5 MB); %ld failed\n", rebuilds,
+                    resident_mb() - at_100, failed);
+        std::this_thread::sleep_for(lib::kIdleBeforeGivingBack + std::chrono::seconds(1));
+        print_memory("idle");
+    }
+    return failed == 0 ? 0 : 1;
+}

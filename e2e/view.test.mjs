@@ -122,8 +122,8 @@ describe('the 3D view widgets', () => {
     assert.equal(await store((s) => s.showOriginPlanes), true);
     await menu.locator('.vp-menu-row:has-text("Origin Planes")').click();
 
-    await menu.locator('.vp-menu-row:has-text("Paper White")').click();
-    assert.equal(await store((s) => s.view.background), 'paper');
+    await menu.locator('.vp-menu-row:has-text("Whiteout")').click();
+    assert.equal(await store((s) => s.view.background), 'whiteout');
     assert.match(
       await page.evaluate(() => document.documentElement.style.getPropertyValue('--viewport-bg')),
       /#ffffff 0%, #eef1f5 100%/,

@@ -1,21 +1,13 @@
 // The form-surface registry (map by surface identity, oldest-first eviction past its capacity) and
-// the queries that need nothing but the registry: formSurface, hasFormFaces and formBox.
+// the queries that need nothing but the registry: formSurface and hasFormFaces.
 #include "form_registry.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
-#include <Standard_ErrorHandler.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
-
-#include "mesh.h"
 
 namespace kernel {
 
@@ -91,28 +83,6 @@ bool hasFormFaces(const TopoDS_Shape& shape) {
         if (formSurface(TopoDS::Face(ex.Current()), nullptr)) return true;
     }
     return false;
-}
-
-bool formBox(const TopoDS_Shape& shape, double* out) {
-    try {
-        OCC_CATCH_SIGNALS
-        if (!hasFormFaces(shape)) return false;
-        Bnd_Box rough;
-        BRepBndLib::Add(shape, rough, Standard_True);
-        if (rough.IsVoid()) return false;
-        const double diagonal = std::sqrt(rough.SquareExtent());
-        const double deflection = std::max(2e-4 * diagonal, 1e-4);
-        // The copy is meshed, so the shape's own faces (shared with other entries) stay untouched.
-        const TopoDS_Shape meshed = mesh_copy(shape, deflection, 0.2);
-        Bnd_Box tight;
-        BRepBndLib::AddOptimal(meshed, tight, Standard_True, Standard_False);
-        if (tight.IsVoid()) return false;
-        tight.SetGap(0.0);
-        tight.Get(out[0], out[1], out[2], out[3], out[4], out[5]);
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 }  // namespace kernel

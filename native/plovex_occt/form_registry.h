@@ -62,9 +62,6 @@ void formRegister(const Handle(Geom_Surface) & surface, int nu, int nv, const st
 bool formSurface(const TopoDS_Face& face, FormInfo* info);
 // True as soon as one face of the shape lies on a registered surface.
 bool hasFormFaces(const TopoDS_Shape& shape);
-// For a shape with form faces: the tight box measured on a fine mesh of a copy, written as xmin,
-// ymin, zmin, xmax, ymax, zmax; false (out untouched) otherwise. Never fails, sets no error text.
-bool formBox(const TopoDS_Shape& shape, double* out);
 
 // ---- Seams between form faces (form_seams.cpp). `edge_faces` maps every edge of the whole shape to
 // the faces that hold it (TopExp::MapShapesAndAncestors). None of these fails: a doubtful case

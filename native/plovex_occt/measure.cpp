@@ -8,8 +8,11 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
+#include <gp_XYZ.hxx>
 
-#include "form_registry.h"
 #include "kernel.h"
 #include "mass_props.h"
 #include "plovex_occt.h"
@@ -36,13 +39,33 @@ int px_bbox(int id, double* out) {
         if (!present(out)) return 0;
         TopoDS_Shape shape;
         if (!get(id, shape)) return 0;
-        if (formBox(shape, out)) return 1;
+        // The optimal box follows each face's surface to its extremes, a free-form patch as much as
+        // a plane: a box over a patch's control points, or over a mesh, reads a size the part does
+        // not have. Its search stops at a tolerance that grows with the coordinates, so it runs on
+        // the shape moved to the origin (a free-form face 250 mm out came 0.015 short of its top).
+        Bnd_Box rough;
+        BRepBndLib::Add(shape, rough, Standard_False);
+        gp_XYZ centre(0, 0, 0);
+        if (!rough.IsVoid()) {
+            double x0, y0, z0, x1, y1, z1;
+            rough.Get(x0, y0, z0, x1, y1, z1);
+            centre = gp_XYZ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+        }
+        gp_Trsf to_origin;
+        to_origin.SetTranslation(gp_Vec(centre.Reversed()));
         Bnd_Box box;
-        BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-        if (box.IsVoid()) BRepBndLib::Add(shape, box, Standard_True);
+        BRepBndLib::AddOptimal(shape.Moved(TopLoc_Location(to_origin)), box, Standard_False, Standard_False);
+        if (box.IsVoid()) {
+            centre = gp_XYZ(0, 0, 0);
+            BRepBndLib::Add(shape, box, Standard_True);
+        }
         if (box.IsVoid()) return 0;
         box.SetGap(0.0);
         box.Get(out[0], out[1], out[2], out[3], out[4], out[5]);
+        for (int i = 0; i < 3; ++i) {
+            out[i] += centre.Coord(i + 1);
+            out[i + 3] += centre.Coord(i + 1);
+        }
         return 1;
     });
 }

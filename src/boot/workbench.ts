@@ -17,7 +17,7 @@ import { useStore } from '../model/store';
 import { followProjected3d, followSketchModel } from '../sketch/editor/follow';
 import { sketchHooks } from '../sketch/editor/hooks';
 import { remapDependants } from '../sketch/editor/session';
-import { startViewBinding } from '../viewport/binding';
+import { startViewBinding, viewCamera, viewDocumentPart } from '../viewport/binding';
 import { shownBodyTransforms } from '../viewport/view/bodyPoses';
 import { installCloseGuard } from './closeGuard';
 import type { WorkbenchParts } from './compose';
@@ -26,7 +26,7 @@ import { ENVIRONMENTS } from './environments';
 export const WORKBENCH: Partial<WorkbenchParts> = {
   meshProvider,
   environments: ENVIRONMENTS,
-  documentParts: [assemblyDocumentPart],
+  documentParts: [assemblyDocumentPart, viewDocumentPart],
   assembly: startAssembly,
   assemblyDrawing: installAsmDrawing,
   toolTexts: [ASM_TOOL_INFO, ASM_DRAWING_TOOL_INFO],
@@ -36,7 +36,11 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   viewBinding: startViewBinding,
   inputRouter: installFrameListeners,
   pageHooks: () => {
-    installAutomation({ bodyTransforms: () => shownBodyTransforms(useStore.getState()), rendererMemory: viewMemory });
+    installAutomation({
+      bodyTransforms: () => shownBodyTransforms(useStore.getState()),
+      rendererMemory: viewMemory,
+      camera: viewCamera,
+    });
     installFormAutomation();
     installAsmAutomation();
     installCloseGuard();

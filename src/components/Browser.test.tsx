@@ -151,6 +151,10 @@ describe('the browser tree', () => {
       'Start with Start 2D Sketch (S), pick a plane, draw a profile, then Extrude (E).',
     );
     expect(rowsText()).not.toContain('End of Part');
+    change(() => useStore.setState({ env: 'sheet' }));
+    expect(el.querySelector('.browser-hint')?.textContent).toBe(
+      'Start with Start 2D Sketch (S), pick a plane, draw a profile, then Face to make the sheet.',
+    );
   });
 });
 

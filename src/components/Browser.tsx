@@ -6,7 +6,14 @@ import { useCallback, useState, type MouseEvent } from 'react';
 import { useAsm } from '../assembly/store';
 import { runAction } from '../model/actions';
 import { useStore } from '../model/store';
-import { selectFeatures, selectHiddenBodies, selectMarker, selectResult, selectView } from '../model/store/selectors';
+import {
+  selectEnv,
+  selectFeatures,
+  selectHiddenBodies,
+  selectMarker,
+  selectResult,
+  selectView,
+} from '../model/store/selectors';
 import '../styles/browser.css';
 import { FeatureRow } from './BrowserFeatureRow';
 import { ContextMenu, type MenuEntry } from './BrowserMenu';
@@ -66,9 +73,20 @@ function EndOfPartRow() {
 }
 
 function StartHint() {
+  // a sheet-metal part starts from a Face on its sketch, not from an extrusion
+  const sheet = useStore(selectEnv) === 'sheet';
   return (
     <div className="browser-hint">
-      Start with <b>Start 2D Sketch</b> (S), pick a plane, draw a profile, then <b>Extrude</b> (E).
+      Start with <b>Start 2D Sketch</b> (S), pick a plane, draw a profile, then{' '}
+      {sheet ? (
+        <>
+          <b>Face</b> to make the sheet.
+        </>
+      ) : (
+        <>
+          <b>Extrude</b> (E).
+        </>
+      )}
     </div>
   );
 }

@@ -52,7 +52,7 @@ export function DocumentSettingsFolder({ open, onToggle }: FolderProps) {
   );
 }
 
-const ORIGIN_ROWS = ['XY Plane', 'XZ Plane', 'YZ Plane'] as const;
+const ORIGIN_ROWS = ['XY', 'XZ', 'YZ'] as const;
 
 export function OriginFolder({ open, onToggle }: FolderProps) {
   const shown = useStore(selectShowOriginPlanes);
@@ -70,10 +70,9 @@ export function OriginFolder({ open, onToggle }: FolderProps) {
             <TreeRow
               key={name}
               icon="plane"
-              name={name}
+              name={`${name} Plane`}
               title="Double-click to sketch on this plane"
-              // sketching on a picked plane is the sketcher's; it starts from here
-              onDoubleClick={() => runAction('sketch', { via: 'click' })}
+              onDoubleClick={() => runAction(`sketch.on${name}`, { via: 'click' })}
             />
           ))
         : null}

@@ -1,7 +1,8 @@
 // The form environment's registration: active while the part store shows the form environment,
 // its undo steps the open form's own history, the keys of its modes (Escape, Enter), the view's
 // pointer handed to the form view, the form view mounted on the scene while the environment shows,
-// and the actions of the Form tab and of its shortcuts.
+// Zoom All framing the cage with the part, and the actions of the Form tab and of its shortcuts.
+import * as THREE from 'three';
 import type { Environment } from '../model/environment';
 import { ownsKeys } from '../model/input';
 import { formHooks, useStore, type UndoTarget } from '../model/store';
@@ -109,12 +110,22 @@ const RUN: Record<string, () => void> = {
   cancel: formActions.cancel,
 };
 
+/** Zoom All in the form: the cage being shaped counts with the part's bodies. */
+function zoomAllWithCage(scene: Scene): boolean {
+  const verts = useForm.getState().cage.verts;
+  if (verts.length === 0) return false;
+  const box = new THREE.Box3().setFromPoints(verts.map((p) => new THREE.Vector3(...p)));
+  scene.fitBox(box.union(scene.bounds()));
+  return true;
+}
+
 export const formEnvironment: Environment<Scene> = {
   id: 'form',
   active: (s) => s.env === 'form' && s.mode !== 'sketch',
   undoTarget: formUndoTarget,
   key: formKey,
   pointer: (e) => activeForm()?.pointer(e) ?? false,
+  viewRequest: (scene, name) => name === 'fit' && zoomAllWithCage(scene),
   sceneLayer: formLayer,
   actions: {
     run: (name) => {

@@ -20,6 +20,7 @@ declare global {
       store: typeof useStore;
       bodyTransforms: () => number[][];
       rendererMemory: () => RendererMemory | null;
+      camera: () => ViewCamera | null;
       messageCount: () => number;
       messagesSince: (mark: number) => readonly Message[];
     };
@@ -30,6 +31,16 @@ declare global {
 export interface ViewReadout {
   bodyTransforms(): number[][];
   rendererMemory?(): RendererMemory | null;
+  camera?(): ViewCamera | null;
+}
+
+/** The 3D view's camera as plain numbers: its target, the unit direction to the eye, its up, distance and zoom. */
+export interface ViewCamera {
+  target: number[];
+  dir: number[];
+  up: number[];
+  distance: number;
+  zoom: number;
 }
 
 /** The most messages kept, the oldest let go first; marks count every message, kept or let go. */
@@ -55,6 +66,7 @@ export function installAutomation(view: ViewReadout = { bodyTransforms: () => []
     store: useStore,
     bodyTransforms: view.bodyTransforms,
     rendererMemory: view.rendererMemory ?? (() => null),
+    camera: view.camera ?? (() => null),
     messageCount: () => letGo + shown.length,
     messagesSince: (mark) => shown.slice(Math.max(0, mark - letGo)),
   };

@@ -64,6 +64,8 @@ describe('readView', () => {
   it.each([
     ['an unknown background id', '{"background":"plaid"}', {}],
     ['a known background id', '{"background":"midnight"}', { background: 'midnight' }],
+    ['a background stored by its former id', '{"background":"charcoal"}', { background: 'graphite' }],
+    ['another former id', '{"background":"paper"}', { background: 'whiteout' }],
     ['flags of the wrong type', '{"sketches":"no","quad":1,"workFeatures":false}', { workFeatures: false }],
     ['text that is not JSON', '{style:', {}],
   ])('checks %s', (_, text, taken) => {

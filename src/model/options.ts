@@ -83,19 +83,23 @@ export const VISUAL_STYLES: readonly (readonly [VisualStyle, string, string])[] 
  */
 export const BACKGROUNDS: readonly (readonly [string, string, string | null, boolean])[] = [
   ['theme', 'Theme (default)', null, false],
-  [
-    'charcoal',
-    'Charcoal Spotlight',
-    'radial-gradient(ellipse at 50% 30%, #6b7079 0%, #3c4048 55%, #24272d 100%)',
-    false,
-  ],
-  ['slate', 'Slate Meadow', 'linear-gradient(180deg, #3e4a52 0%, #6f7c76 60%, #9aa190 100%)', false],
-  ['midnight', 'Midnight Navy', 'linear-gradient(180deg, #05070f 0%, #141c33 70%, #26314f 100%)', false],
-  ['paper', 'Paper White', 'linear-gradient(180deg, #ffffff 0%, #eef1f5 100%)', true],
-  ['lightGrey', 'Light Grey Studio', 'linear-gradient(180deg, #b9bec6 0%, #d6d9de 65%, #e6e8eb 100%)', true],
-  ['softBlue', 'Soft Blue', 'linear-gradient(180deg, #4a6a90 0%, #8eaacb 70%, #c3d4e6 100%)', false],
+  ['graphite', 'Graphite', 'radial-gradient(ellipse at 50% 30%, #6b7079 0%, #3c4048 55%, #24272d 100%)', false],
+  ['slateSage', 'Slate Sage', 'linear-gradient(180deg, #3e4a52 0%, #6f7c76 60%, #9aa190 100%)', false],
+  ['midnight', 'Midnight', 'linear-gradient(180deg, #05070f 0%, #141c33 70%, #26314f 100%)', false],
+  ['whiteout', 'Whiteout', 'linear-gradient(180deg, #ffffff 0%, #eef1f5 100%)', true],
+  ['silver', 'Silver', 'linear-gradient(180deg, #b9bec6 0%, #d6d9de 65%, #e6e8eb 100%)', true],
+  ['cornflower', 'Cornflower', 'linear-gradient(180deg, #4a6a90 0%, #8eaacb 70%, #c3d4e6 100%)', false],
   ['custom', 'Custom colours', null, false],
 ];
+
+/** Background ids stored by earlier versions, and the id each is called now. */
+const FORMER_BACKGROUND_IDS: Readonly<Record<string, string>> = {
+  charcoal: 'graphite',
+  slate: 'slateSage',
+  paper: 'whiteout',
+  lightGrey: 'silver',
+  softBlue: 'cornflower',
+};
 
 export interface ViewSettings {
   style: VisualStyle;
@@ -196,7 +200,8 @@ export function readView(text: string | null | undefined): ViewSettings {
   keep(out, stored, 'sketches', isBool);
   keep(out, stored, 'workFeatures', isBool);
   keep(out, stored, 'quad', isBool);
-  keep(out, stored, 'background', (v) => BACKGROUNDS.some((b) => b[0] === v));
+  const background = typeof stored.background === 'string' ? FORMER_BACKGROUND_IDS[stored.background] : undefined;
+  keep(out, background ? { ...stored, background } : stored, 'background', (v) => BACKGROUNDS.some((b) => b[0] === v));
   return out as unknown as ViewSettings;
 }
 

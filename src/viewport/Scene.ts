@@ -60,9 +60,16 @@ import {
   gridStep,
   NAMED_VIEWS,
   ORTHO_DISTANCE,
+  rectFitsView,
   worldPerPixel,
   type Vec3,
 } from './scene/views';
+
+/** A rectangle of a plane in the plane's own coordinates (along its x direction and its y). */
+export interface PlaneRect {
+  lo: readonly [number, number];
+  hi: readonly [number, number];
+}
 
 export type NavMode = 'pan' | 'zoom' | 'orbit' | null;
 export type SceneTheme = 'dark' | 'light';
@@ -364,21 +371,39 @@ export class Scene {
    * Looks straight at a plane (a sketch's), its x direction to the right; the target moves onto
    * the plane, to `centre` when given.
    */
-  setPlaneView(plane: PlaneDef, centre: Vec3 | null, animate = true): void {
+  setPlaneView(plane: PlaneDef, centre: Vec3 | null, animate = true, extent?: PlaneRect): void {
     this.rig.finish();
     const from = this.rig.pose();
     const normal = new THREE.Vector3(...plane.normal).normalize();
     const origin = new THREE.Vector3(...plane.origin);
-    const target = centre
+    let target = centre
       ? new THREE.Vector3(...centre)
       : from.target.clone().sub(normal.clone().multiplyScalar(from.target.clone().sub(origin).dot(normal)));
     const up = new THREE.Vector3().crossVectors(normal, new THREE.Vector3(...plane.xDir)).normalize();
+    let distance = this.rig.perspective ? from.distance : ORTHO_DISTANCE;
+    let zoom = from.zoom;
+    if (extent) {
+      // a sketch larger than the view, or beside it, is framed; one that shows keeps the zoom
+      const xDir = new THREE.Vector3(...plane.xDir).normalize();
+      const at = target.clone().sub(origin);
+      const u0 = at.dot(xDir);
+      const v0 = at.dot(up);
+      const wpp = worldPerPixel(this.rig.perspective, distance, zoom, this.host.clientHeight);
+      const lo = [extent.lo[0] - u0, extent.lo[1] - v0] as const;
+      const hi = [extent.hi[0] - u0, extent.hi[1] - v0] as const;
+      if (!rectFitsView(lo, hi, this.host.clientWidth, this.host.clientHeight, wpp)) {
+        const mid = [(extent.lo[0] + extent.hi[0]) / 2, (extent.lo[1] + extent.hi[1]) / 2];
+        target = origin.clone().add(xDir.multiplyScalar(mid[0])).add(up.clone().multiplyScalar(mid[1]));
+        const size = Math.hypot(extent.hi[0] - extent.lo[0], extent.hi[1] - extent.lo[1]) || 100;
+        ({ distance, zoom } = fitCamera(size, this.rig.perspective, zoom));
+      }
+    }
     this.rig.flyTo(
       {
         target,
         dir: normal,
-        distance: this.rig.perspective ? from.distance : ORTHO_DISTANCE,
-        zoom: from.zoom,
+        distance,
+        zoom,
         up: up.lengthSq() > 0 ? up : new THREE.Vector3(0, 1, 0),
       },
       animate,

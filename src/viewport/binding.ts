@@ -12,6 +12,7 @@
 // - `mountView(host)`: the frame's host element of the view makes its scene here; gives back the
 //   scene (for the widgets drawn round it) and the unmounting. The host draws its overlays from
 //   `viewOverlays` (hover, tooltip, plane offset, marking menu, sketch cursor).
+// - `viewDocumentPart`: the view's camera as a document tab's share, parked and restored with it.
 // - `watchStore(select, apply)`: for an environment's scene layer: `apply` runs whenever the
 //   values `select` picks from the design store change (compared one by one), once straight away,
 //   and in the same pass as the view's own updates, after them; gives back its removal.
@@ -19,6 +20,7 @@
 // A change of the store is applied in a microtask, so that the several writes of one action reach
 // the scene as one state, as the view's effects saw them when they lived in React.
 import { themeOf } from '../model/actions';
+import type { DocumentPart } from '../model/documentPart';
 import { activeEnvironment, environments, watchModifiers } from '../model/input';
 import { BACKGROUNDS, customBackground } from '../model/options';
 import { planeFromFace } from '../model/planes';
@@ -40,6 +42,7 @@ import { bodyLook } from '../render/appearances';
 import { INITIAL_OVERLAYS, viewOverlays, type ViewOverlayState } from './overlays';
 import { arrowTip, clickPick, gizmoAt, normalLookup, onHit, valueArrow, wantFor, type ValueArrow } from './rules';
 import { Scene } from './Scene';
+import type { CameraPose } from './scene/camera';
 import { draftHighlights } from './view/draftRefs';
 import { hoverMarkers } from './view/hoverMarkers';
 import { navModeRow } from './view/navModes';
@@ -485,6 +488,34 @@ export function mountView(host: HTMLElement): { scene: Scene; unmount(): void } 
     },
   };
 }
+
+/** The mounted view's camera as plain numbers, for the page's automation; null without a view. */
+export function viewCamera(): { target: number[]; dir: number[]; up: number[]; distance: number; zoom: number } | null {
+  const pose = mounted?.scene.saveView();
+  if (!pose) return null;
+  const { target, dir, up, distance, zoom } = pose;
+  return { target: target.toArray(), dir: dir.toArray(), up: up.toArray(), distance, zoom };
+}
+
+/**
+ * The view's share of a document tab: its camera. A parked tab takes the camera along and gets it
+ * back when it returns; a document new to the view starts at the home view framing the
+ * start cube, as the first document does.
+ */
+export const viewDocumentPart: DocumentPart = {
+  name: 'view',
+  park: () => mounted?.scene.saveView() ?? null,
+  restore(share) {
+    const scene = mounted?.scene;
+    if (!scene) return;
+    if (share) {
+      scene.restoreView(share as CameraPose, false);
+      return;
+    }
+    scene.setView('home', false);
+    scene.fitStart();
+  },
+};
 
 /**
  * For an environment's scene layer: runs `apply` with the store's state now, and again whenever a

@@ -3,7 +3,7 @@
 import type { BodyMesh } from '../model/report';
 import type { Sel } from '../model/session';
 import type { Feature, SketchFeature } from '../model/types';
-import type { Scene } from './Scene';
+import type { PlaneRect, Scene } from './Scene';
 import type { Vec3 } from './scene/views';
 
 /** The normal of the first selected planar face, or null when none is selected. */
@@ -35,6 +35,29 @@ export function sketchCentre(sketch: Pick<SketchFeature, 'plane' | 'sketch'>): V
   return [0, 1, 2].map((i) => origin[i] + u * xDir[i] + v * yDir[i]) as unknown as Vec3;
 }
 
+/** The box of a sketch's points in its plane's coordinates (circles with their radius), or undefined without points. */
+export function sketchExtent(sketch: Pick<SketchFeature, 'sketch'>): PlaneRect | undefined {
+  const { points } = sketch.sketch;
+  if (points.length === 0) return undefined;
+  const lo: [number, number] = [Infinity, Infinity];
+  const hi: [number, number] = [-Infinity, -Infinity];
+  const reach = new Map<string, number>();
+  for (const e of sketch.sketch.entities) {
+    if (e.kind === 'circle' || e.kind === 'ellipse') {
+      const r = e.kind === 'circle' ? e.r : Math.max(e.r1, e.r2);
+      reach.set(e.c, Math.max(reach.get(e.c) ?? 0, r));
+    }
+  }
+  for (const p of points) {
+    const r = reach.get(p.id) ?? 0;
+    lo[0] = Math.min(lo[0], p.x - r);
+    lo[1] = Math.min(lo[1], p.y - r);
+    hi[0] = Math.max(hi[0], p.x + r);
+    hi[1] = Math.max(hi[1], p.y + r);
+  }
+  return { lo, hi };
+}
+
 /** What a request may read of the document besides the selection and the meshes. */
 export interface RequestContext {
   selection: readonly Sel[];
@@ -50,7 +73,8 @@ export function applyViewRequest(scene: Scene, name: string, ctx: RequestContext
   if (name === 'sketch') {
     const sketch = ctx.features.find((f): f is SketchFeature => f.id === ctx.editSketchId && f.type === 'sketch');
     // a part with bodies keeps its target; an empty one centres on the sketch
-    if (sketch) scene.setPlaneView(sketch.plane, meshes.length ? null : sketchCentre(sketch));
+    if (sketch)
+      scene.setPlaneView(sketch.plane, meshes.length ? null : sketchCentre(sketch), true, sketchExtent(sketch));
     return null;
   }
   if (name === 'fit') {

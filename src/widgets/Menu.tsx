@@ -4,6 +4,7 @@
 // entries are the owner's: plain lines that run and close (`MenuLines`), or rows of its own.
 import { useRef, type ReactNode, type SyntheticEvent } from 'react';
 import { createPortal } from 'react-dom';
+import { useKeptInside } from './useKeptInside';
 import { useOutsideClick, useOverlayKeys } from './useOutsideClick';
 
 /** A plain entry: its label and what it runs; a danger entry is drawn in the warning colour. */
@@ -36,6 +37,7 @@ export function MenuAt({
 }) {
   const ref = useRef<HTMLDivElement>(null);
   useOutsideClick(ref, onClose);
+  useKeptInside(ref, [x, y, children], { anchor: { x, y } });
   useOverlayKeys((e) => {
     if (e.key !== 'Escape') return false;
     onClose();

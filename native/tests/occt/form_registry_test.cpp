@@ -9,6 +9,7 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Line.hxx>
@@ -23,6 +24,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
 
 #include "form_registry.h"
 #include "kernel.h"
@@ -132,34 +135,29 @@ TEST(occtForm, ClearingLetsGoOfEverySurface) {
     EXPECT_EQ(info.nu, 3);
 }
 
-TEST(occtForm, BoxOfAFormBodyComesFromItsMesh) {
+// The size of a free-form body is the extent of its surfaces, never of their control points (the
+// dome's inner poles stand 4/3 high, its top 0.75) nor of a mesh: the same whether or not the
+// surface is a registered form surface, and wherever the body lies.
+TEST(occtForm, BoxOfAFormBodyIsItsSurfacesExtent) {
     const Handle(Geom_BSplineSurface) surface = dome();
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(surface, 1e-7).Face();
-    kt::Id id = kernel::put(face);
-    double before[6];
-    ASSERT_EQ(px_bbox(id, before), 1);
-
     const std::uint8_t flags[4] = {0, 0, 0, 0};
-    kernel::formRegister(surface, 1, 1, flags);
-    ASSERT_TRUE(kernel::hasFormFaces(face));
-    double out[6];
-    ASSERT_TRUE(kernel::formBox(face, out));
-    double via_query[6];
-    ASSERT_EQ(px_bbox(id, via_query), 1);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(via_query[i], out[i]) << i;
-    EXPECT_NEAR(out[5], 0.75, 0.01);  // the dome's top, measured on a fine mesh
-    EXPECT_NEAR(out[3], 10, 0.01);    // within the mesh's deflection
+    for (const bool registered : {false, true}) {
+        if (registered) kernel::formRegister(surface, 1, 1, flags);
+        ASSERT_EQ(kernel::hasFormFaces(face), registered);
+        for (const double shift : {0.0, 250.0}) {
+            gp_Trsf move;
+            move.SetTranslation(gp_Vec(shift, -shift, shift));
+            kt::Id id = kernel::put(BRepBuilderAPI_Transform(face, move, false).Shape());
+            double out[6];
+            ASSERT_EQ(px_bbox(id, out), 1);
+            const double want[6] = {shift, -shift, shift, 10 + shift, 10 - shift, 0.75 + shift};
+            for (int i = 0; i < 6; ++i) EXPECT_NEAR(out[i], want[i], 1e-6) << registered << " " << shift << " " << i;
+        }
+    }
     // The registered face itself was never meshed.
     TopLoc_Location location;
     EXPECT_TRUE(BRep_Tool::Triangulation(face, location).IsNull());
-
-    kt::Id plain = kt::box(0, 0, 0, 1, 1, 1);
-    TopoDS_Shape box;
-    ASSERT_TRUE(kernel::get(plain, box));
-    EXPECT_FALSE(kernel::hasFormFaces(box));
-    double untouched[6] = {5, 5, 5, 5, 5, 5};
-    EXPECT_FALSE(kernel::formBox(box, untouched));
-    EXPECT_EQ(untouched[0], 5);
 }
 
 // Which border-span flag an edge reads: its parameter curve's middle names the side and the span.

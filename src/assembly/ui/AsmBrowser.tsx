@@ -210,8 +210,10 @@ export function AsmBrowser() {
   return (
     <div className="browser card asm-browser" role="tree" aria-label="Assembly" onClick={() => setMenu(null)}>
       <div className="browser-title">
-        <span>{docName}</span>
-        <span className="browser-count">{componentCount(doc.occurrences.length)}</span>
+        <span title={docName}>{docName}</span>
+        <span className="browser-count" title={componentCount(doc.occurrences.length)}>
+          {componentCount(doc.occurrences.length)}
+        </span>
       </div>
       <div className="browser-scroll">
         <Folder

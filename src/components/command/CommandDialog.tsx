@@ -4,7 +4,7 @@
 import { runAction } from '../../model/actions';
 import { missingPick, useStore } from '../../model/store';
 import { selectStatusOf } from '../../model/store/selectors';
-import { FEATURE_LABEL } from '../../model/types';
+import { featureLabel } from '../../model/types';
 import { ToolCard } from '../toolCard/ToolCard';
 import { FEATURE_ICON } from '../../model/featureIcons';
 import { Icon } from '../../widgets/Icon';
@@ -18,13 +18,13 @@ export function CommandDialog() {
   if (!command) return null;
   const { draft } = command;
   const failed = status !== null && !status.ok;
-  const title = command.editId !== undefined ? `Edit ${draft.name}` : FEATURE_LABEL[draft.type];
+  const title = command.editId !== undefined ? `Edit ${draft.name}` : featureLabel(draft);
   const state = rebuilding ? 'computing…' : status?.ok ? 'preview' : '';
   const finish = command.kind === 'sketch3d' && command.pick === 'edit3d';
   return (
     <section className="card command" aria-label={title}>
       <header className="cmd-head">
-        <Icon name={FEATURE_ICON[draft.type] ?? 'more'} size={26} />
+        <Icon name={title === 'Hem' ? 'hem' : (FEATURE_ICON[draft.type] ?? 'more')} size={26} />
         <span className="cmd-head-text">{title}</span>
         <span className="trailing" aria-live="polite">
           {state}

@@ -6,6 +6,7 @@ import { FILE_MENU, actionById, keyLabel, runAction, type UserAction } from '../
 import { useStore } from '../../model/store';
 import { Icon } from '../../widgets/Icon';
 import { useOutsideClick } from '../../widgets/useOutsideClick';
+import { useKeptInside } from '../../widgets/useKeptInside';
 
 function Entry({ action, onChosen }: { action: UserAction; onChosen: () => void }) {
   const enabled = useStore((s) => action.enabled(s, {}));
@@ -37,6 +38,8 @@ export function FileMenu() {
   const anchor = useRef<HTMLDivElement>(null);
 
   useOutsideClick(anchor, () => setOpen(false), { active: open });
+  const menu = useRef<HTMLDivElement>(null);
+  useKeptInside(menu, [open], { anchor });
 
   return (
     <div className="file-menu-anchor" ref={anchor}>
@@ -44,7 +47,7 @@ export function FileMenu() {
         File
       </button>
       {open && (
-        <div className="menu file-menu" role="menu">
+        <div className="menu file-menu" role="menu" ref={menu}>
           {FILE_MENU.map((entry, i) => {
             if (entry === 'separator') return <div key={`sep${i}`} className="menu-sep" />;
             const action = actionById(entry.action);

@@ -1,6 +1,7 @@
 // The shortcut help ("Shortcuts"): how to navigate and the keys of the common commands, in a
-// modal card that a click on the backdrop or "Got it" closes.
+// modal card that a click on the backdrop, "Got it" or Escape closes.
 import { actionById, keyLabel } from '../../model/actions';
+import { useOverlayKeys } from '../../widgets/useOutsideClick';
 
 /** The first shortcut of each action, as shown, joined by " / ". */
 function keysOf(...ids: string[]): string {
@@ -28,6 +29,11 @@ export const SHORTCUT_HELP: readonly (readonly [string, string])[] = [
 ];
 
 export function HelpDialog({ onClose }: { onClose: () => void }) {
+  useOverlayKeys((e) => {
+    if (e.key !== 'Escape') return false;
+    onClose();
+    return true;
+  });
   return (
     <div
       className="backdrop"

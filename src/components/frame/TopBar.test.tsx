@@ -1,5 +1,5 @@
 // The top bar's buttons act on the active history and say their shortcuts the Linux way; the
-// help dialog lists the shortcuts and closes from its backdrop or "Got it", not from inside.
+// help dialog lists the shortcuts and closes from its backdrop, "Got it" or Escape, not from inside.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { checkServiceReach, resetBridge } from '../../kernel/bridge';
@@ -10,6 +10,7 @@ import { startEnvironment } from '../../boot/compose';
 import { drawingEnvironment } from '../../drawing/install';
 import { sketchEnvironment } from '../../sketch/editor/environment';
 import { useDrawing } from '../../drawing/store';
+import { offerKey } from '../../model/input';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/testing/storeFixtures';
 import { click, mount, settle, unmountAll } from '../../widgets/testing/dom';
@@ -142,5 +143,13 @@ describe('HelpDialog', () => {
     click(host.querySelector('.backdrop')!);
     click([...dialog.querySelectorAll('button')].find((b) => b.textContent === 'Got it')!);
     expect(onClose).toHaveBeenCalledTimes(2);
+  });
+
+  it('closes on Escape, and leaves other keys to the workbench', () => {
+    const onClose = vi.fn();
+    host = mount(<HelpDialog onClose={onClose} />);
+    expect(offerKey(new KeyboardEvent('keydown', { key: 's' }), st())).toBeNull();
+    expect(offerKey(new KeyboardEvent('keydown', { key: 'Escape' }), st())).toBe('overlay');
+    expect(onClose).toHaveBeenCalledOnce();
   });
 });

@@ -1,7 +1,9 @@
 // The mesh panel: the selected mesh's live triangle and hole counts, the running operation, the
-// fit waiting for its click, and the parameters of the mesh operations.
+// fit waiting for its click, the parameters of the mesh operations, the chips that run the Mesh
+// tab's repair, hole filling and section actions on the selected mesh, and the scan-to-CAD tips.
 import { useMemo } from 'react';
 import { meshActions } from '../../mesh/actions';
+import { runAction } from '../../model/actions';
 import { holeCount, meshStats } from '../../mesh/ops';
 import { selectedEntry, useMesh, type PlaneAxis } from '../../mesh/store';
 import { NumField } from '../../widgets/fields/NumField';
@@ -14,6 +16,19 @@ const AXES: readonly (readonly [PlaneAxis, string])[] = [
   ['Y', 'Y'],
   ['Z', 'Z'],
 ];
+
+/** The chips: the Mesh tab's actions by id, under the panel's own short labels. */
+export const MESH_CHIPS: readonly (readonly [string, string])[] = [
+  ['mesh.repair', 'Repair'],
+  ['mesh.fillHoles', 'Fill holes'],
+  ['mesh.sectionToSketch', 'Section → sketch'],
+];
+
+export const SCAN_TO_CAD_TIPS = [
+  'Repair → Fill Holes → Reduce for clean, light meshes.',
+  'Section to Sketch turns a slice of the scan into an editable sketch to extrude or revolve.',
+  'Fit Plane / Fit Cylinder create work planes and axes on scanned faces and bores.',
+] as const;
 
 const FIT_TEXT = {
   plane: 'Click on a flat area of the scan',
@@ -73,6 +88,27 @@ export function MeshPanel() {
         value={params.tolerance}
         onChange={(tolerance) => setParams({ tolerance: Math.max(0, tolerance) })}
       />
+      <div className="mesh-row mesh-chips">
+        {MESH_CHIPS.map(([action, label]) => (
+          <button
+            key={action}
+            type="button"
+            className="mesh-btn"
+            disabled={!entry || busy !== null}
+            onClick={() => runAction(action, { via: 'click' })}
+          >
+            {label}
+          </button>
+        ))}
+      </div>
+      <div className="mesh-tips" aria-label="Scan to CAD">
+        <div className="mesh-tips-head">Scan to CAD</div>
+        <ul>
+          {SCAN_TO_CAD_TIPS.map((tip) => (
+            <li key={tip}>{tip}</li>
+          ))}
+        </ul>
+      </div>
     </section>
   );
 }

@@ -15,6 +15,7 @@ import { useToolTip } from '../ToolTip';
 import { rememberVariant, useShownVariant } from './splitMemory';
 import type { Btn, Col } from '../../widgets/ribbon';
 import { useOutsideClick } from '../../widgets/useOutsideClick';
+import { useKeptInside } from '../../widgets/useKeptInside';
 
 export type { Btn, Col };
 
@@ -96,6 +97,7 @@ export function RibbonButton({ btn, large }: { btn: Btn; large: boolean }) {
   const drop = useRef<HTMLDivElement>(null);
   const tip = useToolTip({ icon: live.icon, label: live.label, key: live.key, id: live.img }, dropAt !== null);
   const dropOpen = dropAt !== null;
+  useKeptInside(drop, [dropAt, live.menu?.length], { anchor: wrap });
   useOutsideClick(wrap, () => setDropAt(null), {
     keep: (target) => drop.current?.contains(target) ?? false,
     active: dropOpen,

@@ -6,6 +6,7 @@ import { useStore } from '../../model/store';
 import { Icon } from '../../widgets/Icon';
 import type { Env } from './tabs';
 import { useOutsideClick } from '../../widgets/useOutsideClick';
+import { useKeptInside } from '../../widgets/useKeptInside';
 
 /** The workspaces in order: the environment each enters and the action that enters it. */
 export const WORKSPACES: readonly { env: Env; action: string }[] = [
@@ -23,6 +24,8 @@ export function WorkspaceSwitch() {
   const current = WORKSPACES.find((w) => w.env === env) ?? WORKSPACES[0]!;
 
   useOutsideClick(anchor, () => setOpen(false), { active: open });
+  const menu = useRef<HTMLDivElement>(null);
+  useKeptInside(menu, [open], { anchor });
 
   return (
     <div className="ws-anchor" ref={anchor}>
@@ -36,7 +39,7 @@ export function WorkspaceSwitch() {
         {actionById(current.action)!.label.toUpperCase()} ▾
       </button>
       {open && (
-        <div className="menu ws-menu" role="menu">
+        <div className="menu ws-menu" role="menu" ref={menu}>
           {WORKSPACES.map((w) => {
             const a = actionById(w.action)!;
             // the switch enters a workspace; choosing the active one leaves it as setEnv does

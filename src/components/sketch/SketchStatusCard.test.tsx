@@ -6,7 +6,7 @@ import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { SketchData } from '../../model/types';
 import { mount, settle, unmountAll } from '../../widgets/testing/dom';
-import { SketchStatusCard } from './SketchStatusCard';
+import { constructionTip, SketchStatusCard } from './SketchStatusCard';
 
 /** A triangle of three lines, two of them held horizontal and vertical. */
 const triangle: SketchData = {
@@ -78,5 +78,12 @@ describe('the sketch status card', () => {
   it('shows nothing outside a sketch', () => {
     useStore.setState({ mode: 'model', sketch: triangle });
     expect(mount(<SketchStatusCard />).childElementCount).toBe(0);
+  });
+});
+
+describe('the construction tip', () => {
+  it('names no key that does something else (X is Trim)', () => {
+    const tip = constructionTip();
+    expect(tip).toBe('Use Construction (right-click menu) for revolve axes and helper lines.');
   });
 });

@@ -1,6 +1,14 @@
 // The property panel while a 2D sketch is open: how many entities and constraints it has, whether
 // it is solved and how much is still free, and the tips on drawing, typing sizes and dimensions.
+import { actionById, keyLabel } from '../../model/actions';
 import { useStore } from '../../model/store';
+
+/** Where Construction is found: its shortcut when it has one, else the sketch's right-click menu. */
+export function constructionTip(): string {
+  const key = actionById('sketch.toggleConstruction')?.keys?.[0];
+  const where = key ? `(${keyLabel(key)})` : '(right-click menu)';
+  return `Use Construction ${where} for revolve axes and helper lines.`;
+}
 
 /** [big, small]: the status words of the open sketch. */
 export function sketchStatus(solveOk: boolean, dof: number): [string, string] {
@@ -56,7 +64,7 @@ export function SketchStatusCard() {
           )}
         </li>
         <li>Drawing near an existing point snaps and connects automatically.</li>
-        <li>Use Construction (X) for revolve axes and helper lines.</li>
+        <li>{constructionTip()}</li>
       </ul>
     </section>
   );

@@ -6,6 +6,7 @@ import { actionById, keyLabel, runAction } from '../../model/actions';
 import { BACKGROUNDS, customBackground, VISUAL_STYLES } from '../../model/options';
 import { useStore } from '../../model/store';
 import { useOutsideClick, useOverlayKeys } from '../../widgets/useOutsideClick';
+import { useKeptInside } from '../../widgets/useKeptInside';
 
 /** The CSS of a background's swatch; the theme's own reads from the page. */
 function swatch(id: string, css: string | null, colors: Parameters<typeof customBackground>[0]): string {
@@ -56,6 +57,9 @@ export function DisplayMenu({ onClose }: { onClose: () => void }) {
   useEffect(() => {
     root.current?.querySelector<HTMLButtonElement>('button')?.focus();
   }, []);
+
+  // the menu hangs from its toggle in the view's corner; a low window slides it up
+  useKeptInside(root, []);
 
   const chooseBackground = (id: string) => {
     const s = useStore.getState();

@@ -2,7 +2,7 @@
 // pattern's size, thickness and number of bends, Export DXF and close, and the pattern drawn with
 // its outline, its dash-dot bend lines and their notes. The view hands in the two icons, so this
 // module needs nothing of the frame's components.
-import type { ReactNode } from 'react';
+import { useCallback, useState, type ReactNode } from 'react';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { selectFeatures, selectResult, selectUnits } from '../../model/store/selectors';
@@ -24,6 +24,14 @@ export default function FlatPatternPanel({ exportIcon, closeIcon }: FlatPatternP
   const result = useStore(selectResult);
   const features = useStore(selectFeatures);
   const units = useStore(selectUnits);
+  // the drawing's size on screen, so that the bend notes keep a legible height
+  const [screen, setScreen] = useState<{ width: number; height: number } | null>(null);
+  const svgRef = useCallback((el: SVGSVGElement | null) => {
+    if (!el || typeof ResizeObserver === 'undefined') return;
+    const watch = new ResizeObserver(() => setScreen({ width: el.clientWidth, height: el.clientHeight }));
+    watch.observe(el);
+    return () => watch.disconnect();
+  }, []);
   if (!shown) return null;
   const close = (
     <button
@@ -52,7 +60,7 @@ export default function FlatPatternPanel({ exportIcon, closeIcon }: FlatPatternP
       </div>
     );
   }
-  const view = panelView(flat);
+  const view = panelView(flat, screen ?? undefined);
   const { x0, y0, x1, y1 } = view.bounds;
   const size = `${fmtLenFixed(x1 - x0, 2, units)} × ${fmtLenFixed(y1 - y0, 2, units)} ${unitLabel(units)}`;
   const title = `FLAT PATTERN · ${size} · t ${fmtLen(flat.thickness, units)} · ${bendCount(flat.bends.length)}`;
@@ -66,7 +74,7 @@ export default function FlatPatternPanel({ exportIcon, closeIcon }: FlatPatternP
         </button>
         {close}
       </div>
-      <svg className="flat-svg" viewBox={view.viewBox} preserveAspectRatio="xMidYMid meet">
+      <svg ref={svgRef} className="flat-svg" viewBox={view.viewBox} preserveAspectRatio="xMidYMid meet">
         {flat.outline.map((line, i) => (
           <polyline
             key={`o${i}`}

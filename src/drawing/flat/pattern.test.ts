@@ -130,6 +130,19 @@ describe('the panel drawing', () => {
   });
 
   it.each([
+    // 116 units over 580 px: 5 px a unit, the 3-unit note is 15 px high and stays
+    [580, 400, 3],
+    // a long pattern in a narrow card: 116 units over 232 px would make it 6 px; it grows to 11 px
+    [232, 400, 5.5],
+    // the height limits the scale: 66 units over 99 px
+    [2000, 99, 11 / 1.5],
+  ])('keeps the bend notes at least 11 px high in a drawing %d × %d px', (width, height, size) => {
+    const v = panelView({ outline: [rect(100, 50)], bends: [], thickness: 2 }, { width, height });
+    expect(v.labelSize).toBeCloseTo(size);
+    expect(v.labelLift).toBeCloseTo(size / 3);
+  });
+
+  it.each([
     [{ up: true, angle: 90, radius: 2 }, 'UP 90° R2'],
     [{ up: false, angle: 45, radius: 0.5 }, 'DOWN 45° R0.5'],
     [{ up: true, angle: 0, radius: 2 }, 'UP 0° R2'],

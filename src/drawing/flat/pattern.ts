@@ -60,24 +60,31 @@ export interface PanelView {
   bounds: Bounds;
 }
 
+/** The smallest height of a bend note on screen, in CSS pixels. */
+export const MIN_LABEL_PX = 11;
+
 /**
  * The panel's drawing: y is drawn negated so the pattern's y points up, with a margin of 8 % of
- * the larger side. A pattern without extent is drawn at the scale of a 1 mm one.
+ * the larger side. A pattern without extent is drawn at the scale of a 1 mm one. Given the size
+ * the drawing takes on screen, the bend notes grow to stay legible where the pattern is long.
  */
-export function panelView(flat: FlatPattern): PanelView {
+export function panelView(flat: FlatPattern, screen?: { width: number; height: number }): PanelView {
   const bounds = flatBounds(flat);
   const w = bounds.x1 - bounds.x0;
   const h = bounds.y1 - bounds.y0;
   const size = Math.max(w, h) || 1;
   const dashW = w || size;
   const pad = 0.08 * size;
+  // the drawing fits its box ("meet"): one unit covers the smaller of the two scales in pixels
+  const pxPerUnit = screen ? Math.min(screen.width / (w + 2 * pad), screen.height / (h + 2 * pad)) : 0;
+  const labelSize = Math.max(0.03 * size, pxPerUnit > 0 ? MIN_LABEL_PX / pxPerUnit : 0);
   return {
     viewBox: [bounds.x0 - pad, -bounds.y1 - pad, w + 2 * pad, h + 2 * pad].map((v) => +v.toFixed(6)).join(' '),
     outlineWidth: 0.003 * size,
     bendWidth: 0.002 * size,
     dash: `${+(0.02 * dashW).toFixed(6)} ${+(0.008 * dashW).toFixed(6)}`,
-    labelSize: 0.03 * size,
-    labelLift: 0.01 * size,
+    labelSize,
+    labelLift: labelSize / 3,
     bounds,
   };
 }

@@ -82,8 +82,17 @@ describe('command actions', () => {
     runAction('sheet.hem');
     expect(st().command).toMatchObject({
       kind: 'smFlange',
-      draft: { angle: 180, length: 10, hem: true, bendRadius: 0.5 },
+      draft: { name: 'Hem1', angle: 180, length: 10, hem: true, bendRadius: 0.5 },
     });
     expect(st().command!.start).toBe(st().command!.draft);
+  });
+
+  it('names a Hem after the hems before it, and a Flange after every flange', () => {
+    const made = (name: string, hem?: boolean) => ({ id: name, name, type: 'smFlange', hem }) as unknown as Feature;
+    useStore.setState({ features: [sketch, made('Flange1'), made('Hem1', true)], result: oneBody });
+    runAction('sheet.hem');
+    expect(st().command!.draft.name).toBe('Hem2');
+    runAction('smFlange');
+    expect(st().command!.draft.name).toBe('Flange3');
   });
 });

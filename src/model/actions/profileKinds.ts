@@ -1,6 +1,7 @@
 // Actions of the sketch and profile kinds: starting a 2D sketch, the profile commands of the 3D
 // model tab and the surface tab's variants that make surface bodies from sketch curves.
 import { commandAction, commandVariant } from './commands';
+import { ORIGIN_PLANES } from '../types';
 import { always, call, type UserAction } from './types';
 
 export const PROFILE_ACTIONS: readonly UserAction[] = [
@@ -27,6 +28,21 @@ export const PROFILE_ACTIONS: readonly UserAction[] = [
     enabled: always,
     perform: () => ({ calls: [call('beginSketchPlanePick')] }),
   },
+  ...(['XY', 'XZ', 'YZ'] as const).map((name): UserAction => ({
+    // the browser's origin rows: a double click sketches on that plane at once
+    id: `sketch.on${name}`,
+    label: `Sketch on ${name} Plane`,
+    icon: 'sketch',
+    makes: 'sketch',
+    undo: 'commit',
+    enabled: always,
+    perform: () => ({
+      calls: [
+        call('select', { kind: 'plane', plane: structuredClone(ORIGIN_PLANES[name]), label: `${name} Plane` }, false),
+        call('beginSketchPlanePick'),
+      ],
+    }),
+  })),
   commandAction('sketch3d', { label: 'Start 3D Sketch', icon: 'sketch' }),
   commandAction('extrude', { label: 'Extrude', icon: 'extrude', key: 'E' }),
   commandAction('revolve', { label: 'Revolve', icon: 'revolve', key: 'R' }),

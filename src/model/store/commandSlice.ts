@@ -3,7 +3,8 @@
 // confirming it as one undo step and leaving it without a commit.
 import { defaultDraft, editPick, isCommandKind, settleDraft, startRefusal } from '../commands';
 import type { Command } from '../session';
-import type { Feature } from '../types';
+import { nextName } from '../ids';
+import { FEATURE_LABEL, featureLabel, type Feature } from '../types';
 import { confirmation } from './commandConfirm';
 import { draftContext, startedPatch } from './commandStart';
 import { recordDraft } from './draftHistory';
@@ -88,7 +89,10 @@ export const commandSlice: Slice<CommandActions> = (set, get, api) => {
       return false;
     }
     const made = defaultDraft(kind, ctx, s.units);
-    const draft = preset ? patchedDraft(made.draft, preset) : made.draft;
+    const patched = preset ? patchedDraft(made.draft, preset) : made.draft;
+    // a preset that makes the feature something else (a Hem) names it so
+    const label = featureLabel(patched);
+    const draft = label === FEATURE_LABEL[kind] ? patched : { ...patched, name: nextName(ctx.features, kind, label) };
     set(startedPatch(s, { kind, draft, pick: made.pick, start: draft }));
     return true;
   }

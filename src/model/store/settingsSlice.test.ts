@@ -21,8 +21,8 @@ describe('options and view settings', () => {
     st().setOptions({ paperTheme: undefined });
     expect('paperTheme' in st().options).toBe(false);
     expect('paperTheme' in stored('plovex.options')).toBe(false);
-    st().setView({ background: 'paper' });
-    expect(stored('plovex.view')).toEqual({ ...st().view, background: 'paper' });
+    st().setView({ background: 'whiteout' });
+    expect(stored('plovex.view')).toEqual({ ...st().view, background: 'whiteout' });
   });
 
   it('are written by the subscriber, not by the actions, and render settings never', () => {

@@ -2,6 +2,8 @@
 // there to open it, else by asking for a plane; and the sketch tool and selection in a sketch.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Sel } from '../session';
+import { runAction } from '../actions';
+import { ORIGIN_PLANES } from '../types';
 import { resetStore } from '../testing/storeFixtures';
 import { installSketchHooks, useStore } from './index';
 
@@ -55,6 +57,24 @@ describe('beginSketchPlanePick', () => {
     expect(start.mock.calls[0]).toMatchObject(args);
     expect(st().pickingSketchPlane).toBe(false);
   });
+});
+
+describe('sketching on an origin plane from the browser', () => {
+  it.each(['XY', 'XZ', 'YZ'] as const)(
+    'starts a sketch on %s at once, whatever was selected, in either environment',
+    (name) => {
+      const start = vi.fn();
+      installSketchHooks({ start });
+      useStore.setState({
+        env: 'sheet',
+        selection: [{ kind: 'face', body: 0, index: 2, point: [3, 4, 7], normal: [0, 0, 1] }],
+      });
+      expect(runAction(`sketch.on${name}`, { via: 'click' }).ran).toBe(true);
+      expect(start).toHaveBeenCalledOnce();
+      expect(start.mock.calls[0]).toEqual([ORIGIN_PLANES[name], {}]);
+      expect(st()).toMatchObject({ env: 'sheet', pickingSketchPlane: false });
+    },
+  );
 });
 
 describe('setSketchTool', () => {

@@ -126,6 +126,11 @@ export const FEATURE_LABEL = {
 export type FeatureType = keyof typeof FEATURE_LABEL;
 export const FEATURE_TYPES = Object.keys(FEATURE_LABEL) as FeatureType[];
 
+/** What a feature is called where its fields make it something else than its kind's label: a flange folded flat is a Hem. */
+export function featureLabel(f: Pick<Feature, 'type'> & { hem?: boolean }): string {
+  return f.type === 'smFlange' && f.hem === true ? 'Hem' : FEATURE_LABEL[f.type];
+}
+
 /** The record of kind `K`. */
 export type FeatureOf<K extends FeatureType> = Extract<Feature, { type: K }>;
 

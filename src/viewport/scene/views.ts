@@ -63,6 +63,24 @@ export function fitSize(min: Vec3, max: Vec3): number {
   return s > 0 ? s : 100;
 }
 
+/**
+ * Whether a rectangle of the plane the view looks straight at, given by its corners in screen
+ * axes (right, up) measured from the view's target, lies inside a view `widthPx` × `heightPx`
+ * big at `wpp` world units per pixel, keeping `marginPx` free along each border.
+ */
+export function rectFitsView(
+  lo: readonly [number, number],
+  hi: readonly [number, number],
+  widthPx: number,
+  heightPx: number,
+  wpp: number,
+  marginPx = 24,
+): boolean {
+  const halfW = Math.max(0, widthPx / 2 - marginPx) * wpp;
+  const halfH = Math.max(0, heightPx / 2 - marginPx) * wpp;
+  return Math.max(Math.abs(lo[0]), Math.abs(hi[0])) <= halfW && Math.max(Math.abs(lo[1]), Math.abs(hi[1])) <= halfH;
+}
+
 /** Where a fit puts the camera: distance from the box centre, and the orthographic zoom. */
 export function fitCamera(size: number, perspective: boolean, zoom: number): { distance: number; zoom: number } {
   if (perspective) return { distance: (0.62 * size) / HALF_FOV_TAN, zoom };

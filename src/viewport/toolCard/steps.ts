@@ -408,8 +408,8 @@ const STEPS: Partial<Record<Feature['type'], Table>> = {
   },
   smFace: (f) => rows('Set thickness and bend radius', profile(f, 'Click the profile of the plate')),
   smFlange: (f) =>
-    rows('Set the angle and length', {
-      label: 'Click the edge to bend up',
+    rows(field(f, 'hem') === true ? 'Set the hem length and gap' : 'Set the angle and length', {
+      label: field(f, 'hem') === true ? 'Click the edge to fold over' : 'Click the edge to bend up',
       pick: 'edge',
       done: !!field(f, 'edge'),
       hint: 'Click an outer edge of the sheet',

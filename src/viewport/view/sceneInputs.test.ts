@@ -247,7 +247,10 @@ describe('highlights, origin planes and ghosting', () => {
     [false, false, 'model', false],
     [true, false, 'model', true],
     [false, true, 'model', true],
-    [true, true, 'sheet', false],
+    [false, true, 'sheet', true],
+    [true, false, 'sheet', true],
+    [true, true, 'render', false],
+    [true, true, 'drawing', false],
   ] as const)(
     'origin planes asked %s, picking a plane %s, in %s: %s',
     (showOriginPlanes, pickingSketchPlane, env, shown) => {

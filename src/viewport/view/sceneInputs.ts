@@ -271,9 +271,9 @@ export function highlightItems(
   return out;
 }
 
-/** Whether the origin planes show: asked for, or while a sketch plane is chosen, in the model only. */
+/** Whether the origin planes show: asked for, or while a sketch plane is chosen, in the part's own environments. */
 export function originPlanesShown(s: Pick<StoreState, 'showOriginPlanes' | 'pickingSketchPlane' | 'env'>): boolean {
-  return s.env === 'model' && (s.showOriginPlanes || s.pickingSketchPlane);
+  return (s.env === 'model' || s.env === 'sheet') && (s.showOriginPlanes || s.pickingSketchPlane);
 }
 
 /** Ghost bodies while profiles are picked: a draft with regions, or a loft with sections. */

@@ -161,6 +161,9 @@ export const SKETCH_ACTIONS: readonly UserAction[] = [
   editorOp('moveCopy', 'Move / Copy', 'move'),
   editorOp('editDimension', 'Edit Dimension', 'dimension'),
   editorOp('driveDimension', 'Drive Dimension', 'drive'),
+  editorOp('dimAligned', 'Aligned', 'dimension'),
+  editorOp('dimHorizontal', 'Horiz.', 'horizontal'),
+  editorOp('dimVertical', 'Vert.', 'vertical'),
   snapSwitch('ortho', 'Ortho', 'F8', 'ortho', 'Ortho'),
   snapSwitch('gridSnap', 'Snap to Grid', 'F9', 'grid', 'Grid snap'),
   // one switch per object snap, for the status bar's snap strip

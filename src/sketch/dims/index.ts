@@ -11,7 +11,16 @@ export {
 } from './prepare';
 export { evalDimText, dimParams, isPlainNumber, evalLength, type DimValue } from './value';
 export { addDimension, addEach, toggleDriven, trySolve, type Added } from './add';
-export { firstDimPick, secondDimPick, existingDim, pairKindAt, placeOffset, type DimPlan } from './pick';
+export {
+  firstDimPick,
+  secondDimPick,
+  existingDim,
+  pairAs,
+  pairKindAt,
+  placeOffset,
+  type DimPlan,
+  type PairKind,
+} from './pick';
 export {
   linFrame,
   dimDrawing,

@@ -21,9 +21,9 @@ const plate = () =>
 describe('dimension label hit test', () => {
   it('anchors a linear label at its midpoint, offset along the normal, and a radial one at centre + off', () => {
     const s = plate();
-    expect(dimLabelAnchor(s, s.constraints[0])).toEqual([40, 10]);
-    expect(dimLabelAnchor(s, s.constraints[1])).toEqual([48, 48]);
-    expect(dimLabelAnchor(s, s.constraints[2])).toBeNull();
+    expect(dimLabelAnchor(s, s.constraints[0], 0.5)).toEqual([40, 10]);
+    expect(dimLabelAnchor(s, s.constraints[1], 0.5)).toEqual([48, 48]);
+    expect(dimLabelAnchor(s, s.constraints[2], 0.5)).toBeNull();
   });
 
   // at 0.5 mm a pixel the "80" label is (2·7 + 6)/2 + 3 = 13 px = 6.5 mm wide each side and 11 px = 5.5 mm high

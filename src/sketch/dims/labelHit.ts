@@ -3,8 +3,7 @@
 // events, so a press on one reaches the view and is matched here against the box the text fills,
 // worked out in sketch units from the label's text and the world size of a pixel.
 import type { LenUnit, SketchData, SkConstraint, V2 } from '../../model/types';
-import { sketchIndex } from '../snap/geom';
-import { dimLabelText, linFrame } from './draw';
+import { dimDrawing, dimLabelText } from './draw';
 import { isDimension } from './prepare';
 
 /** The width of one character of a label and the label's padding and height, in pixels. */
@@ -14,24 +13,13 @@ const HEIGHT_PX = 16;
 /** How far outside its box a press still counts as on the label, in pixels. */
 const SLACK_PX = 3;
 
-/** The point a dimension's label is centred on, in sketch coordinates; null when its references are gone. */
-export function dimLabelAnchor(s: SketchData, k: SkConstraint): V2 | null {
-  const off = k.off ?? [0, 0];
-  if (k.kind === 'radius' || k.kind === 'diameter') {
-    const rd = sketchIndex(s).round(k.refs[0]);
-    return rd ? [rd.c[0] + off[0], rd.c[1] + off[1]] : null;
-  }
-  if (k.kind === 'distance' || k.kind === 'hDistance' || k.kind === 'vDistance') {
-    const f = linFrame(s, k);
-    if (!f) return null;
-    const m: V2 = [(f.a[0] + f.b[0]) / 2, (f.a[1] + f.b[1]) / 2];
-    return [m[0] + f.n[0] * off[0], m[1] + f.n[1] * off[0]];
-  }
-  if (k.kind === 'angle') {
-    const l = sketchIndex(s).line(k.refs[0]);
-    return l ? [(l[0][0] + l[1][0]) / 2 + off[0], (l[0][1] + l[1][1]) / 2 + off[1]] : null;
-  }
-  return null;
+/**
+ * The point a dimension's label is centred on, in sketch coordinates, seen at `wpp` sketch units
+ * per pixel: where the dimension's drawing puts it (a missing offset takes the drawn default);
+ * null when its references are gone or it draws no label.
+ */
+export function dimLabelAnchor(s: SketchData, k: SkConstraint, wpp: number): V2 | null {
+  return isDimension(k) ? (dimDrawing(s, k, wpp)?.label ?? null) : null;
 }
 
 /**
@@ -42,7 +30,7 @@ export function dimLabelAt(s: SketchData, p: V2, wpp: number, unit: LenUnit): st
   let found: string | null = null;
   for (const k of s.constraints) {
     if (!isDimension(k)) continue;
-    const at = dimLabelAnchor(s, k);
+    const at = dimLabelAnchor(s, k, wpp);
     if (!at) continue;
     const halfW = ((dimLabelText(s, k, unit).length * CHAR_PX + PAD_PX) / 2 + SLACK_PX) * wpp;
     const halfH = (HEIGHT_PX / 2 + SLACK_PX) * wpp;

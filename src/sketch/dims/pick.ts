@@ -86,21 +86,38 @@ export function existingDim(sketch: SketchData, plan: DimPlan): string | null {
   return c ? c.id : null;
 }
 
-/** The kind a point-pair dimension takes with the cursor at `cursor`, and its sign. */
-export function pairKindAt(sketch: SketchData, refs: string[], cursor: V2): { kind: ConstraintKind; s?: number } {
+/** A point pair's three kinds: along the pair, across x only, across y only. */
+export type PairKind = 'distance' | 'hDistance' | 'vDistance';
+
+/** Point pair `refs` measured as `kind`, with the sign of the pair's difference along that axis. */
+export function pairAs(sketch: SketchData, refs: string[], kind: PairKind): { kind: PairKind; s?: number } {
+  if (kind === 'distance') return { kind };
+  const ix = new SketchIndex(sketch);
+  const a = centreOf(ix, refs[0]);
+  const b = centreOf(ix, refs[1]);
+  if (!a || !b) return { kind };
+  const axis = kind === 'hDistance' ? 0 : 1;
+  return { kind, s: b[axis] - a[axis] < 0 ? -1 : 1 };
+}
+
+/**
+ * The kind a point-pair dimension takes with the cursor at `cursor`, and its sign: across x when
+ * the cursor lies within the pair's x range but not its y range, across y the other way round,
+ * else along the pair; a pair level in x or y is always measured across the other axis.
+ */
+export function pairKindAt(sketch: SketchData, refs: string[], cursor: V2): { kind: PairKind; s?: number } {
   const ix = new SketchIndex(sketch);
   const a = centreOf(ix, refs[0]);
   const b = centreOf(ix, refs[1]);
   if (!a || !b) return { kind: 'distance' };
-  const h = (): { kind: ConstraintKind; s: number } => ({ kind: 'hDistance', s: b[0] - a[0] < 0 ? -1 : 1 });
-  const v = (): { kind: ConstraintKind; s: number } => ({ kind: 'vDistance', s: b[1] - a[1] < 0 ? -1 : 1 });
-  if (Math.abs(a[0] - b[0]) <= 1e-6) return v();
-  if (Math.abs(a[1] - b[1]) <= 1e-6) return h();
+  const as = (kind: PairKind) => pairAs(sketch, refs, kind);
+  if (Math.abs(a[0] - b[0]) <= 1e-6) return as('vDistance');
+  if (Math.abs(a[1] - b[1]) <= 1e-6) return as('hDistance');
   const inX = cursor[0] >= Math.min(a[0], b[0]) && cursor[0] <= Math.max(a[0], b[0]);
   const inY = cursor[1] >= Math.min(a[1], b[1]) && cursor[1] <= Math.max(a[1], b[1]);
-  if (inX && !inY) return h();
-  if (inY && !inX) return v();
-  return { kind: 'distance' };
+  if (inX && !inY) return as('hDistance');
+  if (inY && !inX) return as('vDistance');
+  return as('distance');
 }
 
 /** The label offset `off` of a dimension for the cursor at `cursor`. */

@@ -13,6 +13,7 @@ import {
   dimDrawing,
   dimLabelAnchor,
   dimLabelText,
+  dimTooltip,
   DIM_COLOR,
   glyphPlaces,
   isDimension,
@@ -34,6 +35,7 @@ import { sceneModel } from './sceneModel';
 import { openEnds } from './draw/openEnds';
 import { arrowMesh, disposeOwned, flatMaterial, regionMesh } from './draw/meshes';
 import { GlyphLayer } from './draw/glyphLayer';
+import { KindButtons } from './draw/kindButtons';
 import { HANDLE_DIAMOND_PX, HANDLE_FREE, HANDLE_LINE_PX, HANDLE_SET, shownHandles } from './draw/handles';
 import { handleColor, handleDiamonds } from './draw/handleMarks';
 import { circleChords } from './draw/chords';
@@ -56,6 +58,9 @@ import {
 
 const st = (): StoreState => useStore.getState();
 
+/** An HTML label on the sketch plane: typed boxes, dimension values and the value box. */
+type LabelOut = { at: V2; text: string; className: string; title?: string };
+
 const PREVIEW = 0x64d2ff;
 const SNAP = 0xffd60a;
 /** dashes of construction lines, in pixels */
@@ -63,6 +68,8 @@ const DASH_PX = 7;
 const GAP_PX = 5;
 const CLICK_PX = 16;
 const SELECT_CLICK_PX = 5;
+/** how far below the value box's centre the kind buttons start, in pixels */
+const KIND_BUTTONS_GAP_PX = 12;
 const PICK_PX = 8;
 
 type Mats = Record<
@@ -132,11 +139,14 @@ export class SketchEditor {
   private dimLabelsOf: {
     sketch: SketchData;
     units: string;
-    list: { at: V2; text: string; className: string }[];
+    wpp: number;
+    list: LabelOut[];
   } | null = null;
   /** the palette the sketch was last drawn in */
   private drawnPalette = paletteRevision();
   private readonly glyphs: GlyphLayer;
+  /** the kind buttons of a new point pair's value box */
+  private readonly kinds: KindButtons;
   private readonly mats: Mats;
   /** the line materials above, which live as long as the editor */
   private readonly lineMats: ReadonlySet<LineMaterial>;
@@ -194,6 +204,8 @@ export class SketchEditor {
     this.layer.className = 'sk-labels';
     this.layer.dataset.testid = 'sketch-labels';
     host.appendChild(this.layer);
+    this.kinds = new KindButtons(host.ownerDocument, () => this.redraw());
+    this.layer.appendChild(this.kinds.el);
     this.glyphs = new GlyphLayer(this.layer, (id, add) => {
       const sel = st().sketchSel;
       st().setSketchSel(add ? (sel.includes(id) ? sel.filter((x) => x !== id) : [...sel, id]) : [id]);
@@ -273,7 +285,7 @@ export class SketchEditor {
     if (e.button !== 0 || e.altKey || st().navMode) return false;
     if (this.scene.cubePick(e.clientX, e.clientY)) return false;
     // a glyph's own press selects its relation
-    if ((e.target as Element | null)?.closest?.('.sk-glyph')) return false;
+    if ((e.target as Element | null)?.closest?.('.sk-glyph, .sk-kinds')) return false;
     this.measureView();
     const took = this.core.down(this.toSketch(e.clientX, e.clientY), e.shiftKey, {
       shift: e.shiftKey,
@@ -292,6 +304,7 @@ export class SketchEditor {
     const hovered = this.core.hovered;
     this.core.move(p);
     this.onCursor({ x: this.core.where()[0], y: this.core.where()[1] });
+    this.showLabelTip(p);
     // a drag redraws through the store; otherwise only a new hover changes the sketch's drawing
     if (this.core.hovered !== hovered) this.redraw();
     else this.redrawPreview();
@@ -322,7 +335,21 @@ export class SketchEditor {
 
   private onLeave(): boolean {
     this.onCursor(null);
+    this.showLabelTip(null);
     return false;
+  }
+
+  /**
+   * The labels take no pointer events (presses on them reach the view), so the view itself carries
+   * the tooltip of the dimension label under the pointer, and none elsewhere.
+   */
+  private showLabelTip(p: V2 | null): void {
+    const s = st().sketch;
+    const id = p && s ? this.core.labelHit(p) : null;
+    const dim = id && s ? s.constraints.find((k) => k.id === id) : null;
+    const tip = dim && s ? dimTooltip(s, dim, st().units) : '';
+    if (tip) this.host.title = tip;
+    else this.host.removeAttribute('title');
   }
 
   /** A key press, offered before the shortcuts; answers whether the sketch took it. */
@@ -594,8 +621,8 @@ export class SketchEditor {
   }
 
   /** The labels: typed boxes by the cursor, the dimension value box and every dimension's value. */
-  private labelSpecs(): { at: V2; text: string; className: string; title?: string }[] {
-    const out: { at: V2; text: string; className: string; title?: string }[] = [];
+  private labelSpecs(): LabelOut[] {
+    const out: LabelOut[] = [];
     const s = st().sketch;
     if (!s) return out;
     const c = this.core;
@@ -626,7 +653,7 @@ export class SketchEditor {
       });
     }
     if (c.value) {
-      const anchor = dimLabelAnchor(s, c.value.c) ?? at;
+      const anchor = dimLabelAnchor(s, c.value.c, c.wpp) ?? at;
       out.push({
         at: anchor,
         // an existing dimension's box says which one it changes
@@ -638,24 +665,32 @@ export class SketchEditor {
     return out;
   }
 
-  /** Every dimension's value label; worked out once per sketch and unit, as labels move every frame. */
-  private dimLabels(s: SketchData): { at: V2; text: string; className: string }[] {
+  /** Every dimension's value label with its tooltip; worked out once per sketch, unit and zoom, as labels move every frame. */
+  private dimLabels(s: SketchData): LabelOut[] {
     const units = st().units;
-    if (this.dimLabelsOf?.sketch === s && this.dimLabelsOf.units === units) return this.dimLabelsOf.list;
-    const list: { at: V2; text: string; className: string }[] = [];
+    const wpp = this.core.wpp;
+    const was = this.dimLabelsOf;
+    if (was?.sketch === s && was.units === units && was.wpp === wpp) return was.list;
+    const list: LabelOut[] = [];
     for (const k of s.constraints) {
       if (!isDimension(k)) continue;
-      const anchor = dimLabelAnchor(s, k);
+      const anchor = dimLabelAnchor(s, k, this.core.wpp);
       if (!anchor) continue;
-      list.push({ at: anchor, text: dimLabelText(s, k, units), className: k.driven ? 'sk-dim driven' : 'sk-dim' });
+      list.push({
+        at: anchor,
+        text: dimLabelText(s, k, units),
+        className: k.driven ? 'sk-dim driven' : 'sk-dim',
+        title: dimTooltip(s, k, units),
+      });
     }
-    this.dimLabelsOf = { sketch: s, units, list };
+    this.dimLabelsOf = { sketch: s, units, wpp, list };
     return list;
   }
 
   private placeLabels(): void {
     if (this.disposed) return;
     this.glyphs.place((p) => this.screenOf(p));
+    this.placeKindButtons();
     const specs = this.labelSpecs();
     while (this.labels.length < specs.length) {
       const el = makeLabel(this.host.ownerDocument, { text: '' });
@@ -673,6 +708,19 @@ export class SketchEditor {
       el.style.display = '';
       el.style.transform = `translate(${Math.round(p.x)}px, ${Math.round(p.y)}px) translate(-50%, -50%)`;
     });
+  }
+
+  /** The kind buttons sit just under a new point pair's value box, and are hidden otherwise. */
+  private placeKindButtons(): void {
+    const v = this.core.value;
+    const s = st().sketch;
+    const anchor = v?.pair && !v.edit && s ? dimLabelAnchor(s, v.c, this.core.wpp) : null;
+    if (!anchor || !v) {
+      this.kinds.show(null, null);
+      return;
+    }
+    const at = this.screenOf(anchor);
+    this.kinds.show({ x: at.x, y: at.y + KIND_BUTTONS_GAP_PX }, v.c.kind);
   }
 
   private publishPrompt(): void {

@@ -49,4 +49,8 @@ export const EDITOR_COMMANDS: Readonly<Record<string, EditorCommand>> = {
     core.selection.length ? apply(core, toggleCenterPoint(core.sketch, core.selection)) : core.setTool('centerPoint'),
   drive,
   driveDimension: drive,
+  // the kind buttons of a new point pair's value box
+  dimAligned: (core) => core.setValueKind('distance'),
+  dimHorizontal: (core) => core.setValueKind('hDistance'),
+  dimVertical: (core) => core.setValueKind('vDistance'),
 };

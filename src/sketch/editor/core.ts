@@ -8,6 +8,7 @@ import type { SketchTool } from '../../model/session';
 import type { SketchData, SkConstraint, V2 } from '../../model/types';
 import {
   constrain,
+  dimLabelAnchor,
   dimLabelAt,
   dynSpec,
   DynBoxes,
@@ -22,8 +23,10 @@ import {
   offeredText,
   PreciseInput,
   PRECISE_TOOLS,
+  pairAs,
   type DynBoxSpec,
   type DynStage,
+  type PairKind,
 } from '../dims';
 import { hitAt, pointAt, snapAt, type SketchHit, type SnapResult } from '../snap';
 import { SketchIndex } from '../snap/geom';
@@ -60,6 +63,8 @@ export interface ValueBox {
   edit?: boolean;
   /** the first key typed replaces the offered text */
   fresh?: boolean;
+  /** a new point-pair dimension, whose kind the box's buttons change */
+  pair?: boolean;
 }
 
 interface Drag {
@@ -559,12 +564,32 @@ export class EditorCore implements ToolHost {
   }
 
   /** The value box of a new dimension, placed by the cursor and offering what it measures now. */
-  openNewDimension(c: SkConstraint, at: V2): void {
+  openNewDimension(c: SkConstraint, at: V2, pair = false): void {
     const off = placeOffset(this.sketch, c, at);
     const placed = off ? { ...c, off } : c;
     const now = measure(this.sketch, placed);
     const text = now === null ? '' : offeredText(placed, now, st().units);
-    this.value = { c: placed, text, error: null, fresh: true };
+    this.value = { c: placed, text, error: null, fresh: true, ...(pair ? { pair } : {}) };
+  }
+
+  /**
+   * Aligned, Horiz. or Vert. on a new point pair's value box: the dimension measures that way, its
+   * label kept where it was, and offers the new measure unless a value was typed.
+   */
+  setValueKind(kind: PairKind): boolean {
+    const v = this.value;
+    if (!v?.pair || v.edit) return false;
+    const at = dimLabelAnchor(this.sketch, v.c, this.wpp);
+    const as = pairAs(this.sketch, v.c.refs, kind);
+    const next: SkConstraint = { ...v.c, kind: as.kind };
+    if (as.s) next.s = as.s;
+    else delete next.s;
+    const off = at ? placeOffset(this.sketch, next, at) : null;
+    const c = off ? { ...next, off } : next;
+    const now = measure(this.sketch, c);
+    const text = v.fresh && now !== null ? offeredText(c, now, st().units) : v.text;
+    this.value = { ...v, c, text, error: null };
+    return true;
   }
 
   /** Applies the dimension value box: false (box kept, message shown) when refused. */

@@ -17,7 +17,7 @@ function plate() {
   d.use('select');
   const s = d.sketch();
   const width = s.constraints.find((c) => c.kind === 'distance' && c.value === 80)!;
-  const label = dimLabelAnchor(s, width)!;
+  const label = dimLabelAnchor(s, width, d.core.wpp)!;
   return { ...d, width, label, widthOf: () => spanX(d.sketch()) };
 }
 
@@ -97,7 +97,16 @@ describe('dimension labels in the open sketch', () => {
       'distance',
       '30',
     ],
-    ['a circle offers its diameter', [], [[20, 0]], 'diameter', '24'],
+    [
+      'a circle, placed by a second click, offers its diameter',
+      [],
+      [
+        [20, 0],
+        [30, 12],
+      ],
+      'diameter',
+      '24',
+    ],
   ])("%s as the new dimension's value", (_what, linePts, clicks, kind, text) => {
     const d = drive('line');
     if (linePts.length) {

@@ -52,6 +52,11 @@ export function promptFor(tool: SketchTool, at: ToolProgress): SketchPrompt | nu
       return { step: 'Click to place a centre point', tip: 'Centre points become hole centres' };
     case 'dimension':
       if (at.value) return { step: 'Type the value  ·  Enter applies', tip: 'Esc cancels' };
+      if (at.clicks)
+        return {
+          step: 'Click to place the dimension',
+          tip: 'Two points: above or below them = horizontal, beside them = vertical, elsewhere = aligned',
+        };
       return at.picks
         ? { step: 'Click a second item  ·  or click empty space to place' }
         : {

@@ -160,9 +160,16 @@ describe('Driven Dim.', () => {
     expect(st().sketch!.constraints[0].driven).toBeUndefined();
   });
 
-  it('refuses to make driving what over-constrains, from a click on the dimensioned line', () => {
+  it('takes only clicks on the label: the dimensioned line and the space just beside the label do nothing', () => {
+    const core = editor(dimmed(false), 'driven');
+    const at = dimDrawing(st().sketch!, st().sketch!.constraints[0], core.wpp)!.label;
+    for (const p of [[10, 0] as V2, [at[0], at[1] + 14 * core.wpp] as V2]) core.click(p);
+    expect(st().sketch!.constraints[0].driven).toBeUndefined();
+  });
+
+  it('refuses to make driving what over-constrains', () => {
     const core = editor(dimmed(true), 'driven');
-    core.click([10, 0]);
+    core.click(dimDrawing(st().sketch!, st().sketch!.constraints[0], core.wpp)!.label);
     expect(st().message).toMatchObject({ text: 'Making it driving over-constrains the sketch', level: 'error' });
     expect(st().sketch!.constraints[0].driven).toBe(true);
   });

@@ -3,7 +3,7 @@
 // between clicks and answers clicks, keys, Escape, its preview and its prompt.
 import type { SketchPrompt, SketchTool } from '../../../model/session';
 import type { LenUnit, PlaneDef, SketchData, SkConstraint, V2, V3 } from '../../../model/types';
-import type { DynBoxSpec, DynStage, Locks } from '../../dims';
+import type { DynBoxSpec, DynStage, Locks, PairKind } from '../../dims';
 import type { SketchHit, SnapResult } from '../../snap';
 import type { FormSpec } from '../form';
 import type { Tracking } from '../track';
@@ -58,6 +58,8 @@ export interface ToolHost {
   /** a point id for a click: reuses the snapped point or makes one, tied to the curve under it */
   placed(sketch: SketchData, c: Click): { sketch: SketchData; id: string };
   hit(p: V2): SketchHit | null;
+  /** the dimension whose value label lies under `p`, or null */
+  labelHit(p: V2): string | null;
   /** names dimensions, evaluates expressions, solves and records; false when refused */
   commit(sketch: SketchData, lock?: readonly string[], record?: boolean): boolean;
   toast(text: string, level?: 'info' | 'error'): void;
@@ -87,8 +89,8 @@ export interface ToolHost {
   reset(): void;
   /** the dimension value box is open */
   readonly valueOpen: boolean;
-  /** opens the value box of new dimension `c`, its label placed by `at` */
-  openNewDimension(c: SkConstraint, at: V2): void;
+  /** opens the value box of new dimension `c`, its label placed by `at`; a point pair's box can change its kind */
+  openNewDimension(c: SkConstraint, at: V2, pair?: boolean): void;
   /** opens the value box on driving dimension `id`; false when it is none */
   editDimension(id: string): boolean;
   /** a click on a dimension's value label at `p` (select it, and without Shift edit it); false when none lies there */
@@ -104,6 +106,8 @@ export interface CommandHost extends ToolHost {
   cancel(): void;
   /** opens the value box on the only selected driving dimension; false without one */
   editSelectedDimension(): boolean;
+  /** a new point pair's value box measures along the pair, across x or across y; false without one */
+  setValueKind(kind: PairKind): boolean;
 }
 
 /** One family of tools. Every method but `click` is optional. */

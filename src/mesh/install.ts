@@ -123,6 +123,7 @@ const RUN: Record<MeshActionName, () => unknown> = {
   sectionToSketch: meshActions.sectionToSketch,
   fitPlane: meshActions.fitPlane,
   fitCylinder: meshActions.fitCylinder,
+  cancelFit: meshActions.cancelFit,
   toSolid: meshActions.toSolid,
 };
 

@@ -1,11 +1,12 @@
 // The tool card: which tool or command is at work, the inputs it needs in order with the one
 // being worked on, a tip, and how to finish or leave. Embedded in a command's panel it also moves
 // the pick on by itself as inputs come in; docked, it serves the sketch tools, the choice of a
-// sketch plane and measuring. A click on a step that needs a pick makes that pick current.
+// sketch plane, a scan fit waiting for its click and measuring. A click on a step that needs a pick makes that pick current.
 import { useEffect, useRef } from 'react';
 import { Icon } from '../../widgets/Icon';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
+import { useMesh } from '../../mesh/store';
 import { advancePick, type AdvanceMemory } from '../../viewport/toolCard/advance';
 import { commandCard, dockedCard, rowPick, stepMark, stepNotes, type CardModel } from '../../viewport/toolCard/card';
 import { commandSteps } from '../../viewport/toolCard/steps';
@@ -26,7 +27,11 @@ function useCardState() {
   const measure = useStore((s) => s.measure);
   const units = useStore((s) => s.units);
   const features = useStore((s) => s.features);
-  return { command, mode, sketchTool, sketchPrompt, pickingSketchPlane, measure, units, features };
+  // a fit waits for its click in the mesh environment only
+  const meshShown = useStore((s) => s.env === 'mesh');
+  const pendingFit = useMesh((s) => s.fit);
+  const fit = meshShown ? pendingFit : null;
+  return { command, mode, sketchTool, sketchPrompt, pickingSketchPlane, measure, units, features, fit };
 }
 
 /** Moves the command's pick on as its inputs come in (the embedded card only). */
@@ -53,6 +58,7 @@ function finish(card: CardModel, editor?: CardEditor): void {
 
 function leave(card: CardModel, editor?: CardEditor): void {
   if (card.kind === 'measure') runAction('measure.done');
+  else if (card.kind === 'fit') runAction('mesh.cancelFit', { via: 'click' });
   else if (card.kind === 'tool') {
     if (editor) editor.escape();
     else useStore.getState().apply({ sketchTool: 'select' });
@@ -113,8 +119,8 @@ export function ToolCard({ embedded = false, editor }: { embedded?: boolean; edi
 }
 
 /**
- * The card at the top of the right-hand panel: the docked card of the sketch tool, plane choice or
- * measurement. A running command's card is in the command's dialog instead.
+ * The card at the top of the right-hand panel: the docked card of the sketch tool, plane choice,
+ * scan fit or measurement. A running command's card is in the command's dialog instead.
  */
 export function ToolCardDock({ editor }: { editor?: CardEditor }) {
   const running = useStore((s) => s.command !== null);

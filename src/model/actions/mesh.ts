@@ -23,6 +23,7 @@ export type MeshActionName =
   | 'sectionToSketch'
   | 'fitPlane'
   | 'fitCylinder'
+  | 'cancelFit'
   | 'toSolid';
 
 function runMesh(name: MeshActionName, first?: ActionChange): ActionChange {
@@ -68,6 +69,8 @@ export const MESH_ACTIONS: readonly UserAction[] = [
   mesh('sectionToSketch', 'Section to Sketch', 'sketch'),
   mesh('fitPlane', 'Fit Plane', 'workPlane'),
   mesh('fitCylinder', 'Fit Cylinder', 'axis'),
+  // the tool card's Cancel of a fit waiting for its click
+  mesh('cancelFit', 'Cancel Fit', 'x'),
   {
     id: 'mesh.toSolid',
     label: 'Mesh to Solid',

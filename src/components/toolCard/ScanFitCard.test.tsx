@@ -1,0 +1,62 @@
+// @vitest-environment jsdom
+// The docked card of a scan fit waiting for its click: started from the Mesh tab's actions, it
+// names the fit and what to click, and its Cancel ends the fit through the action registry.
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { runAction } from '../../model/actions';
+import { registerEnvironment } from '../../model/input';
+import { useStore } from '../../model/store';
+import { resetStore } from '../../model/testing/storeFixtures';
+import { addMesh } from '../../mesh/actions';
+import { meshEnvironment } from '../../mesh/install';
+import { useMesh } from '../../mesh/store';
+import { cylinder } from '../../mesh/testing/meshes';
+import { resetMeshStore } from '../../mesh/testing/store';
+import { change, click, mount, type Mounted } from '../testing/browserKit';
+import { ToolCardDock } from './ToolCard';
+
+let view: Mounted | null = null;
+let unregister = () => {};
+const card = () => view!.el.querySelector('[data-testid="toolcard"]');
+const rows = () => [...view!.el.querySelectorAll('.toolcard-step')].map((li) => li.textContent);
+
+beforeEach(() => {
+  resetStore();
+  resetMeshStore();
+  unregister = registerEnvironment(meshEnvironment);
+  change(() => useStore.getState().setEnv('mesh'));
+  addMesh('Shaft', cylinder(5, 30, 32));
+});
+afterEach(() => {
+  view?.unmount();
+  view = null;
+  unregister();
+  resetMeshStore();
+});
+
+describe('the scan fit card', () => {
+  it.each([
+    ['mesh.fitPlane', 'Fit Plane to Scan', '›Click a flat area of the scan'],
+    ['mesh.fitCylinder', 'Fit Cylinder to Scan', '›Click a round area of the scan (shaft or hole)'],
+  ])('%s docks its card with its prompt, tip and Cancel; Cancel ends the fit', (action, title, row) => {
+    view = mount(<ToolCardDock />);
+    expect(card()).toBeNull();
+    change(() => runAction(action, { via: 'click' }));
+    expect(card()?.getAttribute('aria-label')).toBe(title);
+    expect(rows()).toEqual([row]);
+    expect(view.el.querySelector('.toolcard-tip')?.textContent).toBe(
+      'The area around the click that matches is used for the fit',
+    );
+    expect(view.el.querySelector('.toolcard-ok')).toBeNull();
+    click(view.el.querySelector('.toolcard-leave')!);
+    expect(useMesh.getState().fit).toBeNull();
+    expect(card()).toBeNull();
+  });
+
+  it('shows no fit card outside the mesh environment', () => {
+    change(() => runAction('mesh.fitPlane', { via: 'click' }));
+    change(() => useStore.getState().setEnv('model'));
+    view = mount(<ToolCardDock />);
+    expect(useMesh.getState().fit).toBe('plane');
+    expect(card()).toBeNull();
+  });
+});

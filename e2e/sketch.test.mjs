@@ -192,17 +192,19 @@ describe('the sketch editor', () => {
   });
 
   it('places a dimension that would over-constrain the line as driven, and says so', async () => {
-    // the vertical line of 40 drawn at x = 60: its two ends as a pair measure what it already holds
+    // the vertical line of 40 drawn at x = 60: its two ends as a pair (level in x, so measured
+    // across y) hold what the line already holds; a third click places the dimension
     const count = (await sketch()).constraints.length;
     await tool('dimension');
     await clickAt([60, 0]);
     await clickAt([60, 40]);
+    await clickAt([75, 20]);
     assert.equal(await page.locator('.sk-box.value:visible').innerText(), '40');
     await type('3', '3', 'Enter');
     const s = await sketch();
     assert.equal(s.constraints.length, count + 1);
     const added = s.constraints.at(-1);
-    assert.equal(added.kind, 'distance');
+    assert.equal(added.kind, 'vDistance');
     assert.equal(added.driven, true);
     assert.equal(await message(), 'Dimension would over-constrain the sketch - placed as driven (reference)');
     await type('Escape');

@@ -8,7 +8,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createElement } from 'react';
 import { emptyAsm, useAsm } from '../assembly/state';
-import type { AsmDoc, M4 } from '../assembly/types';
+import { JOINT_TYPES, type AsmDoc, type M4 } from '../assembly/types';
 import { useAsmDrawingTab } from '../assembly/drawing/AsmDrawingTab';
 import { asmBtn, assemblePanels } from '../assembly/ui/assembleTab';
 import { jointMenu, occMenu, viewMenu, type MenuLine } from '../assembly/ui/menus';
@@ -110,15 +110,7 @@ describe('the assembly', () => {
   it('hands the joint type of each Joint variant over, and none from the main button', () => {
     const joint = buttonsOf(assemblePanels(useAsm.getState())).find((b) => b.menu)!;
     expect(runAsm(joint)).toEqual({ name: 'joint', ctx: { via: 'click' } });
-    expect(joint.menu!.map((v) => runAsm(v)?.ctx.variant)).toEqual([
-      'rigid',
-      'revolute',
-      'slider',
-      'cylindrical',
-      'pinSlot',
-      'planar',
-      'ball',
-    ]);
+    expect(joint.menu!.map((v) => runAsm(v)?.ctx.variant)).toEqual([...JOINT_TYPES]);
   });
 
   it('runs each context menu entry through its action, on the occurrence, joint or component it was opened on', () => {

@@ -1,13 +1,11 @@
 // The page of the assembly dialogs' browser test, served by Vite: an assembly of two parts in the
 // store and the right-hand panel's dialog of the running command, mounted in #panel, drawn with the
-// workbench's icons as at start-up.
+// workbench's icons.
 import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import '/src/styles/app.css';
 import '/src/styles/panel.css';
 import * as asm from '/src/assembly/store.ts';
-import { Icon } from '/src/components/frame/Icon.tsx';
-import { installAsmUiKit } from '/src/assembly/ui/kit.ts';
 import { DriveDialog } from '/src/assembly/ui/dialogs/DriveDialog.tsx';
 import { JointDialog } from '/src/assembly/ui/dialogs/JointDialog.tsx';
 import { MoveDialog } from '/src/assembly/ui/dialogs/MoveDialog.tsx';
@@ -22,7 +20,6 @@ function Panel() {
 }
 
 export function openPanel() {
-  installAsmUiKit({ Icon, Panel: () => null, openPart: () => {} });
   asm.useAsm.setState({
     doc: {
       components: [{ id: 'c1', name: 'Link', part: { features: [] } }],

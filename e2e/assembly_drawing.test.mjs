@@ -43,6 +43,20 @@ function linkFile() {
   };
 }
 
+/** The distance from a sheet point to the nearest of some polylines. */
+function distanceToLines(q, polylines) {
+  let best = Infinity;
+  for (const pts of polylines)
+    for (let i = 0; i + 1 < pts.length; i++) {
+      const [[ax, ay], [bx, by]] = [pts[i], pts[i + 1]];
+      const [dx, dy] = [bx - ax, by - ay];
+      const len2 = dx * dx + dy * dy;
+      const t = len2 > 0 ? Math.max(0, Math.min(1, ((q[0] - ax) * dx + (q[1] - ay) * dy) / len2)) : 0;
+      best = Math.min(best, Math.hypot(q[0] - ax - t * dx, q[1] - ay - t * dy));
+    }
+  return best;
+}
+
 describe('assembly drawings', () => {
   let dir;
   let server;
@@ -123,6 +137,30 @@ describe('assembly drawings', () => {
     const texts = await sheetTexts();
     assert.ok(texts.filter((t) => t === '1').length >= 2 && texts.includes('2'), 'the balloons carry the item numbers');
     await messageAfter(page, 'Every part in this view has a balloon', () => ribbon('Auto Balloon').click());
+    // each leader ends (its dot) on a drawn edge, clear of every edge's ends, where parts' edges meet
+    const shapes = await page.$$eval(
+      '[data-testid="drawing-sheet"] polyline, [data-testid="drawing-sheet"] polygon',
+      (els) =>
+        els.map((e) => ({
+          width: e.getAttribute('stroke-width'),
+          pts: e
+            .getAttribute('points')
+            .split(' ')
+            .map((p) => p.split(',').map(Number)),
+        })),
+    );
+    const edges = shapes.filter((s) => s.width === '0.5' && s.pts.length >= 2).map((s) => s.pts);
+    const dots = shapes
+      .filter((s) => s.width === '0.9')
+      .map(({ pts }) => [0, 1].map((k) => pts.reduce((sum, p) => sum + p[k], 0) / pts.length));
+    assert.equal(dots.length, 2, 'one leader dot per balloon');
+    for (const dot of dots) {
+      assert.ok(distanceToLines(dot, edges) < 0.1, `leader end ${dot} lies on a drawn edge`);
+      const corner = Math.min(
+        ...edges.flatMap((pts) => [pts[0], pts.at(-1)]).map((p) => Math.hypot(p[0] - dot[0], p[1] - dot[1])),
+      );
+      assert.ok(corner >= 1, `leader end ${dot} is ${corner.toFixed(2)} mm from where edges meet`);
+    }
     await frames(page);
     await page.screenshot({ path: join(SHOTS, 'assembly-drawing.png') });
   });

@@ -340,7 +340,7 @@ export class Scene {
     return { geometries: memory.geometries, textures: memory.textures, programs: programs?.length ?? 0 };
   }
 
-  /** "<interface> · <GPU>", the graphics label of the view. */
+  /** "<interface> · <GPU>", the graphics label of the view; empty when the GPU is not known. */
   rendererInfo(): string {
     return contextLabel(this.renderer.getContext());
   }

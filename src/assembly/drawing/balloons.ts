@@ -1,6 +1,7 @@
 // Placing item balloons: by a click on a part's edge in a view, and Auto Balloon, which gives every
 // part shown in a view that has none yet one balloon, set 12 mm outside the view's box on the side
-// nearest to its part and at least 11 mm from its neighbours along that side.
+// nearest to its part and at least 11 mm from its neighbours along that side, its leader ending on a
+// shown edge of its part clear of the other parts' edges.
 import { drawingActions } from '../../drawing/actions';
 import { toSheet, viewBox, viewCenter } from '../../drawing/geom';
 import { activeSheet, useDrawing } from '../../drawing/store';
@@ -9,6 +10,7 @@ import { useStore } from '../../model/store';
 import { bom } from '../components';
 import { useAsm } from '../state';
 import type { AsmDoc, Occurrence } from '../types';
+import { leaderEnd, sheetEdges } from './leaderEnd';
 import { BALLOON_R } from './prims';
 import { balloonAnchor, edgeSamples, seenPoints, type Balloon, type SeenPoint } from './sheetGeometry';
 
@@ -98,17 +100,18 @@ export function autoBalloon(viewId?: string): void {
   const rows = bom();
   const todo = rows.filter((r) => !done.has(r.id));
   const seen = seenByOcc(view, doc);
+  const results = useAsm.getState().results;
+  const edges = seen.map(({ occ }) => sheetEdges(view, lines, occ, results[occ.comp]));
   const anchors: { occ: string; pt: SeenPoint }[] = [];
   for (const row of todo) {
-    let best: (typeof seen)[number] | null = null;
-    for (const s of seen)
-      if (s.occ.comp === row.id && s.seen.length && (!best || s.seen.length > best.seen.length)) best = s;
-    if (!best) continue;
-    const mean: V2 = [0, 0];
-    for (const s of best.seen)
-      [mean[0], mean[1]] = [mean[0] + s.at[0] / best.seen.length, mean[1] + s.at[1] / best.seen.length];
-    const near = (s: SeenPoint) => Math.hypot(s.at[0] - mean[0], s.at[1] - mean[1]);
-    anchors.push({ occ: best.occ.id, pt: best.seen.reduce((a, b) => (near(b) < near(a) ? b : a)) });
+    let best = -1;
+    seen.forEach((s, i) => {
+      if (s.occ.comp === row.id && s.seen.length && (best < 0 || s.seen.length > seen[best].seen.length)) best = i;
+    });
+    if (best < 0) continue;
+    const others = edges.filter((_, i) => i !== best).flat();
+    const pt = leaderEnd(seen[best].seen, others);
+    if (pt) anchors.push({ occ: seen[best].occ.id, pt });
   }
   if (!anchors.length) {
     toast(

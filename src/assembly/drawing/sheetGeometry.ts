@@ -31,26 +31,48 @@ export interface SeenPoint {
   at: V2;
 }
 
+// fractions of an edge's length: away from its ends, where it meets other edges (its own and other
+// parts'), so that a straight edge of two points still gives points inside it
 const SAMPLES = [0.5, 0.25, 0.75];
 // hidden, section boundary and bend lines do not show a part's own edge
 const NOT_SEEN = new Set([3, 4, 5]);
 
-/** Samples of every edge polyline of a component's display meshes, in part coordinates. */
+/** The point `f` of the way along an edge polyline (flat x, y, z triples), by length. */
+function pointAlong(edge: Float32Array, count: number, f: number): V3 {
+  let total = 0;
+  for (let i = 1; i < count; i++) total += segmentLength(edge, i);
+  let left = f * total;
+  for (let i = 1; i < count; i++) {
+    const len = segmentLength(edge, i);
+    if (len > 0 && (left <= len || i === count - 1)) {
+      const t = Math.min(1, left / len);
+      const a = 3 * (i - 1);
+      return [0, 1, 2].map((k) => edge[a + k] + t * (edge[a + 3 + k] - edge[a + k])) as V3;
+    }
+    left -= len;
+  }
+  return [edge[0], edge[1], edge[2]];
+}
+
+function segmentLength(edge: Float32Array, i: number): number {
+  const a = 3 * (i - 1);
+  return Math.hypot(edge[a + 3] - edge[a], edge[a + 4] - edge[a + 1], edge[a + 5] - edge[a + 2]);
+}
+
+/** Samples inside every edge polyline of a component's display meshes, in part coordinates. */
 export function edgeSamples(result: CompResult | undefined): V3[] {
   const out: V3[] = [];
   for (const mesh of result?.res?.meshes ?? [])
     for (const edge of mesh.edges) {
       const count = Math.floor(edge.length / 3);
       if (count < 2) continue;
-      for (const f of SAMPLES) {
-        const i = Math.min(Math.round(f * (count - 1)), count - 1);
-        out.push([edge[3 * i], edge[3 * i + 1], edge[3 * i + 2]]);
-      }
+      for (const f of SAMPLES) out.push(pointAlong(edge, count, f));
     }
   return out;
 }
 
-function distanceToLine(q: V2, pts: readonly V2[]): number {
+/** The distance from a point to a polyline (to the point itself when it has one). */
+export function distanceToLine(q: V2, pts: readonly V2[]): number {
   let best = Infinity;
   for (let i = 0; i + 1 < pts.length; i++) {
     const [ax, ay] = pts[i];

@@ -192,18 +192,32 @@ describe('the render studio', () => {
     const memory = () => page.evaluate(() => window.__plovex.rendererMemory());
     const frames = () =>
       page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    /**
+     * What the renderer holds once the model view has drawn a few frames without a change: on a
+     * loaded machine the frames after a change of environment may lag behind the first read.
+     */
+    const settledMemory = async () => {
+      let last = await memory();
+      for (let same = 0, round = 0; same < 3 && round < 60; round++) {
+        await frames();
+        const now = await memory();
+        same = JSON.stringify(now) === JSON.stringify(last) ? same + 1 : 0;
+        last = now;
+      }
+      return last;
+    };
     const enterAndLeave = async () => {
       await page.evaluate(() => window.__plovex.store.getState().setEnv('render'));
       await waitForSamples(1);
       await page.evaluate(() => window.__plovex.store.getState().setEnv('model'));
-      await frames();
+      await page.waitForFunction(() => document.querySelector('.vp-render') === null);
     };
     // a studio leaves its materials and sky to the next one, so what the renderer holds between
     // entries is settled after one entry like the ones counted
     await enterAndLeave();
-    const held = await memory();
+    const held = await settledMemory();
     for (let i = 0; i < 5; i++) await enterAndLeave();
-    assert.deepEqual(await memory(), held);
+    assert.deepEqual(await settledMemory(), held);
     assert.deepEqual(wb.failures, []);
   });
 });

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -111,10 +113,12 @@ std::vector<std::string> rounded_rim(double depth, double r) {
                 R"("edges":[{"body":0,"p":)" + p3({14, 10, depth}) + R"(,"d":[0,0,1]}],"radius":)" + num(r))};
 }
 
-// The barrel written as STEP once, for the imported body.
+// The barrel written as STEP once, for the imported body: a file of this process's own, as the
+// cases run side by side in processes of their own.
 const std::string& barrel_step() {
     static const std::string path = [] {
-        const std::string file = testing::TempDir() + "plovex_free_form_barrel.step";
+        const std::string file =
+            testing::TempDir() + "plovex_free_form_barrel_" + std::to_string(::getpid()) + ".step";
         const rebuild::Model m = rt::replay(doc(barrel(8)));
         const int id = m.shapes.at(0).id();
         if (px_export_cad(1, &id, "Barrel", nullptr, "Barrel", 0, file.c_str()) != 1) return std::string();

@@ -9,7 +9,7 @@ import { cancelAsmTool, commitAsm } from './history';
 import { drawOverlay, moveCameraBy } from './hooks';
 import { invert } from './mat4';
 import { followOrigins, partKey, refresh } from './refresh';
-import { useAsm } from './state';
+import { enterEdit, leaveEdit, setDoc, useAsm } from './state';
 import type { PartData } from './types';
 import { writtenBack } from './writeBack';
 
@@ -32,7 +32,7 @@ export function editInPlace(occId: string): void {
   if (s.editing) exitEdit();
   cancelAsmTool();
   const res = useAsm.getState().results[comp.id]?.res ?? null;
-  useAsm.setState({ editing: occId, sel: [], hover: null });
+  enterEdit(occId);
   const ds = useStore.getState();
   const p = comp.part;
   ds.apply({
@@ -83,7 +83,7 @@ export function exitEdit(): void {
   const occ = before.occurrences.find((o) => o.id === s.editing);
   const next = writtenBack();
   if (!occ || !next) {
-    useAsm.setState({ editing: null });
+    leaveEdit();
     return;
   }
   const oldComp = before.components.find((c) => c.id === occ.comp)!;
@@ -92,7 +92,7 @@ export function exitEdit(): void {
   const old = useAsm.getState().results[occ.comp];
   const result =
     !now.rebuilding && now.result ? { key: partKey(newComp), res: now.result } : { key: '', res: old?.res ?? null };
-  useAsm.setState({ editing: null, results: { ...useAsm.getState().results, [occ.comp]: result } });
+  leaveEdit({ compId: occ.comp, entry: result });
   now.apply({
     features: [],
     past: [],
@@ -105,7 +105,7 @@ export function exitEdit(): void {
     mode: 'model',
   });
   if (partChanged(oldComp.part, newComp.part)) commitAsm(next, before);
-  else useAsm.setState({ doc: next });
+  else setDoc(next);
   followOrigins(occ.comp);
   moveCameraBy(occ.T);
   refresh();

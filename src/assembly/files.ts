@@ -10,7 +10,7 @@ import { withEditedJoint } from './commands/held';
 import { assemblyText, fileNameOf, readAssembly } from './file';
 import { checkSources } from './links';
 import { refresh, replaceAssembly } from './refresh';
-import { emptyAsm, useAsm } from './state';
+import { resetAsm } from './state';
 import type { AssemblyFile } from './types';
 import { writtenBack } from './writeBack';
 
@@ -68,10 +68,7 @@ export function loadAssembly(data: unknown, path: string | null): boolean {
   }
   const file = read.file;
   replaceAssembly();
-  useAsm.setState({
-    ...emptyAsm(),
-    doc: { components: file.components, occurrences: file.occurrences, joints: file.joints },
-  });
+  resetAsm({ doc: { components: file.components, occurrences: file.occurrences, joints: file.joints } });
   const ds = useStore.getState();
   ds.newDocument();
   ds.nameDocument(path, path ? fileNameOf(path) : file.name || 'Assembly');

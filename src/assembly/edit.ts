@@ -35,24 +35,17 @@ export function editInPlace(occId: string): void {
   enterEdit(occId);
   const ds = useStore.getState();
   const p = comp.part;
-  ds.apply({
-    features: p.features,
-    appearances: p.appearances ?? {},
-    hiddenBodies: p.hiddenBodies ?? [],
-    marker: p.marker ?? null,
-    material: p.material ?? DEFAULT_MATERIAL,
-    ...(p.sheet ? { sheet: p.sheet } : {}),
-    past: [],
-    future: [],
-    selection: [],
-    featureSel: null,
-    command: null,
-    measure: null,
-    mode: 'model',
-    env: ds.env === 'render' ? 'model' : ds.env,
-    result: res,
-    meshes: res?.meshes ?? [],
-  });
+  ds.openPartInPlace(
+    {
+      features: p.features,
+      appearances: p.appearances ?? {},
+      hiddenBodies: p.hiddenBodies ?? [],
+      marker: p.marker ?? null,
+      material: p.material ?? DEFAULT_MATERIAL,
+      ...(p.sheet ? { sheet: p.sheet } : {}),
+    },
+    res,
+  );
   moveCameraBy(invert(occ.T));
   drawOverlay();
   ds.toast(`Editing ${comp.name} in place  ·  Return to Assembly when done`);
@@ -93,17 +86,7 @@ export function exitEdit(): void {
   const result =
     !now.rebuilding && now.result ? { key: partKey(newComp), res: now.result } : { key: '', res: old?.res ?? null };
   leaveEdit({ compId: occ.comp, entry: result });
-  now.apply({
-    features: [],
-    past: [],
-    future: [],
-    marker: null,
-    selection: [],
-    featureSel: null,
-    command: null,
-    measure: null,
-    mode: 'model',
-  });
+  now.closePartInPlace();
   if (partChanged(oldComp.part, newComp.part)) commitAsm(next, before);
   else setDoc(next);
   followOrigins(occ.comp);

@@ -52,7 +52,7 @@ export async function saveAssembly(saveAs = false): Promise<boolean> {
   const name = fileNameOf(path);
   await saveText(path, assemblyText({ ...file, name }));
   useStore.getState().nameDocument(path, name);
-  useStore.getState().apply({ dirty: false });
+  useStore.getState().markClean();
   return true;
 }
 
@@ -72,7 +72,7 @@ export function loadAssembly(data: unknown, path: string | null): boolean {
   const ds = useStore.getState();
   ds.newDocument();
   ds.nameDocument(path, path ? fileNameOf(path) : file.name || 'Assembly');
-  ds.apply({ units: file.units, dirty: false, marker: null, result: null, meshes: [] });
+  ds.holdDocument(file.units);
   const drawings = { drawings: file.drawings ?? [] } as Partial<DocumentData> as DocumentData;
   drawingDocumentPart.restore(drawingDocumentPart.fromFile?.(drawings) ?? null);
   refresh();

@@ -300,13 +300,9 @@ export function compose(): void {
   for (const id of [...composeCache.keys()]) if (!visited.has(id)) composeCache.delete(id);
   map = nextMap;
   const ds = useStore.getState();
-  const patch: Parameters<typeof ds.apply>[0] = { result: { features: [], bodies, meshes }, meshes };
-  if (!sameLooks(ds.appearances, looks)) patch.appearances = looks;
-  if (ds.hiddenBodies.length) patch.hiddenBodies = [];
-  if (ds.baseMeshes) patch.baseMeshes = null;
   composing = true;
   try {
-    ds.apply(patch);
+    ds.showComposed({ features: [], bodies, meshes }, sameLooks(ds.appearances, looks) ? undefined : looks);
   } finally {
     composing = false;
   }

@@ -36,7 +36,7 @@ export function restoreAsm(snap: AsmSnap | null): void {
 export function initAssembly(): void {
   replaceAssembly();
   resetAsm({ doc: { components: [], occurrences: [], joints: [] } });
-  useStore.getState().apply({ result: null, meshes: [] });
+  useStore.getState().clearResult();
   refresh();
 }
 

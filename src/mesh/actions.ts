@@ -83,7 +83,7 @@ function cutPlane(): { point: V3; normal: V3 } {
 function addFeatureAtMarker(feature: Feature): void {
   const s = useStore.getState();
   s.commit(insertAt(s.features, feature, s.marker));
-  if (s.marker !== null) s.apply({ marker: s.marker + 1 });
+  s.advanceMarker();
 }
 
 /** Runs `f` on the selected mesh; nothing without one. */

@@ -14,7 +14,7 @@ import { historyCounts, useStore, type StoreState, type UndoTarget } from '../mo
 import type { DocumentData } from '../model/types';
 import { meshActions } from './actions';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
-import { useMesh, type MeshEntry, type MeshShare } from './store';
+import { useMesh, type MeshShare } from './store';
 import { dropWeldWasm, loadWeldWasm } from './ops/wasmWeld';
 import { followMeshes, meshClick } from './viewLink';
 

@@ -14,12 +14,7 @@ const SRC = resolve(dirname(fileURLToPath(import.meta.url)), '..');
  * The files beside a store's defining file that may write it too, each with its reason. A store
  * not named here is written in its defining file alone.
  */
-const WRITERS: Readonly<Record<string, readonly { file: RegExp; reason: string }[]>> = {
-  // The drawing's stores are being reworked with the drawing tools; until that lands their
-  // writes are held to the drawing's own top-level files. To be narrowed to their defining files.
-  useDrawing: [{ file: /^drawing\/[^/]+\.ts$/, reason: 'the drawing environment while its tools are reworked' }],
-  useCanvas: [{ file: /^drawing\/[^/]+\.ts$/, reason: 'the drawing environment while its tools are reworked' }],
-};
+const WRITERS: Readonly<Record<string, readonly { file: RegExp; reason: string }[]>> = {};
 
 function sources(dir: string): string[] {
   return readdirSync(dir, { withFileTypes: true }).flatMap((e) => {

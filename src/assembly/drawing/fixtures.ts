@@ -1,6 +1,7 @@
 // Small fixtures the assembly drawing's tests share: the Front view (looking down Z, placed at
 // (200, 150) on the sheet at full scale) and a body's display mesh made of edges alone, which is
 // all the drawing projects.
+import { emptyMesh } from '../../kernel/reply';
 import type { BodyMesh } from '../../model/report';
 import type { DrawingView } from '../../model/types';
 
@@ -18,12 +19,5 @@ export const FRONT: DrawingView = {
 
 /** A mesh without faces whose edges are the given polylines (x, y, z after one another). */
 export function edgeMesh(edges: Float32Array[]): BodyMesh {
-  return {
-    positions: new Float32Array(0),
-    normals: new Float32Array(0),
-    indices: new Uint32Array(0),
-    triFace: new Uint32Array(0),
-    faces: [],
-    edges,
-  };
+  return { ...emptyMesh(), edges };
 }

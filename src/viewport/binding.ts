@@ -489,6 +489,11 @@ export function viewCamera(): { target: number[]; dir: number[]; up: number[]; d
   return { target: target.toArray(), dir: dir.toArray(), up: up.toArray(), distance, zoom };
 }
 
+/** Whether the mounted view's camera is on a flight between views, for the page's automation. */
+export function viewFlying(): boolean {
+  return mounted?.scene.rig.animating ?? false;
+}
+
 /**
  * The view's share of a document tab: its camera. A parked tab takes the camera along and gets it
  * back when it returns; a document new to the view starts at the home view framing the

@@ -27,7 +27,6 @@ const OWNERS: Readonly<Record<string, RegExp>> = {
   useUpdate: /^components\/Updater\/store\.ts$/,
   useDocs: /^components\/docs\/store\.ts$/,
   usePageDialogs: /^components\/pageDialogs\/store\.ts$/,
-  useSplitMemory: /^components\/ribbon\/splitMemory\.ts$/,
   useSketchDrive: /^sketch\/editor\/tools\/drive\.ts$/,
 };
 

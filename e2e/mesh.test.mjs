@@ -97,6 +97,23 @@ describe('mesh environment', () => {
     await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
   });
 
+  it('scrolls its column by the wheel down to the mesh panel, and the page stays put', async () => {
+    const column = page.locator('[data-testid="mesh-env"]');
+    const box = await column.boundingBox();
+    // over the row of tool buttons, clear of the fields
+    await page.mouse.move(box.x + box.width / 2, box.y + 16);
+    await page.mouse.wheel(0, 3000);
+    await page.waitForFunction(() => {
+      const c = document.querySelector('[data-testid="mesh-env"]');
+      return c.scrollTop + c.clientHeight >= c.scrollHeight - 1;
+    });
+    const tips = await page.locator('.mesh-tips').boundingBox();
+    const shown = await column.boundingBox();
+    assert.ok(tips.y >= shown.y && tips.y + tips.height <= shown.y + shown.height + 1, JSON.stringify({ tips, shown }));
+    assert.equal(await page.evaluate(() => document.querySelector('.app').getBoundingClientRect().top), 0);
+    await column.evaluate((c) => c.scrollTo(0, 0));
+  });
+
   it('hides and shows the mesh with its eye button', async () => {
     const row = page.locator('.browser-scroll > .tree-row', { hasText: 'cube.stl' });
     await row.locator('.eye-btn').click();

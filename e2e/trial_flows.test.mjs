@@ -185,10 +185,12 @@ describe('a new designer’s flows', () => {
     await page.keyboard.press('Escape');
     await page.waitForSelector('.asm-menu', { state: 'detached' });
     // the assembly's name shows whole where the browser has room for it; the count gives way
-    const name = await page.$eval('.asm-browser .browser-title > span:first-child', (e) => ({
-      text: e.textContent,
-      cut: e.scrollWidth > e.clientWidth,
-    }));
+    // the text's own width against its box: scrollWidth rounds away a cut of a fraction of a pixel
+    const name = await page.$eval('.asm-browser .browser-title > span:first-child', (e) => {
+      const text = document.createRange();
+      text.selectNodeContents(e);
+      return { text: e.textContent, cut: text.getBoundingClientRect().width > e.getBoundingClientRect().width };
+    });
     assert.deepEqual(name, { text: 'Assembly1', cut: false });
   });
 

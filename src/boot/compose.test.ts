@@ -80,7 +80,6 @@ describe('composeWorkbench', () => {
       'unitSource',
       'fileOperations',
       'pageDialogs',
-      'formIcons',
       'environment:sketch',
       'documentParts',
       'tabLabels',

@@ -17,9 +17,7 @@ import {
   saveDoc,
   saveRender,
 } from '../components/fileOps';
-import { FORM_ICONS } from '../components/form/formIcons';
-import { addIcons } from '../widgets/Icon';
-import { TOOL_INFO, type ToolText } from '../components/toolInfo';
+import { addToolTexts, type ToolText } from '../widgets/tips/toolInfo';
 import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
 import { installPageDialogs, type PageDialogs } from '../kernel/dialogs';
@@ -131,8 +129,6 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('fileOperations');
   installPageDialogs(p.pageDialogs);
   install('pageDialogs');
-  addIcons(FORM_ICONS);
-  install('formIcons');
   for (const env of p.environments) install(`environment:${env.id}`, registerEnvironment(env));
   const envParts = p.environments.flatMap((env) => (env.documentPart ? [env.documentPart] : []));
   install('documentParts', installDocumentParts([...envParts, ...p.documentParts]));
@@ -169,13 +165,6 @@ export function startEnvironment(env: Environment): () => void {
   if (env.undoTarget) undo.push(registerUndoTarget(env.undoTarget));
   if (env.start) undo.push(env.start());
   return () => undo.reverse().forEach((u) => u());
-}
-
-/** Adds tooltip texts to the table; gives back their removal. */
-function addToolTexts(tables: readonly Readonly<Record<string, ToolText>>[]): () => void {
-  const added = tables.flatMap((t) => Object.keys(t).filter((k) => !(k in TOOL_INFO)));
-  for (const t of tables) for (const [k, v] of Object.entries(t)) if (added.includes(k)) TOOL_INFO[k] = v;
-  return () => added.forEach((k) => delete TOOL_INFO[k]);
 }
 
 /** Tells the environments when they become active and when they stop being so. */

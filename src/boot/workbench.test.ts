@@ -2,7 +2,7 @@
 // list of names is the whole wiring, and taking the workbench apart leaves nothing behind.
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
-import { TOOL_INFO } from '../components/toolInfo';
+import { TOOL_INFO } from '../widgets/tips/toolInfo';
 import { drawingExtras } from '../drawing/extras';
 import { environments } from '../model/input';
 import { undoTargetNames, useStore } from '../model/store';
@@ -27,7 +27,6 @@ describe('the workbench at start-up', () => {
       'unitSource',
       'fileOperations',
       'pageDialogs',
-      'formIcons',
       'environment:sketch',
       'environment:mesh',
       'environment:drawing',

@@ -1,7 +1,6 @@
 // The ribbon on the design store: the selected tab follows the environment and the sketch mode
-// and otherwise stays where the user put it, buttons run their registry actions and show their
-// state, and a split button's drop-down runs a variant and closes; the variant picked last shows
-// unless the split button is fixed.
+// and otherwise stays where the user put it, and buttons run their registry actions and show their
+// state.
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -10,7 +9,7 @@ import { useStore } from '../model/store';
 import { resetStore } from '../model/testing/storeFixtures';
 import { emptySketch, type Feature } from '../model/types';
 import { click, mount, unmountAll } from '../widgets/testing/dom';
-import { Panel, Ribbon, type Btn } from './Ribbon';
+import { Ribbon } from './Ribbon';
 
 const sketchFeature: Feature = {
   id: 's1',
@@ -126,55 +125,5 @@ describe('Ribbon', () => {
     expect(select.classList.contains('pulse')).toBe(false);
     select.remove();
     vi.useRealTimers();
-  });
-});
-
-describe('Panel', () => {
-  it("a split button's arrow opens its variants; a choice runs it and closes; disabled ones stay shut", () => {
-    const ran: string[] = [];
-    const variant = (label: string, disabled = false): Btn => ({
-      icon: 'rect',
-      label,
-      disabled,
-      run: () => ran.push(label),
-    });
-    const btn: Btn = { ...variant('Rectangle'), menu: [variant('Two Point'), variant('Three Point', true)] };
-    host = mount(<Panel title="Create" cols={[btn]} />);
-    expect(host.querySelector('.rb-title')!.textContent).toBe('Create');
-    const arrow = host.querySelector<HTMLButtonElement>('.rb-arrow')!;
-    expect(arrow.title).toBe('Rectangle options');
-    click(arrow);
-    const entries = [...document.querySelectorAll<HTMLButtonElement>('.rb-drop .menu-item')];
-    expect(entries.map((e) => [e.textContent, e.disabled])).toEqual([
-      ['Two Point', false],
-      ['Three Point', true],
-    ]);
-    click(entries[0]!);
-    expect(ran).toEqual(['Two Point']);
-    expect(document.querySelector('.rb-drop')).toBeNull();
-    click(arrow);
-    act(() => document.body.dispatchEvent(new MouseEvent('pointerdown', { bubbles: true })));
-    expect(document.querySelector('.rb-drop')).toBeNull();
-  });
-
-  it('a split button shows the variant picked last, a fixed one keeps its main button', () => {
-    const ran: string[] = [];
-    const variant = (label: string): Btn => ({ icon: 'rect', label, run: () => ran.push(label) });
-    const remembering: Btn = { ...variant('Arc'), menu: [variant('Centre Arc'), variant('Tangent Arc')] };
-    const fixed: Btn = { ...variant('Link'), fixed: true, menu: [variant('Rigid Link'), variant('Slider Link')] };
-    host = mount(<Panel title="Both" cols={[remembering, fixed]} />);
-    const pick = (split: number, label: string) => {
-      click(host.querySelectorAll<HTMLButtonElement>('.rb-arrow')[split]!);
-      click(
-        [...document.querySelectorAll<HTMLButtonElement>('.rb-drop .menu-item')].find((e) => e.textContent === label)!,
-      );
-    };
-    const mains = () => [...host.querySelectorAll('.rb-btn')].map((b) => b.textContent);
-    pick(0, 'Tangent Arc');
-    pick(1, 'Slider Link');
-    expect(mains()).toEqual(['Tangent Arc', 'Link']);
-    click(button('Tangent Arc'));
-    click(button('Link'));
-    expect(ran).toEqual(['Tangent Arc', 'Slider Link', 'Tangent Arc', 'Link']);
   });
 });

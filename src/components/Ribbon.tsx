@@ -7,12 +7,10 @@ import { AssembleTab, ComponentTab } from './ribbon/AssemblyTabs';
 import { useMesh } from '../mesh/store';
 import { useStore } from '../model/store';
 import { FileMenu } from './frame/FileMenu';
-import { Panel, type Btn } from './ribbon/Panel';
+import { Panel, type Btn } from '../widgets/Panel';
 import { TAB_BODIES, type PanelSpec } from './ribbon/tabBodies';
 import { followTab, visibleTabs, type TabId, type TabInputs } from './ribbon/tabs';
 import { WorkspaceSwitch } from './ribbon/WorkspaceSwitch';
-
-export { Panel, type Btn, type Col } from './ribbon/Panel';
 
 /** The tab rules' inputs. */
 function useTabInputs(): TabInputs {

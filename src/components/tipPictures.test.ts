@@ -5,7 +5,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { HIDEABLE_TYPES } from '../model/types/features';
-import { TIP_IMAGES, tipPictureFiles } from './tipImages';
+import { TIP_IMAGES, tipPictureFiles } from '../widgets/tips/tipImages';
 
 const dir = resolve(__dirname, '../../public/tips');
 const examplesModule: string = resolve(__dirname, '../../scripts/tips/examples.mjs');

@@ -1,12 +1,12 @@
 // The hooks through which another workspace (the assembly) takes over projection and adds its own
 // sheet items, without the drawing modules depending on it. Every member is optional.
 import type { ReactNode } from 'react';
-import type { IconName } from '../model/actions/icons';
 import type { ViewLines } from '../model/report';
 import type { DrawingSheet, V2 } from '../model/types';
 import type { ViewRequest } from '../kernel/api';
 import type { LineTable } from './store';
 import type { Prim } from './export/prims';
+import type { PanelSpec } from '../widgets/ribbon';
 
 export interface DrawingExtras {
   project?: (views: ViewRequest[]) => Promise<ViewLines[] | undefined> | ViewLines[] | undefined;
@@ -23,23 +23,7 @@ export interface DrawingExtras {
   useTabPanels?: () => readonly ExtraPanel[];
 }
 
-/** A button of a panel the hooks add to the drawing's ribbon tab. */
-export interface ExtraButton {
-  icon: IconName;
-  label: string;
-  /** the tooltip key */
-  img?: string;
-  active?: boolean;
-  disabled?: boolean;
-  /** the registry action the button runs */
-  action?: string;
-  run: () => void;
-}
-
-/** A titled group of buttons: a large one alone, or a column of small ones. */
-export interface ExtraPanel {
-  title: string;
-  cols: (ExtraButton | ExtraButton[])[];
-}
+/** A panel the hooks add to the drawing's ribbon tab: the ribbon's own panel record. */
+export type ExtraPanel = PanelSpec;
 
 export const drawingExtras: DrawingExtras = {};

@@ -142,6 +142,7 @@ export const formEnvironment: Environment<Scene> = {
       if (name === 'smoothDisplay') return s.display === 'smooth';
       return false;
     },
+    follow: (onChange) => useForm.subscribe(onChange),
   },
   start: () => followPartStore(formHooks),
 };

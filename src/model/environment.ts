@@ -27,6 +27,8 @@ export interface EnvironmentActions {
   run(name: string, ctx?: EnvironmentActionTarget): void;
   /** whether the named tool is the one running now, for its highlighted button */
   active?(name: string): boolean;
+  /** calls back whenever what `active` answers may have changed; gives back what stops it */
+  follow?(onChange: () => void): () => void;
 }
 
 /**

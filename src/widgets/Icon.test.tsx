@@ -1,10 +1,10 @@
-// Every icon name of the registry has a drawing of its own, in the icon style; an unknown name
-// draws "more"; added drawings take their names, replacing built-in ones.
+// Every icon name of the registry, the form environment's included, has a drawing of its own, in
+// the icon style; an unknown name draws "more".
 // @vitest-environment jsdom
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
-import { BASE_ICON_NAMES } from '../model/actions/icons';
-import { Icon, addIcons } from './Icon';
+import { BASE_ICON_NAMES, FORM_ICON_NAMES } from '../model/actions/icons';
+import { Icon } from './Icon';
 
 const markup = (name: string, size?: number) => renderToStaticMarkup(<Icon name={name} size={size} />);
 /** The drawing alone, without the attributes that name the icon. */
@@ -14,7 +14,7 @@ describe('Icon', () => {
   it('draws every name of the list with a drawing of its own', () => {
     const seen = new Map<string, string>();
     const clashes: string[] = [];
-    for (const name of BASE_ICON_NAMES) {
+    for (const name of [...BASE_ICON_NAMES, ...FORM_ICON_NAMES]) {
       const d = drawing(name);
       expect(d.length, name).toBeGreaterThan(20);
       const other = seen.get(d);
@@ -48,11 +48,5 @@ describe('Icon', () => {
   it('draws "more" for an unknown name', () => {
     expect(drawing('noSuchIcon')).toBe(drawing('more'));
     expect(markup('noSuchIcon')).toContain('data-icon="more"');
-  });
-
-  it('takes added drawings, and an added name replaces a built-in one', () => {
-    addIcons({ fBox: <rect x="4" y="4" width="16" height="16" />, check: <path d="M1 1h2" /> });
-    expect(drawing('fBox')).toBe('<rect x="4" y="4" width="16" height="16"></rect></svg>');
-    expect(drawing('check')).toBe('<path d="M1 1h2"></path></svg>');
   });
 });

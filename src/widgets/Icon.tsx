@@ -1,22 +1,16 @@
 // The workbench's icons: one named drawing each on a 24 × 24 grid, stroked in the current text
 // colour (1.6 wide, round caps and joins, no fill), drawn `size` pixels square. The names are the
-// registry's icon names; other parts of the workbench add their own drawings with `addIcons` (the
-// form environment does when it loads). An unknown name draws "more", so a missing drawing shows
-// as a placeholder rather than as nothing.
+// registry's icon names, the form environment's among them. An unknown name draws "more", so a
+// missing drawing shows as a placeholder rather than as nothing.
 import type { ReactNode } from 'react';
 import type { IconName } from '../model/actions';
-import { BASE_ICONS, type Drawing } from './icons';
+import { ICONS, type Drawing } from './icons';
 
-const drawings = new Map<string, Drawing>(Object.entries(BASE_ICONS));
-
-/** Adds drawings, replacing any of the same name. */
-export function addIcons(more: Readonly<Record<string, Drawing>>): void {
-  for (const [name, drawing] of Object.entries(more)) drawings.set(name, drawing);
-}
+const drawings: ReadonlyMap<string, Drawing> = new Map(Object.entries(ICONS));
 
 /** The drawing of a name, or of "more" for a name without one. */
 export function drawingOf(name: string): Drawing {
-  return drawings.get(name) ?? BASE_ICONS.more;
+  return drawings.get(name) ?? ICONS.more;
 }
 
 export function hasIcon(name: string): boolean {

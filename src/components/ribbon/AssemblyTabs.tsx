@@ -2,7 +2,7 @@
 // describes, and its Component tab while a component is edited in place.
 import { useAsm } from '../../assembly/store';
 import { asmBtn, assemblePanels } from '../../assembly/ui';
-import { Panel } from './Panel';
+import { Panel } from '../../widgets/Panel';
 
 export function AssembleTab() {
   const doc = useAsm((s) => s.doc);

@@ -1,6 +1,6 @@
 // The Form tab of the form environment: the primitives to place and the face tool, the Edit Form
 // tools, the symmetry switches, the display modes and Finish Form, each a button of a form action of the registry.
-import { actionBtn } from './Panel';
+import { actionBtn } from '../../widgets/Panel';
 import type { PanelSpec } from '../../widgets/ribbon';
 
 const act = (id: string) => actionBtn(id);

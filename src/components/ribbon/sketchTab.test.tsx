@@ -9,9 +9,9 @@ import { resetStore } from '../../model/testing/storeFixtures';
 import type { SketchTool } from '../../model/session';
 import { click, mount, unmountAll } from '../../widgets/testing/dom';
 import { Ribbon } from '../Ribbon';
-import type { Btn } from './Panel';
+import type { Btn } from '../../widgets/Panel';
 import { SKETCH } from './sketchTab';
-import { forgetVariants } from './splitMemory';
+import { forgetVariants } from '../../widgets/splitMemory';
 
 /** A panel's buttons in order, a split button counted as its variants. */
 const buttonsOf = (title: string): Btn[] =>

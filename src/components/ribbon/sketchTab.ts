@@ -5,8 +5,8 @@
 // arc, rectangle and fillet are split buttons that show the variant used last, whether it was
 // chosen on the ribbon, by its key or from the marking menu.
 import { useStore } from '../../model/store';
-import { actionBtn, type Btn, type Col } from './Panel';
-import { rememberVariant } from './splitMemory';
+import { actionBtn, type Btn, type Col } from '../../widgets/Panel';
+import { rememberVariant } from '../../widgets/splitMemory';
 import type { PanelSpec } from '../../widgets/ribbon';
 
 /** A sketch tool's or operation's button; its tooltip key is "sk-" and the name. */

@@ -1,6 +1,6 @@
 // The bodies of the ribbon's tabs: panels of buttons, each standing for a registry action. A
 // feature command's button carries its kind as the tooltip key.
-import { actionBtn } from './Panel';
+import { actionBtn } from '../../widgets/Panel';
 import type { PanelSpec } from '../../widgets/ribbon';
 import type { TabId } from './tabs';
 import { FORM } from './formTab';

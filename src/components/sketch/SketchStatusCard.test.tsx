@@ -82,8 +82,10 @@ describe('the sketch status card', () => {
 });
 
 describe('the construction tip', () => {
-  it('names no key that does something else (X is Trim)', () => {
+  it('names the sketch tab button and no key that does something else (X is Trim)', () => {
     const tip = constructionTip();
-    expect(tip).toBe('Use Construction (right-click menu) for revolve axes and helper lines.');
+    expect(tip).toBe(
+      'Select lines and press Construction on the Format panel (or right-click) for revolve axes and helper lines.',
+    );
   });
 });

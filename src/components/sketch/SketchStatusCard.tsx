@@ -2,12 +2,22 @@
 // it is solved and how much is still free, and the tips on drawing, typing sizes and dimensions.
 import { actionById, keyLabel } from '../../model/actions';
 import { useStore } from '../../model/store';
+import { SKETCH } from '../ribbon/sketchTab';
 
-/** Where Construction is found: its shortcut when it has one, else the sketch's right-click menu. */
+const CONSTRUCTION = 'sketch.toggleConstruction';
+
+/**
+ * Where Construction is found: the sketch tab's button, by its label and panel, and its shortcut
+ * when it has one, else the sketch's right-click menu.
+ */
 export function constructionTip(): string {
-  const key = actionById('sketch.toggleConstruction')?.keys?.[0];
-  const where = key ? `(${keyLabel(key)})` : '(right-click menu)';
-  return `Use Construction ${where} for revolve axes and helper lines.`;
+  const action = actionById(CONSTRUCTION);
+  const panel = SKETCH.find((p) => p.cols.flat().some((b) => b.action === CONSTRUCTION));
+  const label = action?.label ?? 'Construction';
+  const key = action?.keys?.[0];
+  const button = panel ? `${label} on the ${panel.title} panel` : label;
+  const also = key ? `or ${keyLabel(key)}` : 'or right-click';
+  return `Select lines and press ${button} (${also}) for revolve axes and helper lines.`;
 }
 
 /** [big, small]: the status words of the open sketch. */
@@ -44,7 +54,10 @@ export function SketchStatusCard() {
       </dl>
       <ul className="sk-tips">
         <li>Blue geometry can still move; white is fully defined.</li>
-        <li>Dimension: click a line, then empty space, for its length. Click two points for a distance.</li>
+        <li>
+          Dimension: click a line, then empty space, for its length. Click two points, then where the dimension goes,
+          for a distance.
+        </li>
         <li>
           While drawing, just type a size (<code>Tab</code> = next box, <code>Enter</code> = place). Typed values become
           dimensions.

@@ -52,6 +52,7 @@ const form = (
   undo,
   enabled: always,
   active: () => formRuns()?.active?.(id) ?? false,
+  follow: (onChange) => formRuns()?.follow?.(onChange) ?? (() => {}),
   perform: () => {
     runForm(id);
     return noChange;

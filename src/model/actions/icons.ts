@@ -1,5 +1,5 @@
-// The names of the workbench's icons: the built-in set and the names the form environment adds
-// when it loads. The icon component draws by these names and every action names one of them, so
+// The names of the workbench's icons: the built-in set and the form environment's family. The
+// icon component draws by these names and every action names one of them, so
 // this table is the one place an icon name is checked against.
 
 // prettier-ignore
@@ -23,7 +23,7 @@ export const BASE_ICON_NAMES = [
   'jPlanar', 'jBall',
 ] as const;
 
-/** Added by the form environment when it loads. */
+/** The form environment's icons. */
 // prettier-ignore
 export const FORM_ICON_NAMES = [
   'form', 'fBox', 'fPlane', 'fCylinder', 'fSphere', 'fTorus', 'fQuadball', 'fFace', 'fEdit', 'fInsertEdge',
@@ -31,7 +31,7 @@ export const FORM_ICON_NAMES = [
   'fFinish',
 ] as const;
 
-/** The names the workbench draws itself. */
+/** The names of every environment's icons but the form's. */
 export type BaseIconName = (typeof BASE_ICON_NAMES)[number];
 
 export type IconName = BaseIconName | (typeof FORM_ICON_NAMES)[number];

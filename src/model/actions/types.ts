@@ -72,6 +72,11 @@ interface ActionRecord {
   enabled(state: StoreState, ctx: ActionContext): boolean;
   /** drawn highlighted: the command, mode or setting it stands for is on */
   active?(state: StoreState, ctx: ActionContext): boolean;
+  /**
+   * For an action whose `active` reads state outside the design store (an environment's own
+   * store): calls back whenever that state changes; gives back what stops it.
+   */
+  follow?(onChange: () => void): () => void;
   /** label and icon where they follow the state (Light Mode / Dark Mode, Show / Hide) */
   show?(state: StoreState, ctx: ActionContext): { label: string; icon: IconName };
   perform(state: StoreState, ctx: ActionContext): ActionChange;

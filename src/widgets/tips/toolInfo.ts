@@ -1,6 +1,6 @@
 // What each tool does and how to use it, for the tooltip cards of the ribbon and the sketch tab.
 // Keys are command kinds and sketch tool names (without the "sk-" of a sketch tool's tooltip key).
-// Other environments add their own entries when they load.
+// Other environments add their own entries at start-up (`addToolTexts`).
 
 export interface ToolText {
   what: string;
@@ -161,3 +161,10 @@ export const TOOL_INFO: Record<string, ToolText> = {
   equal: { what: 'Gives two lines the same length, or two circles the same radius.' },
   midpoint: { what: 'Puts a point at the middle of a line.' },
 };
+
+/** Adds tooltip texts to the table, never replacing an entry; gives back their removal. */
+export function addToolTexts(tables: readonly Readonly<Record<string, ToolText>>[]): () => void {
+  const added = tables.flatMap((t) => Object.keys(t).filter((k) => !(k in TOOL_INFO)));
+  for (const t of tables) for (const [k, v] of Object.entries(t)) if (added.includes(k)) TOOL_INFO[k] = v;
+  return () => added.forEach((k) => delete TOOL_INFO[k]);
+}

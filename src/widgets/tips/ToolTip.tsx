@@ -4,8 +4,8 @@
 // window's right edge, and goes when the pointer leaves or presses.
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import type { IconName } from '../model/actions';
-import { Icon } from '../widgets/Icon';
+import type { IconName } from '../../model/actions';
+import { Icon } from '../Icon';
 import { tipPictureFiles } from './tipImages';
 import { TOOL_INFO, type ToolText } from './toolInfo';
 

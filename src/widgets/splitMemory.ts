@@ -1,15 +1,22 @@
 // Which variant each split button of the ribbon shows: the one used last, kept for the session so
 // that it survives switching tabs and closing and reopening a sketch. A split button is known by
 // its first variant, so the same drop-down on two tabs shares one memory.
-import { create } from 'zustand';
-import type { Btn } from '../../widgets/ribbon';
+import { useSyncExternalStore } from 'react';
+import type { Btn } from './ribbon';
 
-interface SplitMemory {
-  /** per split button (its first variant's id), the id of the variant used last */
-  last: Readonly<Record<string, string>>;
+/** per split button (its first variant's id), the id of the variant used last */
+let last: Readonly<Record<string, string>> = {};
+const listeners = new Set<() => void>();
+
+function setLast(next: Readonly<Record<string, string>>): void {
+  last = next;
+  for (const listener of listeners) listener();
 }
 
-export const useSplitMemory = create<SplitMemory>(() => ({ last: {} }));
+function follow(onChange: () => void): () => void {
+  listeners.add(onChange);
+  return () => listeners.delete(onChange);
+}
 
 /** A button's id among its siblings: its registry action, else its label. */
 const idOf = (b: Btn): string => b.action ?? b.label;
@@ -21,13 +28,13 @@ export function rememberVariant(menu: readonly Btn[], variant: Btn): void {
   const split = splitOf(menu);
   const id = idOf(variant);
   if (split === undefined || !menu.some((b) => idOf(b) === id)) return;
-  if (useSplitMemory.getState().last[split] === id) return;
-  useSplitMemory.setState((m) => ({ last: { ...m.last, [split]: id } }));
+  if (last[split] === id) return;
+  setLast({ ...last, [split]: id });
 }
 
 /** Forgets every choice: a fresh session. */
 export function forgetVariants(): void {
-  useSplitMemory.setState({ last: {} });
+  setLast({});
 }
 
 /**
@@ -36,7 +43,7 @@ export function forgetVariants(): void {
  */
 export function useShownVariant(btn: Btn): Btn {
   const menu = btn.fixed ? undefined : btn.menu;
-  const lastId = useSplitMemory((m) => (menu ? m.last[splitOf(menu) ?? ''] : undefined));
+  const lastId = useSyncExternalStore(follow, () => (menu ? last[splitOf(menu) ?? ''] : undefined));
   const variant = menu && lastId !== undefined ? menu.find((b) => idOf(b) === lastId) : undefined;
   return variant ? { ...variant, menu } : btn;
 }

@@ -4,7 +4,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { mount, unmountAll } from '../widgets/testing/dom';
+import { mount, unmountAll } from '../testing/dom';
 import { TIP_DELAY_MS, tipPlace, useToolTip, type TipInfo } from './ToolTip';
 
 function Hover({ info, disabled = false }: { info: TipInfo; disabled?: boolean }) {

@@ -1,7 +1,7 @@
 // Icons of the form environment: the primitives as rounded outlines, the Edit Form tools, the
-// symmetry and display switches and Finish Form, added to the workbench's icons at start-up.
+// symmetry and display switches and Finish Form.
 import type { FORM_ICON_NAMES } from '../../model/actions/icons';
-import { Dashed, Dot, Faint, type Drawing } from '../../widgets/icons/strokes';
+import { Dashed, Dot, Faint, type Drawing } from './strokes';
 
 export const FORM_ICONS: Readonly<Record<(typeof FORM_ICON_NAMES)[number], Drawing>> = {
   form: (

@@ -4,18 +4,17 @@
 // enabled and active state from the action; other environments' tabs may pass them directly.
 // A button with a `menu` is a split button: its arrow opens a drop-down of variants, and it shows
 // the variant used last (unless it is `fixed`: then its main button always does what it says).
-import { useRef, useState, type ReactNode } from 'react';
+import { useCallback, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { actionById, keyLabel, runAction } from '../../model/actions';
-import { useStore } from '../../model/store';
-import { useForm } from '../../form/store';
-import { Icon } from '../../widgets/Icon';
-import { systemPrefersLight } from '../frame/theme';
-import { useToolTip } from '../ToolTip';
+import { actionById, keyLabel, runAction } from '../model/actions';
+import { useStore } from '../model/store';
+import { systemPrefersLight } from '../model/systemTheme';
+import { Icon } from './Icon';
+import type { Btn, Col } from './ribbon';
 import { rememberVariant, useShownVariant } from './splitMemory';
-import type { Btn, Col } from '../../widgets/ribbon';
-import { useOutsideClick } from '../../widgets/useOutsideClick';
-import { useKeptInside } from '../../widgets/useKeptInside';
+import { useToolTip } from './tips/ToolTip';
+import { useKeptInside } from './useKeptInside';
+import { useOutsideClick } from './useOutsideClick';
 
 export type { Btn, Col };
 
@@ -54,11 +53,12 @@ function useLive(btn: Btn): Btn {
   // what the system asks for decides the theme buttons under the "system" option
   const enabled = useStore((s) => (action ? action.enabled(s, here()) : true));
   const storeActive = useStore((s) => (action?.active ? action.active(s, here()) : false));
-  // the form's tools and switches live in the form's own store
-  const formActive = useForm(() =>
-    action?.active && action.id.startsWith('form.') ? action.active(useStore.getState(), here()) : false,
+  // an environment's tools and switches may live in the environment's own store (the form's)
+  const follow = useCallback((onChange: () => void) => action?.follow?.(onChange) ?? (() => {}), [action]);
+  const followedActive = useSyncExternalStore(follow, () =>
+    action?.follow && action.active ? action.active(useStore.getState(), here()) : false,
   );
-  const active = action?.id.startsWith('form.') ? formActive : storeActive;
+  const active = action?.follow ? followedActive : storeActive;
   const shownLabel = useStore((s) => action?.show?.(s, here()).label);
   const shownIcon = useStore((s) => action?.show?.(s, here()).icon);
   if (!action) return btn;

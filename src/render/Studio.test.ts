@@ -5,11 +5,11 @@
 import * as THREE from 'three';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { DEFAULT_RENDER, type RenderSettings } from '../model/options';
-import { APPEARANCES } from './appearances';
+import { APPEARANCES } from '../appearance/appearances';
 import { StudioHandOver } from './handOver';
 import { Studio } from './Studio';
 import { studioMaterial } from './studioMaterials';
-import { STYLES } from './studioStyles';
+import { STYLES } from '../appearance/lighting';
 import { ScriptedTracer, StubRenderer } from './testing/studioStubs';
 
 const camera = new THREE.PerspectiveCamera();

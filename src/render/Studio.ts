@@ -12,7 +12,7 @@ import type { V3 } from '../model/types';
 import { disposeStudioGeometry, studioGeometry } from './studioGeometry';
 import { studioLayout, type Box3Like } from './studioLayout';
 import { studioMaterial } from './studioMaterials';
-import { STYLES } from './studioStyles';
+import { STYLES } from '../appearance/lighting';
 
 /** What the studio uses of the path tracer; the tests script one. */
 export interface StudioTracer {

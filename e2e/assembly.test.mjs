@@ -3,21 +3,16 @@
 // writes the file compact in its key order with the placements solved, "Assembly Design" starts
 // Assembly1, and switching tabs brings the assembly back.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { assemblyFile, openAssemblyPage, SHOTS } from './assembly_kit.mjs';
 import { IDENTITY as I, boxPart as part, extrudeFeature, jointOrigin as origin, placedAt as at } from './fixtures.mjs';
-import { frames, launchBrowser, messageAfter, startServer } from './harness.mjs';
+import { frames, messageAfter } from './harness.mjs';
 
-const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
 /** Plate (40 × 20 × 5, grounded), Block (10 × 10 × 10) set on its top by a joint, Broken (fails). */
 function kitFile() {
-  return {
-    format: 'plovex-assembly',
-    version: 1,
-    name: 'Kit',
-    units: 'mm',
+  return assemblyFile('Kit', {
     components: [
       { id: 'c1', name: 'Plate', part: part(40, 20, 5) },
       { id: 'c2', name: 'Block', part: part(10, 10, 10) },
@@ -41,7 +36,7 @@ function kitFile() {
         asBuilt: true,
       },
     ],
-  };
+  });
 }
 
 const tabNames = (page) => page.$$eval('.doc-tab .doc-tab-name', (els) => els.map((e) => e.textContent));
@@ -49,34 +44,25 @@ const composedKeys = (page) =>
   page.evaluate(() => (window.__plovex.store.getState().result?.bodies ?? []).map((b) => b.key));
 
 describe('assemblies in the workbench', () => {
-  let dir;
+  let asm;
   let files;
-  let server;
-  let browser;
   let page;
-  const errors = [];
+  let errors;
 
   before(async () => {
-    mkdirSync(SHOTS, { recursive: true });
-    dir = mkdtempSync(join(tmpdir(), 'plovex-asm-'));
-    files = { kit: join(dir, 'Kit.plovasm'), copy: join(dir, 'Kit copy.plovasm'), step: join(dir, 'Kit copy.step') };
-    writeFileSync(files.kit, JSON.stringify(kitFile(), null, 2));
-    server = await startServer({
-      PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [files.kit], save: [files.copy, files.step] }),
+    asm = await openAssemblyPage({
+      scratch: 'plovex-asm-',
+      files: {
+        kit: ['Kit.plovasm', JSON.stringify(kitFile(), null, 2)],
+        copy: ['Kit copy.plovasm'],
+        step: ['Kit copy.step'],
+      },
+      dialogs: (paths) => ({ open: [paths.kit], save: [paths.copy, paths.step] }),
     });
-    browser = await launchBrowser();
-    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
-    page = await context.newPage();
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    ({ paths: files, page, errors } = asm);
   });
 
-  after(async () => {
-    await browser?.close();
-    server?.stop();
-    if (dir) rmSync(dir, { recursive: true, force: true });
-  });
+  after(() => asm?.close());
 
   it('opens a file of three components: two drawn in place, the failing one named in its message', async () => {
     await messageAfter(page, /^Broken: /, () => page.click('button[aria-label="Open"]'));

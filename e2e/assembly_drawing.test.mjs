@@ -3,23 +3,17 @@
 // "{n} balloons added" with the balloons drawn on the sheet, and a joint turned from the side panel
 // re-projecting the views.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { assemblyFile, openAssemblyPage, revoluteJoint, SHOTS } from './assembly_kit.mjs';
 import { IDENTITY as I, boxPart, jointOrigin as origin } from './fixtures.mjs';
-import { frames, launchBrowser, messageAfter, startServer } from './harness.mjs';
+import { frames, messageAfter } from './harness.mjs';
 
-const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
 const part = (w, h, depth) => ({ ...boxPart(w, h, depth), material: 'Steel' });
 
 /** Plate (60 × 30 × 5, grounded) and Arm (40 × 8 × 4) turning on it about a revolute joint. */
 function linkFile() {
-  return {
-    format: 'plovex-assembly',
-    version: 1,
-    name: 'Link',
-    units: 'mm',
+  return assemblyFile('Link', {
     components: [
       { id: 'c1', name: 'Plate', part: part(60, 30, 5) },
       { id: 'c2', name: 'Arm', part: part(40, 8, 4) },
@@ -28,19 +22,8 @@ function linkFile() {
       { id: 'o1', comp: 'c1', name: 'Plate:1', T: I, grounded: true },
       { id: 'o2', comp: 'c2', name: 'Arm:1', T: I },
     ],
-    joints: [
-      {
-        id: 'j1',
-        name: 'Revolute1',
-        type: 'revolute',
-        a: origin('o2', [4, 4, 0]),
-        b: origin('o1', [30, 15, 5]),
-        offset: [0, 0, 0],
-        angle: 0,
-        values: [0],
-      },
-    ],
-  };
+    joints: [revoluteJoint(origin('o2', [4, 4, 0]), origin('o1', [30, 15, 5]))],
+  });
 }
 
 /** The distance from a sheet point to the nearest of some polylines. */
@@ -58,11 +41,9 @@ function distanceToLines(q, polylines) {
 }
 
 describe('assembly drawings', () => {
-  let dir;
-  let server;
-  let browser;
+  let workbench;
   let page;
-  const errors = [];
+  let errors;
 
   const message = () => page.$eval('.statusbar', (e) => e.querySelector('.message')?.textContent ?? '');
   const sheetTexts = () => page.$$eval('[data-testid="drawing-sheet"] text', (els) => els.map((e) => e.textContent));
@@ -80,28 +61,18 @@ describe('assembly drawings', () => {
   }
 
   before(async () => {
-    mkdirSync(SHOTS, { recursive: true });
-    dir = mkdtempSync(join(tmpdir(), 'plovex-asm-drawing-'));
-    const file = join(dir, 'Link.plovasm');
-    writeFileSync(file, JSON.stringify(linkFile()));
-    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [file] }) });
-    browser = await launchBrowser();
-    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
-    page = await context.newPage();
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
-    await page.click('button[aria-label="Open"]');
-    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 2);
+    workbench = await openAssemblyPage({
+      scratch: 'plovex-asm-drawing-',
+      files: { link: ['Link.plovasm', linkFile()] },
+      dialogs: (paths) => ({ open: [paths.link] }),
+      bodies: 2,
+    });
+    ({ page, errors } = workbench);
     await page.evaluate(() => window.__plovex.store.getState().setEnv('drawing'));
     await page.locator('[data-testid="drawing-workspace"]').waitFor();
   });
 
-  after(async () => {
-    await browser?.close();
-    server?.stop();
-    if (dir) rmSync(dir, { recursive: true, force: true });
-  });
+  after(() => workbench?.close());
 
   it('projects the placed parts into a base view, with the Assembly card in the side panel', async () => {
     await ribbon('Base').click();

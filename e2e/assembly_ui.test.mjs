@@ -5,25 +5,27 @@
 // by build/bin/step_products), renaming, hiding, deleting and undoing, and a part inserted linked
 // to its file.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { IDENTITY as I, boxPart as part, placedAt as at } from './fixtures.mjs';
-import { frames, launchBrowser, messageAfter, programPath, startServer } from './harness.mjs';
+import {
+  assemblyFile,
+  downwardOrigin,
+  openAssemblyPage,
+  revoluteJoint,
+  ribbonButton,
+  shootThemes,
+  SHOTS,
+  stepProducts,
+} from './assembly_kit.mjs';
+import { IDENTITY as I, jointOrigin as origin, boxPart as part, placedAt as at } from './fixtures.mjs';
+import { messageAfter } from './harness.mjs';
 
-const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
 /**
  * Plate (40 × 20 × 5, grounded); Block:1 (10 × 10 × 10) standing on it by a revolute joint;
  * Block:2 pushed into both of them.
  */
 function kitFile() {
-  return {
-    format: 'plovex-assembly',
-    version: 1,
-    name: 'Kit',
-    units: 'mm',
+  return assemblyFile('Kit', {
     components: [
       { id: 'c1', name: 'Plate', part: part(40, 20, 5) },
       { id: 'c2', name: 'Block', part: part(10, 10, 10) },
@@ -33,48 +35,20 @@ function kitFile() {
       { id: 'o2', comp: 'c2', name: 'Block:1', T: at(100, 100, 100) },
       { id: 'o3', comp: 'c2', name: 'Block:2', T: at(18, 8, 0) },
     ],
-    joints: [
-      {
-        id: 'j1',
-        name: 'Revolute1',
-        type: 'revolute',
-        a: { occ: 'o2', o: [0, 0, 0], z: [0, 0, -1], x: [1, 0, 0] },
-        b: { occ: 'o1', o: [15, 5, 5], z: [0, 0, 1], x: [1, 0, 0] },
-        offset: [0, 0, 0],
-        angle: 0,
-        values: [0],
-      },
-    ],
-  };
+    joints: [revoluteJoint(downwardOrigin('o2', [0, 0, 0]), origin('o1', [15, 5, 5]))],
+  });
 }
 
 const pinFile = () => ({ format: 'plovex', version: 1, name: 'Pin', units: 'mm', ...part(8, 8, 20), appearances: {} });
 
-/** A STEP file's products and placed components, as OpenCASCADE's XCAF reader sees them. */
-function readBack(file) {
-  const tool = join(dirname(programPath()), 'bin', 'step_products');
-  return JSON.parse(execFileSync(tool, [file], { encoding: 'utf8' }));
-}
-
 const texts = (page, selector) => page.$$eval(selector, (els) => els.map((e) => e.textContent));
 const rowNames = (page) => texts(page, '.asm-browser [data-occ] .row-name');
 const menuLabels = (page) => texts(page, '.asm-menu .ctx-item');
-const ribbon = (page, label) => page.locator('.rb-body .rb-btn', { hasText: new RegExp(`^${label}$`) });
 const occBox = (page, occ) =>
   page.evaluate((id) => {
     const b = window.__plovex.store.getState().result?.bodies.find((x) => x.key.startsWith(`${id}/`));
     return b ? b.bbox.map((v) => Math.round(v * 1000) / 1000) : null;
   }, occ);
-
-/** The window in the dark and the light theme. */
-async function shoot(page, name) {
-  await frames(page);
-  for (const theme of ['dark', 'light']) {
-    await page.evaluate((t) => (document.documentElement.dataset.theme = t), theme);
-    await page.screenshot({ path: join(SHOTS, `${name}-${theme}.png`) });
-  }
-  await page.evaluate(() => (document.documentElement.dataset.theme = 'dark'));
-}
 
 async function menuOn(page, selector) {
   await page.click(selector, { button: 'right' });
@@ -82,37 +56,22 @@ async function menuOn(page, selector) {
 }
 
 describe('the assembly screens', () => {
-  let dir;
+  let asm;
   let files;
-  let server;
-  let browser;
   let page;
-  const errors = [];
+  let errors;
 
   before(async () => {
-    mkdirSync(SHOTS, { recursive: true });
-    dir = mkdtempSync(join(tmpdir(), 'plovex-asm-ui-'));
-    files = { kit: join(dir, 'Kit.plovasm'), pin: join(dir, 'Pin.plovex'), step: join(dir, 'Kit.step') };
-    writeFileSync(files.kit, JSON.stringify(kitFile()));
-    writeFileSync(files.pin, JSON.stringify(pinFile()));
-    server = await startServer({
-      PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [files.kit, files.pin], save: [files.step] }),
+    asm = await openAssemblyPage({
+      scratch: 'plovex-asm-ui-',
+      files: { kit: ['Kit.plovasm', kitFile()], pin: ['Pin.plovex', pinFile()], step: ['Kit.step'] },
+      dialogs: (paths) => ({ open: [paths.kit, paths.pin], save: [paths.step] }),
+      bodies: 3,
     });
-    browser = await launchBrowser();
-    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
-    page = await context.newPage();
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
-    await page.click('button[aria-label="Open"]');
-    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
+    ({ paths: files, page, errors } = asm);
   });
 
-  after(async () => {
-    await browser?.close();
-    server?.stop();
-    if (dir) rmSync(dir, { recursive: true, force: true });
-  });
+  after(() => asm?.close());
 
   it('shows the Assemble and View tabs, the tree without a timeline, and the enable states', async () => {
     assert.deepEqual(await texts(page, '.rb-tab'), ['Assemble', 'View']);
@@ -125,10 +84,10 @@ describe('the assembly screens', () => {
     assert.deepEqual(await rowNames(page), ['Plate:1', 'Block:1', 'Block:2']);
     assert.deepEqual(await texts(page, '.asm-summary .stat-value'), ['3', '1']);
     // the tooltip card of a ribbon button tells what it does
-    await ribbon(page, 'Interference').hover();
+    await ribbonButton(page, 'Interference').hover();
     await page.waitForSelector('text=Finds components that overlap each other');
     await page.mouse.move(700, 500);
-    await shoot(page, 'assembly-ui-tab');
+    await shootThemes(page, 'assembly-ui-tab');
   });
 
   it('marks rows, gives their tooltips and opens their menus', async () => {
@@ -196,7 +155,7 @@ describe('the assembly screens', () => {
       'Joint',
       'Insert Another',
     ]);
-    await shoot(page, 'assembly-ui-props');
+    await shootThemes(page, 'assembly-ui-props');
 
     await page.click('[data-joint="j1"]');
     await page.waitForSelector('.asm-props .asm-ties');
@@ -210,7 +169,7 @@ describe('the assembly screens', () => {
     const turned = await occBox(page, 'o2');
     assert.deepEqual([turned[3] - turned[0], turned[4] - turned[1], turned[5] - turned[2]], [10, 10, 10]);
     assert.deepEqual([turned[2], turned[5]], [5, 15]);
-    await shoot(page, 'assembly-ui-joint');
+    await shootThemes(page, 'assembly-ui-joint');
     await page.fill('.asm-props input[aria-label="Rotation"]', '0');
     await page.waitForFunction(() => {
       const b = window.__plovex.store.getState().result?.bodies.find((x) => x.key.startsWith('o2/'));
@@ -219,7 +178,7 @@ describe('the assembly screens', () => {
   });
 
   it('lists the bill of materials, and finds the interference', async () => {
-    await ribbon(page, 'Bill of Materials').click();
+    await ribbonButton(page, 'Bill of Materials').click();
     await page.waitForSelector('.asm-bom');
     assert.equal(await page.textContent('.asm-bom .pp-aside'), '3 parts');
     const rows = await page.$$eval('.asm-bom tbody tr', (trs) =>
@@ -234,15 +193,15 @@ describe('the assembly screens', () => {
     );
     assert.equal(rows[0][4], `${((4000 / 1000) * 7.85).toFixed(1)} g`);
     assert.equal(await page.getAttribute('.asm-bom tbody tr', 'title'), 'made in this assembly · 4.00 cm³');
-    await shoot(page, 'assembly-ui-bom');
+    await shootThemes(page, 'assembly-ui-bom');
     await page.click('.asm-bom button:has-text("Done")');
     await page.waitForSelector('.asm-bom', { state: 'detached' });
 
-    await ribbon(page, 'Interference').click();
+    await ribbonButton(page, 'Interference').click();
     await page.waitForFunction(() => document.querySelector('.asm-interference .pp-aside')?.textContent === '2 found');
     const hits = (await texts(page, '.asm-hit-names')).sort();
     assert.deepEqual(hits, ['Block:1 ↔ Block:2', 'Plate:1 ↔ Block:2'].sort());
-    await shoot(page, 'assembly-ui-interference');
+    await shootThemes(page, 'assembly-ui-interference');
     // the results stay while the selection changes, until Done
     await page.click('[data-occ="o1"]');
     assert.equal(await page.textContent('.asm-interference .pp-aside'), '2 found');
@@ -251,8 +210,10 @@ describe('the assembly screens', () => {
   });
 
   it('exports the assembly as STEP from the Assemble tab', async () => {
-    await messageAfter(page, 'Exported Kit.step (2 parts, 3 components)', () => ribbon(page, 'Export STEP').click());
-    const read = readBack(files.step);
+    await messageAfter(page, 'Exported Kit.step (2 parts, 3 components)', () =>
+      ribbonButton(page, 'Export STEP').click(),
+    );
+    const read = stepProducts(files.step);
     assert.deepEqual(read.roots, ['Kit']);
     assert.deepEqual(read.parts, ['Plate', 'Block']);
     assert.deepEqual(read.components, [
@@ -275,11 +236,11 @@ describe('the assembly screens', () => {
     await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 2);
     assert.match(await page.getAttribute('[data-occ="o3"]', 'class'), /is-rolledBack/);
     assert.equal(await page.getAttribute('[data-occ="o3"] .eye-btn', 'title'), 'Show');
-    await ribbon(page, 'Show All').click();
+    await ribbonButton(page, 'Show All').click();
     await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
 
     await page.click('[data-occ="o3"]');
-    await messageAfter(page, 'Deleted 1 item  ·  Ctrl+Z brings it back', () => ribbon(page, 'Delete').click());
+    await messageAfter(page, 'Deleted 1 item  ·  Ctrl+Z brings it back', () => ribbonButton(page, 'Delete').click());
     assert.deepEqual(await rowNames(page), ['Plate:1', 'Peg:1']);
     await page.click('button[aria-label="Undo"]');
     await page.waitForFunction(() => document.querySelectorAll('.asm-browser [data-occ]').length === 3);
@@ -291,11 +252,11 @@ describe('the assembly screens', () => {
   it('grounds two selected with one grounded, then ungrounds them', async () => {
     await page.click('[data-occ="o1"]');
     await page.click('[data-occ="o3"]', { modifiers: ['Control'] });
-    assert.equal(await ribbon(page, 'Ground').count(), 1);
-    await ribbon(page, 'Ground').click();
+    assert.equal(await ribbonButton(page, 'Ground').count(), 1);
+    await ribbonButton(page, 'Ground').click();
     await page.waitForSelector('[data-occ="o3"] .asm-badge');
-    assert.equal(await ribbon(page, 'Unground').count(), 1);
-    await ribbon(page, 'Unground').click();
+    assert.equal(await ribbonButton(page, 'Unground').count(), 1);
+    await ribbonButton(page, 'Unground').click();
     await page.waitForFunction(() => document.querySelectorAll('.asm-browser .asm-badge').length === 0);
     await page.click('button[aria-label="Undo"]');
     await page.click('button[aria-label="Undo"]');
@@ -319,7 +280,7 @@ describe('the assembly screens', () => {
     assert.equal(await page.textContent('.browser-title span'), 'Plate');
     await page.click('.rb-tab:has-text("Component")');
     assert.deepEqual(await texts(page, '.rb-body .rb-title'), ['Editing Plate:1']);
-    await shoot(page, 'assembly-ui-in-place');
+    await shootThemes(page, 'assembly-ui-in-place');
     await page.click('.asm-edit-bar button');
     await page.waitForSelector('.asm-browser');
     assert.equal(await page.textContent('.rb-tab.selected'), 'Assemble');
@@ -327,7 +288,7 @@ describe('the assembly screens', () => {
   });
 
   it('inserts a part linked to its file, with its own menus and a read-only material', async () => {
-    await ribbon(page, 'Insert Part').click();
+    await ribbonButton(page, 'Insert Part').click();
     await page.waitForFunction(() => document.querySelectorAll('.asm-browser [data-occ]').length === 4);
     assert.deepEqual((await rowNames(page)).slice(3), ['Pin:1']);
     const row = `.asm-browser [data-occ][title="Linked to ${files.pin}"]`;
@@ -338,7 +299,7 @@ describe('the assembly screens', () => {
     assert.equal(await page.textContent('.asm-readonly .asm-material'), 'Steel S235 · 7.85 g/cm³');
     await page.waitForSelector('.asm-props select');
     assert.equal(await page.locator('.asm-props select').count(), 1, 'the appearance only');
-    await shoot(page, 'assembly-ui-linked');
+    await shootThemes(page, 'assembly-ui-linked');
     await menuOn(page, row);
     assert.deepEqual((await menuLabels(page)).slice(0, 3), ['Open Part', 'Break Link', 'Rename']);
     await page.click('.asm-menu .ctx-item:has-text("Open Part")');

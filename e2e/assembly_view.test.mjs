@@ -4,20 +4,14 @@
 // the right button opens the view's menu; the joint command shows snap tips; a double click edits
 // the block in place with its neighbours drawn see-through.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { IDENTITY as I, boxPart as part, placedAt as at } from './fixtures.mjs';
-import { frames, launchBrowser, messageAfter, startServer } from './harness.mjs';
+import { assemblyFile, downwardOrigin, openAssemblyPage, revoluteJoint, SHOTS } from './assembly_kit.mjs';
+import { IDENTITY as I, jointOrigin as origin, boxPart as part, placedAt as at } from './fixtures.mjs';
+import { frames, messageAfter } from './harness.mjs';
 
-const SHOTS = resolve(import.meta.dirname, '..', 'build', 'shots');
 function linkage() {
-  return {
-    format: 'plovex-assembly',
-    version: 1,
-    name: 'Linkage',
-    units: 'mm',
+  return assemblyFile('Linkage', {
     components: [
       { id: 'c1', name: 'Plate', part: part(60, 40, 5) },
       { id: 'c2', name: 'Crank', part: part(40, 8, 4) },
@@ -28,27 +22,14 @@ function linkage() {
       { id: 'o2', comp: 'c2', name: 'Crank:1', T: at(16, 16, 5) },
       { id: 'o3', comp: 'c3', name: 'Block:1', T: at(80, 0, 0) },
     ],
-    joints: [
-      {
-        id: 'j1',
-        name: 'Revolute1',
-        type: 'revolute',
-        a: { occ: 'o2', o: [4, 4, 0], z: [0, 0, -1], x: [1, 0, 0] },
-        b: { occ: 'o1', o: [20, 20, 5], z: [0, 0, 1], x: [1, 0, 0] },
-        offset: [0, 0, 0],
-        angle: 0,
-        values: [0],
-      },
-    ],
-  };
+    joints: [revoluteJoint(downwardOrigin('o2', [4, 4, 0]), origin('o1', [20, 20, 5]))],
+  });
 }
 
 describe('the assembly’s 3D view', () => {
-  let dir;
-  let server;
-  let browser;
+  let workbench;
   let page;
-  const errors = [];
+  let errors;
 
   const asm = (fn, arg) => page.evaluate(fn, arg);
   const clientOf = (occ, p) => asm(([o, q]) => window.__plovexAsm.clientOf(o, q), [occ, p]);
@@ -75,27 +56,17 @@ describe('the assembly’s 3D view', () => {
   }
 
   before(async () => {
-    mkdirSync(SHOTS, { recursive: true });
-    dir = mkdtempSync(join(tmpdir(), 'plovex-asm-view-'));
-    const file = join(dir, 'Linkage.plovasm');
-    writeFileSync(file, JSON.stringify(linkage()));
-    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [file] }) });
-    browser = await launchBrowser();
-    const context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
-    page = await context.newPage();
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
-    await page.click('button[aria-label="Open"]');
-    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
+    workbench = await openAssemblyPage({
+      scratch: 'plovex-asm-view-',
+      files: { linkage: ['Linkage.plovasm', linkage()] },
+      dialogs: (paths) => ({ open: [paths.linkage] }),
+      bodies: 3,
+    });
+    ({ page, errors } = workbench);
     await frames(page);
   });
 
-  after(async () => {
-    await browser?.close();
-    server?.stop();
-    if (dir) rmSync(dir, { recursive: true, force: true });
-  });
+  after(() => workbench?.close());
 
   it('names the part under the cursor and selects it on a click', async () => {
     const p = await clientOf('o3', [5, 5, 10]);

@@ -102,14 +102,15 @@ export function frames(page) {
 }
 
 /**
- * Waits until a camera flight the view began has ended and its end pose is drawn. A flight runs
- * for a fixed wall-clock time from its start (280 ms) and ends at the first frame after that time:
- * the frames in which it starts, a wait longer than any flight, and the frames that end it. A busy
- * machine only makes the frames come later, which the waits for them take in their stride.
+ * Waits until a camera flight the view began has ended and its end pose is drawn. A flight starts
+ * within the frames that follow the action that asks for it and ends on the view's own clock, at
+ * the first frame after its time: the frames in which it starts, the page's word that the camera
+ * is no longer flying, and the frames that put its end pose on screen. A busy machine only makes
+ * the frames come later, which the waits for them take in their stride.
  */
 export async function afterViewFlight(page) {
   await frames(page);
-  await page.waitForTimeout(600);
+  await page.waitForFunction(() => !window.__plovex.cameraFlying());
   await frames(page);
 }
 

@@ -86,6 +86,7 @@ describe('browser front end under a starving client', () => {
       for (const s of loris) if (!s.destroyed) s.write('X');
     }, 200);
     try {
+      // the trickle runs a few rounds first: the load under test, not a stand-in for an event
       await sleep(1000);
       await answersPromptly(server, loris);
       await answersPromptly(server, loris);
@@ -214,6 +215,7 @@ describe('browser front end under a starving client', () => {
     );
     assert.equal(statusOf(answer), 422);
     assert.match(answer.toString(), /restarting needs the desktop program/);
+    // the refused restart does not end the service a moment later either: the wait is what is tried
     await sleep(300);
     assert.ok(server.alive());
     await answersPromptly(server);

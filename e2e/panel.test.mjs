@@ -5,7 +5,13 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, loadWorkbenchModule, messageAfter, startServer } from './harness.mjs';
+import { frames, launchBrowser, loadWorkbenchModule, messageAfter, startServer } from './harness.mjs';
+
+/** Waits until the page is marked with `theme` and has drawn a frame in it. */
+async function themeShown(page, theme) {
+  await page.waitForFunction((t) => document.documentElement.dataset.theme === t, theme);
+  await frames(page);
+}
 
 const SHOTS = '/tmp/shots';
 
@@ -107,7 +113,7 @@ describe('property panel', () => {
     assert.equal((await stats()).Mass, '5.4 g');
     for (const theme of ['dark', 'light']) {
       await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
-      await page.waitForTimeout(200);
+      await themeShown(page, theme);
       await page.screenshot({ path: `${SHOTS}/panel-props-${theme}.png` });
     }
     await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
@@ -156,7 +162,7 @@ describe('property panel', () => {
     assert.equal((await stats())['Face distance'], '20.000');
     for (const theme of ['dark', 'light']) {
       await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
-      await page.waitForTimeout(200);
+      await themeShown(page, theme);
       await page.screenshot({ path: `${SHOTS}/panel-measure-${theme}.png` });
     }
     await page.evaluate(() => window.__plovex.store.setState({ measure: null, panel: 'drive' }));
@@ -171,7 +177,7 @@ describe('property panel', () => {
     await page.waitForFunction(() => document.querySelector('.right [role="progressbar"]')?.ariaValueNow === '100');
     for (const theme of ['dark', 'light']) {
       await page.evaluate((t) => window.__plovex.store.getState().setOptions({ theme: t }), theme);
-      await page.waitForTimeout(200);
+      await themeShown(page, theme);
       await page.screenshot({ path: `${SHOTS}/panel-drive-${theme}.png` });
     }
     await page.click('.right [title="Back to start"]');

@@ -162,6 +162,7 @@ describe('the sketch editor commands', () => {
     await panel.getByRole('button', { name: 'Pause', exact: true }).click();
     const paused = await bx();
     assert.ok(paused > 10 && paused < 20, `paused at ${paused}`);
+    // a paused drive stays where it is: the wait is the behaviour under test, not a stand-in for an event
     await page.waitForTimeout(300);
     assert.equal(await bx(), paused);
     await panel.screenshot({ path: `${SHOTS}/s3-drive-panel.png` });

@@ -201,8 +201,8 @@ describe('the sketch editor frame', () => {
     await page.screenshot({ path: '/tmp/s4-dark.png' });
     await page.screenshot({ path: '/tmp/s4-dark-zoom.png', clip });
     await store(() => window.__plovex.store.getState().setOptions({ theme: 'light' }));
+    await page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
     await frames();
-    await page.waitForTimeout(200);
     await page.screenshot({ path: '/tmp/s4-light.png' });
     await page.screenshot({ path: '/tmp/s4-light-zoom.png', clip });
     await store(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));

@@ -32,9 +32,11 @@ describe('a page with a stale token', () => {
 
   it('shows nothing of the kind with the right token', async () => {
     const page = await browser.newPage();
+    const appReady = page.waitForResponse((r) => new URL(r.url()).pathname === '/ipc/app_ready');
     await page.goto(server.url);
     await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
-    await page.waitForTimeout(500);
+    // the start-up's last call to the service went through with the token, and none was refused
+    assert.equal((await appReady).status(), 200);
     assert.equal(await page.locator('#service-unreachable').count(), 0);
   });
 });

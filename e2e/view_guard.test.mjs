@@ -58,8 +58,11 @@ describe('the 3D view guard', () => {
   });
 
   it('cancels the command after a second error within 5 s', async () => {
-    // the error before is 10 s old: these two are the only ones the guard counts
-    await page.waitForTimeout(10500);
+    // the guard's clock moves on 10.5 s: the error before is past both of its windows, and these two
+    // are the only ones it counts
+    await page.evaluate(() =>
+      window.dispatchEvent(new CustomEvent('plovex-test-view-guard-clock', { detail: { ms: 10500 } })),
+    );
     await page.evaluate(() => (window.shownMessages = []));
     await fail('broken twice', 2);
     await page.waitForFunction(() => window.shownMessages.length >= 2);

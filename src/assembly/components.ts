@@ -11,7 +11,7 @@ import { fileNameOf } from './file';
 import { commitAsm } from './history';
 import { partOfFile, readPartText } from './links';
 import { hashText, refresh } from './refresh';
-import { useAsm } from './state';
+import { setDoc, setSelection, useAsm } from './state';
 import { type AsmDoc, type AsmSel, type M4, type Occurrence } from './types';
 
 const IDENTITY: M4 = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
@@ -143,7 +143,7 @@ export function deleteSelection(): void {
   };
   const n =
     s.doc.occurrences.filter((o) => occs.has(o.id)).length + s.doc.joints.filter((j) => joints.has(j.id)).length;
-  useAsm.setState({ sel: [] });
+  setSelection([]);
   commitAsm(next);
   toast(`Deleted ${n} ${n === 1 ? 'item' : 'items'}  ·  Ctrl+Z brings ${n === 1 ? 'it' : 'them'} back`);
 }
@@ -234,9 +234,7 @@ export function setGrounded(id: string, on: boolean): void {
 export function toggleHidden(id: string): void {
   const s = useAsm.getState();
   if (!s.doc) return;
-  useAsm.setState({
-    doc: { ...s.doc, occurrences: s.doc.occurrences.map((o) => (o.id === id ? { ...o, hidden: !o.hidden } : o)) },
-  });
+  setDoc({ ...s.doc, occurrences: s.doc.occurrences.map((o) => (o.id === id ? { ...o, hidden: !o.hidden } : o)) });
   useStore.getState().markUnsaved();
   refresh();
 }
@@ -250,11 +248,11 @@ export function toggleSuppressJoint(id: string): void {
 /** Selects an item (additive: toggles it), or clears the selection with null. */
 export function selectAsm(item: AsmSel | null, additive = false): void {
   const sel = useAsm.getState().sel;
-  if (!item) useAsm.setState({ sel: [] });
-  else if (!additive) useAsm.setState({ sel: [item] });
+  if (!item) setSelection([]);
+  else if (!additive) setSelection([item]);
   else {
     const has = sel.some((x) => x.kind === item.kind && x.id === item.id);
-    useAsm.setState({ sel: has ? sel.filter((x) => !(x.kind === item.kind && x.id === item.id)) : [...sel, item] });
+    setSelection(has ? sel.filter((x) => !(x.kind === item.kind && x.id === item.id)) : [...sel, item]);
   }
   drawOverlay();
 }

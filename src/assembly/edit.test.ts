@@ -79,9 +79,9 @@ describe('edit in place', () => {
   });
 
   it.each([
-    ['the material', () => useStore.getState().apply({ material: 'Brass' })],
-    ['the hidden bodies', () => useStore.getState().apply({ hiddenBodies: [0] })],
-    ['the marker', () => useStore.getState().apply({ marker: 0 })],
+    ['the material', () => useStore.setState({ material: 'Brass' })],
+    ['the hidden bodies', () => useStore.setState({ hiddenBodies: [0] })],
+    ['the marker', () => useStore.setState({ marker: 0 })],
   ])('counts a change of %s as a change', (_, change) => {
     const steps = useAsm.getState().past.length;
     change();
@@ -184,7 +184,7 @@ describe('linked parts and appearances', () => {
     ops.copyOccurrence(useAsm.getState().doc!.occurrences[0].id);
     await settle();
     const [first, second] = useAsm.getState().doc!.occurrences;
-    useStore.getState().apply({ appearances: { ...useStore.getState().appearances, [`${second.id}/b1`]: 'gold' } });
+    useStore.setState({ appearances: { ...useStore.getState().appearances, [`${second.id}/b1`]: 'gold' } });
     const comp = useAsm.getState().doc!.components[0];
     expect(comp.part.appearances).toEqual({ b1: 'gold' });
     expect(useStore.getState().appearances).toEqual({ [`${first.id}/b1`]: 'gold', [`${second.id}/b1`]: 'gold' });

@@ -9,7 +9,7 @@ import { cancelAsmTool, commitAsm } from './history';
 import { drawOverlay, moveCameraBy } from './hooks';
 import { invert } from './mat4';
 import { followOrigins, partKey, refresh } from './refresh';
-import { useAsm } from './state';
+import { enterEdit, leaveEdit, setDoc, useAsm } from './state';
 import type { PartData } from './types';
 import { writtenBack } from './writeBack';
 
@@ -32,27 +32,20 @@ export function editInPlace(occId: string): void {
   if (s.editing) exitEdit();
   cancelAsmTool();
   const res = useAsm.getState().results[comp.id]?.res ?? null;
-  useAsm.setState({ editing: occId, sel: [], hover: null });
+  enterEdit(occId);
   const ds = useStore.getState();
   const p = comp.part;
-  ds.apply({
-    features: p.features,
-    appearances: p.appearances ?? {},
-    hiddenBodies: p.hiddenBodies ?? [],
-    marker: p.marker ?? null,
-    material: p.material ?? DEFAULT_MATERIAL,
-    ...(p.sheet ? { sheet: p.sheet } : {}),
-    past: [],
-    future: [],
-    selection: [],
-    featureSel: null,
-    command: null,
-    measure: null,
-    mode: 'model',
-    env: ds.env === 'render' ? 'model' : ds.env,
-    result: res,
-    meshes: res?.meshes ?? [],
-  });
+  ds.openPartInPlace(
+    {
+      features: p.features,
+      appearances: p.appearances ?? {},
+      hiddenBodies: p.hiddenBodies ?? [],
+      marker: p.marker ?? null,
+      material: p.material ?? DEFAULT_MATERIAL,
+      ...(p.sheet ? { sheet: p.sheet } : {}),
+    },
+    res,
+  );
   moveCameraBy(invert(occ.T));
   drawOverlay();
   ds.toast(`Editing ${comp.name} in place  ·  Return to Assembly when done`);
@@ -83,7 +76,7 @@ export function exitEdit(): void {
   const occ = before.occurrences.find((o) => o.id === s.editing);
   const next = writtenBack();
   if (!occ || !next) {
-    useAsm.setState({ editing: null });
+    leaveEdit();
     return;
   }
   const oldComp = before.components.find((c) => c.id === occ.comp)!;
@@ -92,20 +85,10 @@ export function exitEdit(): void {
   const old = useAsm.getState().results[occ.comp];
   const result =
     !now.rebuilding && now.result ? { key: partKey(newComp), res: now.result } : { key: '', res: old?.res ?? null };
-  useAsm.setState({ editing: null, results: { ...useAsm.getState().results, [occ.comp]: result } });
-  now.apply({
-    features: [],
-    past: [],
-    future: [],
-    marker: null,
-    selection: [],
-    featureSel: null,
-    command: null,
-    measure: null,
-    mode: 'model',
-  });
+  leaveEdit({ compId: occ.comp, entry: result });
+  now.closePartInPlace();
   if (partChanged(oldComp.part, newComp.part)) commitAsm(next, before);
-  else useAsm.setState({ doc: next });
+  else setDoc(next);
   followOrigins(occ.comp);
   moveCameraBy(occ.T);
   refresh();

@@ -10,7 +10,7 @@ import { withEditedJoint } from './commands/held';
 import { assemblyText, fileNameOf, readAssembly } from './file';
 import { checkSources } from './links';
 import { refresh, replaceAssembly } from './refresh';
-import { emptyAsm, useAsm } from './state';
+import { resetAsm } from './state';
 import type { AssemblyFile } from './types';
 import { writtenBack } from './writeBack';
 
@@ -52,7 +52,7 @@ export async function saveAssembly(saveAs = false): Promise<boolean> {
   const name = fileNameOf(path);
   await saveText(path, assemblyText({ ...file, name }));
   useStore.getState().nameDocument(path, name);
-  useStore.getState().apply({ dirty: false });
+  useStore.getState().markClean();
   return true;
 }
 
@@ -68,14 +68,11 @@ export function loadAssembly(data: unknown, path: string | null): boolean {
   }
   const file = read.file;
   replaceAssembly();
-  useAsm.setState({
-    ...emptyAsm(),
-    doc: { components: file.components, occurrences: file.occurrences, joints: file.joints },
-  });
+  resetAsm({ doc: { components: file.components, occurrences: file.occurrences, joints: file.joints } });
   const ds = useStore.getState();
   ds.newDocument();
   ds.nameDocument(path, path ? fileNameOf(path) : file.name || 'Assembly');
-  ds.apply({ units: file.units, dirty: false, marker: null, result: null, meshes: [] });
+  ds.holdDocument(file.units);
   const drawings = { drawings: file.drawings ?? [] } as Partial<DocumentData> as DocumentData;
   drawingDocumentPart.restore(drawingDocumentPart.fromFile?.(drawings) ?? null);
   refresh();

@@ -4,7 +4,7 @@ import { record, stepBack, stepForward, useStore } from '../model/store';
 import { liveCommand, withoutLiveChanges } from './commands/beside';
 import { cancelTool } from './commands/end';
 import { refresh } from './refresh';
-import { ASM_HISTORY_LIMIT, useAsm } from './state';
+import { ASM_HISTORY_LIMIT, setDoc, setHistory, useAsm } from './state';
 import type { AsmDoc } from './types';
 
 /**
@@ -23,9 +23,9 @@ export function commitAsm(next: AsmDoc, before?: AsmDoc): void {
   );
   if (command) {
     const kept = withoutLiveChanges(next, s.doc, command.before, command.editId);
-    useAsm.setState({ doc: next, past, future, tool: { ...command, before: kept } });
+    setHistory(next, past, future, { tool: { ...command, before: kept } });
   } else {
-    useAsm.setState({ doc: next, past, future });
+    setHistory(next, past, future);
   }
   useStore.getState().markUnsaved();
   refresh();
@@ -34,7 +34,7 @@ export function commitAsm(next: AsmDoc, before?: AsmDoc): void {
 /** Replaces the document without an undo step and without marking it changed. */
 export function setLive(next: AsmDoc): void {
   if (!useAsm.getState().doc) return;
-  useAsm.setState({ doc: next });
+  setDoc(next);
   refresh();
 }
 
@@ -59,7 +59,7 @@ function stepAsm(back: boolean): void {
   if (!now.doc) return;
   const taken = (back ? stepBack : stepForward)({ past: now.past, future: now.future }, now.doc);
   if (!taken) return;
-  useAsm.setState({ doc: taken.present, past: taken.history.past, future: taken.history.future, sel: [] });
+  setHistory(taken.present, taken.history.past, taken.history.future, { sel: [] });
   useStore.getState().markUnsaved();
   refresh();
 }

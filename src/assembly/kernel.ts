@@ -9,7 +9,7 @@ import { useStore } from '../model/store';
 import { appearance, bodyLook } from '../appearance/appearances';
 import { componentMeshes } from './partMeshes';
 import { featuresOf } from './refresh';
-import { useAsm } from './state';
+import { setSelection, setTool, useAsm } from './state';
 import type { M4 } from './types';
 
 export interface AsmPartReq {
@@ -140,13 +140,13 @@ export async function checkInterference(): Promise<Interference[] | null> {
     return null;
   }
   const tool = { kind: 'interference', busy: true };
-  useAsm.setState({ tool });
+  setTool(tool);
   let answer: unknown;
   try {
     answer = await call('interference', { parts: req.parts, insts: req.insts });
   } catch (e) {
     toast(`Interference check failed: ${errorText(e)}`, 'error');
-    if (useAsm.getState().tool === tool) useAsm.setState({ tool: null });
+    if (useAsm.getState().tool === tool) setTool(null);
     return null;
   }
   const hits = (Array.isArray(answer) ? answer : []).map((h: { a: number; b: number; volume: number }) => ({
@@ -155,14 +155,14 @@ export async function checkInterference(): Promise<Interference[] | null> {
     volume: h.volume,
   }));
   if (useAsm.getState().tool === tool) {
-    useAsm.setState({ tool: { kind: 'interference', busy: false, hits } });
+    setTool({ kind: 'interference', busy: false, hits });
     if (hits.length) {
-      useAsm.setState({
-        sel: hits.flatMap((h) => [
+      setSelection(
+        hits.flatMap((h) => [
           { kind: 'occ' as const, id: h.a },
           { kind: 'occ' as const, id: h.b },
         ]),
-      });
+      );
     }
   }
   return hits;

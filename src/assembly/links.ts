@@ -7,7 +7,7 @@ import { useStore } from '../model/store';
 import type { DocumentData } from '../model/types';
 import { commitAsm } from './history';
 import { hashText } from './refresh';
-import { useAsm } from './state';
+import { setOutdated, useAsm } from './state';
 import type { PartData } from './types';
 
 /** The part a component takes from a part file: its part fields, nothing of its drawings or motion. */
@@ -41,7 +41,7 @@ export async function checkSources(): Promise<void> {
   const s = useAsm.getState();
   if (s.doc !== start) return;
   const fresh = outdated.filter((id) => !s.outdated.includes(id));
-  useAsm.setState({ outdated });
+  setOutdated(outdated);
   if (fresh.length) {
     const names = fresh.map((id) => start.components.find((c) => c.id === id)!.name);
     useStore.getState().toast(`${names.join(', ')} changed on disk · Update in the Assemble tab`);
@@ -94,7 +94,7 @@ export async function updateFromFile(compIds?: string[]): Promise<void> {
       return u ? { ...c, source: { path: u.path, hash: u.hash }, part: u.part } : c;
     }),
   };
-  useAsm.setState({ outdated: now.outdated.filter((id) => !updates.has(id)) });
+  setOutdated(now.outdated.filter((id) => !updates.has(id)));
   commitAsm(next);
   const n = updates.size;
   useStore.getState().toast(`Updated ${n} ${n === 1 ? 'part' : 'parts'} from file`);
@@ -112,7 +112,7 @@ export function breakLink(compId: string): void {
       return rest;
     }),
   };
-  useAsm.setState({ outdated: s.outdated.filter((id) => id !== compId) });
+  setOutdated(s.outdated.filter((id) => id !== compId));
   commitAsm(next);
   useStore.getState().toast('Link broken: the part is now part of this assembly (Edit in Place works)');
 }

@@ -12,7 +12,7 @@ import { componentMeshes } from './partMeshes';
 import { nearestRigid } from './rigid';
 import { arr, solve, type SolveResult } from './solve';
 import { resnap } from './snap';
-import { useAsm } from './state';
+import { setDoc, setResult, setSolved, useAsm, type AsmTool } from './state';
 import { DOFS, type AsmComponent, type AsmDoc, type Joint, type M4 } from './types';
 
 /** An angle brought into (-180°, 180°]. */
@@ -160,18 +160,18 @@ export function refresh(): void {
     ),
     joints: next.joints.map((j, i) => (j === doc.joints[i] || !sameMotion(j, doc.joints[i]) ? j : doc.joints[i])),
   };
-  const patch: Partial<typeof s> = { doc: next, status: r.status };
+  let tool: AsmTool | undefined;
   if (draft && s.tool) {
     const values = r.values[draft.id];
     const flipped = r.flipped?.includes(draft.id);
     if ((values && differs(values, draft.values)) || flipped) {
-      patch.tool = {
+      tool = {
         ...s.tool,
         draft: { ...draft, values: values ?? draft.values, flip: flipped ? !draft.flip : draft.flip },
       };
     }
   }
-  useAsm.setState(patch);
+  setSolved(next, r.status, tool);
   void ensureResults();
   compose();
   drawOverlay();
@@ -300,13 +300,9 @@ export function compose(): void {
   for (const id of [...composeCache.keys()]) if (!visited.has(id)) composeCache.delete(id);
   map = nextMap;
   const ds = useStore.getState();
-  const patch: Parameters<typeof ds.apply>[0] = { result: { features: [], bodies, meshes }, meshes };
-  if (!sameLooks(ds.appearances, looks)) patch.appearances = looks;
-  if (ds.hiddenBodies.length) patch.hiddenBodies = [];
-  if (ds.baseMeshes) patch.baseMeshes = null;
   composing = true;
   try {
-    ds.apply(patch);
+    ds.showComposed({ features: [], bodies, meshes }, sameLooks(ds.appearances, looks) ? undefined : looks);
   } finally {
     composing = false;
   }
@@ -347,7 +343,7 @@ export async function ensureResults(): Promise<void> {
       if (!now.doc) return;
       if (gen !== generation) continue;
       const entry = error === undefined ? { key, res } : { key, res, error };
-      useAsm.setState({ results: { ...now.results, [comp.id]: entry } });
+      setResult(comp.id, entry);
       if (error !== undefined) useStore.getState().toast(`${comp.name}: ${error}`, 'error');
       if (res) followOrigins(comp.id);
       refresh();
@@ -382,5 +378,5 @@ export function followOrigins(compId: string): void {
     const b = follow(j.b);
     return a === j.a && b === j.b ? j : { ...j, a, b };
   });
-  if (moved) useAsm.setState({ doc: { ...doc, joints } });
+  if (moved) setDoc({ ...doc, joints });
 }

@@ -1,7 +1,8 @@
 // The assembly store `useAsm`: the open assembly document of the active tab, its own undo history,
 // the selection, the running assembly command, the components' rebuild results, the joints'
 // problems and the linked parts that changed on disk. A part document leaves `doc` null and the
-// store idle. The operations on it live beside it (history, refresh, files, components, tabs).
+// store idle. Only the named actions below change it; the operations that decide what changes live
+// beside it (history, refresh, files, components, tabs, the commands).
 import { create } from 'zustand';
 import type { AsmDoc, AsmSel, CompResult, Joint, JointType } from './types';
 
@@ -67,6 +68,56 @@ export const emptyAsm = (): AsmState => ({
 
 export const useAsm = create<AsmState>()(() => emptyAsm());
 
+/** A fresh store, keeping the fields given (an assembly opened, made or brought back by its tab). */
+export function resetAsm(kept: Partial<AsmState> = {}): void {
+  useAsm.setState({ ...emptyAsm(), ...kept });
+}
+
+/** The document replaced without an undo step (a live change, a solve's joints followed). */
+export function setDoc(doc: AsmDoc): void {
+  useAsm.setState({ doc });
+}
+
+/**
+ * The document and its undo stacks after a step was recorded or taken; `tool` replaces the running
+ * command (its start moved along), and an undo or redo clears the selection with `sel`.
+ */
+export function setHistory(
+  doc: AsmDoc,
+  past: AsmDoc[],
+  future: AsmDoc[],
+  also: { tool?: AsmTool; sel?: AsmSel[] } = {},
+): void {
+  useAsm.setState({ doc, past, future, ...also });
+}
+
+/** A joint's solve: the document, the joints' problems and the draft the solve moved (if it did). */
+export function setSolved(doc: AsmDoc, status: Record<string, string>, tool?: AsmTool): void {
+  useAsm.setState(tool ? { doc, status, tool } : { doc, status });
+}
+
+/** A component's rebuild result (the key it was made from, the result, its failure). */
+export function setResult(compId: string, entry: CompResult): void {
+  useAsm.setState({ results: { ...useAsm.getState().results, [compId]: entry } });
+}
+
+/**
+ * The running command (null: none). In the same step, `also` changes what the command start or
+ * end brings with it: the selection, the document shown (a joint taken out to be edited, the
+ * document a cancelled command started from) and the joints' problems (without a dropped draft's).
+ */
+export function setTool(
+  tool: AsmTool | null,
+  also: { sel?: AsmSel[]; doc?: AsmDoc; status?: Record<string, string> } = {},
+): void {
+  const { sel, doc, status } = also;
+  useAsm.setState({ tool, ...(sel ? { sel } : {}), ...(doc ? { doc } : {}), ...(status ? { status } : {}) });
+}
+
+export function setSelection(sel: AsmSel[]): void {
+  useAsm.setState({ sel });
+}
+
 /** The bill of materials opens as the running tool. */
 export function showBom(): void {
   useAsm.setState({ tool: { kind: 'bom' } });
@@ -75,6 +126,26 @@ export function showBom(): void {
 /** The occurrence under the pointer, or none. */
 export function hoverAsm(occ: string | null): void {
   useAsm.setState({ hover: occ ? { kind: 'occ', id: occ } : null });
+}
+
+/** Edit in place opens an occurrence's component: nothing stays selected or highlighted. */
+export function enterEdit(occId: string): void {
+  useAsm.setState({ editing: occId, sel: [], hover: null });
+}
+
+/** Edit in place ends, with the component's rebuild result when the edit brought one. */
+export function leaveEdit(result?: { compId: string; entry: CompResult }): void {
+  if (!result) useAsm.setState({ editing: null });
+  else useAsm.setState({ editing: null, results: { ...useAsm.getState().results, [result.compId]: result.entry } });
+}
+
+/** The linked components whose file changed on disk. */
+export function setOutdated(outdated: string[]): void {
+  useAsm.setState({ outdated });
+}
+
+export function setAnimating(animating: boolean): void {
+  useAsm.setState({ animating });
 }
 
 /** The undo stack keeps this many states before the current one. */

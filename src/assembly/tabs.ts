@@ -6,7 +6,7 @@ import { cancelAsmTool } from './history';
 import { drawOverlay } from './hooks';
 import { checkSources } from './links';
 import { ensureResults, refresh, replaceAssembly } from './refresh';
-import { emptyAsm, useAsm, type AsmState } from './state';
+import { resetAsm, setAnimating, useAsm, type AsmState } from './state';
 
 /** What a tab keeps of its assembly. */
 export type AsmSnap = Pick<AsmState, 'doc' | 'editing' | 'past' | 'future' | 'results' | 'status' | 'outdated'>;
@@ -14,7 +14,7 @@ export type AsmSnap = Pick<AsmState, 'doc' | 'editing' | 'past' | 'future' | 're
 /** Stops what runs and gives the tab's assembly to keep; null for a part. */
 export function snapAsm(): AsmSnap | null {
   const s = useAsm.getState();
-  if (s.animating) useAsm.setState({ animating: false });
+  if (s.animating) setAnimating(false);
   cancelAsmTool();
   if (!s.doc) return null;
   const { doc, editing, past, future, results, status, outdated } = useAsm.getState();
@@ -24,7 +24,7 @@ export function snapAsm(): AsmSnap | null {
 /** Makes a kept assembly the open one (null: no assembly). */
 export function restoreAsm(snap: AsmSnap | null): void {
   replaceAssembly();
-  useAsm.setState(snap ? { ...emptyAsm(), ...snap } : emptyAsm());
+  resetAsm(snap ?? {});
   setTimeout(drawOverlay, 0);
   if (!snap) return;
   // a rebuild the tab was waiting for when it was left was dropped: ask for it again
@@ -35,8 +35,8 @@ export function restoreAsm(snap: AsmSnap | null): void {
 /** An empty assembly in the current tab. */
 export function initAssembly(): void {
   replaceAssembly();
-  useAsm.setState({ ...emptyAsm(), doc: { components: [], occurrences: [], joints: [] } });
-  useStore.getState().apply({ result: null, meshes: [] });
+  resetAsm({ doc: { components: [], occurrences: [], joints: [] } });
+  useStore.getState().clearResult();
   refresh();
 }
 

@@ -1,7 +1,8 @@
 // Each store of the workbench is changed only by the module that defines it, through its named
-// actions: no screen, no other environment and no other folder writes a store with `setState`.
-// Reads the sources: every `create` of a store must have an owner below, and every
-// `useX.setState(` outside tests must lie in its store's owner.
+// actions: no screen, no other environment and no other file of its own folder writes a store
+// with `setState`. Reads the sources: every store made with `create` or `createStore` is found
+// with the file that defines it, and every `X.setState(` outside tests and test helpers must lie
+// in X's defining file, or in a writer listed below with its reason.
 import { describe, expect, it } from 'vitest';
 import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join, relative, resolve, sep } from 'node:path';
@@ -10,25 +11,10 @@ import { fileURLToPath } from 'node:url';
 const SRC = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
 /**
- * Where each store may be written: its defining file, or for the larger stores the folder of
- * store operations beside it (the assembly's top level and its commands, the mesh's top level).
- * Screens (components, the environments' ui, viewport and drawing folders) are never owners.
+ * The files beside a store's defining file that may write it too, each with its reason. A store
+ * not named here is written in its defining file alone.
  */
-const OWNERS: Readonly<Record<string, RegExp>> = {
-  useStore: /^model\/store\/[^/]+\.ts$/,
-  useAsm: /^assembly\/(commands\/)?[^/]+\.ts$/,
-  useAsmUi: /^assembly\/viewport\/ui\.ts$/,
-  useAsmDrawing: /^assembly\/drawing\/mode\.ts$/,
-  useDrawing: /^drawing\/store\.ts$/,
-  useCanvas: /^drawing\/canvas\.ts$/,
-  useMesh: /^mesh\/[^/]+\.ts$/,
-  useForm: /^form\/store\.ts$/,
-  useUpdate: /^components\/Updater\/store\.ts$/,
-  useDocs: /^components\/docs\/store\.ts$/,
-  usePageDialogs: /^components\/pageDialogs\/store\.ts$/,
-  useSplitMemory: /^components\/ribbon\/splitMemory\.ts$/,
-  useSketchDrive: /^sketch\/editor\/tools\/drive\.ts$/,
-};
+const WRITERS: Readonly<Record<string, readonly { file: RegExp; reason: string }[]>> = {};
 
 function sources(dir: string): string[] {
   return readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
@@ -45,21 +31,44 @@ const FILES = sources(SRC).map((path) => ({
   code: readFileSync(path, 'utf8'),
 }));
 
+/** Each store and the file that makes it. */
+const DEFINED: ReadonlyMap<string, string> = new Map(
+  FILES.flatMap(({ name, code }) =>
+    [...code.matchAll(/export const (\w+)\s*=\s*create(?:Store)?\b/g)].map((m) => [m[1], name] as const),
+  ),
+);
+
+/** Whether `file` may write `store`. */
+const mayWrite = (store: string, file: string): boolean =>
+  DEFINED.get(store) === file || (WRITERS[store] ?? []).some((w) => w.file.test(file));
+
+/** Every `receiver.setState(` in the sources, React's own `this.setState` aside. */
+const WRITES = FILES.flatMap(({ name, code }) =>
+  [...code.matchAll(/([\w.()]+)\.setState\(/g)]
+    .map((m) => m[1])
+    .filter((receiver) => receiver !== 'this')
+    .map((receiver) => ({ file: name, receiver })),
+);
+
 describe('the stores', () => {
-  it('each have an owner', () => {
-    const defined = FILES.flatMap(({ code }) =>
-      [...code.matchAll(/export const (use[A-Z]\w*)\s*=\s*create\b/g)].map((m) => m[1]),
-    );
-    expect(defined.length).toBeGreaterThan(10);
-    expect(defined.filter((store) => !OWNERS[store])).toEqual([]);
+  it('are found with their defining files', () => {
+    expect(DEFINED.size).toBeGreaterThan(10);
+    expect(DEFINED.get('useStore')).toBe('model/store/index.ts');
+    expect(DEFINED.get('useAsm')).toBe('assembly/state.ts');
+    expect(DEFINED.get('viewOverlays')).toBe('viewport/overlays.ts');
+    // a listed writer names a store that exists
+    expect(Object.keys(WRITERS).filter((store) => !DEFINED.has(store))).toEqual([]);
   });
 
-  it('are written only by their owners', () => {
-    const stray = FILES.flatMap(({ name, code }) =>
-      [...code.matchAll(/\b(use[A-Z]\w*)\.setState\(/g)]
-        .filter((m) => !OWNERS[m[1]]?.test(name))
-        .map((m) => `${name}: ${m[1]}.setState`),
-    );
-    expect(stray).toEqual([]);
+  it('are written only in their defining files (and their listed writers)', () => {
+    const stray = WRITES.filter(({ file, receiver }) => DEFINED.has(receiver) && !mayWrite(receiver, file));
+    expect(stray.map(({ file, receiver }) => `${file}: ${receiver}.setState`)).toEqual([]);
+  });
+
+  it('are never written under another name', () => {
+    // a store passed along or taken from elsewhere (`store.setState`, `useX.getState().setState`)
+    // would escape the check above
+    const aliased = WRITES.filter(({ receiver }) => !DEFINED.has(receiver));
+    expect(aliased.map(({ file, receiver }) => `${file}: ${receiver}.setState`)).toEqual([]);
   });
 });

@@ -17,7 +17,7 @@ import { useStore } from '../model/store';
 import { followProjected3d, followSketchModel } from '../sketch/editor/follow';
 import { sketchHooks } from '../sketch/editor/hooks';
 import { remapDependants } from '../sketch/editor/session';
-import { startViewBinding, viewCamera, viewDocumentPart } from '../viewport/binding';
+import { startViewBinding, viewCamera, viewDocumentPart, viewFlying } from '../viewport/binding';
 import { shownBodyTransforms } from '../viewport/view/bodyPoses';
 import { installCloseGuard } from './closeGuard';
 import type { WorkbenchParts } from './compose';
@@ -40,6 +40,7 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
       bodyTransforms: () => shownBodyTransforms(useStore.getState()),
       rendererMemory: viewMemory,
       camera: viewCamera,
+      cameraFlying: viewFlying,
     });
     installFormAutomation();
     installAsmAutomation();

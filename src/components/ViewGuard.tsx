@@ -12,6 +12,11 @@ const CANCEL_WINDOW_MS = 5000;
 /** This many errors within `STOP_WINDOW_MS` stop the remounting. */
 const STOP_COUNT = 3;
 const STOP_WINDOW_MS = 10000;
+/**
+ * The event the browser tests dispatch on the window to move the guard's clock on by `detail.ms`,
+ * so that the errors before count as that much older without the test waiting for it.
+ */
+const TEST_CLOCK_EVENT = 'plovex-test-view-guard-clock';
 
 export type GuardVerdict = 'remount' | 'cancelAndRemount' | 'stop';
 
@@ -34,6 +39,20 @@ interface GuardState {
 export class ViewGuard extends Component<{ children: ReactNode }, GuardState> {
   state: GuardState = { generation: 0, failed: false, stopped: null };
   private readonly errorTimes: number[] = [];
+  /** how far the browser tests moved the guard's clock on */
+  private clockShift = 0;
+
+  private readonly shiftClock = (e: Event) => {
+    this.clockShift += Number((e as CustomEvent<{ ms?: number }>).detail?.ms ?? 0);
+  };
+
+  componentDidMount(): void {
+    if ('__plovex' in window) window.addEventListener(TEST_CLOCK_EVENT, this.shiftClock);
+  }
+
+  componentWillUnmount(): void {
+    window.removeEventListener(TEST_CLOCK_EVENT, this.shiftClock);
+  }
 
   static getDerivedStateFromError(): Partial<GuardState> {
     // nothing is drawn until componentDidCatch, which knows the error's history, decides
@@ -43,7 +62,7 @@ export class ViewGuard extends Component<{ children: ReactNode }, GuardState> {
   componentDidCatch(error: Error, info: ErrorInfo): void {
     console.error('3D view error', error, info.componentStack);
     const text = String(error?.message ?? error).slice(0, 80);
-    const verdict = judgeError(this.errorTimes, Date.now());
+    const verdict = judgeError(this.errorTimes, Date.now() + this.clockShift);
     if (verdict !== 'remount') {
       runAction('command.cancel');
       runAction('sketch.finish');

@@ -189,7 +189,7 @@ function open(): void {
   const p = part();
   // the environment switch ends an open sketch and clears the running command, measure and picks
   if (p.env !== 'form') p.setEnv('form');
-  if (p.pickingSketchPlane) part().apply({ pickingSketchPlane: false });
+  if (p.pickingSketchPlane) part().stopPlanePick();
   useForm.setState({ ...initialForm(), active: true, savedMarker: part().marker, name: nextFormName(part().features) });
 }
 

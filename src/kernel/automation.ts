@@ -1,8 +1,8 @@
 // In the browser front end, end-to-end tests drive the service through the page's own command
 // bridge, rebuild client and export wrapper, and set up documents through the design store. This
 // gives a script in the page nothing it did not have: the page already holds the token and the store.
-// The 3D view lends a reader of what it shows (the bodies' display matrices while a drive plays)
-// and of what its renderer holds on the graphics card. The messages shown are kept as they come:
+// The 3D view lends a reader of what it shows (the bodies' display matrices while a drive plays,
+// its camera and whether that is on a flight) and of what its renderer holds on the graphics card. The messages shown are kept as they come:
 // a message clears itself 4 s after it shows, which a busy machine can outlast before a test reads it.
 import { useStore } from '../model/store';
 import type { Message } from '../model/session';
@@ -20,6 +20,7 @@ declare global {
       bodyTransforms: () => number[][];
       rendererMemory: () => RendererMemory | null;
       camera: () => ViewCamera | null;
+      cameraFlying: () => boolean;
       messageCount: () => number;
       messagesSince: (mark: number) => readonly Message[];
     };
@@ -31,6 +32,8 @@ export interface ViewReadout {
   bodyTransforms(): number[][];
   rendererMemory?(): RendererMemory | null;
   camera?(): ViewCamera | null;
+  /** whether the camera is on a flight between views (which ends on its own timer) */
+  cameraFlying?(): boolean;
 }
 
 /** The 3D view's camera as plain numbers: its target, the unit direction to the eye, its up, distance and zoom. */
@@ -73,6 +76,7 @@ export function installAutomation(view: ViewReadout = { bodyTransforms: () => []
     bodyTransforms: view.bodyTransforms,
     rendererMemory: view.rendererMemory ?? (() => null),
     camera: view.camera ?? (() => null),
+    cameraFlying: view.cameraFlying ?? (() => false),
     messageCount: () => letGo + shown.length,
     messagesSince: (mark) => shown.slice(Math.max(0, mark - letGo)),
   };

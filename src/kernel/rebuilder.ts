@@ -145,7 +145,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
    */
   function followLooks(result: RebuildResult): void {
     const moved = migrateLooks(store.getState().appearances, result.bodies);
-    if (moved) store.getState().apply({ appearances: moved });
+    if (moved) store.getState().moveLooks(moved);
   }
 
   function startPending(): void {
@@ -168,7 +168,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
     const cmd = s.command;
     if (!cmd || !PICK_ON_BASE.has(cmd.draft.type)) {
       baseKey = '';
-      if (s.baseMeshes !== null) s.apply({ baseMeshes: null });
+      if (s.baseMeshes !== null) s.setBaseMeshes(null);
       return;
     }
     const draftId = cmd.draft.id;
@@ -184,7 +184,7 @@ export function startRebuilder(rebuild: RebuildFn = serviceRebuild): () => void 
         if (stopped) return;
         const now = store.getState();
         if (!gated() && now.docGen === s.docGen && now.command?.draft.id === draftId) {
-          now.apply({ baseMeshes: result.meshes });
+          now.setBaseMeshes(result.meshes);
         } else {
           baseKey = '';
         }

@@ -36,7 +36,7 @@ export function followHiddenBodies(store: Store, before: RebuildResult | null, r
   result.bodies.forEach((b, i) => {
     if (keys.has(b.key!)) next.push(i);
   });
-  if (!sameList(next, hidden)) store.getState().apply({ hiddenBodies: next });
+  if (!sameList(next, hidden)) store.getState().moveHiddenBodies(next);
 }
 
 const finitePoint = (p: readonly (number | null)[] | undefined): V3 | null =>
@@ -116,7 +116,7 @@ export function followFeatures(
   if (!hadCommand && !sketchOpen && statuses.some((s) => Array.isArray(s.refs))) {
     next = followModel(next ?? now.features, statuses) ?? next;
   }
-  if (next) store.getState().apply({ features: next, dirty: true });
+  if (next) store.getState().followFeatures(next);
 }
 
 /** The store as the rebuild client's messages watch it. */
@@ -145,8 +145,7 @@ export class RebuildMessages {
   /** Clears the message this client showed, if it still stands; any other message stays. */
   clearOwn(): void {
     const m = this.store.getState().message;
-    if (this.shown !== null && m?.level === 'error' && m.text === this.shown)
-      this.store.getState().apply({ message: null });
+    if (this.shown !== null && m?.level === 'error' && m.text === this.shown) this.store.getState().clearMessage();
     this.shown = null;
   }
 

@@ -41,14 +41,14 @@ const fitView = () => useStore.getState().requestView('fit');
 
 /** Runs `work` under a busy label: painted first, a failure reported, the label cleared at the end. */
 export async function runBusy(label: string, work: () => Promise<void> | void): Promise<void> {
-  useMesh.setState({ busy: label });
+  useMesh.getState().setBusy(label);
   await new Promise((r) => setTimeout(r, 20));
   try {
     await work();
   } catch (e) {
     toast(`${label} failed: ${e instanceof Error ? e.message : String(e)}`, 'error');
   } finally {
-    useMesh.setState({ busy: null });
+    useMesh.getState().setBusy(null);
   }
 }
 
@@ -83,7 +83,7 @@ function cutPlane(): { point: V3; normal: V3 } {
 function addFeatureAtMarker(feature: Feature): void {
   const s = useStore.getState();
   s.commit(insertAt(s.features, feature, s.marker));
-  if (s.marker !== null) s.apply({ marker: s.marker + 1 });
+  s.advanceMarker();
 }
 
 /** Runs `f` on the selected mesh; nothing without one. */
@@ -207,7 +207,7 @@ function unitLabel(): { unitName: string; per: number } {
 /** The fit waiting for a click, applied to the clicked triangle of a mesh. */
 export function fitAt(meshId: string, triangle: number): void {
   const kind = useMesh.getState().fit;
-  useMesh.setState({ fit: null });
+  useMesh.getState().setFit(null);
   const entry = useMesh.getState().meshes.find((m) => m.id === meshId);
   if (!kind || !entry) return;
   if (!(triangle >= 0 && triangle < meshStats(entry.mesh).triangles)) {
@@ -262,7 +262,7 @@ export function fitAt(meshId: string, triangle: number): void {
 export const meshActions = {
   /** a fit waiting for its click is given up */
   cancelFit(): void {
-    useMesh.setState({ fit: null });
+    useMesh.getState().setFit(null);
   },
 
   createPrimitive(p: PrimParams, name?: string): void {
@@ -377,12 +377,12 @@ export const meshActions = {
   sectionToSketch: () => onSelected((e) => runBusy('Section', () => sectionSketch(e))),
   fitPlane: () =>
     onSelected(() => {
-      useMesh.setState({ fit: 'plane' });
+      useMesh.getState().setFit('plane');
       toast('Click on a flat area of the scan');
     }),
   fitCylinder: () =>
     onSelected(() => {
-      useMesh.setState({ fit: 'cylinder' });
+      useMesh.getState().setFit('cylinder');
       toast('Click on a cylindrical area of the scan (shaft or hole)');
     }),
   fitAt,
@@ -400,7 +400,7 @@ export const meshActions = {
     }
     addFeatureAtMarker({ id: newId('f'), name: `${e.name} solid`, type: 'meshSolid', mesh: e.id });
     // the feature is the newest step now: undo takes it back before any mesh step
-    useMesh.setState({ past: [], future: [] });
+    useMesh.getState().forgetHistory();
     toast('Mesh converted to a solid body (this can take a moment)');
   },
 };

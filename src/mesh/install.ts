@@ -14,16 +14,9 @@ import { historyCounts, useStore, type StoreState, type UndoTarget } from '../mo
 import type { DocumentData } from '../model/types';
 import { meshActions } from './actions';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
-import { DEFAULT_MESH_PARAMS, useMesh, type MeshEntry } from './store';
+import { useMesh, type MeshShare } from './store';
 import { dropWeldWasm, loadWeldWasm } from './ops/wasmWeld';
 import { followMeshes, meshClick } from './viewLink';
-
-interface MeshShare {
-  meshes: MeshEntry[];
-  selected: string | null;
-  past: MeshEntry[][];
-  future: MeshEntry[][];
-}
 
 // The last design file's meshes as read: the check before opening and the opening read them once.
 let lastRead: { list: unknown; result: LoadResult } | null = null;
@@ -44,16 +37,7 @@ export const meshDocumentPart: DocumentPart = {
     return { meshes, selected, past, future };
   },
   restore(share) {
-    const s = share as MeshShare | null;
-    useMesh.setState({
-      meshes: s?.meshes ?? [],
-      selected: s?.selected ?? null,
-      past: s?.past ?? [],
-      future: s?.future ?? [],
-      fit: null,
-      busy: null,
-      params: { ...DEFAULT_MESH_PARAMS },
-    });
+    useMesh.getState().load(share as MeshShare | null);
   },
   refuses(data: DocumentData): string | null {
     const r = readFileMeshes(data);
@@ -102,7 +86,7 @@ function meshKey(e: KeyboardEvent): boolean {
   if (e.key !== 'Escape' || e.ctrlKey || e.metaKey) return false;
   if (ownsKeys(e.target)) return false;
   if (!useMesh.getState().fit) return false;
-  useMesh.setState({ fit: null });
+  useMesh.getState().setFit(null);
   return true;
 }
 

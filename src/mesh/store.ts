@@ -60,6 +60,22 @@ export interface MeshState {
   change(meshes: MeshEntry[], selected?: string | null): void;
   undo(): void;
   redo(): void;
+  /** the label of the operation running, null when it ended */
+  setBusy(label: string | null): void;
+  /** the fit waiting for its click on a mesh, null when none waits */
+  setFit(fit: MeshFit): void;
+  /** the mesh steps so far leave the history (a newer step of another kind stands before them) */
+  forgetHistory(): void;
+  /** a document's meshes come in (null: none) with their history; the tools start afresh */
+  load(share: MeshShare | null): void;
+}
+
+/** What a document keeps of the mesh store while another tab is active, or reads from its file. */
+export interface MeshShare {
+  meshes: MeshEntry[];
+  selected: string | null;
+  past: MeshEntry[][];
+  future: MeshEntry[][];
 }
 
 /**
@@ -104,6 +120,20 @@ export const useMesh = create<MeshState>()((set, get) => ({
   },
   redo() {
     step(get(), set, false);
+  },
+  setBusy: (busy) => set({ busy }),
+  setFit: (fit) => set({ fit }),
+  forgetHistory: () => set({ past: [], future: [] }),
+  load(share) {
+    set({
+      meshes: share?.meshes ?? [],
+      selected: share?.selected ?? null,
+      past: share?.past ?? [],
+      future: share?.future ?? [],
+      fit: null,
+      busy: null,
+      params: { ...DEFAULT_MESH_PARAMS },
+    });
   },
 }));
 

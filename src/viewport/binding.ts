@@ -39,7 +39,7 @@ import {
 import { followSystemTheme, systemPrefersLight } from '../model/systemTheme';
 import type { V3 } from '../model/types';
 import { bodyLook } from '../appearance/appearances';
-import { INITIAL_OVERLAYS, viewOverlays, type ViewOverlayState } from './overlays';
+import { clearOverlays, openViewMenu, setOverlay, viewOverlays, type ViewOverlayState } from './overlays';
 import { arrowTip, clickPick, gizmoAt, normalLookup, onHit, valueArrow, wantFor, type ValueArrow } from './rules';
 import { Scene } from './Scene';
 import type { CameraPose } from './scene/camera';
@@ -121,14 +121,6 @@ function schedule(): void {
   if (scheduled || !bound) return;
   scheduled = true;
   queueMicrotask(flush);
-}
-
-/** Sets overlay fields, leaving the overlays' store alone when nothing changes. */
-function setOverlays(patch: Partial<ViewOverlayState>): void {
-  const now = viewOverlays.getState();
-  if ((Object.keys(patch) as (keyof ViewOverlayState)[]).some((k) => !Object.is(now[k], patch[k]))) {
-    viewOverlays.setState(patch);
-  }
 }
 
 /** Puts the chosen background behind the canvas; answers whether it is a light one. */
@@ -362,9 +354,9 @@ function routePointer(scene: Scene, host: HTMLElement, shown: Shown): () => void
     },
     menu: (x, y, hit) => {
       const menu = viewMenuAt(host, x, y, hit, lastKind);
-      if (menu) viewOverlays.setState({ menu });
+      if (menu) openViewMenu(menu);
     },
-    hover: (hit) => setOverlays({ hover: hit }),
+    hover: (hit) => setOverlay('hover', hit),
     hovered: (at, hit) => {
       const markers = hoverMarkers(pickHost, at, hit);
       // nothing to clear while nothing is marked
@@ -380,10 +372,10 @@ function routePointer(scene: Scene, host: HTMLElement, shown: Shown): () => void
     },
     arrow: () => shown.arrow,
     gizmo: () => shown.gizmo,
-    hot: (hot) => setOverlays({ hot }),
-    tooltip: (tooltip) => setOverlays({ tooltip }),
+    hot: (hot) => setOverlay('hot', hot),
+    tooltip: (tooltip) => setOverlay('tooltip', tooltip),
     planeClick: (hit) => onHit(pickHost, hit, 'replace'),
-    planeOffset: (planeOffset) => setOverlays({ planeOffset }),
+    planeOffset: (planeOffset) => setOverlay('planeOffset', planeOffset),
     startSketch: (plane, on) => pickHost.startSketch(plane, on),
   });
   const unsubscribe = useStore.subscribe((now, before) => {
@@ -420,7 +412,7 @@ function bind(scene: Scene, host: HTMLElement): Bound {
   b.undo.push(
     () => resize.disconnect(),
     () => layers.forEach((remove) => remove?.()),
-    watchModifiers((ctrlHeld) => setOverlays({ ctrlHeld })),
+    watchModifiers((ctrlHeld) => setOverlay('ctrlHeld', ctrlHeld)),
     routePointer(scene, host, shown),
   );
   return b;
@@ -475,7 +467,7 @@ export function mountView(host: HTMLElement): { scene: Scene; unmount(): void } 
   // one view is bound at a time: a new one takes the binding over
   unbind();
   mounted = view;
-  viewOverlays.setState(INITIAL_OVERLAYS);
+  clearOverlays();
   if (started) bind(scene, host);
   return {
     scene,
@@ -495,6 +487,11 @@ export function viewCamera(): { target: number[]; dir: number[]; up: number[]; d
   if (!pose) return null;
   const { target, dir, up, distance, zoom } = pose;
   return { target: target.toArray(), dir: dir.toArray(), up: up.toArray(), distance, zoom };
+}
+
+/** Whether the mounted view's camera is on a flight between views, for the page's automation. */
+export function viewFlying(): boolean {
+  return mounted?.scene.rig.animating ?? false;
 }
 
 /**

@@ -1,8 +1,8 @@
 // What the 3D view shows round its canvas and keeps for itself between pointer events: the
 // hovered item, the tooltip of a drag, the offset of a new sketch's plane being dragged out of a
 // face, the open marking menu, the sketch cursor's coordinates, the drag handle under the cursor
-// and whether Ctrl is held. The view's binding and the environments' layers write it; the frame's
-// host of the view draws the overlays from it. A store of its own, apart from the design store, as
+// and whether Ctrl is held. The view's binding and the environments' layers change it through the
+// actions below; the frame's host of the view draws the overlays from it. A store of its own, apart from the design store, as
 // nothing here belongs to the document and it changes at every pointer move.
 import { createStore } from 'zustand/vanilla';
 import type { ContextMenu } from '../model/menu';
@@ -40,6 +40,27 @@ export const INITIAL_OVERLAYS: ViewOverlayState = {
 };
 
 export const viewOverlays = createStore<ViewOverlayState>()(() => INITIAL_OVERLAYS);
+
+/**
+ * Sets one of the pointer's overlays (hover, handle under the cursor, tooltip, plane offset, Ctrl),
+ * leaving the store alone when it holds that value already, as these follow every pointer move.
+ */
+export function setOverlay<K extends 'hover' | 'hot' | 'tooltip' | 'planeOffset' | 'ctrlHeld'>(
+  key: K,
+  value: ViewOverlayState[K],
+): void {
+  if (!Object.is(viewOverlays.getState()[key], value)) viewOverlays.setState({ [key]: value });
+}
+
+/** A view freshly mounted shows no overlay. */
+export function clearOverlays(): void {
+  viewOverlays.setState(INITIAL_OVERLAYS);
+}
+
+/** Opens the view's marking menu. */
+export function openViewMenu(menu: OpenMenu): void {
+  viewOverlays.setState({ menu });
+}
 
 /** Sets the sketch cursor's coordinates shown in the corner of the view. */
 export function setCursorCoords(at: { x: number; y: number } | null): void {

@@ -3,7 +3,7 @@
 // ±90° / ±25 mm around the value). The running joint command's draft takes the values directly;
 // a document joint gets them as a drive.
 import { refresh, wrap180 } from '../refresh';
-import { useAsm } from '../state';
+import { setAnimating, setTool, useAsm } from '../state';
 import { DOFS, type Joint } from '../types';
 import { setJointValues } from './drive';
 import { requestFrame, stopAnimation } from './frame';
@@ -55,7 +55,7 @@ export function animateJoint(id: string | null, seconds = 3): void {
       return;
     }
     const tool = useAsm.getState().tool!;
-    useAsm.setState({ tool: { ...tool, draft: { ...j, values } } });
+    setTool({ ...tool, draft: { ...j, values } });
     refresh();
   };
   const tick = () => {
@@ -69,6 +69,6 @@ export function animateJoint(id: string | null, seconds = 3): void {
     put(j, turns ? wrap180(s0 + 720 * q) : swingAt(q, s0, lo, hi));
     requestFrame(tick);
   };
-  useAsm.setState({ animating: true });
+  setAnimating(true);
   requestFrame(tick);
 }

@@ -5,7 +5,7 @@ import { commitAsm, setLive } from '../history';
 import { drawOverlay } from '../hooks';
 import { clampValue, dofCount, jointValues } from '../joints';
 import { lockJoint, refresh } from '../refresh';
-import { useAsm } from '../state';
+import { setHistory, setTool, useAsm } from '../state';
 import type { AsmDoc, Joint } from '../types';
 import { cancelTool } from './end';
 import { ASM_TEXT } from './messages';
@@ -32,7 +32,7 @@ export function startDrive(jointId?: string): void {
   const selected = s.sel.find((x) => x.kind === 'joint' && ids.has(x.id))?.id;
   const shown = (jointId && ids.has(jointId) ? jointId : undefined) ?? selected ?? movable[0].id;
   cancelTool();
-  useAsm.setState({ tool: { kind: 'drive', joint: shown, before: useAsm.getState().doc! } });
+  setTool({ kind: 'drive', joint: shown, before: useAsm.getState().doc! });
   drawOverlay();
 }
 
@@ -59,7 +59,7 @@ export function driveJoint(id: string, values: readonly number[]): void {
   const now = Date.now();
   const past = useAsm.getState().past;
   if (lastDrive && lastDrive.id === id && now - lastDrive.time < DRIVE_MERGE_MS && past.at(-1) === lastDrive.entry) {
-    useAsm.setState({ doc: next, future: [] });
+    setHistory(next, past, []);
     useStore.getState().markUnsaved();
     refresh();
     lastDrive = { ...lastDrive, time: now };
@@ -73,6 +73,6 @@ export function driveJoint(id: string, values: readonly number[]): void {
 export function showDriveJoint(id: string): void {
   const s = useAsm.getState();
   if (s.tool?.kind !== 'drive' || !s.doc || !movableJoints(s.doc).some((j) => j.id === id)) return;
-  useAsm.setState({ tool: { ...s.tool, joint: id } });
+  setTool({ ...s.tool, joint: id });
   drawOverlay();
 }

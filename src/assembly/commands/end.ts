@@ -4,7 +4,7 @@
 // an undo step. An edited joint, out of the document while its draft stands for it, so comes back.
 import { drawOverlay } from '../hooks';
 import { refresh } from '../refresh';
-import { useAsm } from '../state';
+import { setTool, useAsm } from '../state';
 import { liveCommand } from './beside';
 import { stopAnimation } from './frame';
 
@@ -16,7 +16,7 @@ export function cancelTool(): void {
   const rest =
     draftId && draftId in status ? Object.fromEntries(Object.entries(status).filter(([k]) => k !== draftId)) : status;
   const restores = liveCommand(tool);
-  useAsm.setState(restores ? { tool: null, status: rest, doc: restores.before } : { tool: null, status: rest });
+  setTool(null, { status: rest, doc: restores?.before });
   if (restores) refresh();
   else drawOverlay();
 }

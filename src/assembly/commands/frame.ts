@@ -1,6 +1,6 @@
 // The joint animation's frame request, kept apart from the animation itself so that ending a
 // command (which the undo history does) can stop it without importing what drives the joints.
-import { useAsm } from '../state';
+import { setAnimating, useAsm } from '../state';
 
 let frame: (() => void) | null = null;
 
@@ -30,5 +30,5 @@ function cancelFrame(): void {
 /** Stops the running joint animation, if any. */
 export function stopAnimation(): void {
   cancelFrame();
-  if (useAsm.getState().animating) useAsm.setState({ animating: false });
+  if (useAsm.getState().animating) setAnimating(false);
 }

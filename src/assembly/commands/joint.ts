@@ -7,7 +7,7 @@ import { drawOverlay } from '../hooks';
 import { clampValue, jointValues } from '../joints';
 import { dirToLocal, dirToWorld, identity, toLocal, toWorld } from '../mat4';
 import { lockJoint, refresh } from '../refresh';
-import { useAsm, type AsmTool } from '../state';
+import { setTool, useAsm, type AsmTool } from '../state';
 import type { AsmDoc, Joint, JointOrigin, JointType } from '../types';
 import { cancelTool } from './end';
 import { ASM_TEXT } from './messages';
@@ -38,10 +38,10 @@ export function startJoint(type: JointType = 'rigid', asBuilt = false): void {
   }
   cancelTool();
   const now = useAsm.getState().doc!;
-  useAsm.setState({
-    tool: { kind: 'joint', type, asBuilt, step: 0, draft: newDraft(now, type, asBuilt), ready: false, before: now },
-    sel: [],
-  });
+  setTool(
+    { kind: 'joint', type, asBuilt, step: 0, draft: newDraft(now, type, asBuilt), ready: false, before: now },
+    { sel: [] },
+  );
   drawOverlay();
 }
 
@@ -52,8 +52,8 @@ export function editJoint(id: string): void {
   const doc = useAsm.getState().doc!;
   const joint = doc.joints.find((j) => j.id === id)!;
   const draft: Joint = structuredClone(joint);
-  useAsm.setState({
-    tool: {
+  setTool(
+    {
       kind: 'joint',
       type: joint.type,
       asBuilt: !!joint.asBuilt,
@@ -65,16 +65,15 @@ export function editJoint(id: string): void {
       editId: id,
       before: doc,
     },
-    sel: [{ kind: 'joint', id }],
-    doc: { ...doc, joints: doc.joints.filter((j) => j.id !== id) },
-  });
+    { sel: [{ kind: 'joint', id }], doc: { ...doc, joints: doc.joints.filter((j) => j.id !== id) } },
+  );
   refresh();
 }
 
 function setJointTool(patch: Partial<AsmTool>, solve: boolean): void {
   const t = useAsm.getState().tool;
   if (!t) return;
-  useAsm.setState({ tool: { ...t, ...patch } });
+  setTool({ ...t, ...patch });
   if (solve) refresh();
   else drawOverlay();
 }
@@ -171,9 +170,6 @@ export function repickJoint(): void {
   const t = jointTool();
   if (!t || t.asBuilt || t.editId || !t.step) return;
   const draft: Joint = { ...t.draft, a: emptyOrigin(), b: emptyOrigin() };
-  useAsm.setState({
-    tool: { ...t, step: 0, ready: false, occA: undefined, occB: undefined, draft },
-    doc: t.before,
-  });
+  setTool({ ...t, step: 0, ready: false, occA: undefined, occB: undefined, draft }, { doc: t.before });
   refresh();
 }

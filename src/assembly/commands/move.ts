@@ -7,7 +7,7 @@ import { drawOverlay } from '../hooks';
 import { arr } from '../joints';
 import { mul } from '../mat4';
 import { solve } from '../solve';
-import { useAsm } from '../state';
+import { setTool, useAsm } from '../state';
 import type { M4 } from '../types';
 import { cancelTool } from './end';
 import { ASM_TEXT } from './messages';
@@ -22,7 +22,7 @@ export function startMove(ids?: readonly string[]): void {
     return;
   }
   cancelTool();
-  useAsm.setState({ tool: { kind: 'move', occs, before: useAsm.getState().doc! } });
+  setTool({ kind: 'move', occs, before: useAsm.getState().doc! });
   drawOverlay();
 }
 

@@ -5,7 +5,7 @@ import { useStore } from '../../model/store';
 import { commitAsm } from '../history';
 import { drawOverlay } from '../hooks';
 import { dofCount } from '../joints';
-import { useAsm } from '../state';
+import { setTool, useAsm } from '../state';
 import type { Joint } from '../types';
 import { stopAnimation } from './frame';
 import { jointTool } from './joint';
@@ -20,7 +20,7 @@ export function okTool(): void {
     return;
   }
   stopAnimation();
-  useAsm.setState({ tool: null });
+  setTool(null);
   const before = tool.before;
   if (before && (tool.kind === 'move' || tool.kind === 'drive') && JSON.stringify(s.doc) !== JSON.stringify(before))
     commitAsm(s.doc, before);
@@ -42,7 +42,7 @@ function finishJoint(): void {
   const joints: Joint[] = doc.joints.filter((j) => j.id !== draft.id);
   const at = editId ? before.joints.findIndex((j) => j.id === editId) : -1;
   joints.splice(at >= 0 ? Math.min(at, joints.length) : joints.length, 0, draft);
-  useAsm.setState({ tool: null, sel: [{ kind: 'joint', id: draft.id }] });
+  setTool(null, { sel: [{ kind: 'joint', id: draft.id }] });
   commitAsm({ ...doc, joints }, before);
   const joint = useAsm.getState().doc?.joints.find((j) => j.id === draft.id) ?? draft;
   const problem = useAsm.getState().status[joint.id];

@@ -4,7 +4,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { RebuildResult, ViewLines } from '../../model/report';
 import { useStore } from '../../model/store';
-import type { DrawingSheet, DrawingView } from '../../model/types';
+import type { DrawingSheet } from '../../model/types';
+import { edgeMesh, FRONT } from './fixtures';
 
 const service = vi.hoisted(() => ({
   calls: [] as { kind: string; body: string }[],
@@ -41,16 +42,7 @@ let uninstall = () => {};
 const edgeResult = (): RebuildResult => ({
   features: [],
   bodies: [{ volume: 1000, area: 600, cog: [5, 5, 5], bbox: [0, 0, 0, 10, 10, 10], key: 'b1' }],
-  meshes: [
-    {
-      positions: new Float32Array(0),
-      normals: new Float32Array(0),
-      indices: new Uint32Array(0),
-      triFace: new Uint32Array(0),
-      faces: [],
-      edges: [new Float32Array([0, 0, 0, 10, 0, 0])],
-    },
-  ],
+  meshes: [edgeMesh([new Float32Array([0, 0, 0, 10, 0, 0])])],
 });
 const at = (x: number, y: number): number[] => [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, 0, 1];
 const occ = (id: string, comp: string, x: number, y: number): Occurrence => ({
@@ -75,18 +67,6 @@ function assembly(n: number): AsmDoc {
   });
   return doc;
 }
-
-const FRONT: DrawingView = {
-  id: 'v1',
-  name: 'Front',
-  kind: 'base',
-  dir: [0, 0, 1],
-  xdir: [1, 0, 0],
-  x: 200,
-  y: 150,
-  scale: 1,
-  hidden: false,
-};
 
 /** A sheet with the Front view whose lines are a 100 × 60 outline and the parts' edges. */
 function sheetWithView(doc: AsmDoc, extra: Partial<DrawingSheet> = {}): DrawingSheet {

@@ -3,22 +3,12 @@
 // middle-most point of the part is a shared corner or lies on a shared edge.
 import { describe, expect, it } from 'vitest';
 import type { ViewLine } from '../../model/report';
-import type { DrawingView, V2 } from '../../model/types';
+import type { V2 } from '../../model/types';
 import type { CompResult, Occurrence } from '../types';
+import { edgeMesh, FRONT } from './fixtures';
 import { LEADER_CLEARANCE, leaderEnd, sheetEdges } from './leaderEnd';
 import { distanceToLine, edgeSamples, seenPoints } from './sheetGeometry';
 
-const FRONT: DrawingView = {
-  id: 'v1',
-  name: 'Front',
-  kind: 'base',
-  dir: [0, 0, 1],
-  xdir: [1, 0, 0],
-  x: 200,
-  y: 150,
-  scale: 1,
-  hidden: false,
-};
 const PLACED: Occurrence = { id: 'o', comp: 'c', name: 'c:1', T: [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1] };
 
 /** A flat part whose edges are the straight sides of a closed polygon in the XY plane. */
@@ -27,15 +17,7 @@ function polygon(...corners: V2[]): CompResult {
     const b = corners[(i + 1) % corners.length];
     return new Float32Array([a[0], a[1], 0, b[0], b[1], 0]);
   });
-  const mesh = {
-    positions: new Float32Array(0),
-    normals: new Float32Array(0),
-    indices: new Uint32Array(0),
-    triFace: new Uint32Array(0),
-    faces: [],
-    edges,
-  };
-  return { key: 'k', res: { features: [], bodies: [], meshes: [mesh] } };
+  return { key: 'k', res: { features: [], bodies: [], meshes: [edgeMesh(edges)] } };
 }
 
 /** The view's drawn lines: every edge of both parts. */

@@ -93,7 +93,7 @@ export function openAssembly(parts: { name: string; mesh: BodyMesh; T: M4; groun
     ]),
   );
   useAsm.setState({ ...emptyAsm(), doc, results });
-  useStore.getState().apply({ result: null, meshes: [] });
+  useStore.setState({ result: null, meshes: [] });
   compose();
   return doc;
 }

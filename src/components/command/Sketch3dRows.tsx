@@ -14,8 +14,7 @@ import { Vec3Field } from './Vec3Field';
 
 /** Makes point i the selected one of the running command, or none. */
 function selectPoint(i: number | undefined): void {
-  const s = useStore.getState();
-  if (s.command) s.apply({ command: { ...s.command, sel: i } });
+  useStore.getState().selectDraftPoint(i);
 }
 
 function switchMode(mode: PickMode): void {

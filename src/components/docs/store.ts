@@ -91,7 +91,7 @@ export function newTab(kind: NewKind = 'part', name?: string, units?: LenUnit): 
   }));
   startFresh(docName);
   // the unit a new document starts with is no change to it
-  if (units) useStore.getState().apply({ units });
+  if (units) useStore.getState().setStartingUnits(units);
   if (kind === 'sheet' || kind === 'mesh') useStore.getState().setEnv(kind);
   starter?.startEmpty?.();
   return id;

@@ -1,5 +1,5 @@
 // The mesh panel's chips run the Mesh tab's own actions on the selected mesh, and wait for one;
-// the scan-to-CAD tips always show.
+// the scan-to-CAD tips always show; a waiting fit is the tool card's to show and cancel.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useMesh } from '../../mesh/store';
@@ -45,6 +45,13 @@ describe('the mesh panel', () => {
     expect(run.mock.calls).toEqual([['repair'], ['fillHoles'], ['sectionToSketch']]);
     settle(() => useMesh.setState({ busy: 'Repairing' }));
     expect(chips(host).map(([, disabled]) => disabled)).toEqual([true, true, true]);
+  });
+
+  it('leaves a fit waiting for its click to its tool card: no Cancel of its own', () => {
+    const host = mount(<MeshPanel />);
+    settle(() => useMesh.getState().setFit('cylinder'));
+    expect([...host.querySelectorAll('button')].map((b) => b.textContent)).not.toContain('Cancel');
+    expect(host.textContent).not.toContain('Esc cancels');
   });
 
   it('shows the scan-to-CAD tips', () => {

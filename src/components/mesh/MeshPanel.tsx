@@ -1,8 +1,8 @@
 // The mesh panel: the selected mesh's live triangle and hole counts, the running operation, the
-// fit waiting for its click, the parameters of the mesh operations, the chips that run the Mesh
-// tab's repair, hole filling and section actions on the selected mesh, and the scan-to-CAD tips.
+// parameters of the mesh operations, the chips that run the Mesh tab's repair, hole filling and
+// section actions on the selected mesh, and the scan-to-CAD tips. A fit waiting for its click has
+// the tool card and the view's hint, not a row here.
 import { useMemo } from 'react';
-import { meshActions } from '../../mesh/actions';
 import { runAction } from '../../model/actions';
 import { holeCount, meshStats } from '../../mesh/ops';
 import { selectedEntry, useMesh, type PlaneAxis } from '../../mesh/store';
@@ -30,17 +30,11 @@ export const SCAN_TO_CAD_TIPS = [
   'Fit Plane / Fit Cylinder create work planes and axes on scanned faces and bores.',
 ] as const;
 
-const FIT_TEXT = {
-  plane: 'Click on a flat area of the scan',
-  cylinder: 'Click on a cylindrical area of the scan (shaft or hole)',
-} as const;
-
 export function MeshPanel() {
   const entry = useMesh(selectedEntry);
   const params = useMesh((s) => s.params);
   const setParams = useMesh((s) => s.setParams);
   const busy = useMesh((s) => s.busy);
-  const fit = useMesh((s) => s.fit);
   const counts = useMemo(() => (entry ? { ...meshStats(entry.mesh), holes: holeCount(entry.mesh) } : null), [entry]);
   return (
     <section className="mesh-panel" aria-label="Mesh">
@@ -55,14 +49,6 @@ export function MeshPanel() {
         <div className="mesh-hint">Select a mesh in the view or the browser, or import one.</div>
       )}
       {busy ? <div className="mesh-busy">{busy}…</div> : null}
-      {fit ? (
-        <div className="mesh-row">
-          <span className="mesh-hint">{FIT_TEXT[fit]} · Esc cancels</span>
-          <button type="button" className="mesh-btn" onClick={meshActions.cancelFit}>
-            Cancel
-          </button>
-        </div>
-      ) : null}
       <NumField
         label="Reduce to"
         unit="%"

@@ -1,7 +1,7 @@
 // Every change of the 3D sketch constraint panel goes through here: the draft is solved under the
 // new constraints, and only a solvable set replaces the draft's points and constraints (one step
 // of the 3D sketch's draft history). A set that cannot hold changes nothing.
-import { recordDraft, useStore } from '../../model/store';
+import { useStore } from '../../model/store';
 import type { C3, Sketch3dFeature, V3 } from '../../model/types';
 import { solve3d } from '../../sketch/solve3d';
 
@@ -27,6 +27,6 @@ export function applySketch3d(constraints: C3[], points?: V3[], held: number[] =
     return false;
   }
   const next: Sketch3dFeature = { ...draft, points: solved.points, constraints };
-  s.apply({ command: recordDraft(s.command, next) });
+  s.recordDraftStep(next);
   return true;
 }

@@ -7,7 +7,7 @@ import { mount } from '../../widgets/testing/dom';
 import { CommandDialog } from '../command/CommandDialog';
 
 export function openDialog(draft: Feature, pick: Command['pick'] = 'none', extra: Partial<Command> = {}) {
-  useStore.getState().apply({ command: { kind: draft.type as Command['kind'], draft, pick, start: draft, ...extra } });
+  useStore.setState({ command: { kind: draft.type as Command['kind'], draft, pick, start: draft, ...extra } });
   const host = mount(<CommandDialog />);
   return {
     host,

@@ -61,7 +61,7 @@ function leave(card: CardModel, editor?: CardEditor): void {
   else if (card.kind === 'fit') runAction('mesh.cancelFit', { via: 'click' });
   else if (card.kind === 'tool') {
     if (editor) editor.escape();
-    else useStore.getState().apply({ sketchTool: 'select' });
+    else useStore.getState().dropSketchTool();
   } else runAction('command.cancel');
 }
 

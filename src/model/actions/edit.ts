@@ -1,7 +1,7 @@
 // Editing actions: undo and redo on the active history, the feature-list edits of the browser and
 // the timeline (delete, suppress, visibility, rename, edit), confirming and cancelling a command,
 // and what Escape and Delete do where no editor takes them.
-import { activeHistory, recordDraft, type StoreState } from '../store';
+import { activeHistory, type StoreState } from '../store';
 import type { Command } from '../session';
 import { isHideable, type C3, type Feature, type Sketch3dFeature } from '../types';
 import { busy, call, info, noChange, type ActionContext, type UserAction } from './types';
@@ -173,13 +173,12 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     undo: 'editor',
     enabled: (s) => selectedPoint(s) !== null,
     perform: (s) => {
-      const { command, draft, index } = selectedPoint(s)!;
+      const { draft, index } = selectedPoint(s)!;
       const points = draft.points.filter((_, k) => k !== index);
       const next: Sketch3dFeature = { ...draft, points };
       if (draft.constraints) next.constraints = withoutPoint(draft.constraints, index);
-      const { sel: _dropped, ...edited } = recordDraft(command, next);
       return {
-        patch: { command: edited },
+        calls: [call('deleteDraftPoint', next)],
         ...info(`Point P${index + 1} deleted  ·  Ctrl+Z brings it back`),
       };
     },
@@ -192,7 +191,7 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     scope: 'measure',
     undo: 'none',
     enabled: (s) => s.measure !== null,
-    perform: () => ({ patch: { measure: null } }),
+    perform: () => ({ calls: [call('endMeasure')] }),
   },
   {
     // Escape never leaves a sketch; the sketch editor takes the key first when it has a use for it
@@ -213,6 +212,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     scope: 'model',
     undo: 'none',
     enabled: (s) => !busy(s),
-    perform: () => ({ patch: { featureSel: null, selection: [] } }),
+    perform: () => ({ calls: [call('selectNothing')] }),
   },
 ];

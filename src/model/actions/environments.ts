@@ -48,7 +48,7 @@ export const ENVIRONMENT_ACTIONS: readonly UserAction[] = [
     undo: 'none',
     enabled: always,
     active: (s) => s.showFlat,
-    perform: (s) => ({ patch: { showFlat: !s.showFlat } }),
+    perform: () => ({ calls: [call('toggleFlat')] }),
   },
   {
     id: 'sheet.exportDxf',
@@ -64,7 +64,7 @@ export const ENVIRONMENT_ACTIONS: readonly UserAction[] = [
     icon: 'cog',
     undo: 'none',
     enabled: always,
-    perform: () => ({ patch: { dialog: 'docSettings' } }),
+    perform: () => ({ calls: [call('setDialog', 'docSettings')] }),
   },
   {
     id: 'sheet.finish',

@@ -104,7 +104,7 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     icon: 'options',
     undo: 'none',
     enabled: always,
-    perform: () => ({ patch: { dialog: 'options' } }),
+    perform: () => ({ calls: [call('setDialog', 'options')] }),
   },
   {
     id: 'file.checkUpdates',

@@ -126,6 +126,5 @@ function applyChange(change: ActionChange): void {
     const run = useStore.getState()[name] as (...a: readonly unknown[]) => unknown;
     run(...args);
   }
-  if (change.patch && Object.keys(change.patch).length > 0) useStore.getState().apply(change.patch);
   if (change.message) useStore.getState().toast(change.message.text, change.message.level);
 }

@@ -15,7 +15,7 @@ function analysis(id: string, label: string, icon: IconName, kind: Analysis): Us
     undo: 'none',
     enabled: always,
     active: (s) => s.analysis === kind,
-    perform: (s) => ({ patch: { analysis: s.analysis === kind ? null : kind } }),
+    perform: (s) => ({ calls: [call('setAnalysis', s.analysis === kind ? null : kind)] }),
   };
 }
 
@@ -26,7 +26,7 @@ function panel(id: string, label: string, icon: IconName, which: StoreState['pan
     icon,
     undo: 'none',
     enabled: always,
-    perform: () => ({ patch: { command: null, measure: null, panel: which } }),
+    perform: () => ({ calls: [call('showPanel', which)] }),
   };
 }
 
@@ -42,7 +42,7 @@ export const INSPECT_ACTIONS: readonly UserAction[] = [
     active: (s) => s.measure !== null || (s.mode === 'sketch' && s.sketchTool === 'measure'),
     // the button ends a running measurement; the shortcut always starts a fresh one
     perform: (s, ctx) =>
-      s.measure && ctx.via !== 'key' ? { patch: { measure: null } } : { calls: [call('startMeasure')] },
+      s.measure && ctx.via !== 'key' ? { calls: [call('endMeasure')] } : { calls: [call('startMeasure')] },
   },
   panel('inspect.drive', 'Drive Constraint', 'drive', 'drive'),
   panel('inspect.properties', 'iProperties', 'props', 'props'),

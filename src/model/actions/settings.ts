@@ -1,6 +1,6 @@
 // Actions of the Tools tab and the other ways into the settings: the material on the properties
 // panel and the application options and document settings dialogs.
-import { always, type UserAction } from './types';
+import { always, call, type UserAction } from './types';
 
 export const SETTINGS_ACTIONS: readonly UserAction[] = [
   {
@@ -10,7 +10,7 @@ export const SETTINGS_ACTIONS: readonly UserAction[] = [
     icon: 'material',
     undo: 'none',
     enabled: always,
-    perform: () => ({ patch: { command: null, measure: null, panel: 'props' } }),
+    perform: () => ({ calls: [call('showPanel', 'props')] }),
   },
   {
     id: 'tools.options',
@@ -18,7 +18,7 @@ export const SETTINGS_ACTIONS: readonly UserAction[] = [
     icon: 'options',
     undo: 'none',
     enabled: always,
-    perform: () => ({ patch: { dialog: 'options' } }),
+    perform: () => ({ calls: [call('setDialog', 'options')] }),
   },
   {
     id: 'tools.documentSettings',
@@ -26,6 +26,6 @@ export const SETTINGS_ACTIONS: readonly UserAction[] = [
     icon: 'cog',
     undo: 'none',
     enabled: always,
-    perform: () => ({ patch: { dialog: 'docSettings' } }),
+    perform: () => ({ calls: [call('setDialog', 'docSettings')] }),
   },
 ];

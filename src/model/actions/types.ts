@@ -1,17 +1,12 @@
 // The user action record: one thing the user can do from a ribbon button, a menu entry, a marking
 // menu entry or a shortcut, with what it is called, how it looks, when it may run and what it
-// changes. `perform` only describes its change (a patch of store fields, calls of the store's
-// public actions, a message); applying it is `runAction`'s job, so records stay plain data and
+// changes. `perform` only describes its change (calls of the store's named actions, a message);
+// applying it is `runAction`'s job, so records stay plain data and
 // pure functions that tests can call with any state.
 import type { StoreState } from '../store';
 import type { FeatureType } from '../types';
 import type { IconName } from './icons';
 import type { KeyScope } from './keys';
-
-/** The store's data fields, without its actions. */
-export type StoreData = {
-  [K in keyof StoreState as StoreState[K] extends (...args: never[]) => unknown ? never : K]: StoreState[K];
-};
 
 type ActionName = {
   [K in keyof StoreState]: StoreState[K] extends (...args: never[]) => unknown ? K : never;
@@ -32,12 +27,11 @@ export interface ActionMessage {
 }
 
 /**
- * What an action changes. The calls run first, in order, then the patch lands as one update,
- * then the message shows; an empty change does nothing.
+ * What an action changes: the store's named actions it calls, in order, then the message it
+ * shows; an empty change does nothing.
  */
 export interface ActionChange {
   calls?: readonly StoreCall[];
-  patch?: Partial<StoreData>;
   message?: ActionMessage;
 }
 

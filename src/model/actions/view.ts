@@ -35,7 +35,7 @@ function originPlanes(id: string, label: string): UserAction {
     undo: 'none',
     enabled: always,
     active: (s) => s.showOriginPlanes,
-    perform: (s) => ({ patch: { showOriginPlanes: !s.showOriginPlanes } }),
+    perform: () => ({ calls: [call('toggleOriginPlanes')] }),
   };
 }
 
@@ -131,7 +131,7 @@ export const VIEW_ACTIONS: readonly UserAction[] = [
     icon: 'appearance',
     undo: 'none',
     enabled: always,
-    perform: () => ({ patch: { command: null, measure: null, panel: 'appearance' } }),
+    perform: () => ({ calls: [call('showPanel', 'appearance')] }),
   },
   ...VISUAL_STYLES.map(styleAction),
   projection('view.ortho', 'Orthographic', 'ortho', false),

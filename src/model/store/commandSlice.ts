@@ -7,7 +7,7 @@ import { nextName } from '../ids';
 import { FEATURE_LABEL, featureLabel, type Feature } from '../types';
 import { confirmation } from './commandConfirm';
 import { draftContext, startedPatch } from './commandStart';
-import { recordDraft } from './draftHistory';
+import { recordDraft, stepDraft } from './draftHistory';
 import { formHooks } from './formHooks';
 import { sketchHooks } from './sketchHooks';
 import type { Slice } from './slice';
@@ -134,6 +134,35 @@ export const commandSlice: Slice<CommandActions> = (set, get, api) => {
       if (!cmd) return;
       const draft = patchedDraft(cmd.draft, patch);
       set({ command: record && cmd.draft.type === 'sketch3d' ? recordDraft(cmd, draft) : { ...cmd, draft } });
+    },
+
+    recordDraftStep(draft) {
+      const cmd = get().command;
+      if (cmd) set({ command: recordDraft(cmd, draft) });
+    },
+
+    deleteDraftPoint(draft) {
+      const cmd = get().command;
+      if (!cmd) return;
+      const { sel: _dropped, ...edited } = recordDraft(cmd, draft);
+      set({ command: edited });
+    },
+
+    stepCommandDraft(back) {
+      const cmd = get().command;
+      const next = cmd && stepDraft(cmd, back);
+      if (next) set({ command: next });
+    },
+
+    selectDraftPoint(index) {
+      const cmd = get().command;
+      if (cmd) set({ command: { ...cmd, sel: index } });
+    },
+
+    claimAutoPick() {
+      const cmd = get().command;
+      const start = cmd?.start;
+      if (cmd && start && 'regions' in start) set({ command: { ...cmd, start: { ...start, regions: [] } } });
     },
 
     setPick(mode) {

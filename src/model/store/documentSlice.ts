@@ -86,6 +86,10 @@ export const documentSlice: Slice<DocumentActions> = (set, get) => ({
     set({ sheet: { ...get().sheet, ...patch }, dirty: true });
   },
 
+  toggleFlat() {
+    set({ showFlat: !get().showFlat });
+  },
+
   setUnits(unit) {
     if (unit !== get().units) set({ units: unit, dirty: true });
   },
@@ -142,5 +146,43 @@ export const documentSlice: Slice<DocumentActions> = (set, get) => ({
 
   markSaved(path) {
     set({ path, dirty: false, docName: nameFromPath(path) });
+  },
+
+  markClean() {
+    set({ dirty: false });
+  },
+
+  setStartingUnits(units) {
+    set({ units });
+  },
+
+  advanceMarker() {
+    const marker = get().marker;
+    if (marker !== null) set({ marker: marker + 1 });
+  },
+
+  retreatMarker() {
+    const marker = get().marker;
+    if (marker !== null) set({ marker: marker - 1 });
+  },
+
+  dropNewestStep(features, past, marker) {
+    set({ features, past, marker });
+  },
+
+  amendNewestStep(features) {
+    set({ features: relink(features), dirty: true, future: [] });
+  },
+
+  followFeatures(features) {
+    set({ features, dirty: true });
+  },
+
+  moveLooks(appearances) {
+    set({ appearances });
+  },
+
+  moveHiddenBodies(hiddenBodies) {
+    set({ hiddenBodies });
   },
 });

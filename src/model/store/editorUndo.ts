@@ -2,7 +2,6 @@
 // running 3D-sketch command. The composition root registers them with the undo router, the
 // sketch first; while either is active the part's history is left alone.
 import type { StoreApi } from 'zustand';
-import { stepDraft } from './draftHistory';
 import { sketchHooks } from './sketchHooks';
 import type { StoreState } from './state';
 import type { UndoTarget } from './undoRouter';
@@ -31,11 +30,7 @@ export function sketchUndoTarget(store: StoreApi<StoreState>): UndoTarget {
 
 /** Undo inside a running 3D-sketch command: its drafts, and nothing when it has no step. */
 export function draftUndoTarget(store: StoreApi<StoreState>): UndoTarget {
-  const step = (back: boolean) => {
-    const cmd = store.getState().command;
-    const next = cmd && stepDraft(cmd, back);
-    if (next) store.setState({ command: next });
-  };
+  const step = (back: boolean) => store.getState().stepCommandDraft(back);
   return {
     name: 'sketch3dDraft',
     active: (s) => s.command?.draft.type === 'sketch3d',

@@ -87,6 +87,10 @@ export const featureEditsSlice: Slice<FeatureEditActions> = (set, get) => {
       set({ selection: [] });
     },
 
+    selectNothing() {
+      set({ featureSel: null, selection: [] });
+    },
+
     selectFeature(id) {
       set({ featureSel: id });
     },

@@ -10,6 +10,7 @@ import { documentFields, freshDocument, restingWork } from './defaults';
 import { commandSlice } from './commandSlice';
 import { documentSlice } from './documentSlice';
 import { fileSlice } from './fileSlice';
+import { hostedSlice } from './hostedSlice';
 import { featureEditsSlice } from './featureEditsSlice';
 import { resultSlice } from './resultSlice';
 import { sessionSlice } from './sessionSlice';
@@ -38,6 +39,7 @@ export const useStore = create<StoreState>()((...a) => ({
   ...fileSlice(...a),
   ...sessionSlice(...a),
   ...settingsSlice(...a),
+  ...hostedSlice(...a),
 }));
 
 /**

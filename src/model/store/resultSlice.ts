@@ -11,4 +11,12 @@ export const resultSlice: Slice<ResultActions> = (set) => ({
   setRebuilding(flag) {
     set({ rebuilding: flag });
   },
+
+  clearResult() {
+    set({ result: null, meshes: [] });
+  },
+
+  setBaseMeshes(baseMeshes) {
+    set({ baseMeshes });
+  },
 });

@@ -35,8 +35,16 @@ export const sessionSlice: Slice<SessionActions> = (set, get) => ({
     set({ command: null, measure: { pts: [] }, selection: [], pickingSketchPlane: false });
   },
 
-  apply(patch) {
-    set(patch);
+  endMeasure() {
+    set({ measure: null });
+  },
+
+  showPanel(panel) {
+    set({ command: null, measure: null, panel });
+  },
+
+  clearMessage() {
+    set({ message: null });
   },
 
   markUnsaved() {

@@ -35,6 +35,14 @@ export const sketchPlaneSlice: Slice<SketchPlaneActions> = (set, get) => ({
     get().toast(SKETCH_PLANE_PROMPT);
   },
 
+  toggleOriginPlanes() {
+    set({ showOriginPlanes: !get().showOriginPlanes });
+  },
+
+  stopPlanePick() {
+    set({ pickingSketchPlane: false });
+  },
+
   setSketchTool(tool) {
     if (get().mode !== 'sketch') {
       get().beginSketchPlanePick(tool);

@@ -3,7 +3,38 @@
 import { SKETCH_HISTORY_LIMIT, record, stepBack, stepForward } from './history';
 import { sketchHooks } from './sketchHooks';
 import type { Slice } from './slice';
-import type { SketchActions } from './state';
+import type { SketchActions, StoreState } from './state';
+
+/** The working fields of an open sketch, reset. */
+const openFields = (id: string, sketch: StoreState['sketch'], tool: StoreState['sketchTool']): Partial<StoreState> => ({
+  mode: 'sketch',
+  editSketchId: id,
+  sketch,
+  skPast: [],
+  skFuture: [],
+  sketchTool: tool,
+  sketchSel: [],
+  dof: 0,
+  solveOk: true,
+  sketchPrompt: null,
+  pendingTool: null,
+  pickingSketchPlane: false,
+  showOriginPlanes: false,
+  selection: [],
+});
+
+/** The working fields with no sketch open. */
+const leaveFields = (): Partial<StoreState> => ({
+  mode: 'model',
+  editSketchId: null,
+  sketch: null,
+  skPast: [],
+  skFuture: [],
+  sketchTool: 'select',
+  sketchSel: [],
+  sketchPrompt: null,
+  pendingTool: null,
+});
 
 export const sketchSlice: Slice<SketchActions> = (set, get) => ({
   storeSketch(sketch, dof, solveOk, recordStep = true) {
@@ -23,6 +54,22 @@ export const sketchSlice: Slice<SketchActions> = (set, get) => ({
     if (!step) return null;
     set({ sketch: step.present, skPast: step.history.past, skFuture: step.history.future, sketchSel: [] });
     return step.present;
+  },
+
+  openSketchEdit(id, sketch, tool, also = {}) {
+    set({ ...openFields(id, sketch, tool), ...also });
+  },
+
+  leaveSketchEdit() {
+    set(leaveFields());
+  },
+
+  setSketchPrompt(sketchPrompt) {
+    set({ sketchPrompt });
+  },
+
+  dropSketchTool() {
+    set({ sketchTool: 'select' });
   },
 
   finishSketch() {

@@ -120,6 +120,8 @@ export interface DocumentActions {
   showAllBodies(): void;
   setMotion(motion: Motion | null): void;
   setSheet(patch: Partial<SheetStyle>): void;
+  /** the sheet-metal part shown folded or as its flat pattern */
+  toggleFlat(): void;
   setUnits(unit: LenUnit): void;
   setMaterial(name: string): void;
   setAppearance(body: number, id: string): void;
@@ -127,11 +129,52 @@ export interface DocumentActions {
   loadDocument(data: DocumentData, path: string | null): boolean;
   newDocument(): void;
   markSaved(path: string): void;
+  /** the document counts as saved (written under a name given apart from its path) */
+  markClean(): void;
+  /** the unit a new document starts with, which is no change to it */
+  setStartingUnits(unit: LenUnit): void;
+  /** the marker steps past the feature just inserted before it (nothing at the end) */
+  advanceMarker(): void;
+  /** the marker steps back over a feature removed before it (nothing at the end) */
+  retreatMarker(): void;
+  /**
+   * The part's newest step taken back without a redo: the list, history and marker as they were
+   * before it (a sketch started and left empty goes with the step that created it).
+   */
+  dropNewestStep(features: Feature[], past: Feature[][], marker: number | null): void;
+  /** the newest step stands for a further change too: the list replaced, relinked, with no new step */
+  amendNewestStep(features: Feature[]): void;
+  /** the feature list with its references followed onto a newer result: no undo step, unsaved */
+  followFeatures(features: Feature[]): void;
+  /** the looks moved from body indexes onto body keys: what the file meant, so no change */
+  moveLooks(appearances: Record<string, string>): void;
+  /** the hidden bodies moved onto the bodies that bear their keys now: no change to the document */
+  moveHiddenBodies(hidden: number[]): void;
+}
+
+/** What the assembly shows and edits through the design store (hostedSlice.ts). */
+export interface HostedActions {
+  /** the composed scene as the result; `appearances` when its looks changed */
+  showComposed(result: RebuildResult, appearances?: Record<string, string>): void;
+  /** another environment's document takes the store: its units, no part, saved */
+  holdDocument(units: LenUnit): void;
+  /** a part opened for editing in place, with its rebuild result, at rest and without history */
+  openPartInPlace(
+    part: Pick<DocumentFields, 'features' | 'appearances' | 'hiddenBodies' | 'marker' | 'material'> &
+      Partial<Pick<DocumentFields, 'sheet'>>,
+    result: RebuildResult | null,
+  ): void;
+  /** the part edited in place goes back: no features, no history, nothing running */
+  closePartInPlace(): void;
 }
 
 export interface ResultActions {
   setResult(result: RebuildResult | null, preview: boolean): void;
   setRebuilding(flag: boolean): void;
+  /** no result and no bodies shown */
+  clearResult(): void;
+  /** the bodies before the running command's draft, which it picks on (null: none) */
+  setBaseMeshes(meshes: BodyMesh[] | null): void;
 }
 
 export interface SketchActions {
@@ -145,6 +188,22 @@ export interface SketchActions {
    * the restored sketch (for the sketcher to solve), or null when there was no step to take.
    */
   stepSketch(back: boolean): SketchData | null;
+  /**
+   * The sketcher opens sketch `id` for editing with `tool` taken up: its history, selection and
+   * prompt start empty; `also` carries the marker past a sketch just inserted, or the solve state.
+   */
+  openSketchEdit(
+    id: string,
+    sketch: SketchData,
+    tool: SketchTool,
+    also?: { marker?: number | null; solveOk?: boolean },
+  ): void;
+  /** the sketcher leaves sketch mode: no sketch open, its tool and prompt put down */
+  leaveSketchEdit(): void;
+  /** what the open sketch's tool asks for next, shown on the tool card (null: nothing) */
+  setSketchPrompt(prompt: SketchPrompt | null): void;
+  /** the sketch tool is put down for Select, the sketch selection kept */
+  dropSketchTool(): void;
   /** writes the open sketch back into its feature and leaves sketch mode (the sketcher's) */
   finishSketch(): void;
   /** leaves sketch mode without writing the open sketch back (the sketcher's) */
@@ -163,6 +222,8 @@ export interface FeatureEditActions {
    */
   select(item: Sel, additive: boolean | 'add' | 'remove'): void;
   clearSelection(): void;
+  /** nothing selected: neither in the view nor in the browser or the timeline */
+  selectNothing(): void;
   /** the feature selected in the browser or the timeline, or none */
   selectFeature(id: string | null): void;
   /** removes a feature as one undo step; a marker behind it moves one back, a command editing it ends */
@@ -199,6 +260,19 @@ export interface CommandActions {
    * change goes into the command's draft history unless `record` is false. Nothing without a command.
    */
   updateDraft(patch: Partial<Feature>, record?: boolean): void;
+  /** a 3D sketch's draft replaced by its editor (solved), the draft before it kept for undo */
+  recordDraftStep(draft: Feature): void;
+  /** a 3D sketch's draft with a point deleted, recorded for undo, no point selected */
+  deleteDraftPoint(draft: Feature): void;
+  /** undo (`back`) or redo along the running command's draft history; nothing without a step */
+  stepCommandDraft(back: boolean): void;
+  /** the point of a 3D sketch's draft that its rows edit, or none */
+  selectDraftPoint(index: number | undefined): void;
+  /**
+   * The profile a command picked by itself at its start becomes the user's pick: the start no
+   * longer holds it, so the command no longer counts it as picked for the user.
+   */
+  claimAutoPick(): void;
   /** what the 3D view lets the user click next; nothing without a command */
   setPick(mode: PickMode): void;
   /** ends the command (or the choice of a sketch plane) without a commit */
@@ -212,8 +286,12 @@ export interface SketchPlaneActions {
    * `tool` is the sketch tool to take up once the sketch is open.
    */
   beginSketchPlanePick(tool?: SketchTool): void;
+  /** the choice of a sketch plane stops waiting, the planes shown and the prompt left to their owners */
+  stopPlanePick(): void;
   /** in a sketch, takes up the tool; outside one, first starts a sketch */
   setSketchTool(tool: SketchTool): void;
+  /** the origin planes shown or hidden */
+  toggleOriginPlanes(): void;
   setSketchSel(ids: string[]): void;
 }
 
@@ -241,15 +319,16 @@ export interface FileActions {
 
 export interface SessionActions {
   toast(text: string, level?: 'info' | 'error'): void;
+  /** the status bar's message goes */
+  clearMessage(): void;
   requestView(name: string): void;
   setEnv(env: Env): void;
   startMeasure(): void;
   addMeasurePoint(p: V3, label: string, normal?: V3): void;
-  /**
-   * Applies a change worked out outside the store: an action's patch, a step of the sketch
-   * session, a running command's draft recorded by its editor.
-   */
-  apply(patch: Partial<StoreState>): void;
+  /** the measurement ends */
+  endMeasure(): void;
+  /** a panel of the right-hand side takes over: the running command and measurement end */
+  showPanel(panel: SettingsFields['panel']): void;
   /**
    * The one rule for a change the design store does not hold (the meshes, the drawings): it
    * marks the document unsaved.
@@ -289,4 +368,5 @@ export interface StoreState
     SketchPlaneActions,
     FileActions,
     SessionActions,
-    SettingsActions {}
+    SettingsActions,
+    HostedActions {}

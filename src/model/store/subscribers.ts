@@ -27,7 +27,7 @@ export function installToastTimer(store: StoreApi<StoreState>, ms = TOAST_MS): (
     if (s.messageSeq === prev.messageSeq || !s.message) return;
     const text = s.message.text;
     setTimeout(() => {
-      if (store.getState().message?.text === text) store.setState({ message: null });
+      if (store.getState().message?.text === text) store.getState().clearMessage();
     }, ms);
   });
 }

@@ -22,19 +22,42 @@ export function dimLabelAnchor(s: SketchData, k: SkConstraint, wpp: number): V2 
   return isDimension(k) ? (dimDrawing(s, k, wpp)?.label ?? null) : null;
 }
 
+/** A label's box: its dimension, its centre and half its width and height, in sketch units. */
+interface LabelBox {
+  id: string;
+  at: V2;
+  halfW: number;
+  halfH: number;
+}
+
+/**
+ * The label boxes of a sketch as last seen, by zoom and unit: the pointer asks on every move, and
+ * working out each dimension's drawing then costs more than the rest of a hover.
+ */
+const boxesOf = new WeakMap<SketchData, { wpp: number; unit: LenUnit; boxes: LabelBox[] }>();
+
+function labelBoxes(s: SketchData, wpp: number, unit: LenUnit): LabelBox[] {
+  const was = boxesOf.get(s);
+  if (was && was.wpp === wpp && was.unit === unit) return was.boxes;
+  const boxes: LabelBox[] = [];
+  for (const k of s.constraints) {
+    if (!isDimension(k)) continue;
+    const at = dimLabelAnchor(s, k, wpp);
+    if (!at) continue;
+    const halfW = ((dimLabelText(s, k, unit).length * CHAR_PX + PAD_PX) / 2 + SLACK_PX) * wpp;
+    boxes.push({ id: k.id, at, halfW, halfH: (HEIGHT_PX / 2 + SLACK_PX) * wpp });
+  }
+  boxesOf.set(s, { wpp, unit, boxes });
+  return boxes;
+}
+
 /**
  * The dimension whose label lies under `p` (sketch coordinates) seen at `wpp` sketch units per
  * pixel, or null. Where labels overlap, the one drawn last (on top) wins.
  */
 export function dimLabelAt(s: SketchData, p: V2, wpp: number, unit: LenUnit): string | null {
   let found: string | null = null;
-  for (const k of s.constraints) {
-    if (!isDimension(k)) continue;
-    const at = dimLabelAnchor(s, k, wpp);
-    if (!at) continue;
-    const halfW = ((dimLabelText(s, k, unit).length * CHAR_PX + PAD_PX) / 2 + SLACK_PX) * wpp;
-    const halfH = (HEIGHT_PX / 2 + SLACK_PX) * wpp;
-    if (Math.abs(p[0] - at[0]) <= halfW && Math.abs(p[1] - at[1]) <= halfH) found = k.id;
-  }
+  for (const b of labelBoxes(s, wpp, unit))
+    if (Math.abs(p[0] - b.at[0]) <= b.halfW && Math.abs(p[1] - b.at[1]) <= b.halfH) found = b.id;
   return found;
 }

@@ -727,13 +727,13 @@ export class SketchEditor {
     if (st().mode !== 'sketch') return;
     const next = this.core.prompt();
     const now = st().sketchPrompt;
-    if (JSON.stringify(next) !== JSON.stringify(now)) st().apply({ sketchPrompt: next });
+    if (JSON.stringify(next) !== JSON.stringify(now)) st().setSketchPrompt(next);
   }
 
   dispose(): void {
     if (this.disposed) return;
     this.disposed = true;
-    if (st().sketchPrompt) st().apply({ sketchPrompt: null });
+    if (st().sketchPrompt) st().setSketchPrompt(null);
     this.unsubscribe();
     this.stopFrames();
     this.core.model?.hover(null);

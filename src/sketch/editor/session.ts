@@ -4,7 +4,6 @@
 // most one step of the part's history; a sketch started in this edit that ends empty goes away
 // together with the step that created it, and no other step is ever dropped.
 import { newId, nextName } from '../../model/ids';
-import { relink } from '../../model/relink';
 import { useStore, type StoreState } from '../../model/store';
 import type { Attach, Feature, PlaneDef, RegionOut, SketchData, SketchFeature } from '../../model/types';
 import { emptySketch } from '../../model/types';
@@ -23,44 +22,9 @@ interface OpenEdit {
 let open: OpenEdit | null = null;
 
 const get = (): StoreState => useStore.getState();
-const set = (patch: Partial<StoreState>): void => useStore.getState().apply(patch);
 
 const sketchOf = (id: string | null): SketchFeature | undefined =>
   get().features.find((f): f is SketchFeature => f.id === id && f.type === 'sketch');
-
-/** The working fields of an open sketch, reset. */
-function openFields(id: string, sketch: SketchData, tool: StoreState['sketchTool']): Partial<StoreState> {
-  return {
-    mode: 'sketch',
-    editSketchId: id,
-    sketch,
-    skPast: [],
-    skFuture: [],
-    sketchTool: tool,
-    sketchSel: [],
-    dof: 0,
-    solveOk: true,
-    sketchPrompt: null,
-    pendingTool: null,
-    pickingSketchPlane: false,
-    showOriginPlanes: false,
-    selection: [],
-  };
-}
-
-function leaveFields(): Partial<StoreState> {
-  return {
-    mode: 'model',
-    editSketchId: null,
-    sketch: null,
-    skPast: [],
-    skFuture: [],
-    sketchTool: 'select',
-    sketchSel: [],
-    sketchPrompt: null,
-    pendingTool: null,
-  };
-}
 
 /** Starts a new sketch on `plane`: one step of the part's history, inserted at the marker. */
 export function startSketch(plane: PlaneDef, on: { onPlane?: string; attach?: Attach } = {}): void {
@@ -82,7 +46,7 @@ export function startSketch(plane: PlaneDef, on: { onPlane?: string; attach?: At
   const created = { features: s.features, past: s.past, marker: s.marker };
   s.commit(features);
   const tool = s.pendingTool ?? 'line';
-  set({ ...openFields(feature.id, feature.sketch, tool), marker: s.marker === null ? null : at + 1 });
+  get().openSketchEdit(feature.id, feature.sketch, tool, { marker: s.marker === null ? null : at + 1 });
   open = { id: feature.id, stored: JSON.stringify(feature.sketch), created };
   get().requestView('sketch');
 }
@@ -96,7 +60,7 @@ export function editSketch(id: string): void {
   const f = sketchOf(id);
   if (!f) return;
   const solveOk = get().solveOk;
-  set({ ...openFields(id, f.sketch, 'select'), solveOk });
+  get().openSketchEdit(id, f.sketch, 'select', { solveOk });
   open = { id, stored: JSON.stringify(f.sketch), created: null };
   setSketch(f.sketch);
   get().requestView('sketch');
@@ -122,7 +86,7 @@ export function stepOpenSketch(back: boolean): void {
   const restored = get().stepSketch(back);
   if (!restored) return;
   const r = solve(restored);
-  set({ sketch: r.ok ? r.sketch : restored, dof: r.dof, solveOk: r.ok });
+  get().storeSketch(r.ok ? r.sketch : restored, r.dof, r.ok, false);
 }
 
 /** The feature with `sketch` solved and its curves and closed profiles derived from it. */
@@ -167,12 +131,12 @@ function dropCreated(edit: OpenEdit): void {
   const s = get();
   const c = edit.created!;
   if (s.past.length === c.past.length + 1 && s.past[s.past.length - 1] === c.features) {
-    set({ features: c.features, past: c.past, marker: c.marker });
+    s.dropNewestStep(c.features, c.past, c.marker);
   } else {
     const at = s.features.findIndex((f) => f.id === edit.id);
-    const marker = s.marker !== null && at >= 0 && at < s.marker ? s.marker - 1 : s.marker;
+    const before = s.marker !== null && at >= 0 && at < s.marker;
     s.commit(s.features.filter((f) => f.id !== edit.id));
-    set({ marker });
+    if (before) get().retreatMarker();
   }
 }
 
@@ -183,13 +147,13 @@ export function finishSketch(): void {
   open = null;
   const feature = sketchOf(s.editSketchId);
   if (!s.sketch || !feature || !edit || edit.id !== feature.id) {
-    set(leaveFields());
+    get().leaveSketchEdit();
     return;
   }
   const drawn = s.sketch;
   if (!drawn.entities.length && edit.created) {
     dropCreated(edit);
-    set(leaveFields());
+    get().leaveSketchEdit();
     return;
   }
   let next: SketchFeature;
@@ -206,11 +170,11 @@ export function finishSketch(): void {
   const unchanged = JSON.stringify(next.sketch) === edit.stored && JSON.stringify(drawn) === edit.stored;
   if (edit.created) {
     // the creating step stands for the whole edit
-    set({ features: relink(features), dirty: true, future: [] });
+    s.amendNewestStep(features);
   } else if (!unchanged || failure) {
     s.commit(features);
   }
-  set(leaveFields());
+  get().leaveSketchEdit();
   if (failure) {
     get().toast(`${feature.name}: could not find the closed profiles (${failure})`, 'error');
     return;
@@ -227,7 +191,7 @@ export function cancelSketch(): void {
     const f = sketchOf(edit.id);
     if (f && !f.sketch.entities.length) dropCreated(edit);
   }
-  set(leaveFields());
+  get().leaveSketchEdit();
 }
 
 /** The sketch that the open edit started, if any (for tests and the status card). */

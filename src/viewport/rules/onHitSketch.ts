@@ -50,7 +50,7 @@ export function onRegion(c: RuleCtx, hit: Hit, mod: Modifier): void {
     sameList(start.regions as number[], draft.regions);
   if (autoPicked) {
     // the command picked the only profile by itself: this click confirms it as the user's
-    useStore.getState().apply({ command: { ...c.cmd, start: { ...start, regions: [] } as Feature } });
+    useStore.getState().claimAutoPick();
     return;
   }
   c.update({ regions: pickOne(draft.regions, region, mod) });

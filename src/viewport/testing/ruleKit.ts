@@ -123,7 +123,7 @@ export function fakeHost(scene = new FakeScene()) {
 
 /** Runs a command with this draft (as its start record too, unless given). */
 export function runCommand(draft: Feature, pick: Command['pick'], extra: Partial<Command> = {}): void {
-  useStore.getState().apply({ command: { kind: draft.type as Command['kind'], draft, pick, start: draft, ...extra } });
+  useStore.setState({ command: { kind: draft.type as Command['kind'], draft, pick, start: draft, ...extra } });
 }
 
 export const draftOf = () => useStore.getState().command!.draft;

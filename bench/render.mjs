@@ -29,7 +29,7 @@ try {
       const THREE = await import('/e2e/pageThree.mjs');
       const { Studio } = await import('/src/render/Studio.ts');
       const { studioLayout } = await import('/src/render/studioLayout.ts');
-      const { STYLES } = await import('/src/render/studioStyles.ts');
+      const { STYLES } = await import('/src/appearance/lighting.ts');
       const { WebGLPathTracer, GradientEquirectTexture, MeshBVH, SAH } = await import('/bench/renderPage.mjs');
       const settle = () => new Promise((done) => setTimeout(done, 0));
       const canvasRenderer = (x) => {

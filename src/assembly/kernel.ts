@@ -6,7 +6,7 @@ import { hasKernel, kernelDoc } from '../kernel/api';
 import { invoke } from '../kernel/bridge';
 import { save } from '../kernel/dialogs';
 import { useStore } from '../model/store';
-import { appearance, bodyLook } from '../render/appearances';
+import { appearance, bodyLook } from '../appearance/appearances';
 import { componentMeshes } from './partMeshes';
 import { featuresOf } from './refresh';
 import { setSelection, setTool, useAsm } from './state';

@@ -6,7 +6,7 @@ import { rebuild, emptyMesh } from '../kernel/api';
 import type { BodyInfo, BodyMesh, RebuildResult } from '../model/report';
 import { activeFeatures, useStore } from '../model/store';
 import type { Feature } from '../model/types';
-import { bodyLook } from '../render/appearances';
+import { bodyLook } from '../appearance/appearances';
 import { drawOverlay } from './hooks';
 import { componentMeshes } from './partMeshes';
 import { nearestRigid } from './rigid';

@@ -6,7 +6,6 @@
 // a message clears itself 4 s after it shows, which a busy machine can outlast before a test reads it.
 import { useStore } from '../model/store';
 import type { Message } from '../model/session';
-import type { RendererMemory } from '../render/install';
 import { exportModel, rebuild } from './api';
 import { hasKernel, invoke, servedByBrowserFrontEnd } from './bridge';
 
@@ -44,6 +43,13 @@ export interface ViewCamera {
   up: number[];
   distance: number;
   zoom: number;
+}
+
+/** What a renderer holds: geometries and textures uploaded, shader programs compiled. */
+export interface RendererMemory {
+  geometries: number;
+  textures: number;
+  programs: number;
 }
 
 /** The most messages kept, the oldest let go first; marks count every message, kept or let go. */

@@ -12,7 +12,7 @@
 import type { RebuildResult } from '../model/report';
 import { effectiveFeatures, PICK_ON_BASE, useStore, type StoreState } from '../model/store';
 import type { Feature } from '../model/types';
-import { migrateLooks } from '../render/appearances';
+import { migrateLooks } from '../appearance/appearances';
 import { rebuild as serviceRebuild, type RebuildCall } from './api';
 import { followFeatures, followHiddenBodies, RebuildMessages } from './rebuilderFollow';
 import { baseRequestKey, requestKey } from './rebuilderKey';

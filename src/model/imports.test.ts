@@ -1,7 +1,8 @@
 // Guards the layering of the workbench by reading its sources: the data model imports neither the
 // kernel client nor React, no file of model, kernel or sketch reaches itself again through its
-// imports, no two top folders of src import each other, and the shared widgets import nothing of
-// the workbench but the data model. Type-only imports count too: a loop of types is a loop a later
+// imports, no two top folders of src import each other, the shared widgets and the appearance
+// tables import nothing of the workbench but the data model, and the 3D view reaches no environment
+// (the render studio hands itself to the view from above). Type-only imports count too: a loop of types is a loop a later
 // value import closes without anyone noticing.
 import { describe, expect, it } from 'vitest';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
@@ -227,7 +228,18 @@ describe('the top folders of src', () => {
 
   it('resolves every import, and covers every top folder', () => {
     expect(unresolved).toEqual([]);
-    expect(folders).toEqual(expect.arrayContaining(['model', 'widgets', 'components', 'assembly', 'boot']));
+    expect(folders).toEqual(
+      expect.arrayContaining([
+        'model',
+        'widgets',
+        'appearance',
+        'viewport',
+        'render',
+        'components',
+        'assembly',
+        'boot',
+      ]),
+    );
     expect(folderPairs(workbench).get('components → widgets')).toBeDefined();
   });
 
@@ -251,5 +263,24 @@ describe('the top folders of src', () => {
       names.filter((n) => !/^(react|react-dom)(\/|$)|^vitest$/.test(n)).map((n) => `${file} → ${n}`),
     );
     expect([...reached, ...packages]).toEqual([]);
+  });
+
+  it('keeps the appearance tables on the data model and three.js alone: the studio and the view sit above them', () => {
+    const { edges, bare } = importGraph(all.filter((f) => f.startsWith(join(SRC, 'appearance') + sep)));
+    const reached = [...folderPairs(edges)].filter(([pair]) => !pair.endsWith('→ model')).map(([, at]) => at);
+    const packages = [...bare].flatMap(([file, names]) =>
+      names.filter((n) => !/^three(\/|$)|^vitest$/.test(n)).map((n) => `${file} → ${n}`),
+    );
+    expect(edges.size).toBeGreaterThan(0);
+    expect([...reached, ...packages]).toEqual([]);
+  });
+
+  it('keeps the 3D view below every environment: it reaches only the data model, the widgets and the appearance tables', () => {
+    const below = new Set(['model', 'widgets', 'appearance']);
+    const reached = [...folderPairs(workbench)]
+      .filter(([pair]) => pair.startsWith('viewport → ') && !below.has(pair.slice('viewport → '.length)))
+      .map(([, at]) => at);
+    expect(folderPairs(workbench).get('viewport → appearance')).toBeDefined();
+    expect(reached).toEqual([]);
   });
 });

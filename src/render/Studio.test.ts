@@ -5,11 +5,12 @@
 import * as THREE from 'three';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { DEFAULT_RENDER, type RenderSettings } from '../model/options';
-import { APPEARANCES } from './appearances';
+import { APPEARANCES } from '../appearance/appearances';
 import { StudioHandOver } from './handOver';
+import { studioFloorGeometry } from './studioFloor';
 import { Studio } from './Studio';
 import { studioMaterial } from './studioMaterials';
-import { STYLES } from './studioStyles';
+import { STYLES } from '../appearance/lighting';
 import { ScriptedTracer, StubRenderer } from './testing/studioStubs';
 
 const camera = new THREE.PerspectiveCamera();
@@ -94,6 +95,27 @@ describe('restarting', () => {
     expect(handOver.frame(new THREE.OrthographicCamera())).toBe(true);
     // the new camera's first tile is all there is
     expect([tracer.log.slice(-2), tracer.samples]).toEqual([['setCamera', 'renderSample'], 0.25]);
+  });
+
+  it('traces an orthographic view through a copy with its rays starting at the studio, which follows the view', () => {
+    const ortho = new THREE.OrthographicCamera(-20, 20, 12, -12, -100000, 100000);
+    ortho.position.set(600, 500, 700);
+    ortho.lookAt(5, 5, 5);
+    ortho.updateMatrixWorld();
+    handOver.frame(ortho);
+    const traced = tracer.camera as THREE.OrthographicCamera;
+    const start = () => new THREE.Vector3(0, 0, -1).unproject(traced).distanceTo(new THREE.Vector3(5, 5, 5));
+    const s = Math.hypot(10, 10, 10);
+    expect([traced === ortho, traced.isOrthographicCamera]).toEqual([false, true]);
+    expect(start()).toBeLessThan(7 * s);
+    ortho.position.set(-600, 300, 700);
+    ortho.lookAt(5, 5, 5);
+    ortho.updateMatrixWorld();
+    handOver.cameraChanged();
+    const p = new THREE.Vector3(8, 2, 3);
+    expect([tracer.log.at(-1), tracer.camera]).toEqual(['updateCamera', traced]);
+    expect(p.clone().project(traced).x).toBeCloseTo(p.clone().project(ortho).x, 9);
+    expect(start()).toBeLessThan(7 * s);
   });
 });
 
@@ -190,10 +212,11 @@ describe('layout', () => {
     }
   });
 
-  it('lays the floor flat, a disc of 96 segments', () => {
+  it('lays the floor flat, the ringed disc', () => {
     const studio = new Studio(renderer.asRenderer(), () => tracer);
     const up = new THREE.Vector3(0, 0, 1).applyQuaternion(studio.floor.quaternion);
-    expect([c(up), studio.floor.geometry.parameters.segments]).toEqual([[0, 1, 0], 96]);
+    const count = (g: THREE.BufferGeometry) => [g.getAttribute('position').count, g.index?.count];
+    expect([c(up), count(studio.floor.geometry)]).toEqual([[0, 1, 0], count(studioFloorGeometry())]);
   });
 });
 

@@ -9,10 +9,12 @@ import { GradientEquirectTexture, WebGLPathTracer } from 'three-gpu-pathtracer';
 import { RectAreaLightUniformsLib } from 'three/examples/jsm/lights/RectAreaLightUniformsLib.js';
 import type { RenderSettings } from '../model/options';
 import type { V3 } from '../model/types';
+import { studioFloorGeometry } from './studioFloor';
 import { disposeStudioGeometry, studioGeometry } from './studioGeometry';
 import { studioLayout, type Box3Like } from './studioLayout';
 import { studioMaterial } from './studioMaterials';
-import { STYLES } from './studioStyles';
+import { TraceCamera } from './traceCamera';
+import { STYLES } from '../appearance/lighting';
 
 /** What the studio uses of the path tracer; the tests script one. */
 export interface StudioTracer {
@@ -47,7 +49,8 @@ export type BodyLooks = ReadonlyMap<number, string> | Readonly<Record<number, st
  * lighting change (painting it, the tracer's sampling tables).
  */
 const SKY_SIZE = 64;
-const FLOOR_SEGMENTS = 96;
+/** How far the sphere the tracer's camera frames reaches past the floor's rim, as a share of its radius. */
+const BOUNDS_MARGIN = 0.1;
 
 function lookOf(looks: BodyLooks, index: number): string | undefined {
   return looks instanceof Map ? looks.get(index) : (looks as Readonly<Record<number, string>>)[index];
@@ -149,7 +152,7 @@ function makeTracer(renderer: THREE.WebGLRenderer): StudioTracer {
 export class Studio {
   readonly scene = new THREE.Scene();
   /** the floor disc, a unit disc scaled to the layout's radius */
-  readonly floor: THREE.Mesh<THREE.CircleGeometry, THREE.MeshStandardMaterial>;
+  readonly floor: THREE.Mesh<THREE.BufferGeometry, THREE.MeshStandardMaterial>;
   readonly keyLight = new THREE.RectAreaLight(0xffffff, 1, 1, 1);
   readonly fillLight = new THREE.RectAreaLight(0xffffff, 1, 1, 1);
   private readonly sky: GradientEquirectTexture;
@@ -161,8 +164,12 @@ export class Studio {
   private settings: RenderSettings | null = null;
   /** the lighting the sky was last painted for */
   private skyLighting: RenderSettings['lighting'] | null = null;
-  /** the camera the tracer has, and whether it has the scene as it is now */
+  /** the view's camera the tracer follows, and whether it has the scene as it is now */
   private tracedCamera: THREE.Camera | null = null;
+  /** what the tracer traces the view's camera through */
+  private readonly traceCamera = new TraceCamera();
+  /** a sphere round everything in the studio: floor, bodies and lights */
+  private readonly bounds = new THREE.Sphere();
   private sceneCurrent = false;
   private disposed = false;
 
@@ -175,7 +182,7 @@ export class Studio {
     this.sky = sky?.texture ?? new GradientEquirectTexture(SKY_SIZE);
     this.skyLighting = sky?.lighting ?? null;
     this.floor = new THREE.Mesh(
-      new THREE.CircleGeometry(1, FLOOR_SEGMENTS),
+      studioFloorGeometry(),
       new THREE.MeshStandardMaterial({ color: 0x777777, roughness: 0.55 }),
     );
     this.floor.rotation.x = -Math.PI / 2;
@@ -319,8 +326,12 @@ export class Studio {
 
   /** The camera moved: the tracer follows it and starts again. */
   cameraChanged(): void {
-    if (this.tracedCamera) this.tracer.updateCamera();
-    else this.restart();
+    if (!this.tracedCamera) {
+      this.restart();
+      return;
+    }
+    this.traceCamera.follow(this.tracedCamera, this.bounds);
+    this.tracer.updateCamera();
   }
 
   /** Whole samples traced so far. */
@@ -358,11 +369,11 @@ export class Studio {
   private handTracer(camera: THREE.Camera): void {
     if (!this.sceneCurrent) {
       this.scene.updateMatrixWorld(true);
-      this.tracer.setScene(this.scene, camera);
+      this.tracer.setScene(this.scene, this.traceCamera.follow(camera, this.bounds));
       this.sceneCurrent = true;
       this.tracedCamera = camera;
     } else if (camera !== this.tracedCamera) {
-      this.tracer.setCamera(camera);
+      this.tracer.setCamera(this.traceCamera.follow(camera, this.bounds));
       this.tracedCamera = camera;
     }
   }
@@ -371,6 +382,7 @@ export class Studio {
     const l = studioLayout(box);
     this.floor.position.set(...l.floor.at);
     this.floor.scale.setScalar(l.floor.radius);
+    this.bounds.set(new THREE.Vector3(...l.center), l.floor.radius * (1 + BOUNDS_MARGIN));
     const center = new THREE.Vector3(...l.center);
     for (const [light, spot] of [
       [this.keyLight, l.key],

@@ -5,6 +5,7 @@
 // and puts the renderer back as the modelling view draws with it.
 import * as THREE from 'three';
 import type { RenderSettings } from '../model/options';
+import type { FrameTaker } from '../viewport/frameTaker';
 import { Studio, type BodyLooks, type TracerFactory } from './Studio';
 
 /** How far the studio's picture has come. */
@@ -15,7 +16,7 @@ export interface StudioProgress {
   lost?: boolean;
 }
 
-export class StudioHandOver {
+export class StudioHandOver implements FrameTaker {
   private studio: Studio | null = null;
   private meshes: readonly THREE.Mesh[] = [];
   private looks: BodyLooks = {};

@@ -1,74 +1,75 @@
-// The render studio's registration. It keeps no state the store does not: its scene layer hands
-// the 3D view to the studio while the environment is "render" (and back when it is left) and
-// passes each change of the render settings on. The view it was given also answers the picture
-// the file operations save and the progress the view shows. The studio takes no key of its own:
-// Escape and the Render tab's shortcuts are the action registry's render scope.
+// The render studio's registration. It keeps no state the store does not: its scene layer makes
+// the studio's hand-over on the 3D view's renderer and hands it the view's frames, which it draws
+// while the environment is "render"; each change of the render settings is passed on. The view it
+// was given also answers the picture the file operations save, and the hand-over the progress the
+// view shows. The studio takes no key of its own: Escape and the Render tab's shortcuts are the
+// action registry's render scope.
+import type * as THREE from 'three';
+import type { RendererMemory } from '../kernel/automation';
 import type { Environment } from '../model/environment';
-import type { RenderSettings } from '../model/options';
 import { useStore, type StoreState } from '../model/store';
-import type { StudioProgress } from './handOver';
-
-/** What a renderer holds: geometries and textures uploaded, shader programs compiled. */
-export interface RendererMemory {
-  geometries: number;
-  textures: number;
-  programs: number;
-}
+import type { FrameTaker } from '../viewport/frameTaker';
+import { StudioHandOver, type StudioProgress } from './handOver';
 
 /** What the studio needs of the 3D view. */
 export interface StudioView {
-  enterStudio(settings: RenderSettings): void;
-  updateStudio(settings: RenderSettings): void;
-  exitStudio(): void;
+  readonly renderer: THREE.WebGLRenderer;
+  /** asks for a frame */
+  request(): void;
+  /** hands the view's frames to `taker` while it is open; gives back what takes them back */
+  handFramesTo(taker: FrameTaker): () => void;
   /** draws now and answers the frame as a PNG data URL */
   capture(): string;
-  studioProgress(): StudioProgress | null;
   /** what the view's renderer holds, to see that the studio leaves nothing behind */
   rendererMemory(): RendererMemory;
 }
 
-/** The live 3D view, while one exists. */
-let liveView: StudioView | null = null;
+/** The live 3D view and the studio's hand-over on it, while one exists. */
+let live: { view: StudioView; handOver: StudioHandOver } | null = null;
 
 const inStudio = (s: StoreState) => s.env === 'render';
 
 /** Follows the store: the view's frames go to the studio while the environment is "render". */
 function followStudio(view: StudioView): () => void {
-  liveView = view;
+  const handOver = new StudioHandOver(view.renderer, () => view.request());
+  const giveBack = view.handFramesTo(handOver);
+  const mine = { view, handOver };
+  live = mine;
   let open = false;
   const sync = (s: StoreState, prev: StoreState | null) => {
     if (inStudio(s) && !open) {
       open = true;
-      view.enterStudio(s.render);
+      handOver.enter(s.render);
     } else if (!inStudio(s) && open) {
       open = false;
-      view.exitStudio();
+      handOver.exit();
     } else if (open && prev && s.render !== prev.render) {
-      view.updateStudio(s.render);
+      handOver.update(s.render);
     }
   };
   sync(useStore.getState(), null);
   const unsubscribe = useStore.subscribe(sync);
   return () => {
     unsubscribe();
-    if (open) view.exitStudio();
-    if (liveView === view) liveView = null;
+    giveBack();
+    handOver.dispose();
+    if (live === mine) live = null;
   };
 }
 
 /** The 3D view's picture as a PNG data URL, drawn and read at once; none without a live view. */
 export function viewPicture(): string | null {
-  return liveView ? liveView.capture() : null;
+  return live ? live.view.capture() : null;
 }
 
 /** The studio's samples against those asked for; none outside the studio. */
 export function studioProgress(): StudioProgress | null {
-  return liveView?.studioProgress() ?? null;
+  return live?.handOver.progress() ?? null;
 }
 
 /** What the live view's renderer holds; none without a view. */
 export function viewMemory(): RendererMemory | null {
-  return liveView?.rendererMemory() ?? null;
+  return live?.view.rendererMemory() ?? null;
 }
 
 export const renderEnvironment: Environment<StudioView> = {

@@ -4,8 +4,8 @@
 // drawn here, so nothing is pushed back in depth; and only front faces count, as the bodies are
 // closed solids.
 import { FrontSide, type MeshPhysicalMaterial } from 'three';
-import { appearance } from './appearances';
-import { makeMaterial } from './materials';
+import { appearance } from '../appearance/appearances';
+import { makeMaterial } from '../appearance/materials';
 
 /** How rough a clear-coated preset may be once its coat is taken off. */
 const COATED_ROUGHNESS = 0.18;

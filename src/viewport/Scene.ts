@@ -3,10 +3,9 @@
 // chosen visual style. It draws only when a frame is asked for; every change asks for one.
 import * as THREE from 'three';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
-import type { RenderSettings, ViewSettings, VisualStyle } from '../model/options';
+import type { ViewSettings, VisualStyle } from '../model/options';
 import type { BodyMesh } from '../model/report';
 import type { PlaneDef } from '../model/types';
-import { StudioHandOver, type StudioProgress } from '../render/handOver';
 import { disposeBodyObj, makeBodyObj, updateBodyObjs, type BodyObj } from './scene/bodies';
 import { SceneEnvironment } from './scene/environment';
 import { CameraRig, type CameraPose } from './scene/camera';
@@ -36,6 +35,7 @@ import type {
   SketchInput,
   WorkPlaneInput,
 } from './scene/inputs';
+import type { FrameTaker } from './frameTaker';
 import { BodyLooks } from './scene/looks';
 import { applyPalette, C, paletteRevision, userGridColors } from './scene/palette';
 import { buildOriginPlanes, buildWorkPlanes, hoverPlanes } from './scene/planes';
@@ -171,10 +171,10 @@ export class Scene {
   private sketchGridKey = '';
   private hoveredPlane: string | null = null;
   private readonly renderListeners = new Set<() => void>();
-  /** the render studio, which takes the frames while it is open */
-  private readonly studio: StudioHandOver;
-  /** the appearances the studio last had, to tell a real change */
-  private studioLooksKey = '';
+  /** what takes the frames while it is open (the render studio), once one is handed over */
+  private frameTaker: FrameTaker | null = null;
+  /** the appearances the frame taker last had, to tell a real change */
+  private takerLooksKey = '';
 
   constructor(host: HTMLElement) {
     this.host = host;
@@ -186,7 +186,6 @@ export class Scene {
     this.renderer.toneMappingExposure = 1;
     this.renderer.domElement.className = 'viewport-canvas';
     host.appendChild(this.renderer.domElement);
-    this.studio = new StudioHandOver(this.renderer, () => this.request());
 
     // made for the first frame that shows a lit body, not ahead of it: in a software renderer
     // making it holds the page for seconds, which right after start-up falls on the user's first
@@ -241,7 +240,7 @@ export class Scene {
       if (this.disposed) return;
       this.loop = requestAnimationFrame(tick);
       if (this.rig.step()) this.cameraChanged();
-      if (this.wanted || this.studio.refining) this.draw();
+      if (this.wanted || this.frameTaker?.refining) this.draw();
     };
     this.loop = requestAnimationFrame(tick);
   }
@@ -267,14 +266,14 @@ export class Scene {
     this.renderer.setSize(w, h, false);
     this.rig.setAspect(w / h);
     this.lineMats.setResolution(w, h);
-    this.studio.resized();
+    this.frameTaker?.resized();
     this.request();
   }
 
   dispose(): void {
     this.disposed = true;
     cancelAnimationFrame(this.loop);
-    this.studio.dispose();
+    this.frameTaker = null;
     for (const off of this.unlisten) off();
     this.controls.dispose();
     this.picker?.dispose();
@@ -298,40 +297,38 @@ export class Scene {
 
   /**
    * Draws now and answers the frame as a PNG data URL, read in the same task as the drawing (the
-   * canvas keeps no picture past its frame). The studio shows its picture as it stands: the
-   * capture neither traces further nor starts it again.
+   * canvas keeps no picture past its frame). What took the frames (the render studio) shows its
+   * picture as it stands: the capture neither traces further nor starts it again.
    */
   capture(): string {
-    if (this.studio.open) {
+    if (this.frameTaker?.open) {
       this.wanted = false;
       this.rig.camera.updateMatrixWorld();
-      this.studio.still(this.rig.camera);
+      this.frameTaker.still(this.rig.camera);
     } else {
       this.draw();
     }
     return this.renderer.domElement.toDataURL('image/png');
   }
 
-  // ---- render studio ----
+  // ---- frames taken by another drawing ----
 
-  /** Hands the frames to the render studio with the render settings. */
-  enterStudio(settings: RenderSettings): void {
-    this.studio.enter(settings);
-  }
-
-  /** New render settings for the open studio. */
-  updateStudio(settings: RenderSettings): void {
-    this.studio.update(settings);
-  }
-
-  /** Takes the frames back from the studio and frees it. */
-  exitStudio(): void {
-    this.studio.exit();
-  }
-
-  /** The studio's samples so far against those asked for; none while it is closed. */
-  studioProgress(): StudioProgress | null {
-    return this.studio.progress();
+  /**
+   * Hands the view's frames to `taker` while it is open (the render studio), with the bodies as
+   * they are now; gives back what takes them back. One taker at a time: a new one replaces the last.
+   */
+  handFramesTo(taker: FrameTaker): () => void {
+    this.frameTaker = taker;
+    this.takerLooksKey = this.looksKey();
+    taker.setBodies(
+      this.bodies.map((b) => b.mesh),
+      this.appearanceIds,
+    );
+    return () => {
+      if (this.frameTaker !== taker) return;
+      this.frameTaker = null;
+      this.request();
+    };
   }
 
   /** Geometries and textures the renderer holds and the shader programs it compiled. */
@@ -506,7 +503,7 @@ export class Scene {
       return b;
     };
     this.bodies = updateBodyObjs(this.bodies, meshes, make, (b) => this.dropBody(b));
-    this.studio.setBodies(
+    this.frameTaker?.setBodies(
       this.bodies.map((b) => b.mesh),
       this.appearanceIds,
     );
@@ -588,15 +585,20 @@ export class Scene {
     this.appearanceIds = new Map(
       ids instanceof Map ? ids : Object.entries(ids).map(([k, v]): [number, string] => [Number(k), v]),
     );
-    const key = JSON.stringify([...this.appearanceIds].sort((a, b) => a[0] - b[0]));
-    if (key !== this.studioLooksKey) {
-      this.studioLooksKey = key;
-      this.studio.setBodies(
+    const key = this.looksKey();
+    if (key !== this.takerLooksKey) {
+      this.takerLooksKey = key;
+      this.frameTaker?.setBodies(
         this.bodies.map((b) => b.mesh),
         this.appearanceIds,
       );
     }
     this.applyStyle();
+  }
+
+  /** The appearance map as a key that changes only with its content. */
+  private looksKey(): string {
+    return JSON.stringify([...this.appearanceIds].sort((a, b) => a[0] - b[0]));
   }
 
   /** Solids drawn see-through (while profiles are picked). */
@@ -1003,7 +1005,7 @@ export class Scene {
 
   private cameraChanged(): void {
     this.request();
-    this.studio.cameraChanged();
+    this.frameTaker?.cameraChanged();
     this.onCamera?.();
   }
 
@@ -1102,8 +1104,8 @@ export class Scene {
     const wpp = this.worldPerPixel();
     sizeLabels(this.groundLabels, wpp);
     sizeLabels(this.sketchGridLabels, wpp);
-    if (this.studio.open) {
-      this.studio.frame(cam);
+    if (this.frameTaker?.open) {
+      this.frameTaker.frame(cam);
       this.onRender?.();
       return;
     }

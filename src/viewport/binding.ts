@@ -38,7 +38,7 @@ import {
 } from '../model/store/selectors';
 import { followSystemTheme, systemPrefersLight } from '../model/systemTheme';
 import type { V3 } from '../model/types';
-import { bodyLook } from '../render/appearances';
+import { bodyLook } from '../appearance/appearances';
 import { clearOverlays, openViewMenu, setOverlay, viewOverlays, type ViewOverlayState } from './overlays';
 import { arrowTip, clickPick, gizmoAt, normalLookup, onHit, valueArrow, wantFor, type ValueArrow } from './rules';
 import { Scene } from './Scene';

@@ -4,7 +4,7 @@
 import { DEFAULT_MATERIAL, MATERIALS, density } from '../../model/materials';
 import { useStore } from '../../model/store';
 import { fmtVolume } from '../../model/units';
-import { APPEARANCES, bodyLook } from '../../render/appearances';
+import { APPEARANCES, bodyLook } from '../../appearance/appearances';
 import {
   breakLink,
   copyOccurrence,

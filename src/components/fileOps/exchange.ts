@@ -6,7 +6,7 @@ import { asmTop } from '../../assembly/store';
 import { exportModel, type ExportFormat } from '../../kernel/api';
 import { open, save, type FileFilter } from '../../kernel/dialogs';
 import { useStore } from '../../model/store';
-import { appearance, bodyLook } from '../../render/appearances';
+import { appearance, bodyLook } from '../../appearance/appearances';
 import { commandError, desktopCheck, fileName } from './desktop';
 import { convertInventor, isInventorPath } from './inventor';
 

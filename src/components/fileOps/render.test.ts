@@ -6,17 +6,17 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { renderEnvironment, type StudioView } from '../../render/install';
+import { StubRenderer } from '../../render/testing/studioStubs';
 import { scriptedBridge, type ScriptedBridge } from '../testing/scriptedBridge';
 import { NO_PICTURE, NO_VIEW, saveRender } from './render';
 
 const PNG = 'data:image/png;base64,iVBORw0KGgo=';
 let picture = PNG;
 const view: StudioView = {
-  enterStudio: () => {},
-  updateStudio: () => {},
-  exitStudio: () => {},
+  renderer: new StubRenderer().asRenderer(),
+  request: () => {},
+  handFramesTo: () => () => {},
   capture: () => picture,
-  studioProgress: () => null,
   rendererMemory: () => ({ geometries: 0, textures: 0, programs: 0 }),
 };
 

@@ -2,7 +2,7 @@
 // change it. Stand-alone it closes back to the properties; embedded in the render environment not.
 import { useState } from 'react';
 import { useStore } from '../../model/store';
-import { APPEARANCES, appearance, bodyLook, swatchCss, type AppearanceGroup } from '../../render/appearances';
+import { APPEARANCES, appearance, bodyLook, swatchCss, type AppearanceGroup } from '../../appearance/appearances';
 import { Icon } from '../../widgets/Icon';
 
 const GROUPS: readonly AppearanceGroup[] = ['Metal', 'Plastic', 'Other'];

@@ -6,7 +6,7 @@ import { DEFAULT_RENDER, type RenderSettings } from '../../model/options';
 import type { BodyInfo } from '../../model/report';
 import { installFileOperations, useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
-import { APPEARANCES } from '../../render/appearances';
+import { APPEARANCES } from '../../appearance/appearances';
 import { mount, unmountAll } from '../../widgets/testing/dom';
 import { AppearancePanel } from './AppearancePanel';
 import { StudioPanel } from './StudioPanel';

@@ -2,7 +2,7 @@
 import type { RenderSettings } from '../../model/options';
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { STYLES, type Lighting } from '../../render/studioStyles';
+import { STYLES, type Lighting } from '../../appearance/lighting';
 import { Icon } from '../../widgets/Icon';
 import { Seg } from '../../widgets/fields/Seg';
 import { Toggle } from '../../widgets/fields/Toggle';

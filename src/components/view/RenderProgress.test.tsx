@@ -4,20 +4,20 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mount, unmountAll } from '../../widgets/testing/dom';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
-import type { StudioProgress } from '../../render/handOver';
+import { StudioHandOver, type StudioProgress } from '../../render/handOver';
 import { renderEnvironment, type StudioView } from '../../render/install';
+import { StubRenderer } from '../../render/testing/studioStubs';
 import { CONTEXT_LOST, RenderProgress } from './RenderProgress';
 
 const text = (host: HTMLElement) => host.querySelector('.vp-render')?.textContent ?? null;
 
-/** A view whose studio reports what the test sets. */
+/** A view whose studio reports what the test sets: the hand-over makes no studio and answers `reported`. */
 let reported: StudioProgress | null = null;
 const view: StudioView = {
-  enterStudio: () => {},
-  updateStudio: () => {},
-  exitStudio: () => {},
+  renderer: new StubRenderer().asRenderer(),
+  request: () => {},
+  handFramesTo: () => () => {},
   capture: () => '',
-  studioProgress: () => reported,
   rendererMemory: () => ({ geometries: 0, textures: 0, programs: 0 }),
 };
 let removeLayer: () => void = () => {};
@@ -25,12 +25,15 @@ let removeLayer: () => void = () => {};
 beforeEach(() => {
   resetStore();
   vi.useFakeTimers();
+  vi.spyOn(StudioHandOver.prototype, 'enter').mockImplementation(() => {});
+  vi.spyOn(StudioHandOver.prototype, 'progress').mockImplementation(() => reported);
   removeLayer = renderEnvironment.sceneLayer!(view);
 });
 afterEach(() => {
   unmountAll();
   removeLayer();
   reported = null;
+  vi.restoreAllMocks();
   vi.useRealTimers();
 });
 

@@ -1,8 +1,8 @@
 // The materials the bodies wear: one per appearance, made for the modelling view's raster, with
 // the ghost (see-through while profiles are picked) and section (clipped) variants made on demand.
 import * as THREE from 'three';
-import { appearance } from '../../render/appearances';
-import { makeMaterial } from '../../render/materials';
+import { appearance } from '../../appearance/appearances';
+import { makeMaterial } from '../../appearance/materials';
 
 export type LookVariant = 'plain' | 'ghost' | 'section';
 

@@ -1,6 +1,7 @@
-// The studio's lighting styles: for each choice of the render settings' lighting, the colours of
-// the gradient sky that lights the scene and shows behind it, the floor's colour and the strengths
-// of the key light, the fill light and the environment. One table, read by the studio and the panel.
+// The render studio's lighting styles: for each choice of the render settings' lighting, the
+// colours of the gradient sky that lights the scene and shows behind it, the floor's colour and
+// the strengths of the key light, the fill light and the environment. One table, read by the
+// studio and the panel.
 import type { RenderSettings } from '../model/options';
 
 export type Lighting = RenderSettings['lighting'];

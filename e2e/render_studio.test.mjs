@@ -28,7 +28,7 @@ describe('the render studio', () => {
 
   const store = (pick) => page.evaluate(`(${pick})(window.__plovex.store.getState())`);
   const button = (label) => page.locator('.rb-body .rb-btn', { has: page.locator(`.rb-label:text-is("${label}")`) });
-  const overlay = () => page.locator('.vp-render').textContent();
+  const overlay = () => page.locator('.vp-render').textContent({ timeout: FIRST_SAMPLE_LIMIT_MS });
   /** The samples the progress shows, as [n, max]; none without a count. */
   const count = () =>
     page.evaluate(() => {
@@ -84,7 +84,8 @@ describe('the render studio', () => {
       timeout: FIRST_SAMPLE_LIMIT_MS,
     });
     assert.equal(await store((s) => s.env), 'render');
-    assert.equal(await page.locator('.ws-btn').textContent(), 'RENDER ▾');
+    // the compile may start only after the tab shows, and blocks the page while it runs
+    assert.equal(await page.locator('.ws-btn').textContent({ timeout: FIRST_SAMPLE_LIMIT_MS }), 'RENDER ▾');
     const card = page.locator('section[aria-label="Render Studio"]');
     assert.deepEqual(await card.locator('.pp-row > span:first-child').allTextContents(), [
       'Lighting style',

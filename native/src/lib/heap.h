@@ -7,15 +7,13 @@
 // - the heap has a few arenas, not one for every thread that ever allocated (the workers and the
 //   kernel's own threads for parallel Booleans would otherwise each keep up to the kept top of
 //   an arena, and the free pieces between blocks in use, in an arena of its own);
-// - every so many jobs, and after a job that left the process much larger, the heap hands its
-//   free memory back, so that pieces freed between blocks still in use do not pile up over
-//   thousands of rebuilds;
+// - every so many jobs the heap hands its free memory back, so that pieces freed between blocks
+//   still in use do not pile up over thousands of rebuilds;
 // - once the jobs have stopped for a while it hands its free memory back: an idle program holds
 //   what its parts hold, not what its largest job once took.
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 
 namespace lib {
 
@@ -35,33 +33,21 @@ inline constexpr std::chrono::milliseconds kIdleBeforeGivingBack{2000};
 // pages for its working memory again: a small share of the jobs' time).
 inline constexpr unsigned kJobsBetweenGivingBack = 256;
 
-// A job after which the memory the process holds (not mapped from files) stands this much above
-// where it stood when the job began is a large one: the heap's free memory goes back at once.
-inline constexpr std::size_t kLargeJobGrowth = std::size_t(64) << 20;
-
 // Hands the free memory of every arena of the heap back to the system (the pages of free blocks
 // inside the heap too, not only its top).
 void give_back_free_heap();
 
-// The memory the process holds that is not mapped from files (heap, stacks, the kernel's own
-// mappings), in bytes; 0 where it cannot be read.
-std::size_t resident_anonymous_bytes();
+// Counts a modelling job that ended; the one that ends a round of kJobsBetweenGivingBack jobs
+// hands the heap's free memory back. (A large job's memory goes back once the jobs stop for
+// kIdleBeforeGivingBack; giving it back after the job itself would also hand back the working
+// memory of the jobs running beside it, which they take again at once.)
+void job_ended();
 
-// Runs a modelling job under the heap's bounds: gives the heap's free memory back after it when
-// it was a large one or when it ends a round of kJobsBetweenGivingBack jobs.
-template <class Job>
-decltype(auto) run_with_bounded_heap(Job&& job);
-
-namespace heap_detail {
-std::size_t job_begins();
-void job_ended(std::size_t held_at_start);
-}  // namespace heap_detail
-
+// Runs a modelling job and counts it (job_ended).
 template <class Job>
 decltype(auto) run_with_bounded_heap(Job&& job) {
     struct AtEnd {
-        std::size_t held = heap_detail::job_begins();
-        ~AtEnd() { heap_detail::job_ended(held); }
+        ~AtEnd() { job_ended(); }
     } at_end;
     return job();
 }

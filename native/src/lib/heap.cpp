@@ -11,7 +11,7 @@ namespace lib {
 
 unsigned heap_arenas_for(unsigned workers) {
     if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-    return std::max(2u, workers / 4);
+    return std::max(2u, workers);
 }
 
 void keep_kernel_blocks_in_heap(unsigned workers) {

@@ -4,9 +4,10 @@
 // cut from the top of the heap and handed back to the system as soon as they are freed, so every
 // rebuild pays the system for fresh zeroed pages again: on a small part that was half of its
 // meshing. So the heap keeps them while work goes on, within bounds:
-// - the heap has a few arenas, not one for every thread that ever allocated (the workers and the
-//   kernel's own threads for parallel Booleans would otherwise each keep up to the kept top of
-//   an arena, and the free pieces between blocks in use, in an arena of its own);
+// - the heap has as many arenas as there are workers, not one for every thread that ever
+//   allocated (the workers and the kernel's own threads for parallel Booleans would otherwise
+//   each keep up to the kept top of an arena, and the free pieces between blocks in use, in an
+//   arena of its own);
 // - every so many jobs the heap hands its free memory back, so that pieces freed between blocks
 //   still in use do not pile up over thousands of rebuilds;
 // - once the jobs have stopped for a while it hands its free memory back: an idle program holds
@@ -19,7 +20,9 @@ namespace lib {
 
 // Blocks under 4 MiB come from the heap, and up to 32 MiB freed at the top of each of its arenas
 // stays there for the next step instead of going back to the system; the heap has one arena for
-// every four modelling workers, at least two (`workers` 0: one worker per core). Called once at
+// each modelling worker, at least two (`workers` 0: one worker per core), which the kernel's own
+// threads share. (Fewer arenas hold less memory still, but the workers then wait on each other's
+// arena: a quarter as many made eight rebuilds at once take half as long again.) Called once at
 // start, before the kernel's first work and before any other thread starts.
 void keep_kernel_blocks_in_heap(unsigned workers = 0);
 

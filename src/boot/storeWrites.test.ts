@@ -11,16 +11,15 @@ const SRC = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
 /**
  * Where each store may be written: its defining file, or for the larger stores the folder of
- * store operations beside it (the assembly's top level and its commands, the drawing's and the
- * mesh's top level). Screens (components, the environments' ui, viewport and drawing folders)
- * are never owners.
+ * store operations beside it (the assembly's top level and its commands, the mesh's top level).
+ * Screens (components, the environments' ui, viewport and drawing folders) are never owners.
  */
 const OWNERS: Readonly<Record<string, RegExp>> = {
   useStore: /^model\/store\/[^/]+\.ts$/,
   useAsm: /^assembly\/(commands\/)?[^/]+\.ts$/,
   useAsmUi: /^assembly\/viewport\/ui\.ts$/,
   useAsmDrawing: /^assembly\/drawing\/mode\.ts$/,
-  useDrawing: /^drawing\/[^/]+\.ts$/,
+  useDrawing: /^drawing\/store\.ts$/,
   useCanvas: /^drawing\/canvas\.ts$/,
   useMesh: /^mesh\/[^/]+\.ts$/,
   useForm: /^form\/store\.ts$/,

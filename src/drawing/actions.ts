@@ -19,7 +19,7 @@ import {
   projectionOf,
   sectionSpec,
 } from './rules';
-import { activeSheet, useDrawing, type LineTable } from './store';
+import { activeSheet, drawingEdits, useDrawing, type LineTable } from './store';
 import { scaleText, sheetSize } from './geom';
 import { exportDxfFile, exportPdfFile, exportSvgFile } from './export/files';
 import { printSheet } from './export/print';
@@ -62,7 +62,7 @@ function updateSheet(change: (sheet: DrawingSheet) => void): void {
   change(copy);
   const sheets = d.sheets.slice();
   sheets[d.active] = copy;
-  useDrawing.setState({ sheets });
+  drawingEdits.setSheets(sheets);
   useStore.getState().markUnsaved();
 }
 
@@ -95,7 +95,7 @@ async function refresh(ids?: readonly string[], sheetArg?: DrawingSheet): Promis
   const model = views.filter((v) => v.kind !== 'flat' && !(shown[v.id] && projectedFrom(v.id, part, request(v))));
   const write = () => {
     // each refresh writes only the views it asked for, so overlapping ones do not erase each other
-    if (Object.keys(found).length) useDrawing.setState((s) => ({ lines: { ...s.lines, ...found } }));
+    if (Object.keys(found).length) drawingEdits.addLines(found);
   };
   if (!model.length) return write();
   if (!hasKernel()) {
@@ -105,7 +105,7 @@ async function refresh(ids?: readonly string[], sheetArg?: DrawingSheet): Promis
   }
   const requests = model.map(request);
   refreshing++;
-  useDrawing.setState({ busy: true });
+  drawingEdits.setBusy(true);
   try {
     // another workspace may project the views by itself; only the service's answers are noted
     const own = await drawingExtras.project?.(requests);
@@ -123,24 +123,23 @@ async function refresh(ids?: readonly string[], sheetArg?: DrawingSheet): Promis
   } finally {
     write();
     refreshing--;
-    useDrawing.setState({ busy: refreshing > 0 });
+    drawingEdits.setBusy(refreshing > 0);
   }
 }
 
 function ensureSheet(): void {
-  if (!useDrawing.getState().sheets.length) useDrawing.setState({ sheets: [blankSheet(1)], active: 0 });
+  if (!useDrawing.getState().sheets.length) drawingEdits.appendSheet(blankSheet(1));
 }
 
 function addSheet(): void {
-  const d = useDrawing.getState();
-  useDrawing.setState({ sheets: [...d.sheets, blankSheet(d.sheets.length + 1)], active: d.sheets.length });
+  drawingEdits.appendSheet(blankSheet(useDrawing.getState().sheets.length + 1));
   useStore.getState().markUnsaved();
 }
 
 function append(view: Omit<DrawingView, 'id'>, select: boolean): string {
   const id = newId('v');
   updateSheet((s) => s.views.push({ id, ...view }));
-  if (select) useDrawing.setState({ selected: id });
+  if (select) drawingEdits.select(id);
   void refresh([id]);
   return id;
 }
@@ -167,7 +166,7 @@ function placeBase(at: V2, orient = 'Front'): string | null {
     });
     if (first) s.title.scale = scaleText(scale);
   });
-  useDrawing.setState({ selected: id });
+  drawingEdits.select(id);
   void refresh([id]);
   return id;
 }
@@ -254,6 +253,15 @@ function moveView(id: string, to: V2): void {
   });
 }
 
+/** A note dragged to `to`; one undo step per drag, told apart by where the drag began. */
+function moveNote(id: string, to: V2, from: V2): void {
+  drawingBurst(`note:${id}:${from.join(',')}`);
+  updateSheet((s) => {
+    const n = s.notes.find((m) => m.id === id);
+    if (n) [n.x, n.y] = to;
+  });
+}
+
 function setScale(id: string, scale: number): void {
   updateSheet((s) => {
     const fam = viewFamily(s.views, id);
@@ -288,7 +296,7 @@ function addNote(x: number, y: number, text: string): string {
 function deleteSelected(): void {
   const { selected } = useDrawing.getState();
   if (!selected) return;
-  if (drawingExtras.del?.(selected)) return useDrawing.setState({ selected: null });
+  if (drawingExtras.del?.(selected)) return drawingEdits.select(null);
   updateSheet((s) => {
     if (s.views.some((v) => v.id === selected)) {
       const fam = viewFamily(s.views, selected);
@@ -298,7 +306,7 @@ function deleteSelected(): void {
     s.dims = s.dims.filter((d) => d.id !== selected);
     s.notes = s.notes.filter((n) => n.id !== selected);
   });
-  useDrawing.setState({ selected: null });
+  drawingEdits.select(null);
 }
 
 export const drawingActions = {
@@ -311,6 +319,7 @@ export const drawingActions = {
   placeSection,
   addFlatView,
   moveView,
+  moveNote,
   setScale,
   setView,
   addDim,

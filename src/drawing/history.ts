@@ -10,7 +10,7 @@ import {
   type HistoryCounts,
 } from '../model/store';
 import type { DrawingSheet } from '../model/types';
-import { useDrawing } from './store';
+import { drawingEdits, useDrawing } from './store';
 
 const LIMIT = 100;
 const EMPTY: History<DrawingSheet[]> = { past: [], future: [] };
@@ -22,7 +22,7 @@ let dragSeq = 0;
 let refreshAfter: (() => void) | null = null;
 
 function counters(): void {
-  queueMicrotask(() => useDrawing.setState({ undoN: history.past.length, redoN: history.future.length }));
+  queueMicrotask(() => drawingEdits.setHistoryCounts(history.past.length, history.future.length));
 }
 
 /** The key of the next change; changes in a row with the same key are one step. */
@@ -53,12 +53,7 @@ export function onHistoryApplied(fn: () => void): void {
 
 function install(list: DrawingSheet[]): void {
   applying = true;
-  useDrawing.setState((s) => ({
-    sheets: list,
-    active: Math.max(0, Math.min(s.active, list.length - 1)),
-    selected: null,
-    pending: null,
-  }));
+  drawingEdits.restoreSheets(list);
   applying = false;
   lastKey = null;
   useStore.getState().markUnsaved();

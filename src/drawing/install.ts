@@ -8,11 +8,11 @@ import type { Environment } from '../model/environment';
 import type { UndoTarget } from '../model/store';
 import type { DocumentData, DrawingSheet } from '../model/types';
 import { drawingActions } from './actions';
-import { canvasActions, useCanvas } from './canvas';
 import { drawingExtras } from './extras';
 import { drawingHistoryCounts, drawingRedo, drawingUndo, resetDrawingHistory, watchDrawingHistory } from './history';
 import { readSheets } from './read';
 import { drawingEdits, useDrawing, type DrawTool, type LineTable } from './store';
+import { sheetInput } from './tools/dispatch';
 
 interface DrawingShare {
   sheets: DrawingSheet[];
@@ -83,21 +83,10 @@ function run(name: string): void {
   void RUN[name as DrawingActionName]?.();
 }
 
-/** Escape and Enter end a running tool or its pending input; Escape drops a drag in progress. */
+/** Another workspace's keys first; then Escape and Enter end a running tool, its pending input or a drag. */
 function drawingKey(e: KeyboardEvent): boolean {
   if (drawingExtras.key?.(e)) return true;
-  if (e.key !== 'Escape' && e.key !== 'Enter') return false;
-  const d = useDrawing.getState();
-  const c = useCanvas.getState();
-  if (c.projDrag || c.drag) {
-    if (e.key !== 'Escape') return false;
-    canvasActions.endDrags();
-    return true;
-  }
-  if (d.tool === 'select' && !d.pending) return false;
-  if ((e.target as Element | null)?.tagName === 'INPUT') return false;
-  d.setTool('select');
-  return true;
+  return sheetInput.key(e.key, (e.target as Element | null)?.tagName === 'INPUT');
 }
 
 export const drawingEnvironment: Environment = {

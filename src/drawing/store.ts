@@ -46,8 +46,8 @@ export const activeSheet = (s: Pick<DrawingState, 'sheets' | 'active'> = useDraw
   s.sheets[s.active] as DrawingSheet | undefined;
 
 /**
- * The drawing's changes of what is shown, selected and half made, by name; the changes of the
- * sheets themselves, with their undo steps, are `drawingActions`.
+ * The drawing store's changes, by name: nothing else writes its state. The edits of the sheets,
+ * with their rules and undo steps, are `drawingActions`, which write through these.
  */
 export const drawingEdits = {
   /** a document's drawing comes in: its sheets and lines, the select tool, nothing selected */
@@ -72,4 +72,23 @@ export const drawingEdits = {
   setProjection: (projection: DrawingState['projection']): void => useDrawing.setState({ projection }),
   /** the lines of a view changed in place: whoever follows them draws again */
   touchLines: (): void => useDrawing.setState((s) => ({ lines: { ...s.lines } })),
+  /** projected lines came in for these views; the other views keep theirs */
+  addLines: (found: LineTable): void => useDrawing.setState((s) => ({ lines: { ...s.lines, ...found } })),
+  /** views are being projected (the hint says so while it holds) */
+  setBusy: (busy: boolean): void => useDrawing.setState({ busy }),
+  /** a changed sheet list, the shown sheet staying where it is */
+  setSheets: (sheets: DrawingSheet[]): void => useDrawing.setState({ sheets }),
+  /** a new sheet after the others, and shown */
+  appendSheet: (sheet: DrawingSheet): void =>
+    useDrawing.setState((s) => ({ sheets: [...s.sheets, sheet], active: s.sheets.length })),
+  /** an undo or redo's sheet list: the shown sheet kept in range, nothing selected or half made */
+  restoreSheets: (sheets: DrawingSheet[]): void =>
+    useDrawing.setState((s) => ({
+      sheets,
+      active: Math.max(0, Math.min(s.active, sheets.length - 1)),
+      selected: null,
+      pending: null,
+    })),
+  /** the steps the history offers each way, for the top bar and the edit actions */
+  setHistoryCounts: (undoN: number, redoN: number): void => useDrawing.setState({ undoN, redoN }),
 };

@@ -102,6 +102,9 @@ void Interference_direct(benchmark::State& state) {
         }
     }
     state.counters["hits"] = static_cast<double>(hits);
+    state.SetLabel(
+        "twin: volume of each part, copies moved, optimal boxes, default common (one thread, no fuzzy value, nothing "
+        "merged) of each pair whose boxes meet, its volume");
 }
 BENCHMARK(Interference_direct)->Unit(benchmark::kMillisecond);
 
@@ -180,6 +183,7 @@ BENCHMARK(Project_rebuilds_only_10_parts)->Unit(benchmark::kMillisecond);
 void Project_shape_direct_10_parts(benchmark::State& state) {
     const Drawing& d = drawing();
     for (auto _ : state) benchmark::DoNotOptimize(lib::project_shape(d.whole, kViews, d.deflection).size());
+    state.SetLabel("twin: the parts' compound handed to the view projection, no rebuild, no request");
 }
 BENCHMARK(Project_shape_direct_10_parts)->Unit(benchmark::kMillisecond);
 

@@ -128,11 +128,13 @@ BENCHMARK(BM_AssemblyExport_ThroughReplacement)->Unit(benchmark::kMillisecond);
 
 void BM_AssemblyExport_KernelDirect(benchmark::State& state) {
     for (auto _ : state) kernel_direct();
+    state.SetLabel("twin: the kernel's assembly write straight to the target, no replacement of the file");
 }
 BENCHMARK(BM_AssemblyExport_KernelDirect)->Unit(benchmark::kMillisecond);
 
 void BM_AssemblyExport_OcctDirect(benchmark::State& state) {
     for (auto _ : state) occt_direct();
+    state.SetLabel("twin: product structure of named parts and placed components, AP214 writer, no checks");
 }
 BENCHMARK(BM_AssemblyExport_OcctDirect)->Unit(benchmark::kMillisecond);
 

@@ -121,7 +121,7 @@ int main() {
     const double request_mb = request.peak_mb - idle.peak_mb, direct_mb = direct.peak_mb - idle.peak_mb;
     std::printf(
         "projecting %d occurrences of one part, 1 view: request %.0f ms, direct compound %.0f ms: %.2fx "
-        "(goal 2x)\n",
+        "(goal 2x; direct: the part rebuilt once, its body copied to every place, the compound projected, no checks)\n",
         kOccurrences, request.ms, direct.ms, request.ms / direct.ms);
     std::printf(
         "  peak memory above an idle child (%.0f MB): request %.0f MB, direct compound %.0f MB: %.2fx "

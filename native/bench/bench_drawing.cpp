@@ -139,6 +139,9 @@ void BM_DirectHlr_Bracket30(benchmark::State& state) {
         for (const auto& view : kViews) values += direct_view(part.body, view, part.deflection);
         benchmark::DoNotOptimize(values);
     }
+    state.SetLabel(
+        "twin: exact hidden-line removal of the body per view, visible, smooth, outline and hidden edges sampled by "
+        "tangential deflection, one thread, no cache, no checks");
 }
 
 // FreeCAD (freecadcmd, Debian's freecad-python3) projecting the bracket into the same three views

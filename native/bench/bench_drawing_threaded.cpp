@@ -249,6 +249,7 @@ void BM_EdgeGroupsTwin_Threaded17(benchmark::State& state) {
     state.counters["runs_only_s"] = runs_only;
     state.counters["edge_groups_s"] = grouped;
     state.counters["groups_over_runs"] = grouped / runs_only;
+    state.SetLabel("twin: the kernel's exact view with the edges in runs only, one group, bodies not shared");
 }
 
 // The same view with the whole part handed to one algorithm, as the views were drawn before.
@@ -274,6 +275,7 @@ void BM_PolyView_Threaded17(benchmark::State& state) {
     for (auto _ : state) figures.poly = seconds([&] { poly = poly_view(part.body, kFront, part.deflection); });
     compare(state, "poly", poly, one_pass_drawing());
     state.counters["polylines"] = double(poly.size());
+    state.SetLabel("twin: copy meshed, polygonal hidden-line removal, one thread, no checks");
 }
 
 // Re-entering the drawing with the part unchanged: the replay and the fingerprint, no projection.

@@ -138,12 +138,15 @@ void BM_Direct_Step(benchmark::State& state) {
     const std::string path = out_path("direct.step");
     for (auto _ : state) write_direct(the_bracket().body, false, path);
     fs::remove(path);
+    state.SetLabel(
+        "twin: document with name and colour, AP214 writer straight to the file, no lock, no temporary file");
 }
 
 void BM_Direct_Iges(benchmark::State& state) {
     const std::string path = out_path("direct.igs");
     for (auto _ : state) write_direct(the_bracket().body, true, path);
     fs::remove(path);
+    state.SetLabel("twin: document with name and colour, IGES writer (B-rep mode) straight to the file, no lock");
 }
 
 void BM_Direct_Stl(benchmark::State& state) {
@@ -158,6 +161,7 @@ void BM_Direct_Stl(benchmark::State& state) {
         writer.Write(copy, path.c_str());
     }
     fs::remove(path);
+    state.SetLabel("twin: copy meshed in parallel at the export's deflection, binary STL writer, no checks");
 }
 
 // The kernel's writers through the bridge on the replayed body: the job without its replay.

@@ -135,6 +135,9 @@ TopoDS_Shape twin_once(const std::vector<form::Grid>& grids, double tol, bool or
     return solid;
 }
 
+constexpr const char* kTwinSteps =
+    "twin: grids given, B-spline faces made and knots lowered, sewn, solid made and fixed, no checks";
+
 void twin(benchmark::State& state, bool orient) {
     const Cage& c = cage200();
     const auto grids = form::cage_grids(c.verts, c.faces, c.creases);
@@ -144,6 +147,7 @@ void twin(benchmark::State& state, bool orient) {
     }
     const double tol = form::kernel_tolerance(*grids);
     for (auto _ : state) benchmark::DoNotOptimize(twin_once(*grids, tol, orient));
+    state.SetLabel(orient ? kTwinSteps + std::string(", solid turned by its volume's sign") : kTwinSteps);
 }
 void BM_FormTwinDirect(benchmark::State& state) { twin(state, false); }
 BENCHMARK(BM_FormTwinDirect)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -180,6 +184,7 @@ void BM_FormToBrepOverTwin(benchmark::State& state) {
     state.counters["service_best_ms"] = best_service;
     state.counters["twin_best_ms"] = best_twin;
     state.counters["ratio"] = best_service / best_twin;
+    state.SetLabel(kTwinSteps);
 }
 BENCHMARK(BM_FormToBrepOverTwin)->Unit(benchmark::kMillisecond)->Iterations(200);
 

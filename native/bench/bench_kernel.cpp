@@ -2,9 +2,13 @@
 // calls made directly on shapes already in hand (no registry lookup, no registration, no error
 // guard). The pairs should differ by little more than noise; copy and free show the registry's
 // own cost per call. Mass properties are also timed with the library's fixed-order integration
-// that the kernel's own replaces.
+// that the kernel's own replaces. Each direct row's label lists its steps; the cut and the prism
+// are also timed as a plain program makes them (the library's default Boolean, nothing merged),
+// and the cut through the kernel beside that plain cut in turns, so that the cost of the
+// prescribed Boolean (fuzzy, parallel, same-domain faces merged after it) shows as a ratio.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include <BRepAlgoAPI_Cut.hxx>
@@ -17,6 +21,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Ax2.hxx>
 
+#include "best_time.h"
 #include "kernel.h"
 #include "mass_props.h"
 #include "plovex_occt.h"
@@ -64,22 +69,65 @@ void Cut_px(benchmark::State& state) {
     }
 }
 
+constexpr const char* kPrescribedCut =
+    "twin: fuzzy 1e-5 parallel non-destructive cut, faces and edges merged after it, no checks";
+constexpr const char* kPlainCut = "plain: default cut (one thread, no fuzzy value), nothing merged, no checks";
+constexpr const char* kPrescribedPrism = "twin: prism, faces and edges merged after it, no checks";
+constexpr const char* kPlainPrism = "plain: prism, nothing merged, no checks";
+
+TopoDS_Shape cut_directly(const Inputs& in, bool plain) {
+    BRepAlgoAPI_Cut cut;
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(in.plate_shape);
+    tools.Append(in.tool_shape);
+    cut.SetArguments(arguments);
+    cut.SetTools(tools);
+    if (plain) {
+        cut.Build();
+        return cut.Shape();
+    }
+    cut.SetFuzzyValue(1e-5);
+    cut.SetRunParallel(Standard_True);
+    cut.SetNonDestructive(Standard_True);
+    cut.Build();
+    return unify_directly(cut.Shape());
+}
+
 void Cut_direct(benchmark::State& state) {
     const Inputs& in = inputs();
     for (auto _ : state) {
-        BRepAlgoAPI_Cut cut;
-        TopTools_ListOfShape arguments, tools;
-        arguments.Append(in.plate_shape);
-        tools.Append(in.tool_shape);
-        cut.SetArguments(arguments);
-        cut.SetTools(tools);
-        cut.SetFuzzyValue(1e-5);
-        cut.SetRunParallel(Standard_True);
-        cut.SetNonDestructive(Standard_True);
-        cut.Build();
-        TopoDS_Shape result = unify_directly(cut.Shape());
+        TopoDS_Shape result = cut_directly(in, false);
         benchmark::DoNotOptimize(result);
     }
+    state.SetLabel(kPrescribedCut);
+}
+
+void Cut_plain(benchmark::State& state) {
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        TopoDS_Shape result = cut_directly(in, true);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(kPlainCut);
+}
+
+// The kernel's cut, its direct twin and the plain cut in turns (best of each): what the
+// prescribed Boolean costs over a plain one, and the kernel over its twin.
+void Cut_px_VsTwinAndPlain(benchmark::State& state) {
+    const Inputs& in = inputs();
+    Took px, twin, plain;
+    for (auto _ : state) {
+        timed(px, [&] { px_free(px_boolean(in.plate, in.tool, 1)); });
+        timed(twin, [&] { benchmark::DoNotOptimize(cut_directly(in, false)); });
+        timed(plain, [&] { benchmark::DoNotOptimize(cut_directly(in, true)); });
+    }
+    state.SetLabel(std::string(kPrescribedCut) + "; " + kPlainCut);
+    state.counters["px_ms"] = px.wall;
+    state.counters["twin_ms"] = twin.wall;
+    state.counters["plain_ms"] = plain.wall;
+    state.counters["ratio"] = px.wall / twin.wall;
+    state.counters["ratio_plain"] = px.wall / plain.wall;
+    state.counters["twin_over_plain"] = twin.wall / plain.wall;
 }
 
 void Prism_px(benchmark::State& state) {
@@ -98,6 +146,17 @@ void Prism_direct(benchmark::State& state) {
         TopoDS_Shape result = unify_directly(prism.Shape());
         benchmark::DoNotOptimize(result);
     }
+    state.SetLabel(kPrescribedPrism);
+}
+
+void Prism_plain(benchmark::State& state) {
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        BRepPrimAPI_MakePrism prism(in.face_shape, gp_Vec(0, 0, 10), Standard_True, Standard_True);
+        TopoDS_Shape result = prism.Shape();
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(kPlainPrism);
 }
 
 void MassProps_px(benchmark::State& state) {
@@ -113,6 +172,7 @@ void MassProps_direct(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(kernel::mass_props(in.plate_shape));
     }
+    state.SetLabel("twin: the kernel's integration called on the shape in hand");
 }
 
 // The library's own fixed-order integration, which the kernel's replaces, on the same plate.
@@ -175,6 +235,7 @@ void Cylinder_direct(benchmark::State& state) {
         TopoDS_Shape s = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 4, 12).Shape();
         benchmark::DoNotOptimize(s);
     }
+    state.SetLabel("twin: the cylinder primitive, no checks");
 }
 
 // The registry alone: one copy (lookup + registration) and one free per iteration.
@@ -191,8 +252,11 @@ void CopyAndFree_px(benchmark::State& state) {
 
 BENCHMARK(Cut_px)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Cut_direct)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Cut_plain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Cut_px_VsTwinAndPlain)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 BENCHMARK(Prism_px)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Prism_direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Prism_plain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MassProps_px)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MassProps_direct)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MassProps_library)->Unit(benchmark::kMicrosecond);

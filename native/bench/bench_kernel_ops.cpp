@@ -2,7 +2,7 @@
 // OpenCASCADE: a fillet, an open shell and an M10 thread through the kernel, each beside the same
 // library calls made directly on shapes already in hand (the same nearest-edge and nearest-face
 // search, the same builders, checks and merges, but no registry, no argument checks, no guard).
-// The pairs should differ by little more than noise.
+// The pairs should differ by little more than noise. Each direct row's label lists its steps.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -106,6 +106,7 @@ void Fillet_direct(benchmark::State& state) {
         TopoDS_Shape result = fillet.Shape();
         benchmark::DoNotOptimize(result);
     }
+    state.SetLabel("twin: nearest edge measured exactly, fillet builder, nothing merged, no checks");
 }
 
 // ---- Shell of the cube, wall 1, top open ----
@@ -138,6 +139,8 @@ void Shell_direct(benchmark::State& state) {
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(result);
     }
+    state.SetLabel(
+        "twin: nearest face measured exactly, thick solid by join, volume and validity checks, faces and edges merged");
 }
 
 // ---- M10 × 1.5 over 10 mm of the shaft ----
@@ -188,6 +191,9 @@ void Thread_direct(benchmark::State& state) {
         const double removed = v0 - std::abs(volume(cut.Shape()));
         benchmark::DoNotOptimize(removed);
     }
+    state.SetLabel(
+        "twin: helix swept profile, default non-destructive cut (one thread, no fuzzy value), nothing merged, removed "
+        "volume checked");
 }
 
 }  // namespace

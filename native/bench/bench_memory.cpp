@@ -1,16 +1,17 @@
 // What the service's memory does over many rebuilds of one part: the tray rebuilt as the service
 // rebuilds it (the rebuild job with the shared checkpoint cache, on the workers of a job pool as
-// large as the machine, the heap set as the program sets it), edited in turns among twelve values
-// of its grid's hole so that most rebuilds replay the hole and its pattern. Prints the resident
-// memory and the heap's figures (bytes in use, bytes free inside the heap) after 100 and after
-// 10,000 rebuilds (goal: at most 5 MB more after 10,000) with the shapes the kernel's registry
-// holds, then again after the idle pool has handed the heap's free memory back. Not a timed
-// benchmark; it takes a few minutes.
+// large as the machine, the heap set and bounded as the program sets and bounds it), edited in turns among twelve
+// values of its grid's hole so that most rebuilds replay the hole and its pattern. Prints the resident memory and the
+// heap's figures (bytes in use, bytes free inside the heap) after 100 and after 10,000 rebuilds (goal: at most 5 MB
+// more after 10,000) with the shapes the kernel's registry holds, then again after the idle pool has handed the heap's
+// free memory back, and how long the rebuilds took. Not a timed benchmark; it takes some minutes on an idle machine (a
+// shorter run for a quick look: a count under 10,000).
 //
 //     bench_memory [rebuilds]      (default 10000)
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,12 @@ double resident_mb(bool anonymous = false) {
     return 0;
 }
 
+double load_average() {
+    double one_minute = 0;
+    std::ifstream("/proc/loadavg") >> one_minute;
+    return one_minute;
+}
+
 void print_memory(const char* when) {
     const struct mallinfo2 heap = mallinfo2();
     std::printf(
@@ -60,13 +67,15 @@ int main(int argc, char** argv) {
     std::mutex mutex;
     std::condition_variable done;
     long finished = 0, failed = 0;
+    const auto start = std::chrono::steady_clock::now();
     {
         platform::JobPool pool(0, lib::give_back_free_heap, lib::kIdleBeforeGivingBack);
         std::printf("tray rebuilds on %u workers, the checkpoint cache shared\n", pool.size());
         const auto run_until = [&](long until) {
             for (long i = finished; i < until; ++i)
                 pool.submit([&, i] {
-                    const bool ok = lib::rebuild_blob(versions[std::size_t(i) % versions.size()]).has_value();
+                    const bool ok = lib::run_with_bounded_heap(
+                        [&] { return lib::rebuild_blob(versions[std::size_t(i) % versions.size()]).has_value(); });
                     std::lock_guard lock(mutex);
                     failed += !ok;
                     ++finished;
@@ -86,8 +95,11 @@ int main(int argc, char** argv) {
         }
         run_until(rebuilds);
         print_memory(("after " + std::to_string(rebuilds) + " rebuilds").c_str());
-        std::printf("growth from the 100th to the %ldth rebuild: %.1f MB (goal: at most 5 MB); %ld failed\n", rebuilds,
-                    resident_mb() - at_100, failed);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf(
+            "growth from the 100th to the %ldth rebuild: %.1f MB (goal: at most 5 MB); %ld failed; %ld rebuilds in "
+            "%.0f s (load average %.1f)\n",
+            rebuilds, resident_mb() - at_100, failed, rebuilds, took, load_average());
         std::this_thread::sleep_for(lib::kIdleBeforeGivingBack + std::chrono::seconds(1));
         print_memory("idle");
     }

@@ -99,6 +99,7 @@ void MeshToSolid_direct(benchmark::State& state) {
         fix.Perform();
         benchmark::DoNotOptimize(fix.Solid());
     }
+    state.SetLabel("twin: one planar face per triangle, sewn at 1e-4, solid made and fixed, nothing merged, no checks");
 }
 
 }  // namespace

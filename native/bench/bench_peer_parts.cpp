@@ -172,8 +172,12 @@ double millis_since(std::chrono::steady_clock::time_point start) {
 // at going first, so that all meet the same load on a shared machine; the best time of each is
 // kept. The counters give the bests in ms, the job's ratio to each direct program and the
 // triangles each side made (they must agree).
-void run_pair(benchmark::State& state, const std::string& doc, const std::function<TopoDS_Shape()>& make) {
-    double job = std::numeric_limits<double>::max(), direct = job, same = job, job_tris = 0, direct_tris = 0;
+// A part built from prisms and Booleans alone is also built as a plain program builds it (`plain`:
+// the library's default Booleans, nothing merged), so that the cost of the prescribed Boolean shows.
+void run_pair(benchmark::State& state, const std::string& doc, const std::function<TopoDS_Shape()>& make,
+              const char* steps, const std::function<TopoDS_Shape()>& plain = {}) {
+    double job = std::numeric_limits<double>::max(), direct = job, same = job, plain_best = job, job_tris = 0,
+           direct_tris = 0;
     int first = 0;
     for (auto _ : state) {
         for (int turn = 0; turn < 3; ++turn) {
@@ -196,6 +200,16 @@ void run_pair(benchmark::State& state, const std::string& doc, const std::functi
             }
         }
         first = (first + 1) % 3;
+        if (plain) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(mesh_direct(plain(), Mesher::library));
+            plain_best = std::min(plain_best, millis_since(start));
+        }
+    }
+    state.SetLabel(plain ? std::string(steps) + "; " + recipe::kPlainSteps : std::string(steps));
+    if (plain) {
+        state.counters["plain_ms"] = plain_best;
+        state.counters["ratio_plain"] = job / plain_best;
     }
     state.counters["job_ms"] = job;
     state.counters["direct_ms"] = direct;
@@ -209,13 +223,20 @@ void run_pair(benchmark::State& state, const std::string& doc, const std::functi
 void BM_Peer_WarmUpFillet(benchmark::State& s) {
     const kdoc::P3 point = warm_edge_point();
     const int edge = warm_edge_index(direct(warm_plate()), point);
-    run_pair(s, warm_document(point), [edge] { return direct_warm(edge); });
+    run_pair(
+        s, warm_document(point), [edge] { return direct_warm(edge); },
+        "twin: the plate with fuzzy 1e-5 parallel Booleans and faces merged after each, then the fillet builder on "
+        "the edge in hand, nothing merged after it, no checks");
 }
 void BM_Peer_GridPlate(benchmark::State& s) {
-    run_pair(s, document(grid_plate()), [] { return direct(grid_plate()); });
+    run_pair(
+        s, document(grid_plate()), [] { return direct(grid_plate()); }, recipe::kPrescribedSteps,
+        [] { return direct(grid_plate(), Twin::plain); });
 }
 void BM_Peer_BossesPockets(benchmark::State& s) {
-    run_pair(s, document(bosses_and_pockets()), [] { return direct(bosses_and_pockets()); });
+    run_pair(
+        s, document(bosses_and_pockets()), [] { return direct(bosses_and_pockets()); }, recipe::kPrescribedSteps,
+        [] { return direct(bosses_and_pockets(), Twin::plain); });
 }
 
 // ---- Small parts through the service ----
@@ -332,6 +353,7 @@ void run_small(benchmark::State& state, const SmallPart& part) {
     state.counters["job_ms"] = job;
     state.counters["direct_ms"] = direct_best;
     state.counters["ratio_job_to_direct"] = job / direct_best;
+    state.SetLabel(recipe::kPrescribedSteps);
     state.counters["service_tris"] = service_tris;
     state.counters["direct_tris"] = direct_tris;
     if (peer) {

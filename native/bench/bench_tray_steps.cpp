@@ -10,7 +10,9 @@
 // very same input shape, with the merge of same-domain faces where the job's result has it. Both
 // run in turns (the order switched every round) so that they meet the same load; the counters
 // give the best of each by the wall clock and in CPU time of the whole process, their ratios and
-// the goal (1.2). A step whose two results differ in volume or face count is reported as an error.
+// the goal (1.2). Each row's label lists what the direct call does; the Boolean steps are also
+// timed as a plain program makes them, with the job's ratio to that. A step whose two results differ in volume or face
+// count is reported as an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -189,47 +191,57 @@ void drill_at(TopTools_ListOfShape& tools, double x, double y) {
     tools.Append(BRepPrimAPI_MakeCylinder(axis, kBore / 2, kBoreDepth + 0.01).Shape());
 }
 
-// One step: the job's feature and the direct call with what it is given ready.
+// One step: the job's feature, what its direct call does and the call with what it is given
+// ready; for a Boolean step also the same Boolean as a plain program makes it (the library's
+// default Boolean, nothing merged), to show what the prescribed one costs.
+using Prepared = std::function<std::function<TopoDS_Shape()>(const TopoDS_Shape& input)>;
 struct Twin {
     const char* feature;
-    std::function<std::function<TopoDS_Shape()>(const TopoDS_Shape& input)> prepare;
+    const char* steps;
+    Prepared prepare;
+    Prepared prepare_plain = {};
 };
+
+constexpr const char* kDressSteps = "twin: builder on the edges in hand, nothing merged, no checks";
+constexpr const char* kHollowSteps =
+    "twin: thick solid by join on the faces in hand, faces and edges merged, no checks";
+
+TopoDS_Shape counterbores(const TopoDS_Shape& input, bool first_only, recipe::Twin twin) {
+    TopTools_ListOfShape tools;
+    for (int i = 0; i < kAcross; ++i)
+        for (int j = 0; j < kAlong; ++j)
+            if ((i == 0 && j == 0) == first_only)
+                drill_at(tools, kFirstHole[0] + kPitchX * i, kFirstHole[1] + kPitchY * j);
+    return recipe::boolean(input, tools, true, twin);
+}
 
 const std::vector<Twin>& twins() {
     static const std::vector<Twin> all = {
-        {"round",
+        {"round", kDressSteps,
          [](const TopoDS_Shape& input) {
              std::vector<TopoDS_Shape> edges;
              for (const TopoDS_Shape& e : of_kind(input, TopAbs_EDGE))
                  if (upright(e)) edges.push_back(e);
              return [input, edges] { return dress<BRepFilletAPI_MakeFillet>(input, edges, kRound); };
          }},
-        {"hollow",
+        {"hollow", kHollowSteps,
          [](const TopoDS_Shape& input) {
              TopTools_ListOfShape open;
              for (const TopoDS_Shape& f : of_kind(input, TopAbs_FACE))
                  if (on_top(f)) open.Append(f);
              return [input, open] { return hollow(input, open); };
          }},
-        {"cb",
+        {"cb", recipe::kPrescribedSteps,
          [](const TopoDS_Shape& input) {
-             return [input] {
-                 TopTools_ListOfShape tools;
-                 drill_at(tools, kFirstHole[0], kFirstHole[1]);
-                 return recipe::boolean(input, tools, true);
-             };
-         }},
-        {"grid",
+             return [input] { return counterbores(input, true, recipe::Twin::prescribed); };
+         },
+         [](const TopoDS_Shape& input) { return [input] { return counterbores(input, true, recipe::Twin::plain); }; }},
+        {"grid", recipe::kPrescribedSteps,
          [](const TopoDS_Shape& input) {
-             return [input] {
-                 TopTools_ListOfShape tools;
-                 for (int i = 0; i < kAcross; ++i)
-                     for (int j = 0; j < kAlong; ++j)
-                         if (i || j) drill_at(tools, kFirstHole[0] + kPitchX * i, kFirstHole[1] + kPitchY * j);
-                 return recipe::boolean(input, tools, true);
-             };
-         }},
-        {"rim",
+             return [input] { return counterbores(input, false, recipe::Twin::prescribed); };
+         },
+         [](const TopoDS_Shape& input) { return [input] { return counterbores(input, false, recipe::Twin::plain); }; }},
+        {"rim", kDressSteps,
          [](const TopoDS_Shape& input) {
              std::vector<TopoDS_Shape> edges;
              for (const TopoDS_Shape& e : of_kind(input, TopAbs_EDGE))
@@ -250,7 +262,8 @@ double volume(const TopoDS_Shape& s) {
 
 void BM_TrayStep_JobVsDirect(benchmark::State& state) {
     const Twin& twin = twins()[std::size_t(state.range(0))];
-    state.SetLabel(twin.feature);
+    state.SetLabel(std::string(twin.feature) + "; " + twin.steps +
+                   (twin.prepare_plain ? std::string("; ") + recipe::kPlainSteps : ""));
     const Replayed& r = replayed();
     if (!r.error.empty()) {
         state.SkipWithError(r.error.c_str());
@@ -260,7 +273,8 @@ void BM_TrayStep_JobVsDirect(benchmark::State& state) {
     const model::Feature& feature = r.doc.features[at];
     const TopoDS_Shape input = shape_of(r.before[at].bodies[0]);
     const auto direct = twin.prepare(input);
-    Took job, own;
+    const auto plain = twin.prepare_plain ? twin.prepare_plain(input) : std::function<TopoDS_Shape()>();
+    Took job, own, plain_took;
     TopoDS_Shape job_result, direct_result;
     bool job_first = true;
     for (auto _ : state) {
@@ -281,6 +295,7 @@ void BM_TrayStep_JobVsDirect(benchmark::State& state) {
                 job_result = shape_of(ctx.bodies[0]);
             } else {
                 timed(own, [&] { direct_result = direct(); });
+                if (plain) timed(plain_took, [&] { benchmark::DoNotOptimize(plain()); });
             }
         }
         job_first = !job_first;
@@ -304,6 +319,11 @@ void BM_TrayStep_JobVsDirect(benchmark::State& state) {
     state.counters["direct_cpu_ms"] = own.cpu;
     state.counters["ratio_cpu"] = job.cpu / own.cpu;
     state.counters["goal"] = 1.2;
+    if (plain) {
+        state.counters["plain_ms"] = plain_took.wall;
+        state.counters["ratio_plain"] = job.wall / plain_took.wall;
+        state.counters["ratio_plain_cpu"] = job.cpu / plain_took.cpu;
+    }
     state.counters["faces"] = double(fj);
 }
 

@@ -14,8 +14,10 @@ JobShell::JobShell(std::vector<std::string> argv, unsigned workers)
 
 void JobShell::run_job(lib::JobKind kind, std::string /*name*/, std::function<lib::Answer()> job, lib::Reply reply) {
     // The job is already guarded by the dispatcher: it never throws.
-    pools_->submit(kind, [job = std::move(job), reply = std::move(reply)]() mutable {
-        auto answer = std::make_shared<lib::Answer>(job());
+    pools_->submit(kind, [kind, job = std::move(job), reply = std::move(reply)]() mutable {
+        // Modelling and assembly jobs run under the heap's bounds; network work takes little.
+        auto answer = std::make_shared<lib::Answer>(kind == lib::JobKind::Network ? job()
+                                                                                  : lib::run_with_bounded_heap(job));
         post_to_main([answer, reply = std::move(reply)] { reply(std::move(*answer)); });
     });
 }

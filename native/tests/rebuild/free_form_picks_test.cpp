@@ -117,8 +117,7 @@ std::vector<std::string> rounded_rim(double depth, double r) {
 // cases run side by side in processes of their own.
 const std::string& barrel_step() {
     static const std::string path = [] {
-        const std::string file =
-            testing::TempDir() + "plovex_free_form_barrel_" + std::to_string(::getpid()) + ".step";
+        const std::string file = testing::TempDir() + "plovex_free_form_barrel_" + std::to_string(::getpid()) + ".step";
         const rebuild::Model m = rt::replay(doc(barrel(8)));
         const int id = m.shapes.at(0).id();
         if (px_export_cad(1, &id, "Barrel", nullptr, "Barrel", 0, file.c_str()) != 1) return std::string();

@@ -1,7 +1,7 @@
 // The drawing's share of a design file: written as `drawings`, read back with its standard.
 import { describe, expect, it } from 'vitest';
 import type { DocumentData } from '../model/types';
-import { drawingDocumentPart } from './install';
+import { drawingDocumentPart, drawingEnvironment } from './install';
 import { useDrawing } from './store';
 
 describe('drawings in the design file', () => {
@@ -36,5 +36,21 @@ describe('drawings in the design file', () => {
     drawingDocumentPart.restore(null);
     expect(useDrawing.getState().sheets).toEqual([]);
     expect(drawingDocumentPart.toFile!()).toEqual({});
+  });
+});
+
+describe('the drawing tools on the ribbon', () => {
+  it('tell their buttons when the running tool changes, and only then', () => {
+    const calls: number[] = [];
+    const stop = drawingEnvironment.actions!.follow!(() => calls.push(1));
+    useDrawing.getState().setTool('dimension');
+    expect(calls).toHaveLength(1);
+    expect(drawingEnvironment.actions!.active!('dimension')).toBe(true);
+    expect(drawingEnvironment.actions!.active!('projected')).toBe(false);
+    useDrawing.setState({ busy: true });
+    expect(calls).toHaveLength(1);
+    stop();
+    useDrawing.setState({ tool: 'select', busy: false });
+    expect(calls).toHaveLength(1);
   });
 });

@@ -95,6 +95,10 @@ export const drawingEnvironment: Environment = {
   documentPart: drawingDocumentPart,
   undoTarget: drawingUndoTarget,
   key: drawingKey,
-  actions: { run, active: (name) => useDrawing.getState().tool === name },
+  actions: {
+    run,
+    active: (name) => useDrawing.getState().tool === name,
+    follow: (onChange) => useDrawing.subscribe((s, prev) => s.tool !== prev.tool && onChange()),
+  },
   start: watchDrawingHistory,
 };

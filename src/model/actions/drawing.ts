@@ -37,7 +37,12 @@ const drawing = (
   icon,
   undo,
   enabled: always,
-  ...(TOOLS.includes(id) ? { active: () => drawingRuns()?.active?.(id) ?? false } : {}),
+  ...(TOOLS.includes(id)
+    ? {
+        active: () => drawingRuns()?.active?.(id) ?? false,
+        follow: (onChange: () => void) => drawingRuns()?.follow?.(onChange) ?? (() => {}),
+      }
+    : {}),
   perform: () => {
     drawingRuns()?.run(id);
     return noChange;

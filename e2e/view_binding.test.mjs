@@ -50,17 +50,17 @@ describe('the view bound to the store', () => {
       host.style.cssText = 'width:800px;height:600px';
       document.body.appendChild(host);
       const view = mountView(host);
-      const set = (patch) => useStore.getState().apply(patch);
+      const setNav = (mode) => useStore.getState().setNavMode(mode);
       // two writes in one turn that end where they began reach nobody
-      set({ navMode: 'pan' });
-      set({ navMode: null });
+      setNav('pan');
+      setNav(null);
       await turn();
-      set({ navMode: 'pan' });
+      setNav('pan');
       const before = [...log];
       await turn();
       const cursorAfterPan = cursorSeen;
       view.unmount();
-      set({ navMode: 'zoom' });
+      setNav('zoom');
       await turn();
       decomposeWorkbench();
       return { before, log, cursorAfterPan };

@@ -26,6 +26,7 @@ describe('drawing environment', () => {
   const sheetTexts = () =>
     page.$$eval('[data-testid="drawing-sheet"] text', (els) => els.map((e) => [e.textContent, +e.getAttribute('y')]));
   const ribbon = (label) => page.locator('.rb-btn .rb-label', { hasText: new RegExp(`^${label}$`) }).first();
+  const litButtons = (label) => page.locator('.rb-btn.active .rb-label', { hasText: new RegExp(`^${label}$`) }).count();
 
   /** Clicks the sheet at a point in sheet millimetres. */
   async function clickSheet(x, y) {
@@ -133,6 +134,7 @@ describe('drawing environment', () => {
     const ringTexts = async () => (await sheetTexts()).filter(([t]) => t === 'Ø10');
     const topBar = (name) => page.locator(`.topbar button[aria-label="${name}"]`);
     await ribbon('Dimension').click();
+    assert.equal(await litButtons('Dimension'), 1, 'the running tool is lit on the ribbon');
     // the hole is the Front view's middle, (120, 120) on the sheet, radius 10 there at 2:1; a press
     // on its circle half-way between the seam and the top takes it whole
     const q = 10 / Math.SQRT2;
@@ -142,6 +144,9 @@ describe('drawing environment', () => {
     );
     await page.keyboard.press('Escape');
     assert.equal((await ringTexts()).length, 1);
+    // Escape ends the tool on the sheet, and its button goes out with it
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    assert.equal(await litButtons('Dimension'), 0, 'the ended tool is no longer lit');
 
     assert.equal(await topBar('Undo').isEnabled(), true);
     await topBar('Undo').click();

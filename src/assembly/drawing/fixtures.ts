@@ -3,19 +3,9 @@
 // all the drawing projects.
 import { emptyMesh } from '../../kernel/reply';
 import type { BodyMesh } from '../../model/report';
-import type { DrawingView } from '../../model/types';
+import { frontView } from '../../drawing/fixtures';
 
-export const FRONT: DrawingView = {
-  id: 'v1',
-  name: 'Front',
-  kind: 'base',
-  dir: [0, 0, 1],
-  xdir: [1, 0, 0],
-  x: 200,
-  y: 150,
-  scale: 1,
-  hidden: false,
-};
+export const FRONT = frontView({ id: 'v1', x: 200, y: 150, scale: 1, hidden: false });
 
 /** A mesh without faces whose edges are the given polylines (x, y, z after one another). */
 export function edgeMesh(edges: Float32Array[]): BodyMesh {

@@ -6,6 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import type { DrawingSheet } from '../../model/types';
+import { frontView } from '../fixtures';
 import { toDxf } from './dxf';
 import { toPdf } from './pdf';
 import type { Prim } from './prims';
@@ -22,19 +23,7 @@ function sheet(n: number, paper: DrawingSheet['paper'], landscape = true): Drawi
     name: `Sheet:${n}`,
     paper,
     landscape,
-    views: [
-      {
-        id: 'v1',
-        name: 'Front',
-        kind: 'base',
-        dir: [0, 0, 1],
-        xdir: [1, 0, 0],
-        x: 150,
-        y: 120,
-        scale: 1,
-        hidden: true,
-      },
-    ],
+    views: [frontView({ id: 'v1', x: 150, y: 120, scale: 1, hidden: true })],
     dims: [{ id: 'd1', view: 'v1', a: [0, 0], b: [5, 0], kind: 'diameter', offset: 8 }],
     notes: [{ id: 'n1', x: 40, y: 40, text: 'BREAK EDGES\nDEBURR Ĩ 漢', size: 3.5 }],
     title: {

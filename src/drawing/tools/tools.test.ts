@@ -5,7 +5,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ViewLine } from '../../model/report';
 import { useStore } from '../../model/store';
-import type { DrawingView, V2 } from '../../model/types';
+import type { V2 } from '../../model/types';
+import { frontView } from '../fixtures';
 import type { DrawTool } from '../store';
 
 vi.mock('../../kernel/api', async (orig) => ({
@@ -28,17 +29,7 @@ const pointer = (p: V2) => ({ p, screen: [p[0] * PX, p[1] * PX] as V2 });
  * The Front view at (120, 120) on an A3 sheet, 2:1: a 40 × 20 rectangle of four lines round a
  * Ø10 hole in its middle (view-local mm, y up), so its corners lie at (80, 100) … (160, 140).
  */
-const FRONT: DrawingView = {
-  id: 'f',
-  name: 'Front',
-  kind: 'base',
-  dir: [0, 0, 1],
-  xdir: [1, 0, 0],
-  x: 120,
-  y: 120,
-  scale: 2,
-  hidden: true,
-};
+const FRONT = frontView({ id: 'f', x: 120, y: 120, scale: 2, hidden: true });
 const corners: V2[] = [
   [-20, -10],
   [20, -10],

@@ -58,6 +58,9 @@ int arenas() {
 }
 
 TEST(Heap, ModellingThreadsShareTheArenasTheBoundAllows) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator stands in for the C library's heap and its arenas";
+#endif
     const int bound = static_cast<int>(lib::heap_arenas_for(kWorkers));
     ASSERT_LT(bound, static_cast<int>(kThreads));
     // the main thread's arena and as many more as the bound allows

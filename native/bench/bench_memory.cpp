@@ -1,13 +1,15 @@
 // What the service's memory does over many rebuilds of one part: the tray rebuilt as the service
-// rebuilds it (the rebuild job with the shared checkpoint cache, on the workers of a job pool as
-// large as the machine, the heap set and bounded as the program sets and bounds it), edited in turns among twelve
-// values of its grid's hole so that most rebuilds replay the hole and its pattern. Prints the resident memory and the
+// rebuilds it (the rebuild job with the shared checkpoint cache, on the workers of a job pool as large as the
+// machine, the heap set and bounded as the program sets and bounds it), edited in turns among twelve values of its
+// grid's hole so that most rebuilds replay the hole and its pattern. As a designer's edits reach the service, each
+// edit comes once the last one's reply is out and the workers wait again; `--at-once` queues them all together
+// instead, so that every worker rebuilds at once. After a warm-up of 100 rebuilds, prints the resident memory and the
 // heap's figures (bytes in use, bytes free inside the heap) after 100 and after 10,000 rebuilds (goal: at most 5 MB
-// more after 10,000) with the shapes the kernel's registry holds, then again after the idle pool has handed the heap's
-// free memory back, and how long the rebuilds took. Not a timed benchmark; it takes some minutes on an idle machine (a
-// shorter run for a quick look: a count under 10,000).
+// more after 10,000) with the shapes the kernel's registry holds, then again after the idle pool has handed the
+// heap's free memory back, and how long the rebuilds took. Not a timed benchmark: one edit after another it takes
+// most of an hour on an idle machine (a shorter run for a quick look: a count under 10,000).
 //
-//     bench_memory [rebuilds]      (default 10000)
+//     bench_memory [rebuilds] [--at-once]      (default 10000, one edit after another)
 #include <malloc.h>
 
 #include <algorithm>
@@ -60,40 +62,61 @@ void print_memory(const char* when) {
 
 int main(int argc, char** argv) {
     lib::keep_kernel_blocks_in_heap();
-    const long rebuilds = argc > 1 ? std::atol(argv[1]) : 10000;
+    long rebuilds = 10000;
+    bool at_once = false;
+    for (int k = 1; k < argc; ++k) {
+        if (std::string(argv[k]) == "--at-once") at_once = true;
+        else rebuilds = std::atol(argv[k]);
+    }
+    constexpr long warm_up = 100;
     std::vector<std::string> versions;
     for (int v = 0; v < 12; ++v) versions.push_back(recipe::tray_document(3.5 + 0.1 * v));
 
     std::mutex mutex;
     std::condition_variable done;
     long finished = 0, failed = 0;
-    const auto start = std::chrono::steady_clock::now();
     {
-        platform::JobPool pool(0, lib::give_back_free_heap, lib::kIdleBeforeGivingBack);
-        std::printf("tray rebuilds on %u workers, the checkpoint cache shared\n", pool.size());
-        const auto run_until = [&](long until) {
-            for (long i = finished; i < until; ++i)
-                pool.submit([&, i] {
-                    const bool ok = lib::run_with_bounded_heap(
-                        [&] { return lib::rebuild_blob(versions[std::size_t(i) % versions.size()]).has_value(); });
-                    std::lock_guard lock(mutex);
-                    failed += !ok;
-                    ++finished;
-                    done.notify_all();
-                });
-            std::unique_lock lock(mutex);
-            done.wait(lock, [&] { return finished == until; });
+        platform::JobPool pool(0, lib::give_back_heap_when_idle, lib::kIdleBeforeGivingBack);
+        std::printf("tray rebuilds on %u workers, the checkpoint cache shared, %s\n", pool.size(),
+                    at_once ? "all queued at once" : "one edit after another");
+        const auto submit = [&](long i) {
+            pool.submit([&, i] {
+                const bool ok = lib::run_with_bounded_heap(
+                    [&] { return lib::rebuild_blob(versions[std::size_t(i) % versions.size()]).has_value(); });
+                std::lock_guard lock(mutex);
+                failed += !ok;
+                ++finished;
+                done.notify_all();
+            });
         };
-        // warm-up, then the first 100 measured
+        const auto wait_finished = [&](long count) {
+            std::unique_lock lock(mutex);
+            done.wait(lock, [&] { return finished == count; });
+        };
+        const auto run_until = [&](long until) {
+            for (long i = finished; i < until; ++i) {
+                if (at_once) {
+                    submit(i);
+                    continue;
+                }
+                // the reply is out and the worker waits again before the next edit comes
+                while (pool.idle_workers() < pool.size()) std::this_thread::yield();
+                submit(i);
+                wait_finished(i + 1);
+            }
+            wait_finished(until);
+        };
+        run_until(warm_up);
+        const auto start = std::chrono::steady_clock::now();
         const long first = std::min(100L, rebuilds);
-        run_until(first);
+        run_until(warm_up + first);
         print_memory(("after " + std::to_string(first) + " rebuilds").c_str());
         const double at_100 = resident_mb();
         for (long step = 1000; step < rebuilds; step += step < 4000 ? 1000 : 3000) {
-            run_until(step);
+            run_until(warm_up + step);
             print_memory(("after " + std::to_string(step) + " rebuilds").c_str());
         }
-        run_until(rebuilds);
+        run_until(warm_up + rebuilds);
         print_memory(("after " + std::to_string(rebuilds) + " rebuilds").c_str());
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf(

@@ -1,5 +1,7 @@
 #include "platform/job_pool.h"
 
+#include <algorithm>
+
 namespace platform {
 
 JobPool::JobPool(unsigned workers, std::function<void()> when_idle, std::chrono::milliseconds idle_after)
@@ -13,8 +15,8 @@ JobPool::~JobPool() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        for (Waiter* waiter : idle_) waiter->ready.notify_one();
     }
-    ready_.notify_all();
     for (auto& t : threads_) t.join();
 }
 
@@ -22,31 +24,53 @@ void JobPool::submit(std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(task));
+        if (idle_.empty()) return;  // a worker takes it when its job ends
+        Waiter* last_idle = idle_.back();
+        idle_.pop_back();
+        last_idle->woken = true;
+        last_idle->ready.notify_one();
     }
-    ready_.notify_one();
+}
+
+unsigned JobPool::idle_workers() {
+    std::lock_guard lock(mutex_);
+    return static_cast<unsigned>(idle_.size());
+}
+
+bool JobPool::wait_idle(std::unique_lock<std::mutex>& lock, Waiter& self, std::chrono::steady_clock::time_point until) {
+    self.woken = false;
+    idle_.push_back(&self);
+    const auto woken = [&] { return self.woken || stopping_; };
+    const bool was_woken = until == std::chrono::steady_clock::time_point::max()
+                               ? (self.ready.wait(lock, woken), true)
+                               : self.ready.wait_until(lock, until, woken);
+    if (const auto at = std::find(idle_.begin(), idle_.end(), &self); at != idle_.end()) idle_.erase(at);
+    return was_woken;
 }
 
 void JobPool::work() {
-    const auto work_waits = [this] { return stopping_ || !queue_.empty(); };
+    Waiter self;
     for (;;) {
         std::function<void()> task;
         {
             std::unique_lock lock(mutex_);
-            // The worker that ended the last job of a spell watches for the idle time. A job
-            // queued meanwhile ends the watch; one that came and went on another worker starts
-            // it again from its end.
-            if (when_idle_ && idle_owed_ && running_ == 0) {
-                const unsigned long seen = ended_;
-                const bool work_came = ready_.wait_for(lock, idle_after_, work_waits);
-                if (!work_came && running_ == 0 && ended_ == seen && idle_owed_) {
-                    idle_owed_ = false;
-                    lock.unlock();
-                    when_idle_();
+            while (queue_.empty() && !stopping_) {
+                // The worker that ended the last job of a spell watches for the idle time. A job
+                // queued meanwhile ends the watch; one that came and went on another worker starts
+                // it again from its end.
+                if (when_idle_ && idle_owed_ && running_ == 0) {
+                    const unsigned long seen = ended_;
+                    const bool work_came = wait_idle(lock, self, std::chrono::steady_clock::now() + idle_after_);
+                    if (!work_came && queue_.empty() && running_ == 0 && ended_ == seen && idle_owed_) {
+                        idle_owed_ = false;
+                        lock.unlock();
+                        when_idle_();
+                        lock.lock();
+                    }
                     continue;
                 }
-                if (!work_came) continue;
+                wait_idle(lock, self);
             }
-            ready_.wait(lock, work_waits);
             if (queue_.empty()) return;
             task = std::move(queue_.front());
             queue_.pop_front();

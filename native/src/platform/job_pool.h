@@ -2,6 +2,10 @@
 // machine has cores; the rest wait in order. A pool given an idle task runs it once on one of its
 // workers when no job has run or waited for the idle time after the last one ended (the program
 // hands the heap's free memory back to the system then).
+//
+// A job goes to the worker that went idle last. Edits that come one after another then run on one
+// thread, which keeps its part of the heap warm, instead of going round every worker in turn and
+// leaving a part's working memory held in every worker's part of the heap.
 #pragma once
 
 #include <chrono>
@@ -29,11 +33,23 @@ public:
 
     unsigned size() const { return static_cast<unsigned>(threads_.size()); }
 
+    // The workers waiting for a job now.
+    unsigned idle_workers();
+
 private:
+    // A worker waiting for a job; `woken` once a job was handed to it (or the pool stops).
+    struct Waiter {
+        std::condition_variable ready;
+        bool woken = false;
+    };
+
     void work();
+    // Waits, idle, until woken or `until`; answers whether it was woken. Called with the lock held.
+    bool wait_idle(std::unique_lock<std::mutex>& lock, Waiter& self,
+                   std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
     std::mutex mutex_;
-    std::condition_variable ready_;
+    std::vector<Waiter*> idle_;  // the idle workers, the last to go idle at the back
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;
     unsigned running_ = 0;

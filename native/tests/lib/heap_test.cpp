@@ -1,17 +1,21 @@
-// The heap's arena bound takes hold: with the program's heap settings for four modelling workers,
-// eight threads (the workers and the kernel's own) that allocate at once share at most the arenas
-// the bound allows, where the C library alone
-// gives each of them an arena of its own (and each arena keeps its own free memory). Each case
-// runs in a child process of a test process that has made no thread before (ctest runs each test
-// in a process of its own), so that no arena made by another test is counted.
+// The heap's bounds take hold. With the program's heap settings for four modelling workers, eight
+// threads (the workers and the kernel's own) that allocate at once share at most the arenas the
+// bound allows, where the C library alone gives each of them an arena of its own (and each arena
+// keeps its own free memory); and an idle program hands back the free memory its arenas kept for
+// the next job. Each case runs in a child process of a test process that has made no thread before
+// (ctest runs each test in a process of its own), so that no arena made by another test counts.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <latch>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -55,6 +59,57 @@ int arenas() {
     may_end.count_down();
     for (auto& t : threads) t.join();
     std::exit(count);
+}
+
+// The process's resident memory that is not mapped from files, in MB.
+double resident_anonymous_mb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0) return std::atof(line.c_str() + 8) / 1024.0;
+    return 0;
+}
+
+// Four workers each take 3 MB of working memory from the top of their arenas and free it, which
+// their arenas keep for the next job; then, the workers idle, the heap gives back. Exits with the
+// share of that memory given back, in percent (200 when the arenas kept less than half of it).
+[[noreturn]] void give_back_after_a_spell(void (*give_back)()) {
+    lib::keep_kernel_blocks_in_heap(kWorkers);
+    constexpr std::size_t kWorkingMemory = 3 << 20;
+    const double before = resident_anonymous_mb();
+    std::latch all_freed(kWorkers), may_end(1);
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < kWorkers; ++t)
+        workers.emplace_back([&] {
+            std::free(std::memset(std::malloc(kWorkingMemory), 1, kWorkingMemory));
+            all_freed.count_down();
+            may_end.wait();
+        });
+    all_freed.wait();
+    const double kept = resident_anonymous_mb() - before;
+    give_back();
+    const double given_back = kept - (resident_anonymous_mb() - before);
+    std::fprintf(stderr, "kept %.1f MB after the spell, gave back %.1f MB\n", kept, given_back);
+    may_end.count_down();
+    for (auto& t : workers) t.join();
+    std::exit(kept < 0.5 * kWorkers * kWorkingMemory / (1 << 20)
+                  ? 200
+                  : static_cast<int>(std::clamp(100 * given_back / kept, 0.0, 100.0)));
+}
+
+TEST(Heap, AnIdleProgramGivesBackTheWorkingMemoryItsArenasKept) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator stands in for the C library's heap and its arenas";
+#endif
+    const auto gave_back_at_least = [](int percent) {
+        return [percent](int status) {
+            return WIFEXITED(status) && WEXITSTATUS(status) >= percent && WEXITSTATUS(status) <= 100;
+        };
+    };
+    EXPECT_EXIT(give_back_after_a_spell(lib::give_back_heap_when_idle), gave_back_at_least(90), "");
+    // between jobs only the free pages inside the arenas go back: the workers' arenas keep their tops
+    EXPECT_EXIT(
+        give_back_after_a_spell(lib::give_back_free_heap),
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) < 50; }, "");
 }
 
 TEST(Heap, ModellingThreadsShareTheArenasTheBoundAllows) {

@@ -52,6 +52,10 @@ public:
         std::lock_guard lock(mutex_);
         return threads_.size();
     }
+    std::set<std::thread::id> thread_ids() {
+        std::lock_guard lock(mutex_);
+        return threads_;
+    }
     bool timed_out() {
         std::lock_guard lock(mutex_);
         return timed_out_;
@@ -95,6 +99,25 @@ TEST(JobPool, DefaultsToOneWorkerPerCore) {
     EXPECT_FALSE(gate.timed_out()) << "fewer than " << cores << " tasks ever ran at once";
     EXPECT_EQ(gate.peak(), cores);
     EXPECT_EQ(gate.threads(), static_cast<std::size_t>(cores));
+}
+
+// Edits that come one after another, each once the last one's reply is out, run on one worker
+// (the one that went idle last), not on each worker in turn.
+TEST(JobPool, JobsThatComeOneAtATimeRunOnTheWorkerThatWentIdleLast) {
+    constexpr int workers = 4;
+    platform::JobPool pool(workers);
+    Gate gate(workers);
+    run_meeting(pool, gate, workers);  // every worker has run and gone idle in some order
+    std::set<std::thread::id> threads;
+    for (int k = 0; k < 12; ++k) {
+        const auto deadline = std::chrono::steady_clock::now() + hang_limit;
+        while (pool.idle_workers() < workers && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        ASSERT_EQ(pool.idle_workers(), unsigned(workers)) << "the workers never all went idle";
+        Gate one(1);
+        run_meeting(pool, one, 1);
+        threads.merge(one.thread_ids());
+    }
+    EXPECT_EQ(threads.size(), 1u);
 }
 
 TEST(JobPool, RunsTheTasksStillQueuedWhenDestroyedInTheOrderTheyCame) {

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::condition_variable done;
     long finished = 0, failed = 0;
     {
-        platform::JobPool pool(0, lib::give_back_heap_when_idle, lib::kIdleBeforeGivingBack);
+        platform::JobPool pool(0, lib::give_back_free_heap, lib::kIdleBeforeGivingBack);
         std::printf("tray rebuilds on %u workers, the checkpoint cache shared, %s\n", pool.size(),
                     at_once ? "all queued at once" : "one edit after another");
         const auto submit = [&](long i) {

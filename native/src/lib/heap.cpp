@@ -57,9 +57,7 @@ void keep_kernel_blocks_in_heap(unsigned workers) {
     mallopt(M_ARENA_MAX, static_cast<int>(arena_bound.load()));
 }
 
-void give_back_free_heap() { malloc_trim(0); }
-
-void give_back_heap_when_idle() {
+void give_back_free_heap() {
     malloc_trim(0);
     if (const unsigned arenas = arena_bound.load()) give_back_arena_tops(arenas);
 }

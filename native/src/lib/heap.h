@@ -8,10 +8,11 @@
 //   allocated (the workers and the kernel's own threads for parallel Booleans would otherwise
 //   each keep up to the kept top of an arena, and the free pieces between blocks in use, in an
 //   arena of its own);
-// - every so many jobs the heap hands its free memory back, so that pieces freed between blocks
-//   still in use do not pile up over thousands of rebuilds;
-// - once the jobs have stopped for a while it hands all its free memory back, the kept tops of its
-//   arenas too: an idle program holds what its parts hold, not what its largest job once took.
+// - every so many jobs the heap hands all its free memory back, the kept tops of its arenas too, so
+//   that pieces freed between blocks still in use, and arenas stretched past them, do not pile up
+//   over thousands of rebuilds;
+// - once the jobs have stopped for a while it hands it all back too: an idle program holds what its
+//   parts hold, not what its largest job once took.
 #pragma once
 
 #include <chrono>
@@ -36,20 +37,15 @@ inline constexpr std::chrono::milliseconds kIdleBeforeGivingBack{2000};
 // pages for its working memory again: a small share of the jobs' time).
 inline constexpr unsigned kJobsBetweenGivingBack = 256;
 
-// Hands the free memory inside every arena of the heap back to the system (the pages of free
-// blocks between blocks in use, and the top of the process's first arena). The other arenas keep
-// their free top, up to the trim threshold, for the next job.
+// Hands the heap's free memory back to the system: the pages of free blocks inside every arena,
+// between blocks still in use, and the free top that each arena keeps for the next job (which the
+// C library's own trim leaves in place in all but the process's first arena).
 void give_back_free_heap();
 
-// Hands back all the heap's free memory once the jobs have stopped: what give_back_free_heap hands
-// back, and the free top of every arena. Not while jobs run: they would take it again at once.
-void give_back_heap_when_idle();
-
 // Counts a modelling job that ended; the one that ends a round of kJobsBetweenGivingBack jobs
-// hands the heap's free memory back (give_back_free_heap). (A large job's memory goes back once the
-// jobs stop for kIdleBeforeGivingBack, give_back_heap_when_idle; giving it back after the job
-// itself would also hand back the working memory of the jobs running beside it, which they take
-// again at once.)
+// hands the heap's free memory back. (A large job's memory goes back once the jobs stop for
+// kIdleBeforeGivingBack; giving it back after the job itself would also hand back the working
+// memory of the jobs running beside it, which they take again at once.)
 void job_ended();
 
 // Runs a modelling job and counts it (job_ended).

@@ -10,7 +10,7 @@ namespace platform {
 
 JobShell::JobShell(std::vector<std::string> argv, unsigned workers)
     : argv_(std::move(argv)),
-      pools_(std::make_unique<JobPools>(workers, lib::give_back_heap_when_idle, lib::kIdleBeforeGivingBack)) {}
+      pools_(std::make_unique<JobPools>(workers, lib::give_back_free_heap, lib::kIdleBeforeGivingBack)) {}
 
 void JobShell::run_job(lib::JobKind kind, std::string /*name*/, std::function<lib::Answer()> job, lib::Reply reply) {
     // The job is already guarded by the dispatcher: it never throws.

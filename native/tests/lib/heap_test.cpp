@@ -105,10 +105,10 @@ TEST(Heap, AnIdleProgramGivesBackTheWorkingMemoryItsArenasKept) {
             return WIFEXITED(status) && WEXITSTATUS(status) >= percent && WEXITSTATUS(status) <= 100;
         };
     };
-    EXPECT_EXIT(give_back_after_a_spell(lib::give_back_heap_when_idle), gave_back_at_least(90), "");
-    // between jobs only the free pages inside the arenas go back: the workers' arenas keep their tops
+    EXPECT_EXIT(give_back_after_a_spell(lib::give_back_free_heap), gave_back_at_least(90), "");
+    // the C library's own trim: the workers' arenas keep their tops
     EXPECT_EXIT(
-        give_back_after_a_spell(lib::give_back_free_heap),
+        give_back_after_a_spell([] { malloc_trim(0); }),
         [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) < 50; }, "");
 }
 

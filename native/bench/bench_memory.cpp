@@ -1,15 +1,15 @@
-// What the service's memory does over many rebuilds of one part: the tray rebuilt as the service
-// rebuilds it (the rebuild job with the shared checkpoint cache, on the workers of a job pool as large as the
-// machine, the heap set and bounded as the program sets and bounds it), edited in turns among twelve values of its
-// grid's hole so that most rebuilds replay the hole and its pattern. As a designer's edits reach the service, each
-// edit comes once the last one's reply is out and the workers wait again; `--at-once` queues them all together
-// instead, so that every worker rebuilds at once. After a warm-up of 100 rebuilds, prints the resident memory and the
-// heap's figures (bytes in use, bytes free inside the heap) after 100 and after 10,000 rebuilds (goal: at most 5 MB
-// more after 10,000) with the shapes the kernel's registry holds, then again after the idle pool has handed the
-// heap's free memory back, and how long the rebuilds took. Not a timed benchmark: one edit after another it takes
+// What the service's memory does over many rebuilds of one part: the tray, edited in turns among twelve values of
+// its grid's hole so that most rebuilds replay the hole and its pattern, rebuilt by the service started in this
+// program (its job pools, its checkpoint cache and the heap set and bounded as the program sets and bounds it), each
+// edit sent as the page sends it once the last one's reply is in. `--in-process` sends the same edits one after
+// another to a job pool as large as the machine without the service's HTTP; `--at-once` queues them all together on
+// that pool, so that every worker rebuilds at once. After a warm-up of 100 rebuilds, prints the resident memory and
+// the heap's figures (bytes in use, bytes free inside the heap) after 100 and after 10,000 rebuilds (goal: at most
+// 5 MB more after 10,000) with the shapes the kernel's registry holds, then again after the idle service has handed
+// the heap's free memory back, and how long the rebuilds took. Not a timed benchmark: one edit after another it takes
 // most of an hour on an idle machine (a shorter run for a quick look: a count under 10,000).
 //
-//     bench_memory [rebuilds] [--at-once]      (default 10000, one edit after another)
+//     bench_memory [rebuilds] [--in-process | --at-once]      (default 10000 through the service)
 #include <malloc.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "lib/rebuild_reply.h"
 #include "platform/job_pool.h"
 #include "recipes.h"
+#include "service_client.h"
 
 namespace {
 
@@ -63,24 +65,36 @@ void print_memory(const char* when) {
 int main(int argc, char** argv) {
     lib::keep_kernel_blocks_in_heap();
     long rebuilds = 10000;
-    bool at_once = false;
+    enum class Route { service, in_process, at_once } route = Route::service;
     for (int k = 1; k < argc; ++k) {
-        if (std::string(argv[k]) == "--at-once") at_once = true;
+        const std::string arg = argv[k];
+        if (arg == "--in-process") route = Route::in_process;
+        else if (arg == "--at-once") route = Route::at_once;
         else rebuilds = std::atol(argv[k]);
     }
     constexpr long warm_up = 100;
-    std::vector<std::string> versions;
-    for (int v = 0; v < 12; ++v) versions.push_back(recipe::tray_document(3.5 + 0.1 * v));
+    std::vector<std::string> versions, requests;
+    for (int v = 0; v < 12; ++v) {
+        versions.push_back(recipe::tray_document(3.5 + 0.1 * v));
+        requests.push_back(bench_service::rebuild_args(versions.back(), "tray"));
+    }
+    std::string why;
+    if (route == Route::service && !bench_service::start(why)) {
+        std::fprintf(stderr, "the service did not start: %s\n", why.c_str());
+        return 1;
+    }
 
     std::mutex mutex;
     std::condition_variable done;
     long finished = 0, failed = 0;
     {
-        platform::JobPool pool(0, lib::give_back_free_heap, lib::kIdleBeforeGivingBack);
-        std::printf("tray rebuilds on %u workers, the checkpoint cache shared, %s\n", pool.size(),
-                    at_once ? "all queued at once" : "one edit after another");
+        std::optional<platform::JobPool> pool;
+        if (route != Route::service) pool.emplace(0, lib::give_back_free_heap, lib::kIdleBeforeGivingBack);
+        std::printf("tray rebuilds %s\n", route == Route::service      ? "through the service, one edit after another"
+                                          : route == Route::in_process ? "on a job pool, one edit after another"
+                                                                       : "on a job pool, all queued at once");
         const auto submit = [&](long i) {
-            pool.submit([&, i] {
+            pool->submit([&, i] {
                 const bool ok = lib::run_with_bounded_heap(
                     [&] { return lib::rebuild_blob(versions[std::size_t(i) % versions.size()]).has_value(); });
                 std::lock_guard lock(mutex);
@@ -95,16 +109,22 @@ int main(int argc, char** argv) {
         };
         const auto run_until = [&](long until) {
             for (long i = finished; i < until; ++i) {
-                if (at_once) {
-                    submit(i);
-                    continue;
+                switch (route) {
+                    case Route::service:
+                        failed += bench_service::call("rebuild", requests[std::size_t(i) % requests.size()]).status !=
+                                  200;
+                        ++finished;
+                        break;
+                    case Route::in_process:
+                        // the reply is out and the worker waits again before the next edit comes
+                        while (pool->idle_workers() < pool->size()) std::this_thread::yield();
+                        submit(i);
+                        wait_finished(i + 1);
+                        break;
+                    case Route::at_once: submit(i); break;
                 }
-                // the reply is out and the worker waits again before the next edit comes
-                while (pool.idle_workers() < pool.size()) std::this_thread::yield();
-                submit(i);
-                wait_finished(i + 1);
             }
-            wait_finished(until);
+            if (route != Route::service) wait_finished(until);
         };
         run_until(warm_up);
         const auto start = std::chrono::steady_clock::now();
@@ -117,7 +137,7 @@ int main(int argc, char** argv) {
             print_memory(("after " + std::to_string(step) + " rebuilds").c_str());
         }
         run_until(warm_up + rebuilds);
-        print_memory(("after " + std::to_string(rebuilds) + " rebuilds").c_str());
+        if (rebuilds > first) print_memory(("after " + std::to_string(rebuilds) + " rebuilds").c_str());
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf(
             "growth from the 100th to the %ldth rebuild: %.1f MB (goal: at most 5 MB); %ld failed; %ld rebuilds in "

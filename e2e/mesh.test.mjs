@@ -111,6 +111,11 @@ describe('mesh environment', () => {
     const shown = await column.boundingBox();
     assert.ok(tips.y >= shown.y && tips.y + tips.height <= shown.y + shown.height + 1, JSON.stringify({ tips, shown }));
     assert.equal(await page.evaluate(() => document.querySelector('.app').getBoundingClientRect().top), 0);
+    // every field label of the panel shows whole in the narrow column ("Section tolerance")
+    const cut = await page.$$eval('.mesh-panel .field-label', (labels) =>
+      labels.filter((l) => l.scrollWidth > l.clientWidth).map((l) => l.textContent),
+    );
+    assert.deepEqual(cut, []);
     await column.evaluate((c) => c.scrollTo(0, 0));
   });
 

@@ -119,7 +119,7 @@ function SheetCard({ sheet }: { sheet: DrawingSheet }): ReactNode {
           ))}
         </select>
       </label>
-      <label className="drawing-field">
+      <label className="drawing-field stacked">
         <span>Colour</span>
         <select
           value={paperTheme}

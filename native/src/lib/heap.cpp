@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <latch>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,15 +34,19 @@ void give_back_arena_tops(unsigned arenas) {
     std::latch all_done(1);
     std::deque<std::latch> trimmed;  // one for each thread, alive until all have ended
     std::vector<std::thread> threads;
-    for (unsigned k = 0; k < arenas; ++k) {
-        std::latch& this_one = trimmed.emplace_back(1);
-        threads.emplace_back([&] {
-            void* volatile block = std::malloc(64 << 10);  // volatile: the pair is not optimised away
-            std::free(block);
-            this_one.count_down();
-            all_done.wait();
-        });
-        this_one.wait();
+    try {
+        for (unsigned k = 0; k < arenas; ++k) {
+            std::latch& this_one = trimmed.emplace_back(1);
+            threads.emplace_back([&] {
+                void* volatile block = std::malloc(64 << 10);  // volatile: the pair is not optimised away
+                std::free(block);
+                this_one.count_down();
+                all_done.wait();
+            });
+            this_one.wait();
+        }
+    } catch (const std::system_error&) {
+        // no thread to be had now: the arenas not reached keep their tops until the next time
     }
     all_done.count_down();
     for (auto& t : threads) t.join();

@@ -246,6 +246,9 @@ TEST(AssemblyJobs, WorkPlainlyBeyondReachIsRefusedUpFrontNamingTheLimit) {
 }
 
 TEST(AssemblyJobs, TenThousandPlacementsOfOnePartAreProjected) {
+    // The service's 120 s stop is not what this shows: under the sanitizers on a busy machine the
+    // projection can take longer than that.
+    const ScopedEnv limit(lib::kRebuildSecondsVariable, "1200");
     test::TestShell shell(2);
     const std::string top = R"(,"views":[{"dir":[0,0,1],"x":[1,0,0]}])";
     // Seen from above no box hides another: the lines are those of one box, ten thousand times.

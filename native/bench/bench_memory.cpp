@@ -7,7 +7,7 @@
 // the heap's figures (bytes in use, bytes free inside the heap) after 100 and after 10,000 rebuilds (goal: at most
 // 5 MB more after 10,000) with the shapes the kernel's registry holds, then again after the idle service has handed
 // the heap's free memory back, and how long the rebuilds took. Not a timed benchmark: one edit after another it takes
-// most of an hour on an idle machine (a shorter run for a quick look: a count under 10,000).
+// over an hour on an idle machine (a shorter run for a quick look: a count under 10,000).
 //
 //     bench_memory [rebuilds] [--in-process | --at-once]      (default 10000 through the service)
 #include <malloc.h>

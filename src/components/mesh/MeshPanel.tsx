@@ -50,6 +50,7 @@ export function MeshPanel() {
       )}
       {busy ? <div className="mesh-busy">{busy}…</div> : null}
       <NumField
+        compact
         label="Reduce to"
         unit="%"
         min={1}
@@ -57,19 +58,21 @@ export function MeshPanel() {
         onChange={(v) => setParams({ reduce: Math.min(100, Math.max(1, v)) / 100 })}
       />
       <NumField
+        compact
         label="Smooth passes"
         unit=""
         min={1}
         value={params.smoothIter}
         onChange={(v) => setParams({ smoothIter: Math.max(1, Math.round(v)) })}
       />
-      <NumField label="Scale factor" unit="" value={params.scale} onChange={(v) => setParams({ scale: v })} />
+      <NumField compact label="Scale factor" unit="" value={params.scale} onChange={(v) => setParams({ scale: v })} />
       <div className="mesh-row">
         <Seg label="Plane axis" value={params.axis} options={AXES} onChange={(axis) => setParams({ axis })} small />
         <Toggle label="Keep other side" value={params.flip} onChange={(flip) => setParams({ flip })} />
       </div>
-      <NumField label="Plane offset" value={params.offset} onChange={(offset) => setParams({ offset })} />
+      <NumField compact label="Plane offset" value={params.offset} onChange={(offset) => setParams({ offset })} />
       <NumField
+        compact
         label="Section tolerance"
         value={params.tolerance}
         onChange={(tolerance) => setParams({ tolerance: Math.max(0, tolerance) })}

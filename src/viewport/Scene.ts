@@ -12,8 +12,8 @@ import type { CameraPose, CameraRig } from './scene/camera';
 import { fatLines as makeFatLines, LineMaterials, type LineStyle } from './scene/fatLines';
 import { LabelCache } from './scene/gridLabels';
 import { contextLabel } from './scene/info';
-import type { AnalysisMode, PlaneObject, RefItem, SceneColors, SketchInput, WorkPlaneInput } from './scene/inputs';
-import { applyPalette } from './scene/palette';
+import type { AnalysisMode, RefItem, SceneColors, SketchInput, WorkPlaneInput } from './scene/inputs';
+import { applyPalette, type SceneTheme } from './scene/palette';
 import type { ScanMesh } from './scene/scanMeshes';
 import { auxCamera } from './scene/aux';
 import { gridStep, ORTHO_DISTANCE, type Vec3 } from './scene/views';
@@ -41,7 +41,7 @@ import { NO_SOURCES, type PickSources } from './pick/sources';
 import type { Hit, PickWant } from './pick/types';
 import type { BodyObj } from './scene/bodies';
 
-export type SceneTheme = 'dark' | 'light';
+export type { SceneTheme } from './scene/palette';
 export type { NavMode, PlaneRect } from './layers/navigation';
 
 // free helpers of the sketch drawing, and the records the view hands the scene
@@ -53,10 +53,6 @@ export class Scene {
   readonly scene = new THREE.Scene();
   readonly rig: CameraRig;
   readonly controls: OrbitControls;
-  /** called after every frame */
-  onRender: (() => void) | null = null;
-  /** called after every camera change */
-  onCamera: (() => void) | null = null;
   /** the element the view draws in, whose pointer the view and the environments take */
   readonly host: HTMLElement;
   /** editor overlays: the sketch grid and whatever the sketch or form editor adds */
@@ -93,7 +89,6 @@ export class Scene {
   private disposed = false;
   /** the drawing buffer's size in CSS pixels, as last set */
   private size = { w: 0, h: 0 };
-  private readonly unlisten: (() => void)[] = [];
   private readonly renderListeners = new Set<() => void>();
 
   constructor(host: HTMLElement) {
@@ -140,9 +135,6 @@ export class Scene {
     this.nav = new Navigation(host, this.renderer.domElement, () => this.cameraChanged());
     this.rig = this.nav.rig;
     this.controls = this.nav.controls;
-    const menu = (e: Event) => e.preventDefault();
-    host.addEventListener('contextmenu', menu);
-    this.unlisten.push(() => host.removeEventListener('contextmenu', menu));
 
     this.resize();
     this.rig.place({
@@ -202,7 +194,6 @@ export class Scene {
     this.disposed = true;
     cancelAnimationFrame(this.loop);
     this.taken.drop();
-    for (const off of this.unlisten) off();
     this.nav.dispose();
     this.picker?.dispose();
     for (const layer of [this.bodies, this.scans, this.ground, this.planes, this.sketches, this.editor, this.refs])
@@ -390,10 +381,6 @@ export class Scene {
     return this.bodies.transforms();
   }
 
-  get bodyCount(): number {
-    return this.bodies.drawn.length;
-  }
-
   /** The box of all drawn bodies and scan meshes. */
   bounds(): THREE.Box3 {
     const box = new THREE.Box3();
@@ -418,11 +405,6 @@ export class Scene {
   /** The work planes; the selected one in the selection colour. */
   setWorkPlanes(list: readonly WorkPlaneInput[]): void {
     this.planes.setWork(list, this.bounds());
-  }
-
-  /** The drawn origin planes (while shown) and work planes (while shown), for picking. */
-  planeObjects(): PlaneObject[] {
-    return this.planes.objects();
   }
 
   /** Raises the opacity of the origin or work plane of that name; null lowers them all. */
@@ -541,10 +523,6 @@ export class Scene {
     return this.picking.pickSketch3d(clientX, clientY, tol);
   }
 
-  pickRefAxis(clientX: number, clientY: number, skip?: string, tol = 7): Hit | null {
-    return this.picking.pickRefAxis(clientX, clientY, skip, tol);
-  }
-
   snapVertex(clientX: number, clientY: number, extra: readonly V3[] = [], radius = 14): V3 | null {
     return this.picking.snapVertex(clientX, clientY, extra, radius);
   }
@@ -600,11 +578,6 @@ export class Scene {
     return this.picking.pickValueArrow(clientX, clientY);
   }
 
-  /** Hides highlights, measure overlay, gizmo and value arrow (for extra views); answers how to show them again. */
-  hidePickOverlays(): () => void {
-    return this.picker ? this.picker.hideForAux() : () => {};
-  }
-
   // ---- frames ----
 
   /** Calls `fn` after every main frame; answers a function that stops it. */
@@ -622,7 +595,8 @@ export class Scene {
     const cam = auxCamera(this.bounds(), dir, up, size.x / Math.max(1, size.y));
     const hidden = [this.ground.group, this.planes.originG, this.editor.group].filter((g) => g.visible);
     for (const g of hidden) g.visible = false;
-    const showPick = this.hidePickOverlays();
+    // the highlights, measure overlay, gizmo and value arrow stay out too
+    const showPick = this.picker ? this.picker.hideForAux() : () => {};
     const relight = this.lights.lightFor(cam);
     renderer.localClippingEnabled = this.renderer.localClippingEnabled;
     renderer.render(this.scene, cam);
@@ -646,7 +620,6 @@ export class Scene {
   private cameraChanged(): void {
     this.request();
     this.taken.cameraChanged();
-    this.onCamera?.();
   }
 
   private draw(): void {
@@ -673,7 +646,6 @@ export class Scene {
     const taker = this.taken.open;
     if (taker) {
       taker.frame(cam);
-      this.onRender?.();
       return;
     }
     const w = Math.max(1, this.host.clientWidth);
@@ -684,7 +656,6 @@ export class Scene {
     this.renderer.render(this.scene, cam);
     this.corner.render(this.renderer, cam, this.rig.target, w, h);
     this.renderer.setViewport(0, 0, w, h);
-    this.onRender?.();
     for (const fn of [...this.renderListeners]) fn();
   }
 }

@@ -37,7 +37,7 @@ export class Navigation {
   readonly controls: OrbitControls;
   navMode: NavMode = null;
   private orbitRight = true;
-  private readonly unlisten: () => void;
+  private readonly unlisten: (() => void)[] = [];
 
   constructor(
     private readonly host: HTMLElement,
@@ -52,12 +52,18 @@ export class Navigation {
     this.controls.screenSpacePanning = true;
     this.controls.addEventListener('change', () => this.changed());
     const press = (e: PointerEvent) => this.mapButtons(e);
+    // the right button turns the view: the browser's menu stays away
+    const menu = (e: Event) => e.preventDefault();
     host.addEventListener('pointerdown', press, { capture: true });
-    this.unlisten = () => host.removeEventListener('pointerdown', press, { capture: true });
+    host.addEventListener('contextmenu', menu);
+    this.unlisten.push(
+      () => host.removeEventListener('pointerdown', press, { capture: true }),
+      () => host.removeEventListener('contextmenu', menu),
+    );
   }
 
   dispose(): void {
-    this.unlisten();
+    for (const off of this.unlisten) off();
     this.controls.dispose();
   }
 

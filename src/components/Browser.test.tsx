@@ -145,7 +145,7 @@ describe('the browser tree', () => {
     expect(st()).toMatchObject({ past: [], dirty: false, featureSel: null });
   });
 
-  it('shows the starting hint and no End of Part in an empty part', () => {
+  it('shows the starting hint of the environment and no End of Part in an empty part', () => {
     const el = show();
     expect(el.querySelector('.browser-hint')?.textContent).toBe(
       'Start with Start 2D Sketch (S), pick a plane, draw a profile, then Extrude (E).',
@@ -154,6 +154,11 @@ describe('the browser tree', () => {
     change(() => useStore.setState({ env: 'sheet' }));
     expect(el.querySelector('.browser-hint')?.textContent).toBe(
       'Start with Start 2D Sketch (S), pick a plane, draw a profile, then Face to make the sheet.',
+    );
+    // the form environment has neither sketches nor Extrude: its shapes come from the Form tab
+    change(() => useStore.setState({ env: 'form' }));
+    expect(el.querySelector('.browser-hint')?.textContent).toBe(
+      'Pick a shape on the Form tab, shape its cage, then Finish Form.',
     );
   });
 });

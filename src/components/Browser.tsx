@@ -73,8 +73,16 @@ function EndOfPartRow() {
 }
 
 function StartHint() {
-  // a sheet-metal part starts from a Face on its sketch, not from an extrusion
-  const sheet = useStore(selectEnv) === 'sheet';
+  // a sheet-metal part starts from a Face on its sketch, not from an extrusion; a form from a
+  // shape of the Form tab, with no sketch at all
+  const env = useStore(selectEnv);
+  const sheet = env === 'sheet';
+  if (env === 'form')
+    return (
+      <div className="browser-hint">
+        Pick a shape on the <b>Form</b> tab, shape its cage, then <b>Finish Form</b>.
+      </div>
+    );
   return (
     <div className="browser-hint">
       Start with <b>Start 2D Sketch</b> (S), pick a plane, draw a profile, then{' '}

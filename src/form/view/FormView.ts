@@ -1,64 +1,25 @@
 // The form in the 3D view: the smooth body (or the cage's own polygons), the cage with its
 // vertices and creases, the primitive being placed, the hover and the selection, and the
-// manipulator; the view's pointer turned into form actions (picking, selecting, dragging handles,
-// placing the primitive). It draws into the scene it is mounted on and writes only the form store.
+// manipulator. The view's pointer goes to the form's tools through their dispatcher
+// (`tools/dispatch.ts`); this view is what they see of the scene. It draws into the scene it is
+// mounted on and writes only the form store.
 import * as THREE from 'three';
 import type { PlaneDef, V3 } from '../../model/types';
 import { useStore } from '../../model/store';
+import { setOverlay } from '../../viewport/overlays';
 import type { Scene } from '../../viewport/Scene';
+import { C } from '../../viewport/scene/palette';
 import { cagePatches, SurfacePreview, tessellate, type SurfaceMesh } from '../acc';
-import {
-  creaseSet,
-  edgeLoop,
-  edgeMap,
-  ek,
-  ekPair,
-  emptySelection,
-  faceLoop,
-  faceNormal,
-  selVerts,
-  type Cage,
-  type Selection,
-} from '../cage';
-import { apply as applyM3 } from '../cage/symmetry';
-import { formActions, useForm, type DragVerts, type FormState } from '../store';
+import { creaseSet, edgeMap, ekPair, faceNormal, selVerts, type Cage, type Selection } from '../cage';
+import { formActions, useForm, type FormState } from '../store';
+import { FORM_COLORS } from './colors';
 import { Manip, type Handle, type ManipView, type ScreenPt } from './manip';
-import { applyXf, describeXf } from './xf';
+import { boxSelection, pickAt, pickSelection, samePick, type Pick, type PickView } from './pick';
 import { previewResolution, surfaceOf, type BodySurface } from './surface';
+import { FormInput, type FormInputHost } from './tools/dispatch';
 
-export type Pick = { kind: 'v'; v: number } | { kind: 'e'; k: string } | { kind: 'f'; f: number };
-
-export const FORM_COLORS = {
-  selection: 0x6e5bf4,
-  hover: 0xa497ff,
-  cage: 0x2f6bff,
-  cageLight: 0x1f4fd0,
-  crease: 0xff9f0a,
-  body: 0xc7d0dd,
-  primSurface: 0x9fd0ff,
-  primCage: 0x4fb3ff,
-} as const;
-
-interface Drag {
-  handle: Handle;
-  press: ScreenPt;
-  base: Cage;
-  moving: number[];
-  /** after an Alt extrusion: the driving vertices with their twins, moved without the symmetry */
-  twins: DragVerts['moving'] | null;
-  centre: V3;
-  axes: [V3, V3, V3];
-}
-
-/** Handles an Alt-press extrudes with: the move arrows and plane squares. */
-const MOVE_HANDLES: ReadonlySet<Handle> = new Set(['tx', 'ty', 'tz', 'pxy', 'pyz', 'pxz']);
-
-interface Press {
-  x: number;
-  y: number;
-  shift: boolean;
-  ctrl: boolean;
-}
+/** The drag tip's place beside the pointer, in pixels. */
+const TIP_OFFSET = { x: 16, y: 12 } as const;
 
 const WORLD_AXES: [V3, V3, V3] = [
   [1, 0, 0],
@@ -66,26 +27,23 @@ const WORLD_AXES: [V3, V3, V3] = [
   [0, 0, 1],
 ];
 
-export class FormView {
+export class FormView implements FormInputHost {
   private readonly group = new THREE.Group();
   private readonly bodyG = new THREE.Group();
   private readonly overlayG = new THREE.Group();
-  private readonly manip: Manip;
+  readonly manip: Manip;
   private surface: BodySurface | null = null;
   /** the smooth body kept across drags */
   private readonly preview = new SurfacePreview(previewResolution);
   private bodyMesh: THREE.Mesh | null = null;
   private drawn: { cage: Cage; display: string; tool: string; light: boolean } | null = null;
   private fitted = false;
-  private drag: Drag | null = null;
-  private press: Press | null = null;
   private hovered: Pick | null = null;
   private hotHandle: Handle | null = null;
-  private frame = 0;
-  private last: ScreenPt | null = null;
-  private readonly tip: HTMLDivElement;
+  private tipShown = false;
   private readonly rubber: HTMLDivElement;
-  private boxing = false;
+  private readonly input: FormInput;
+  private readonly picking: PickView;
   private readonly off: (() => void)[] = [];
 
   constructor(private readonly scene: Scene) {
@@ -94,17 +52,17 @@ export class FormView {
       ray: (x, y) => scene.cursorRay(x, y),
     };
     this.manip = new Manip(view);
+    this.picking = {
+      toClient: (p) => this.toClient(p),
+      rayAt: (x, y) => scene.rayAt(x, y),
+      viewDir: () => scene.viewDir(),
+      body: () => (this.bodyMesh && this.surface ? { mesh: this.bodyMesh, surface: this.surface } : null),
+    };
+    this.input = new FormInput(this);
     this.group.add(this.bodyG, this.overlayG, this.manip.group);
     scene.scene.add(this.group);
-    this.tip = document.createElement('div');
-    this.tip.className = 'form-tip';
-    this.tip.style.cssText =
-      'position:absolute;pointer-events:none;display:none;padding:2px 6px;border-radius:4px;font:12px sans-serif;background:rgba(20,22,30,.85);color:#fff;z-index:5';
-    this.host().appendChild(this.tip);
     this.rubber = document.createElement('div');
     this.rubber.className = 'form-box-select';
-    this.rubber.style.cssText =
-      'position:absolute;pointer-events:none;display:none;border:1px dashed #a497ff;background:rgba(110,91,244,.12);z-index:5';
     this.host().appendChild(this.rubber);
     this.fitted = useForm.getState().editId !== null;
     this.off.push(useForm.subscribe(() => this.draw()));
@@ -115,13 +73,13 @@ export class FormView {
   }
 
   dispose(): void {
-    cancelAnimationFrame(this.frame);
+    this.input.dispose();
     for (const off of this.off) off();
     this.clear(this.bodyG);
     this.clear(this.overlayG);
     this.manip.dispose();
     this.group.removeFromParent();
-    this.tip.remove();
+    this.tip(null);
     this.rubber.remove();
     this.host().style.cursor = '';
     this.scene.request();
@@ -364,8 +322,8 @@ export class FormView {
       if (sel.faces.length && this.surface)
         this.overlayG.add(this.faceTint(new Set(sel.faces), color, hover ? 0.28 : 0.45));
     };
-    if (this.hovered && !this.drag) items(pickSelection(this.hovered), FORM_COLORS.hover, true);
-    items(s.sel, FORM_COLORS.selection, false);
+    if (this.hovered && !this.input.grabbing) items(pickSelection(this.hovered), C.hover, true);
+    items(s.sel, C.select, false);
     if (s.tool?.kind === 'face' && s.tool.pts.length) {
       const pts = s.tool.pts.flatMap((p) => (typeof p === 'number' ? (s.cage.verts[p] ?? []) : p));
       this.overlayG.add(this.dots(pts, FORM_COLORS.primCage, 10, false));
@@ -373,7 +331,7 @@ export class FormView {
       for (let i = 3; i + 3 < pts.length; i += 3) segs.push(...pts.slice(i - 3, i + 3));
       if (segs.length) this.overlayG.add(this.lines(segs, FORM_COLORS.primCage, 2, 1, false));
     }
-    if (this.drag) return;
+    if (this.input.grabbing) return;
     const moving = selVerts(s.cage, s.sel);
     if (!s.tool && moving.length) this.manip.show(centreOf(s.cage, moving), this.manipAxes(s), this.hotHandle);
     else this.manip.show(null, WORLD_AXES, null);
@@ -415,211 +373,71 @@ export class FormView {
     return [x, y, z];
   }
 
-  // ---- picking ----
-
-  private bodyDiag(): number {
-    if (!this.bodyMesh) return 100;
-    this.bodyMesh.geometry.computeBoundingBox();
-    return this.bodyMesh.geometry.boundingBox!.getSize(new THREE.Vector3()).length();
-  }
-
-  /** Whether nothing of the body lies before the point, seen through its own screen position. */
-  private visible(p: V3): boolean {
-    if (!this.bodyMesh) return true;
-    const at = this.toClient(p);
-    const ray = this.scene.rayAt(at.x, at.y);
-    const caster = new THREE.Raycaster(ray.origin, ray.direction);
-    const hit = caster.intersectObject(this.bodyMesh, false)[0];
-    if (!hit) return true;
-    const depth = new THREE.Vector3(...p).sub(ray.origin).dot(ray.direction);
-    return hit.distance >= depth - 0.02 * this.bodyDiag();
-  }
+  // ---- what the tools see ----
 
   pickAt(x: number, y: number): Pick | null {
-    const s = useForm.getState();
-    const cage = s.cage;
-    if (!cage.faces.length) return null;
-    const filter = s.filter;
-    if (filter === 'all' || filter === 'vertex') {
-      let best: Pick | null = null;
-      let bestD = 10;
-      for (const v of new Set(cage.faces.flat())) {
-        const p = this.toClient(cage.verts[v]);
-        const d = Math.hypot(p.x - x, p.y - y);
-        if (d < bestD && this.visible(cage.verts[v])) [best, bestD] = [{ kind: 'v', v }, d];
-      }
-      if (best || filter === 'vertex') return best;
-    }
-    if (filter === 'all' || filter === 'edge') {
-      let best: Pick | null = null;
-      let bestD = 7;
-      for (const k of edgeMap(cage).keys()) {
-        const [a, b] = ekPair(k);
-        const pa = this.toClient(cage.verts[a]);
-        const pb = this.toClient(cage.verts[b]);
-        const dx = pb.x - pa.x;
-        const dy = pb.y - pa.y;
-        const l2 = dx * dx + dy * dy;
-        const t = l2 > 0 ? Math.max(0, Math.min(1, ((x - pa.x) * dx + (y - pa.y) * dy) / l2)) : 0;
-        const d = Math.hypot(x - pa.x - t * dx, y - pa.y - t * dy);
-        const near: V3 = [0, 1, 2].map((i) => cage.verts[a][i] + t * (cage.verts[b][i] - cage.verts[a][i])) as V3;
-        if (d < bestD && this.visible(near)) [best, bestD] = [{ kind: 'e', k }, d];
-      }
-      if (best || filter === 'edge') return best;
-    }
-    if (!this.bodyMesh || !this.surface) return null;
-    const ray = this.scene.rayAt(x, y);
-    const hit = new THREE.Raycaster(ray.origin, ray.direction).intersectObject(this.bodyMesh, false)[0];
-    if (!hit || hit.faceIndex === undefined || hit.faceIndex === null) return null;
-    return { kind: 'f', f: this.surface.mesh.tri2face[hit.faceIndex] };
+    return pickAt(this.picking, useForm.getState(), x, y);
   }
 
-  // ---- pointer ----
-
-  pointer(e: PointerEvent | MouseEvent): boolean {
-    switch (e.type) {
-      case 'pointerdown':
-        return this.onDown(e as PointerEvent);
-      case 'pointermove':
-        return this.onMove(e as PointerEvent);
-      case 'pointerup':
-        return this.onUp(e as PointerEvent);
-      case 'dblclick':
-        return this.onDouble(e);
-      default:
-        return false;
-    }
+  boxSelection(a: ScreenPt, b: ScreenPt): Selection {
+    return boxSelection(this.picking, useForm.getState(), a, b);
   }
 
-  private onDown(e: PointerEvent): boolean {
-    if (e.button !== 0) return false;
-    if (this.scene.cubePick(e.clientX, e.clientY)) return false;
-    const s = useForm.getState();
-    const handle = s.tool ? null : this.manip.pick({ x: e.clientX, y: e.clientY });
-    if (handle && this.manip.at) {
-      formActions.beginDrag();
-      const centre = this.manip.at;
-      const axes = this.manip.axes;
-      // Alt on a move handle pulls the picked faces (or open edges) out first
-      const extruded = e.altKey && MOVE_HANDLES.has(handle) ? formActions.extrudeForDrag() : null;
-      const cage = useForm.getState().cage;
-      this.drag = {
-        handle,
-        press: { x: e.clientX, y: e.clientY },
-        base: cage,
-        moving: extruded ? extruded.moving.map((m) => m.v) : selVerts(cage, s.sel),
-        twins: extruded?.moving ?? null,
-        centre,
-        axes,
-      };
-    } else if (e.altKey) {
-      // Alt + drag orbits
-      return false;
-    } else {
-      this.press = { x: e.clientX, y: e.clientY, shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey };
-    }
-    this.scene.controls.enabled = false;
-    this.scene.renderer.domElement.setPointerCapture?.(e.pointerId);
-    return true;
+  /** Where the ray through the client point meets the plane, to 0.01 mm; null when it runs along it. */
+  onPlane(plane: PlaneDef, x: number, y: number): V3 | null {
+    const ray = this.scene.cursorRay(x, y);
+    const n = plane.normal;
+    const denom = ray.dir[0] * n[0] + ray.dir[1] * n[1] + ray.dir[2] * n[2];
+    if (Math.abs(denom) < 1e-12) return null;
+    const o = plane.origin;
+    const t = ((o[0] - ray.origin[0]) * n[0] + (o[1] - ray.origin[1]) * n[1] + (o[2] - ray.origin[2]) * n[2]) / denom;
+    return [0, 1, 2].map((i) => Math.round((ray.origin[i] + t * ray.dir[i]) * 100) / 100) as V3;
   }
 
-  private onMove(e: PointerEvent): boolean {
-    const d = this.drag;
-    if (d) {
-      const xf = this.manip.drag(d.handle, d.press, { x: e.clientX, y: e.clientY }, e.shiftKey);
-      const moved = new Map<number, V3>();
-      if (d.twins) {
-        for (const { v, twins } of d.twins) {
-          const from = d.base.verts[v];
-          const to = applyXf(xf, from, d.centre, d.axes);
-          moved.set(v, to);
-          const step: V3 = [to[0] - from[0], to[1] - from[1], to[2] - from[2]];
-          for (const t of twins) {
-            const m = applyM3(t.m, step);
-            const o = d.base.verts[t.v];
-            moved.set(t.v, [o[0] + m[0], o[1] + m[1], o[2] + m[2]]);
-          }
-        }
-        formActions.moveRaw(d.base, moved);
-      } else {
-        for (const v of d.moving) moved.set(v, applyXf(xf, d.base.verts[v], d.centre, d.axes));
-        formActions.moveTo(d.base, moved, false);
-      }
-      if (xf.kind === 't') this.manip.show(d.centre.map((c, i) => c + xf.d[i]) as V3, d.axes, d.handle);
-      const r = this.host().getBoundingClientRect();
-      this.tip.textContent = describeXf(xf);
-      this.tip.style.left = `${e.clientX - r.left + 16}px`;
-      this.tip.style.top = `${e.clientY - r.top + 12}px`;
-      this.tip.style.display = 'block';
-      this.scene.request();
-      return true;
-    }
-    if (e.buttons !== 0) {
-      const p = this.press;
-      if (!p) return false;
-      if (!useForm.getState().tool && Math.hypot(e.clientX - p.x, e.clientY - p.y) > 5) this.showBox(p, e);
-      return true;
-    }
-    this.last = { x: e.clientX, y: e.clientY };
-    if (!this.frame) this.frame = requestAnimationFrame(() => this.hoverNow());
-    return false;
+  modelFaceAt(x: number, y: number): { point: V3; normal: V3 } | null {
+    const hit = this.scene.pick(x, y, { faces: true });
+    return hit?.kind === 'face' && hit.normal ? { point: hit.point, normal: hit.normal } : null;
   }
 
-  private hoverNow(): void {
-    this.frame = 0;
-    const at = this.last;
-    if (!at || this.drag) return;
-    const s = useForm.getState();
-    const handle = s.tool ? null : this.manip.pick(at);
-    const item = handle || s.tool?.kind === 'prim' ? null : this.pickAt(at.x, at.y);
-    this.host().style.cursor = handle ? 'grab' : item ? 'pointer' : '';
-    if (handle !== this.hotHandle || !samePick(item, this.hovered)) {
-      this.hotHandle = handle;
-      this.hovered = item;
-      this.draw();
+  /** The drag's tip, in the view's tooltip beside the pointer. */
+  tip(text: string | null, at?: ScreenPt): void {
+    if (text === null || !at) {
+      if (this.tipShown) setOverlay('tooltip', null);
+      this.tipShown = false;
+      return;
     }
-  }
-
-  private onUp(e: PointerEvent): boolean {
-    if (e.button !== 0) return false;
-    this.scene.controls.enabled = true;
-    if (this.drag) {
-      this.drag = null;
-      this.tip.style.display = 'none';
-      this.draw();
-      return true;
-    }
-    const press = this.press;
-    this.press = null;
-    if (!press) return false;
-    const boxed = this.boxing;
-    this.boxing = false;
-    this.rubber.style.display = 'none';
-    const s = useForm.getState();
-    const click = Math.hypot(e.clientX - press.x, e.clientY - press.y) <= 8;
-    if (s.tool) {
-      if (click) this.toolClick(e.clientX, e.clientY);
-      return true;
-    }
-    const mode = press.ctrl ? 'remove' : press.shift ? 'add' : 'set';
-    if (boxed) {
-      formActions.select(this.boxSelection(press, e), mode);
-      return true;
-    }
-    const pick = this.pickAt(e.clientX, e.clientY);
-    if (!pick) {
-      if (mode === 'set') formActions.clearSel();
-      return true;
-    }
-    const sel =
-      s.filter === 'body' ? { ...emptySelection(), faces: s.cage.faces.map((_, i) => i) } : pickSelection(pick);
-    formActions.select(sel, mode);
-    return true;
-  }
-
-  private showBox(a: ScreenPt, b: ScreenPt): void {
     const r = this.host().getBoundingClientRect();
-    this.boxing = true;
+    setOverlay('tooltip', { x: at.x - r.left + TIP_OFFSET.x, y: at.y - r.top + TIP_OFFSET.y, text });
+    this.tipShown = true;
+  }
+
+  redraw(): void {
+    this.draw();
+  }
+
+  request(): void {
+    this.scene.request();
+  }
+
+  onCube(x: number, y: number): boolean {
+    return !!this.scene.cubePick(x, y);
+  }
+
+  capture(pointerId: number): void {
+    this.scene.controls.enabled = false;
+    this.scene.renderer.domElement.setPointerCapture?.(pointerId);
+  }
+
+  uncapture(): void {
+    this.scene.controls.enabled = true;
+  }
+
+  box(a: ScreenPt | null, b?: ScreenPt): void {
+    if (!a || !b) {
+      this.rubber.style.display = 'none';
+      return;
+    }
+    const r = this.host().getBoundingClientRect();
     Object.assign(this.rubber.style, {
       display: 'block',
       left: `${Math.min(a.x, b.x) - r.left}px`,
@@ -629,93 +447,19 @@ export class FormView {
     });
   }
 
-  /** What a dragged box takes: its visible vertices, or the edges or faces wholly inside. */
-  private boxSelection(a: ScreenPt, b: ScreenPt): Selection {
-    const s = useForm.getState();
-    const cage = s.cage;
-    const [x0, x1] = [Math.min(a.x, b.x), Math.max(a.x, b.x)];
-    const [y0, y1] = [Math.min(a.y, b.y), Math.max(a.y, b.y)];
-    const inside = new Set<number>();
-    for (const v of new Set(cage.faces.flat())) {
-      const p = this.toClient(cage.verts[v]);
-      if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1 && this.visible(cage.verts[v])) inside.add(v);
+  hover(handle: Handle | null, item: Pick | null): void {
+    this.host().style.cursor = handle ? 'grab' : item ? 'pointer' : '';
+    if (handle !== this.hotHandle || !samePick(item, this.hovered)) {
+      this.hotHandle = handle;
+      this.hovered = item;
+      this.draw();
     }
-    const sel = emptySelection();
-    if (s.filter === 'edge') {
-      for (const k of edgeMap(cage).keys()) if (ekPair(k).every((v) => inside.has(v))) sel.edges.push(k);
-    } else if (s.filter === 'face' || s.filter === 'body') {
-      cage.faces.forEach((f, i) => f.every((v) => inside.has(v)) && sel.faces.push(i));
-    } else sel.verts.push(...inside);
-    return sel;
   }
 
-  /** A double click: the loop of the edge, or the loop of faces across the face's nearest edge. */
-  private onDouble(e: MouseEvent): boolean {
-    const s = useForm.getState();
-    if (s.tool) return false;
-    const pick = this.pickAt(e.clientX, e.clientY);
-    if (!pick || pick.kind === 'v') return false;
-    const sel = emptySelection();
-    if (pick.kind === 'e') sel.edges.push(...edgeLoop(s.cage, pick.k));
-    else {
-      const face = s.cage.faces[pick.f];
-      let near: string | undefined;
-      let best = Infinity;
-      face.forEach((v, i) => {
-        const w = face[(i + 1) % face.length];
-        const a = this.toClient(s.cage.verts[v]);
-        const b = this.toClient(s.cage.verts[w]);
-        const d = Math.hypot((a.x + b.x) / 2 - e.clientX, (a.y + b.y) / 2 - e.clientY);
-        if (d < best) [best, near] = [d, ek(v, w)];
-      });
-      sel.faces.push(...faceLoop(s.cage, pick.f, near));
-    }
-    formActions.select(sel, e.shiftKey ? 'add' : 'set');
-    return true;
-  }
+  // ---- pointer ----
 
-  private toolClick(x: number, y: number): void {
-    const tool = useForm.getState().tool;
-    if (tool?.kind === 'face') return this.faceClick(x, y);
-    if (tool?.kind !== 'prim') return;
-    // a click on a model face puts the primitive's plane onto it
-    const hit = this.scene.pick(x, y, { faces: true });
-    if (hit?.kind === 'face' && hit.normal) {
-      const n = hit.normal;
-      const l = Math.hypot(n[1], n[0]);
-      const xDir: V3 = Math.abs(n[2]) < 0.9 && l > 0 ? [-n[1] / l, n[0] / l, 0] : [1, 0, 0];
-      formActions.setTool({ plane: { origin: hit.point, normal: n, xDir }, center: hit.point });
-      return;
-    }
-    const center = this.onPlane(tool.plane, x, y);
-    if (center) formActions.setTool({ center });
-  }
-
-  /** A corner of the face being drawn: a used vertex near the cursor, else the point on the tool's plane. */
-  private faceClick(x: number, y: number): void {
-    const s = useForm.getState();
-    if (s.tool?.kind !== 'face') return;
-    let best = -1;
-    let bestD = 12;
-    for (const v of new Set(s.cage.faces.flat())) {
-      const p = this.toClient(s.cage.verts[v]);
-      const d = Math.hypot(p.x - x, p.y - y);
-      if (d < bestD) [best, bestD] = [v, d];
-    }
-    if (best >= 0) return formActions.facePoint(best);
-    const p = this.onPlane(s.tool.plane, x, y);
-    if (p) formActions.facePoint(p);
-  }
-
-  /** Where the ray through the client point meets the plane, to 0.01 mm; null when it runs along it. */
-  private onPlane(plane: PlaneDef, x: number, y: number): V3 | null {
-    const ray = this.scene.cursorRay(x, y);
-    const n = plane.normal;
-    const denom = ray.dir[0] * n[0] + ray.dir[1] * n[1] + ray.dir[2] * n[2];
-    if (Math.abs(denom) < 1e-12) return null;
-    const o = plane.origin;
-    const t = ((o[0] - ray.origin[0]) * n[0] + (o[1] - ray.origin[1]) * n[1] + (o[2] - ray.origin[2]) * n[2]) / denom;
-    return [0, 1, 2].map((i) => Math.round((ray.origin[i] + t * ray.dir[i]) * 100) / 100) as V3;
+  pointer(e: PointerEvent | MouseEvent): boolean {
+    return this.input.pointer(e);
   }
 }
 
@@ -738,18 +482,6 @@ function disc(): THREE.Texture {
   }
   discTexture = new THREE.CanvasTexture(c);
   return discTexture;
-}
-
-function pickSelection(p: Pick): Selection {
-  const sel = emptySelection();
-  if (p.kind === 'v') sel.verts.push(p.v);
-  else if (p.kind === 'e') sel.edges.push(p.k);
-  else sel.faces.push(p.f);
-  return sel;
-}
-
-function samePick(a: Pick | null, b: Pick | null): boolean {
-  return JSON.stringify(a) === JSON.stringify(b);
 }
 
 function centreOf(cage: Cage, vs: number[]): V3 {

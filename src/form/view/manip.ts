@@ -4,6 +4,7 @@
 // run the same under a test's plain camera.
 import * as THREE from 'three';
 import type { V3 } from '../../model/types';
+import { HANDLE_COLORS } from '../../viewport/pick/colors';
 import type { Xf } from './xf';
 
 export type Handle = 'tx' | 'ty' | 'tz' | 'pxy' | 'pyz' | 'pxz' | 'rx' | 'ry' | 'rz' | 'sx' | 'sy' | 'sz' | 's';
@@ -21,8 +22,6 @@ export interface ManipView {
   ray(x: number, y: number): { origin: V3; dir: V3 };
 }
 
-export const AXIS_COLORS = [0xff5a5a, 0x5ad46a, 0x4f8dff] as const;
-export const HOT_COLOR = 0xffd84a;
 const RING = 0.66;
 const SCALE_AT = 0.5;
 const PLANES: readonly [Exclude<Handle, never>, number, number][] = [
@@ -111,7 +110,7 @@ export class Manip {
       for (const mesh of meshes) {
         const mat = mesh.material as THREE.MeshBasicMaterial;
         const lit = handle === hot;
-        mat.color.setHex(lit ? HOT_COLOR : (mesh.userData.color as number));
+        mat.color.setHex(lit ? HANDLE_COLORS.hot : (mesh.userData.color as number));
         const base = mesh.userData.opacity as [number, number];
         mat.opacity = lit ? base[1] : base[0];
       }
@@ -300,7 +299,7 @@ export class Manip {
     for (let i = 0; i < 3; i++) {
       const dir = new THREE.Vector3(i === 0 ? 1 : 0, i === 1 ? 1 : 0, i === 2 ? 1 : 0);
       const turn = new THREE.Quaternion().setFromUnitVectors(Y, dir);
-      const color = AXIS_COLORS[i];
+      const color = HANDLE_COLORS.axes[i];
       const shaft = this.add(
         (['tx', 'ty', 'tz'] as const)[i],
         new THREE.CylinderGeometry(0.012, 0.012, 0.7, 8),
@@ -324,7 +323,7 @@ export class Manip {
       ring.quaternion.setFromUnitVectors(new THREE.Vector3(0, 0, 1), dir);
     }
     for (const [name, i, j] of PLANES) {
-      const square = this.add(name, new THREE.PlaneGeometry(0.18, 0.18), AXIS_COLORS[3 - i - j], [0.35, 0.85]);
+      const square = this.add(name, new THREE.PlaneGeometry(0.18, 0.18), HANDLE_COLORS.axes[3 - i - j], [0.35, 0.85]);
       const u = new THREE.Vector3().setComponent(i, 1);
       const v = new THREE.Vector3().setComponent(j, 1);
       square.quaternion.setFromRotationMatrix(new THREE.Matrix4().makeBasis(u, v, u.clone().cross(v)));

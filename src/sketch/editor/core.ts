@@ -1,7 +1,8 @@
-// The sketch editor's logic in sketch coordinates, free of the scene: the tool state between
-// clicks, snapping, the typed measurement boxes, the dimension value box, dragging with Select,
-// the Escape order and the prompts. The view hands it pointer positions already taken into the
-// sketch plane and pixel sizes in sketch units; every change of the sketch goes through `commit`.
+// The sketch editor's logic in sketch coordinates, free of the scene: the pointer handed to the
+// running tool's handler (`tools/`, Select among them), snapping, the typed measurement boxes,
+// the dimension value box, the Escape order and the prompts. The view hands it pointer positions
+// already taken into the sketch plane and pixel sizes in sketch units; every change of the sketch
+// goes through `commit`.
 import { newId } from '../../model/ids';
 import { useStore, type StoreState } from '../../model/store';
 import type { SketchTool } from '../../model/session';
@@ -31,13 +32,9 @@ import {
 import { hitAt, pointAt, snapAt, type SketchHit, type SnapResult } from '../snap';
 import { SketchIndex } from '../snap/geom';
 import { setSketch } from './session';
-import { solve } from '../solver';
-import { promptFor } from './prompts';
-import { CONFLICT, CONSTRAINT_TOOLS, CURVE_TOOLS, constraintPick, curveOp, deleteSelection } from './pickTools';
+import { deleteSelection } from './pickTools';
 import { ToolForm, type FormSpec } from './form';
 import { EDITOR_COMMANDS } from './commands';
-import { HandleDrag } from './handleDrag';
-import { BoxSelect } from './boxSelect';
 import {
   TOOL_FACTORIES,
   type Click,
@@ -67,18 +64,6 @@ export interface ValueBox {
   pair?: boolean;
 }
 
-interface Drag {
-  ids: string[];
-  start: V2;
-  from: Map<string, V2>;
-  moved: boolean;
-  /** a circle whose radius follows the cursor instead */
-  circle?: string;
-}
-
-/** The smallest radius a circle can be dragged to. */
-const MIN_DRAG_RADIUS = 1e-3;
-
 /** What a right click found: whether a tool is busy, a selection exists, the selected dimension. */
 export interface ContextInfo {
   busy: boolean;
@@ -95,13 +80,9 @@ export class EditorCore implements ToolHost {
   tol = 1;
   wpp = 0.125;
   gridStep: number | undefined;
-  /** the items a constraint tool has picked so far */
-  picks: string[] = [];
   value: ValueBox | null = null;
   readonly boxes = new DynBoxes();
   readonly form = new ToolForm();
-  /** the Select tool's selection box */
-  readonly selBox = new BoxSelect();
   /** the X and Y boxes of a typed position */
   readonly precise = new PreciseInput();
   readonly tracking = new Tracking();
@@ -109,13 +90,9 @@ export class EditorCore implements ToolHost {
   hovered: string | null = null;
   /** clicks land exactly where given, without snapping */
   private exact = false;
-  private drag: Drag | null = null;
-  private dragRecorded = false;
   /** a press the active tool family took */
   private toolDrag = false;
   private readonly handlers = new Map<SketchTool, ToolHandler>();
-  /** a spline's tangent handle held with Select */
-  private readonly handleDrag = new HandleDrag();
   /** the model in the 3D view (set by the view) */
   model: ModelView | null = null;
 
@@ -126,7 +103,7 @@ export class EditorCore implements ToolHost {
     }
   }
 
-  /** The family running the active tool; null with Select and the constraint and curve tools. */
+  /** The family running the active tool. */
   handler(): ToolHandler | null {
     return this.handlers.get(this.tool) ?? null;
   }
@@ -149,6 +126,10 @@ export class EditorCore implements ToolHost {
 
   get locks(): DynBoxes['locks'] {
     return this.boxes.locks;
+  }
+
+  get solved(): boolean {
+    return st().solveOk;
   }
 
   get selection(): readonly string[] {
@@ -204,13 +185,10 @@ export class EditorCore implements ToolHost {
 
   /** Forgets the tool state (a new tool, a finished shape, Escape). */
   reset(): void {
-    this.picks = [];
     this.value = null;
     this.boxes.clear();
     this.form.close();
-    this.drag = null;
     this.toolDrag = false;
-    this.handleDrag.reset();
     this.precise.close();
     this.tracking.abandon();
     for (const h of new Set(this.handlers.values())) h.reset();
@@ -218,12 +196,12 @@ export class EditorCore implements ToolHost {
 
   /** A tool is under way: something placed or picked that OK or Cancel would end. */
   get busy(): boolean {
-    return this.picks.length > 0 || this.value !== null || this.form.open || (this.handler()?.busy?.(this) ?? false);
+    return this.value !== null || this.form.open || (this.handler()?.busy?.(this) ?? false);
   }
 
-  /** A Select drag of points or of a circle's radius is running. */
+  /** A drag of the sketch's points (or a circle's radius) is running. */
   get dragging(): boolean {
-    return this.drag !== null;
+    return this.handler()?.draggingSketch ?? false;
   }
 
   // ---- typed boxes ----
@@ -269,16 +247,9 @@ export class EditorCore implements ToolHost {
   /** The cursor moved to `p` (sketch coordinates). */
   move(p: V2): void {
     this.cursor = p;
-    if (this.handleDrag.active) {
-      this.handleDrag.to(this, p);
-      return;
-    }
-    if (this.drag) {
-      this.dragTo(p);
-      return;
-    }
-    const s = st();
     const h = this.handler();
+    if (this.toolDrag && h?.follow?.(this, p)) return;
+    const s = st();
     const stage = this.stage();
     const anchor =
       stage?.kind === 'polar'
@@ -290,7 +261,7 @@ export class EditorCore implements ToolHost {
             : null;
     this.hovered = this.hit(p)?.id ?? null;
     this.snap =
-      this.exact || this.tool === 'select' || h?.picksItems?.(this)
+      this.exact || h?.picksItems?.(this)
         ? null
         : snapAt({
             sketch: this.sketch,
@@ -307,50 +278,13 @@ export class EditorCore implements ToolHost {
   down(p: V2, shift: boolean, mods: Mods = { ...NO_MODS, shift }): boolean {
     this.move(p);
     const h = this.handler();
-    if (h?.down && !this.form.open) {
-      this.toolDrag = h.down(this, p, mods);
-      return this.toolDrag;
-    }
-    if (this.tool !== 'select') return false;
-    if (this.handleDrag.start(this, p)) return true;
-    // a press on a dimension's label is a click on it when released (neither drag nor box)
-    if (this.labelHit(p)) return true;
-    const hit = this.hit(p);
-    if (!hit) {
-      this.selBox.start(p, shift);
-      return true;
-    }
-    const sel = st().sketchSel;
-    st().setSketchSel(shift ? (sel.includes(hit.id) ? sel.filter((x) => x !== hit.id) : [...sel, hit.id]) : [hit.id]);
-    const ix = new SketchIndex(this.sketch);
-    if (hit.kind === 'entity' && ix.entities.get(hit.id)?.kind === 'circle') {
-      this.drag = { ids: [], start: p, from: new Map(), moved: false, circle: hit.id };
-      this.dragRecorded = false;
-      return true;
-    }
-    const ids = this.pointsOf(hit);
-    const from = new Map<string, V2>();
-    for (const id of ids) {
-      const q = ix.pos(id);
-      if (q) from.set(id, q);
-    }
-    this.drag = { ids, start: p, from, moved: false };
-    this.dragRecorded = false;
-    return true;
+    if (!h?.down || this.form.open) return false;
+    this.toolDrag = h.down(this, p, mods);
+    return this.toolDrag;
   }
 
   /** The release; `click` when it stayed close to the press. */
   up(p: V2, click: boolean, mods: Mods = NO_MODS): void {
-    if (this.handleDrag.end()) return;
-    if (this.drag) {
-      this.drag = null;
-      return;
-    }
-    if (this.selBox.active) {
-      const r = this.selBox.finish(this, p);
-      if (r.kind === 'click' && !r.shift) st().setSketchSel([]);
-      return;
-    }
     if (this.toolDrag) {
       this.toolDrag = false;
       this.handler()?.up?.(this, p, click, mods);
@@ -369,7 +303,6 @@ export class EditorCore implements ToolHost {
       const dim = this.labelHit(p);
       if (dim && this.editDimension(dim)) return;
     }
-    if (this.tool === 'select' && this.handleDrag.free(this, p)) return;
     const h = this.handler();
     if (h?.doubleClick) h.doubleClick(this, p);
     else if (this.chainLast) this.reset();
@@ -402,85 +335,6 @@ export class EditorCore implements ToolHost {
     return true;
   }
 
-  private pointsOf(hit: SketchHit): string[] {
-    if (hit.kind === 'point') return [hit.id];
-    const e = this.sketch.entities.find((x) => x.id === hit.id);
-    if (!e) return [];
-    if (e.kind === 'line') return [e.p1, e.p2];
-    if (e.kind === 'arc') return [e.c, e.p1, e.p2];
-    if (e.kind === 'point' || e.kind === 'text') return [e.p];
-    if (e.kind === 'spline') return [...e.pts];
-    return [e.c];
-  }
-
-  /** Moves the dragged points by the cursor's offset: held if possible, else sliding. */
-  private dragTo(p: V2): void {
-    const d = this.drag!;
-    if (d.circle) {
-      this.dragRadius(d, d.circle, p);
-      return;
-    }
-    const dx = p[0] - d.start[0];
-    const dy = p[1] - d.start[1];
-    const fixed = new Set(this.sketch.points.filter((q) => q.fixed).map((q) => q.id));
-    const free = d.ids.filter((id) => !fixed.has(id));
-    if (!free.length) return;
-    const moved = (ox: number, oy: number): SketchData => ({
-      ...this.sketch,
-      points: this.sketch.points.map((q) => {
-        const f = d.from.get(q.id);
-        return f && !fixed.has(q.id) ? { ...q, x: f[0] + ox, y: f[1] + oy } : q;
-      }),
-    });
-    const record = !this.dragRecorded;
-    const tries: [SketchData, string[]][] = [
-      [moved(dx, dy), free],
-      [moved(dx, dy), []],
-      Math.abs(dx) >= Math.abs(dy) ? [moved(dx, 0), free] : [moved(0, dy), free],
-      Math.abs(dx) >= Math.abs(dy) ? [moved(0, dy), free] : [moved(dx, 0), free],
-    ];
-    for (const [i, [s, lock]] of tries.entries()) {
-      // unheld, the move counts only when the solver lets a dragged point go somewhere
-      if (i === 1 && !this.slides(s, free)) continue;
-      if (this.commit(s, lock, record)) {
-        this.dragRecorded = true;
-        d.moved = true;
-        return;
-      }
-    }
-  }
-
-  /** Whether solving `s` without holding anything leaves some of `ids` more than 1e-9 from where they are now. */
-  private slides(s: SketchData, ids: readonly string[]): boolean {
-    const r = solve(s);
-    if (!r.ok) return !st().solveOk;
-    const now = new SketchIndex(this.sketch);
-    const after = new SketchIndex(r.sketch);
-    return ids.some((id) => {
-      const a = now.pos(id);
-      const b = after.pos(id);
-      return !!a && !!b && Math.hypot(a[0] - b[0], a[1] - b[1]) > 1e-9;
-    });
-  }
-
-  /** The circle's radius becomes the cursor's distance from its centre, the centre held if it can be. */
-  private dragRadius(d: Drag, id: string, p: V2): void {
-    const ix = new SketchIndex(this.sketch);
-    const e = ix.entities.get(id);
-    const c = e?.kind === 'circle' ? ix.pos(e.c) : null;
-    if (!e || e.kind !== 'circle' || !c) return;
-    const r = Math.max(MIN_DRAG_RADIUS, Math.hypot(p[0] - c[0], p[1] - c[1]));
-    const next: SketchData = {
-      ...this.sketch,
-      entities: this.sketch.entities.map((x) => (x.id === id ? { ...x, r } : x)),
-    };
-    const record = !this.dragRecorded;
-    if (this.commit(next, [e.c], record) || this.commit(next, [], record)) {
-      this.dragRecorded = true;
-      d.moved = true;
-    }
-  }
-
   // ---- clicks ----
 
   click(p: V2, mods: Mods = NO_MODS): void {
@@ -507,20 +361,7 @@ export class EditorCore implements ToolHost {
   }
 
   private toolClick(p: V2, mods: Mods): void {
-    const h = this.handler();
-    if (h) {
-      h.click(this, p, mods);
-      return;
-    }
-    switch (this.tool) {
-      case 'select':
-        this.clickLabel(p, mods.shift);
-        break;
-      default:
-        if (CONSTRAINT_TOOLS.includes(this.tool)) this.constraintClick(p);
-        else if (CURVE_TOOLS.includes(this.tool)) this.curveClick(p);
-        break;
-    }
+    this.handler()?.click(this, p, mods);
   }
 
   /** A point id for a click, with the sketch that holds it. */
@@ -531,24 +372,6 @@ export class EditorCore implements ToolHost {
   here(): Click {
     const typed = Object.keys(this.boxes.locks).length > 0;
     return { p: this.where(), snap: typed ? null : this.snap };
-  }
-
-  private constraintClick(p: V2): void {
-    const hit = this.hit(p);
-    if (!hit) return;
-    this.picks = [...this.picks, hit.id];
-    const r = constraintPick(this.tool, this.sketch, this.picks);
-    if ('more' in r) return;
-    this.picks = [];
-    if ('sketch' in r && !this.commit(r.sketch)) st().toast(CONFLICT, 'error');
-  }
-
-  private curveClick(p: V2): void {
-    const hit = this.hit(p);
-    const id = hit?.kind === 'entity' ? hit.id : null;
-    const r = id ? curveOp(this.tool, this.sketch, id, p) : curveOp(this.tool, this.sketch, '', p);
-    if ('error' in r) st().toast(r.error, 'error');
-    else if (!this.commit(r.sketch)) st().toast(MSG.cannotSolve, 'error');
   }
 
   /** Delete: the selected entities and constraints, and what they leave orphaned; false when nothing is selected. */
@@ -678,7 +501,7 @@ export class EditorCore implements ToolHost {
     }
     if (this.value) {
       this.value = null;
-      this.picks = [];
+      this.handler()?.valueClosed?.();
       return;
     }
     if (this.form.open) {
@@ -686,10 +509,6 @@ export class EditorCore implements ToolHost {
       return;
     }
     if (this.handler()?.escape?.(this)) return;
-    if (this.picks.length) {
-      this.reset();
-      return;
-    }
     if (this.tool !== 'select') {
       st().setSketchTool('select');
       return;
@@ -767,7 +586,7 @@ export class EditorCore implements ToolHost {
 
   /** Dashed polylines of what the next click makes. */
   previewPolys(): V2[][] {
-    return this.form.open ? [] : (this.handler()?.preview?.(this) ?? this.selBox.preview(this));
+    return this.form.open ? [] : (this.handler()?.preview?.(this) ?? []);
   }
 
   /** Dashed yellow polylines of what a pick would bring in. */
@@ -788,14 +607,6 @@ export class EditorCore implements ToolHost {
   }
 
   private toolPrompt(): StoreState['sketchPrompt'] {
-    const h = this.handler();
-    if (h) return h.prompt(this);
-    return promptFor(this.tool, {
-      clicks: 0,
-      chain: false,
-      value: this.value !== null,
-      picks: this.picks.length,
-      boxes: this.spec().length,
-    });
+    return this.handler()?.prompt(this) ?? null;
   }
 }

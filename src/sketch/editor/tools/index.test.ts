@@ -1,12 +1,10 @@
-// Every tool the ribbon can choose in a sketch is run by something: Select and the constraint and
-// curve tools by the editor itself, every other tool by exactly one handler family. A tool that
-// two families claim would silently run only the one listed last.
+// Every tool the ribbon can choose in a sketch, and Select, is run by exactly one handler family.
+// A tool that two families claim would silently run only the one listed last.
 import { describe, expect, it } from 'vitest';
 import { ACTIONS } from '../../../model/actions';
 import type { SketchTool } from '../../../model/session';
 import { useStore } from '../../../model/store';
 import { resetStore } from '../../../model/testing/storeFixtures';
-import { CONSTRAINT_TOOLS, CURVE_TOOLS } from '../pickTools';
 import { TOOL_FACTORIES } from './index';
 
 /** The tools the registry's actions choose (`sketch.<tool>` setting the sketch tool). */
@@ -29,11 +27,9 @@ describe('sketch tool handlers', () => {
     expect(claims.filter((t, i) => claims.indexOf(t) !== i)).toEqual([]);
   });
 
-  it('every tool the ribbon chooses is run by the editor or by a handler', () => {
+  it('every tool the ribbon chooses, and Select, is run by a handler', () => {
     const tools = chosenTools();
-    expect(tools).toEqual(expect.arrayContaining(['line', 'rect', 'circle', 'point', 'dimension']));
-    const own = new Set<SketchTool>(['select', ...CONSTRAINT_TOOLS, ...CURVE_TOOLS]);
-    expect(tools.filter((t) => !own.has(t) && !claims.includes(t))).toEqual([]);
-    expect(claims.filter((t) => own.has(t))).toEqual([]);
+    expect(tools).toEqual(expect.arrayContaining(['line', 'rect', 'circle', 'point', 'dimension', 'trim', 'parallel']));
+    expect(['select' as SketchTool, ...tools].filter((t) => !claims.includes(t))).toEqual([]);
   });
 });

@@ -1,5 +1,5 @@
-// The tool families the sketch editor runs beyond Select and its built-in constraint and curve
-// tools. Each family lives in its own file and is listed here once.
+// The tool families the sketch editor runs, Select among them. Each family lives in its own file
+// and is listed here once; every tool is run by exactly one family.
 import type { ToolFactory } from './types';
 import { arcTools } from './arcs';
 import { curveTools } from './curves';
@@ -17,8 +17,14 @@ import { lineTool } from './line';
 import { rectCircleTool } from './rectCircle';
 import { pointTool } from './point';
 import { dimensionTool } from './dimension';
+import { selectTool } from './select';
+import { constraintTools } from './constraints';
+import { trimTools } from './trim';
 
 export const TOOL_FACTORIES: readonly ToolFactory[] = [
+  selectTool,
+  constraintTools,
+  trimTools,
   lineTool,
   rectCircleTool,
   pointTool,

@@ -60,6 +60,8 @@ export interface ToolHost {
   hit(p: V2): SketchHit | null;
   /** the dimension whose value label lies under `p`, or null */
   labelHit(p: V2): string | null;
+  /** the sketch as it stands solves */
+  readonly solved: boolean;
   /** names dimensions, evaluates expressions, solves and records; false when refused */
   commit(sketch: SketchData, lock?: readonly string[], record?: boolean): boolean;
   toast(text: string, level?: 'info' | 'error'): void;
@@ -119,6 +121,13 @@ export interface ToolHandler {
   down?(host: ToolHost, p: V2, mods: Mods): boolean;
   /** the pointer moved; `dragging` while a press the tool took is held */
   move?(host: ToolHost, p: V2, dragging: boolean): void;
+  /**
+   * A move while a press the tool took is held, which the tool follows itself (points, a radius or
+   * a handle dragged): true when it did, and hover and snapping are left as they were.
+   */
+  follow?(host: ToolHost, p: V2): boolean;
+  /** points of the sketch follow a drag (the shaded profiles wait for its end) */
+  readonly draggingSketch?: boolean;
   /** the release of a press the tool took; `click` when it stayed close to the press */
   up?(host: ToolHost, p: V2, click: boolean, mods: Mods): void;
   /** a double click (ends chains and splines) */
@@ -127,6 +136,8 @@ export interface ToolHandler {
   key?(host: ToolHost, key: string, shift: boolean): boolean;
   /** Escape: true when the tool dropped a stage of its own (else the editor goes on to Select) */
   escape?(host: ToolHost): boolean;
+  /** the dimension value box was closed with Escape: the items picked so far go with it */
+  valueClosed?(): void;
   /** OK: true when the tool finished something (a spline, a selection) */
   ok?(host: ToolHost): boolean;
   /** forgets the tool's state */

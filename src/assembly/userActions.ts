@@ -1,13 +1,15 @@
-// What each of the assembly's registry actions runs, by the last part of its id: the buttons of
-// the Assemble, Component and drawing tabs, the entries of the context menus and the assembly's
-// shortcuts all reach the assembly through here. A menu entry's action acts on the occurrence,
-// joint or component its context names; a button's acts on the selection.
-import type { EnvironmentActions, EnvironmentActionTarget } from '../../model/environment';
-import type { AssemblyActionName } from '../../model/actions/assembly';
-import { useDrawing } from '../../drawing/store';
-import { autoBalloon } from '../drawing/balloons';
-import { setAsmDrawingMode, useAsmDrawing, type AsmDrawingMode } from '../drawing/mode';
-import { checkInterference, exportAssemblyStep } from '../kernel';
+// The assembly's user actions: the buttons of the Assemble and Component tabs and of the
+// assembly's panel of the drawing tab, the entries of its context menus and its shortcuts. They
+// read the assembly's own store (an assembly is open, what is selected, how many occurrences it
+// has) and call its named actions. A menu entry's action acts on the occurrence, joint or component
+// its context names as `target`; a button's acts on the selection; a joint type picked from the
+// Joint button's variants comes as `variant`.
+import type { IconName } from '../model/actions';
+import { noChange, type ActionContext, type UserAction } from '../model/actions/types';
+import { useDrawing } from '../drawing/store';
+import { autoBalloon } from './drawing/balloons';
+import { setAsmDrawingMode, useAsmDrawing, type AsmDrawingMode } from './drawing/mode';
+import { checkInterference, exportAssemblyStep } from './kernel';
 import {
   animateJoint,
   breakLink,
@@ -28,8 +30,9 @@ import {
   toggleSuppressJoint,
   updateFromFile,
   useAsm,
-} from '../store';
-import { JOINT_TYPES, type JointType } from '../types';
+  type AsmState,
+} from './store';
+import { JOINT_TYPES, type JointType } from './types';
 import {
   animateDefault,
   groundSelection,
@@ -39,7 +42,7 @@ import {
   toDrawing,
   toggleBom,
   toRender,
-} from './actions';
+} from './ui/actions';
 
 /** Parts List and Balloon switch their mode on, or off when it is on, with the select tool. */
 function toggleDrawingMode(mode: Exclude<AsmDrawingMode, null>): void {
@@ -52,51 +55,120 @@ const occOf = (id: string | undefined) => useAsm.getState().doc?.occurrences.fin
 
 const jointType = (variant: string | undefined): JointType => JOINT_TYPES.find((t) => t === variant) ?? 'rigid';
 
-type Run = (ctx: EnvironmentActionTarget) => void;
+type Open = AsmState & { doc: NonNullable<AsmState['doc']> };
 
-const RUN: Record<AssemblyActionName, Run> = {
-  newComponent: () => newComponent(),
-  insertPart: () => void insertPart(),
-  update: ({ target }) => void updateFromFile(target ? [target] : undefined),
-  insertAnother: ({ target }) => {
-    const id = target ?? selectedOccs(useAsm.getState())[0]?.id;
-    if (id) copyOccurrence(id);
-  },
-  delete: () => deleteSelection(),
-  joint: ({ variant }) => startJoint(jointType(variant)),
-  asBuilt: () => startJoint('rigid', true),
-  drive: ({ target }) => startDrive(target),
-  animate: ({ target }) => (target ? animateJoint(target) : animateDefault()),
-  move: ({ target }) => startMove(target ? [target] : undefined),
-  ground: ({ target }) => {
-    if (!target) return groundSelection();
-    const occ = occOf(target);
-    if (occ) setGrounded(occ.id, !occ.grounded);
-  },
-  showAll: () => showAll(),
-  bom: () => toggleBom(),
-  interference: () => void checkInterference(),
-  drawing: () => toDrawing(),
-  exportStep: () => void exportAssemblyStep(),
-  render: () => toRender(),
-  openPart: ({ target }) => target && openPartOf(target),
-  editInPlace: ({ target }) => target && editInPlace(target),
-  breakLink: ({ target }) => target && breakLink(target),
-  rename: ({ target, text }) => {
+/** What an action needs beyond an open assembly, read from the assembly's store. */
+type Needs = (s: Open, ctx: ActionContext) => boolean;
+
+const twoOccurrences: Needs = (s) => s.doc.occurrences.length >= 2;
+/** the occurrence the entry names, or a selection of occurrences */
+const occurrencesPicked: Needs = (s, { target }) => target !== undefined || selectedOccs(s).length > 0;
+
+const follow = (onChange: () => void) => useAsm.subscribe(onChange);
+
+function asm(
+  id: string,
+  label: string,
+  icon: IconName,
+  run: (ctx: ActionContext) => unknown,
+  needs: Needs = () => true,
+): UserAction {
+  return {
+    id: `asm.${id}`,
+    label,
+    icon,
+    enabled: (_s, ctx) => {
+      const a = useAsm.getState();
+      return a.doc !== null && needs(a as Open, ctx);
+    },
+    follow,
+    perform: (_s, ctx) => {
+      void run(ctx);
+      return noChange;
+    },
+  };
+}
+
+/** An action with its shortcuts, live while an assembly is shown at its top level. */
+const keyed = (action: UserAction, keys: readonly string[]): UserAction => ({ ...action, keys, scope: 'assembly' });
+
+export const ASSEMBLY_ACTIONS: readonly UserAction[] = [
+  asm('newComponent', 'New Component', 'newComponent', () => newComponent()),
+  asm('insertPart', 'Insert Part', 'insertPart', () => insertPart()),
+  asm(
+    'update',
+    'Update',
+    'refresh',
+    ({ target }) => updateFromFile(target ? [target] : undefined),
+    (s, { target }) => target !== undefined || s.outdated.length > 0,
+  ),
+  asm(
+    'insertAnother',
+    'Insert Another',
+    'copy',
+    ({ target }) => {
+      const id = target ?? selectedOccs(useAsm.getState())[0]?.id;
+      if (id) copyOccurrence(id);
+    },
+    (s, { target }) => target !== undefined || selectedOccs(s).length === 1,
+  ),
+  keyed(
+    asm(
+      'delete',
+      'Delete',
+      'trash',
+      () => deleteSelection(),
+      (s) => s.sel.length > 0,
+    ),
+    ['Delete', 'Backspace'],
+  ),
+  keyed(
+    asm('joint', 'Joint', 'joint', ({ variant }) => startJoint(jointType(variant)), twoOccurrences),
+    ['J'],
+  ),
+  asm('asBuilt', 'As-built Joint', 'asBuilt', () => startJoint('rigid', true), twoOccurrences),
+  asm('drive', 'Drive Joints', 'drive', ({ target }) => startDrive(target)),
+  asm('animate', 'Animate', 'play', ({ target }) => (target ? animateJoint(target) : animateDefault())),
+  keyed(
+    asm('move', 'Move', 'move', ({ target }) => startMove(target ? [target] : undefined), occurrencesPicked),
+    ['M'],
+  ),
+  asm(
+    'ground',
+    'Ground',
+    'ground',
+    ({ target }) => {
+      if (!target) return groundSelection();
+      const occ = occOf(target);
+      if (occ) setGrounded(occ.id, !occ.grounded);
+    },
+    occurrencesPicked,
+  ),
+  asm('showAll', 'Show All', 'eye', () => showAll()),
+  asm('bom', 'Bill of Materials', 'bom', () => toggleBom()),
+  asm('interference', 'Interference', 'interference', () => checkInterference(), twoOccurrences),
+  asm('drawing', 'Drawing', 'drawing', () => toDrawing()),
+  asm('exportStep', 'Export STEP', 'export', () => exportAssemblyStep()),
+  asm('render', 'Render', 'studio', () => toRender()),
+  asm('openPart', 'Open Part', 'open', ({ target }) => target && openPartOf(target)),
+  asm('editInPlace', 'Edit in Place', 'component', ({ target }) => target && editInPlace(target)),
+  asm('breakLink', 'Break Link', 'link', ({ target }) => target && breakLink(target)),
+  asm('rename', 'Rename', 'text', ({ target, text }) => {
     if (!target || text === undefined) return;
     if (occOf(target)) renameOcc(target, text);
     else renameJoint(target, text);
-  },
-  hide: ({ target }) => target && toggleHidden(target),
-  editJoint: ({ target }) => target && editJoint(target),
-  suppressJoint: ({ target }) => target && toggleSuppressJoint(target),
-  exitEdit: () => exitEdit(),
-  partsList: () => toggleDrawingMode('partsList'),
-  balloon: () => toggleDrawingMode('balloon'),
-  autoBalloon: () => autoBalloon(),
-};
-
-/** The assembly's side of its registry actions, for its registration. */
-export const assemblyActions: EnvironmentActions = {
-  run: (name, ctx = {}) => RUN[name as AssemblyActionName]?.(ctx),
-};
+  }),
+  asm('hide', 'Hide', 'eyeOff', ({ target }) => target && toggleHidden(target)),
+  asm('editJoint', 'Edit Joint', 'joint', ({ target }) => target && editJoint(target)),
+  asm('suppressJoint', 'Suppress', 'joint', ({ target }) => target && toggleSuppressJoint(target)),
+  asm(
+    'exitEdit',
+    'Return to Assembly',
+    'exit',
+    () => exitEdit(),
+    (s) => s.editing !== null,
+  ),
+  asm('partsList', 'Parts List', 'bom', () => toggleDrawingMode('partsList')),
+  asm('balloon', 'Balloon', 'joint', () => toggleDrawingMode('balloon')),
+  asm('autoBalloon', 'Auto Balloon', 'joint', () => autoBalloon()),
+];

@@ -1,12 +1,36 @@
-// The registry as a whole: every feature kind can be made, ids and shortcuts are unambiguous,
-// every label and icon resolves, actions waiting for a later part of the workbench say so and do
-// nothing else, and key presses reach the action their scope gives them.
+// The registry as the workbench composes it, its own records with every environment's: every
+// feature kind can be made, ids and shortcuts are unambiguous, every label and icon resolves,
+// actions waiting for a later part of the workbench say so and do nothing else, an environment's
+// actions say when they may run from its own state, and key presses reach the action their scope
+// gives them.
 // @vitest-environment jsdom
-import { describe, expect, it } from 'vitest';
-import { useStore, type StoreState } from '../store';
-import { FEATURE_LABEL, type FeatureType } from '../types';
-import { ACTIONS, KINDS_MADE_ELSEWHERE, actionForKey, isIconName, normalizeKey, type KeyPress } from '.';
-import { KEY_SCOPES, physicalChord } from './keys';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { useStore, type StoreState } from '../model/store';
+import { FEATURE_LABEL, type FeatureType } from '../model/types';
+import {
+  KINDS_MADE_ELSEWHERE,
+  actionForKey,
+  addActions,
+  allActions,
+  isIconName,
+  normalizeKey,
+  type KeyPress,
+} from '../model/actions';
+import { KEY_SCOPES, physicalChord } from '../model/actions/keys';
+import { always } from '../model/actions/types';
+import { registerEnvironment } from '../model/input';
+import { ENVIRONMENTS } from './environments';
+
+const removers: (() => void)[] = [];
+beforeAll(() => {
+  for (const env of ENVIRONMENTS) {
+    removers.push(registerEnvironment(env));
+    if (env.actions) removers.push(addActions(env.actions));
+  }
+});
+afterAll(() => {
+  for (const remove of removers.splice(0)) remove();
+});
 
 const rest = useStore.getState();
 const state = (patch: Partial<StoreState> = {}): StoreState => ({ ...rest, ...patch });
@@ -36,7 +60,7 @@ const STATES: readonly StoreState[] = [
 
 describe('the registry', () => {
   it('makes every feature kind, or names where the kind is made instead', () => {
-    const made = new Set(ACTIONS.flatMap((a) => (a.makes ? [a.makes] : [])));
+    const made = new Set(allActions().flatMap((a) => (a.makes ? [a.makes] : [])));
     const missing = KINDS.filter((k) => !made.has(k) && !KINDS_MADE_ELSEWHERE[k]);
     expect(missing).toEqual([]);
     // the list of exceptions stays honest: it names only real kinds that no action makes, with a reason
@@ -49,13 +73,13 @@ describe('the registry', () => {
 
   it('gives every action its own id', () => {
     const seen = new Map<string, number>();
-    for (const a of ACTIONS) seen.set(a.id, (seen.get(a.id) ?? 0) + 1);
+    for (const a of allActions()) seen.set(a.id, (seen.get(a.id) ?? 0) + 1);
     expect([...seen].filter(([, n]) => n > 1).map(([id]) => id)).toEqual([]);
   });
 
   it('labels every action and draws it with a known icon, also where they follow the state', () => {
     const bad: string[] = [];
-    for (const a of ACTIONS) {
+    for (const a of allActions()) {
       if (!a.label.trim()) bad.push(`${a.id}: empty label`);
       if (!isIconName(a.icon)) bad.push(`${a.id}: icon ${a.icon}`);
       for (const s of STATES) {
@@ -72,7 +96,7 @@ describe('the registry', () => {
   it('binds every shortcut in normal form, within a scope, and no chord twice in one scope', () => {
     const bad: string[] = [];
     const owner = new Map<string, string>();
-    for (const a of ACTIONS) {
+    for (const a of allActions()) {
       if (!a.keys) continue;
       if (a.keys.length === 0) bad.push(`${a.id}: empty key list`);
       if (!KEY_SCOPES.includes(a.scope)) bad.push(`${a.id}: scope ${a.scope}`);
@@ -90,12 +114,40 @@ describe('the registry', () => {
 
   it('lets no action claim that it is not part of this build', () => {
     const claim = / is not part of this build yet$/;
-    const bad = ACTIONS.flatMap((a) =>
+    const bad = allActions().flatMap((a) =>
       STATES.filter((s) => a.enabled(s, {}))
         .map((s) => a.perform(s, {}).message?.text ?? '')
         .filter((text) => claim.test(text))
         .map((text) => `${a.id}: ${text}`),
     );
+    expect(bad).toEqual([]);
+  });
+});
+
+/** An environment's actions that need nothing of its state: each enters its environment from outside. */
+const ENTRIES: Readonly<Record<string, string>> = {
+  'mesh.import': 'imports a mesh from anywhere, switching to the mesh environment',
+  'file.importMesh': 'the File menu’s entry of the same import',
+  'env.createForm': 'opens a form from the part when no command runs',
+};
+
+describe('the environments’ actions', () => {
+  const owned = ENVIRONMENTS.flatMap((env) => (env.actions ?? []).map((a) => ({ env: env.id, a })));
+
+  it('say when they may run: none at rest but the ways in, which say why', () => {
+    expect(owned.length).toBeGreaterThan(0);
+    const bad: string[] = [];
+    for (const { a } of owned) {
+      if (ENTRIES[a.id]) continue;
+      if (a.enabled === always) bad.push(`${a.id}: enabled is always`);
+      else if (a.enabled(useStore.getState(), {})) bad.push(`${a.id}: enabled with its environment at rest`);
+    }
+    expect(bad).toEqual([]);
+    for (const id of Object.keys(ENTRIES)) expect(owned.map(({ a }) => a.id)).toContain(id);
+  });
+
+  it('bind their shortcuts in their own environment’s scope', () => {
+    const bad = owned.filter(({ env, a }) => a.scope && a.scope !== env).map(({ env, a }) => `${env}: ${a.id}`);
     expect(bad).toEqual([]);
   });
 });

@@ -1,11 +1,12 @@
-// The Form tab of the form environment: the primitives to place and the face tool, the Edit Form
-// tools, the symmetry switches, the display modes and Finish Form, each a button of a form action of the registry.
-import { actionBtn } from '../../widgets/Panel';
-import type { PanelSpec } from '../../widgets/ribbon';
+// The Form tab of the form environment, made when it is drawn: the primitives to place and the
+// face tool, the Edit Form tools, the symmetry switches, the display modes and Finish Form, each a
+// button of a form action of the registry.
+import { actionBtn } from '../widgets/Panel';
+import type { PanelSpec } from '../widgets/ribbon';
 
 const act = (id: string) => actionBtn(id);
 
-export const FORM: PanelSpec[] = [
+export const formPanels = (): PanelSpec[] => [
   {
     title: 'Create',
     cols: [

@@ -1,7 +1,7 @@
 // The ribbon's Assemble tab at the assembly's top level, drawn from the panels the assembly
 // describes, and its Component tab while a component is edited in place.
-import { useAsm } from '../../assembly/store';
-import { asmBtn, assemblePanels } from '../../assembly/ui';
+import { useAsm } from '../store';
+import { asmBtn, assemblePanels } from './assembleTab';
 import { Panel } from '../../widgets/Panel';
 
 export function AssembleTab() {

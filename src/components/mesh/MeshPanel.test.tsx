@@ -3,7 +3,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useMesh } from '../../mesh/store';
-import { registerEnvironment } from '../../model/input';
+import { addActions } from '../../model/actions';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { click, mount, settle, unmountAll } from '../../widgets/testing/dom';
 import { MeshPanel } from './MeshPanel';
@@ -18,7 +18,19 @@ let unregister: () => void;
 beforeEach(() => {
   resetStore();
   run.mockClear();
-  unregister = registerEnvironment({ id: 'mesh', active: () => false, actions: { run, active: () => false } });
+  // stand-ins for the mesh environment's actions, recording which one a chip ran
+  unregister = addActions(
+    ['repair', 'fillHoles', 'sectionToSketch'].map((name) => ({
+      id: `mesh.${name}`,
+      label: name,
+      icon: 'mesh',
+      enabled: () => true,
+      perform: () => {
+        run(name);
+        return {};
+      },
+    })),
+  );
   useMesh.setState({ meshes: [], selected: null, busy: null });
 });
 afterEach(() => {

@@ -1,11 +1,11 @@
 // The mesh environment's actions as a row of icon buttons at the top of its panel.
-import { MESH_ACTIONS } from '../../model/actions/mesh';
+import { MESH_ACTIONS } from '../../mesh/userActions';
 import { ActionButton } from '../frame/ActionButton';
 
 export function MeshTools({ hasSelection }: { hasSelection: boolean }) {
   return (
     <div className="mesh-row" role="toolbar" aria-label="Mesh tools">
-      {MESH_ACTIONS.map((a) => (
+      {MESH_ACTIONS.filter((a) => a.id.startsWith('mesh.')).map((a) => (
         <ActionButton
           key={a.id}
           id={a.id}

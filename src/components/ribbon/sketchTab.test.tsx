@@ -12,6 +12,8 @@ import { Ribbon } from '../Ribbon';
 import type { Btn } from '../../widgets/Panel';
 import { SKETCH } from './sketchTab';
 import { forgetVariants } from '../../widgets/splitMemory';
+import { formEnvironment } from '../../form/environment';
+import { withEnvironments } from '../../model/testing/environments';
 
 /** A panel's buttons in order, a split button counted as its variants. */
 const buttonsOf = (title: string): Btn[] =>
@@ -126,13 +128,19 @@ describe('the sketch tab on the ribbon', () => {
     click(entry!);
   };
 
+  // the 3D Model tab shown first holds the form's way in
+  let stop = () => {};
   beforeEach(() => {
     resetStore();
     forgetVariants();
+    stop = withEnvironments(formEnvironment);
     host = mount(<Ribbon />);
     act(() => useStore.setState({ mode: 'sketch', sketchTool: 'line' }));
   });
-  afterEach(() => unmountAll());
+  afterEach(() => {
+    unmountAll();
+    stop();
+  });
 
   it.each<[string, string, SketchTool]>([
     ['Center Point Circle', 'Ellipse', 'ellipse'],

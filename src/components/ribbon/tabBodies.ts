@@ -3,7 +3,7 @@
 import { actionBtn } from '../../widgets/Panel';
 import type { PanelSpec } from '../../widgets/ribbon';
 import type { TabId } from './tabs';
-import { SKETCH } from './sketchTab';
+import { SKETCH } from '../../sketch/ui/sketchTab';
 
 export type { PanelSpec };
 

@@ -8,7 +8,7 @@ import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { SketchTool } from '../../model/session';
 import { click, mount, unmountAll } from '../../widgets/testing/dom';
-import { Ribbon } from '../Ribbon';
+import { Ribbon } from '../../components/Ribbon';
 import type { Btn } from '../../widgets/Panel';
 import { SKETCH } from './sketchTab';
 import { forgetVariants } from '../../widgets/splitMemory';

@@ -1,9 +1,9 @@
 // The creation panel of the mesh environment: primitives by size, placement and segments, a loft
 // through sketches ticked in order, and a mirrored copy of the selected mesh.
 import { useState } from 'react';
-import { meshActions } from '../../mesh/actions';
-import type { PrimKind } from '../../mesh/create';
-import type { Vec3 } from '../../mesh/types';
+import { meshActions } from '../actions';
+import type { PrimKind } from '../create';
+import type { Vec3 } from '../types';
 import { useStore } from '../../model/store';
 import type { SketchFeature } from '../../model/types';
 import { NumField } from '../../widgets/fields/NumField';

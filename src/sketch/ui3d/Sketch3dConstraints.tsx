@@ -5,7 +5,7 @@
 import { useMemo } from 'react';
 import { newId, useStore } from '../../model/store';
 import type { C3, LenUnit, Sketch3dFeature } from '../../model/types';
-import { autoConstrain3d, solve3d } from '../../sketch/solve3d';
+import { autoConstrain3d, solve3d } from '../solve3d';
 import { applySketch3d } from './applySketch3d';
 import { RelationsGroup } from './RelationsGroup';
 import { SegmentRow } from './SegmentRow';

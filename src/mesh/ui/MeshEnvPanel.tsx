@@ -1,6 +1,6 @@
 // The right column in the mesh environment while no command runs: the mesh tools, the creation
 // panel above the mesh panel.
-import { selectedEntry, useMesh } from '../../mesh/store';
+import { selectedEntry, useMesh } from '../store';
 import { useStore } from '../../model/store';
 import { CreateMeshPanel } from './CreateMeshPanel';
 import { MeshPanel } from './MeshPanel';

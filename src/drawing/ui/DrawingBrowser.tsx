@@ -1,7 +1,7 @@
 // The left column of the drawing: its sheets, the views of the shown one, and a short help.
 import type { ReactNode } from 'react';
-import { scaleText } from '../../drawing/geom';
-import { drawingEdits, useDrawing } from '../../drawing/store';
+import { scaleText } from '../geom';
+import { drawingEdits, useDrawing } from '../store';
 import { Icon } from '../../widgets/Icon';
 
 export function DrawingBrowser(): ReactNode {

@@ -1,15 +1,15 @@
 // The right column of the drawing: the running tool's card, the base view's orientation, the
 // selected view or dimension, and the sheet with its title block.
 import type { ReactNode } from 'react';
-import { drawingActions } from '../../drawing/actions';
-import { PAPER_THEMES } from '../../drawing/export/themes';
-import { drawingExtras } from '../../drawing/extras';
-import { ORIENT, PAPER_SIZES, SCALES, scaleText } from '../../drawing/geom';
-import { drawingEdits, useDrawing, type DrawTool } from '../../drawing/store';
+import { drawingActions } from '../actions';
+import { PAPER_THEMES } from '../export/themes';
+import { drawingExtras } from '../extras';
+import { ORIENT, PAPER_SIZES, SCALES, scaleText } from '../geom';
+import { drawingEdits, useDrawing, type DrawTool } from '../store';
 import type { PaperTheme } from '../../model/options';
 import { useStore } from '../../model/store';
 import type { DrawingSheet } from '../../model/types';
-import { useCanvas } from '../../drawing/canvas';
+import { useCanvas } from '../canvas';
 import { DrawingField } from './TitleField';
 
 const TOOL_NAME: Partial<Record<DrawTool, string>> = {

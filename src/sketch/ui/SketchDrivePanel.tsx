@@ -14,7 +14,7 @@ import {
   useSketchDrive,
   type DriveSetup,
   type DriveState,
-} from '../../sketch/editor/tools/drive';
+} from '../editor/tools/drive';
 import { Icon } from '../../widgets/Icon';
 
 type FieldName = 'start' | 'end' | 'steps' | 'repeat';

@@ -2,10 +2,10 @@
 // properties column. Opening it makes sure a sheet exists and projects the shown sheet's views.
 // Its keys (Escape and Enter ending a tool) are the drawing environment's, in its registration.
 import { useEffect, type ReactNode } from 'react';
-import { drawingActions } from '../../drawing/actions';
-import { activeSheet, useDrawing } from '../../drawing/store';
+import { drawingActions } from '../actions';
+import { activeSheet, useDrawing } from '../store';
 import '../../styles/drawing.css';
-import { canvasActions } from '../../drawing/canvas';
+import { canvasActions } from '../canvas';
 import { DrawingBrowser } from './DrawingBrowser';
 import { DrawingProps } from './DrawingProps';
 import { SheetCanvas } from './SheetCanvas';

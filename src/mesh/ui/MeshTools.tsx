@@ -1,6 +1,6 @@
 // The mesh environment's actions as a row of icon buttons at the top of its panel.
-import { MESH_ACTIONS } from '../../mesh/userActions';
-import { ActionButton } from '../frame/ActionButton';
+import { MESH_ACTIONS } from '../userActions';
+import { ActionButton } from '../../widgets/ActionButton';
 
 export function MeshTools({ hasSelection }: { hasSelection: boolean }) {
   return (

@@ -1,8 +1,8 @@
 // A square icon button that runs one registry action: disabled while the action cannot run (or
 // while the caller says so), titled with the button's name and the action's first shortcut.
-import { actionById, keyLabel, runAction, type IconName } from '../../model/actions';
-import { useStore } from '../../model/store';
-import { Icon } from '../../widgets/Icon';
+import { actionById, keyLabel, runAction, type IconName } from '../model/actions';
+import { useStore } from '../model/store';
+import { Icon } from './Icon';
 
 /** "Name (Shortcut)", or the name alone for an action without a shortcut. */
 export function titleWithKey(id: string, name: string): string {

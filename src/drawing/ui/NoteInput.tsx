@@ -1,8 +1,8 @@
 // The one-line field where a note's text is typed, placed at the press point on the sheet.
 import type { ReactNode } from 'react';
-import { drawingActions } from '../../drawing/actions';
+import { drawingActions } from '../actions';
 import type { V2 } from '../../model/types';
-import { canvasActions } from '../../drawing/canvas';
+import { canvasActions } from '../canvas';
 
 export function NoteInput({ at, W, H }: { at: V2; W: number; H: number }): ReactNode {
   const close = () => canvasActions.openNote(null);

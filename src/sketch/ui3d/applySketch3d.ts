@@ -3,7 +3,7 @@
 // of the 3D sketch's draft history). A set that cannot hold changes nothing.
 import { useStore } from '../../model/store';
 import type { C3, Sketch3dFeature, V3 } from '../../model/types';
-import { solve3d } from '../../sketch/solve3d';
+import { solve3d } from '../solve3d';
 
 export const CONFLICT_MESSAGE = 'That constraint conflicts with the others';
 

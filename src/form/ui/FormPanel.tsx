@@ -5,15 +5,15 @@
 // selection filter, what is selected with its centre, rotate and scale about it, the manipulator
 // axes, the symmetry, the display mode, Cancel and Finish Form).
 import { useState } from 'react';
-import { isClosed, selVerts, type PrimKind, type PrimParams } from '../../form/cage';
-import { formActions, useForm, type SelFilter } from '../../form/store';
-import { applyXf, type Xf } from '../../form/view/xf';
+import { isClosed, selVerts, type PrimKind, type PrimParams } from '../cage';
+import { formActions, useForm, type SelFilter } from '../store';
+import { applyXf, type Xf } from '../view/xf';
 import { ORIGIN_PLANES, type FormSymmetry, type PlaneDef, type V3 } from '../../model/types';
 import { NumField } from '../../widgets/fields/NumField';
 import { Seg } from '../../widgets/fields/Seg';
 import { Toggle } from '../../widgets/fields/Toggle';
 import { Icon } from '../../widgets/Icon';
-import '../mesh/mesh.css';
+import '../../mesh/ui/mesh.css';
 import '../../styles/command.css';
 
 const PRIMS: readonly (readonly [PrimKind, string, string])[] = [

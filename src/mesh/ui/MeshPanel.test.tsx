@@ -2,7 +2,7 @@
 // the scan-to-CAD tips always show; a waiting fit is the tool card's to show and cancel.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useMesh } from '../../mesh/store';
+import { useMesh } from '../store';
 import { addActions } from '../../model/actions';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { click, mount, settle, unmountAll } from '../../widgets/testing/dom';

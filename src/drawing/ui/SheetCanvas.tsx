@@ -2,14 +2,14 @@
 // pointer and wheel input to the drawing's tools and draws what they show: the selection, the
 // running tool's hint, pointer and preview, and the note field.
 import { useMemo, useRef, type PointerEvent as ReactPointerEvent, type ReactNode } from 'react';
-import { useCanvas } from '../../drawing/canvas';
-import { buildSheet } from '../../drawing/export/sheet';
-import { toSvg } from '../../drawing/export/svg';
-import { sheetSize } from '../../drawing/geom';
-import { sheetBox } from '../../drawing/hit';
-import { activeSheet, useDrawing } from '../../drawing/store';
-import { sheetInput, sheetLook } from '../../drawing/tools/dispatch';
-import type { SheetPointer } from '../../drawing/tools/types';
+import { useCanvas } from '../canvas';
+import { buildSheet } from '../export/sheet';
+import { toSvg } from '../export/svg';
+import { sheetSize } from '../geom';
+import { sheetBox } from '../hit';
+import { activeSheet, useDrawing } from '../store';
+import { sheetInput, sheetLook } from '../tools/dispatch';
+import type { SheetPointer } from '../tools/types';
 import { useStore } from '../../model/store';
 import type { DrawingSheet } from '../../model/types';
 import { NoteInput } from './NoteInput';

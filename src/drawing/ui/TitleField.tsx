@@ -1,7 +1,7 @@
 // One text field of the drawing's panels. All keystrokes of one visit to the field are one undo
 // step of the drawing.
 import { useRef, type ReactNode } from 'react';
-import { drawingBurst } from '../../drawing/history';
+import { drawingBurst } from '../history';
 
 let visits = 0;
 

@@ -4,8 +4,8 @@
 // the tool card and the view's hint, not a row here.
 import { useMemo } from 'react';
 import { runAction } from '../../model/actions';
-import { holeCount, meshStats } from '../../mesh/ops';
-import { selectedEntry, useMesh, type PlaneAxis } from '../../mesh/store';
+import { holeCount, meshStats } from '../ops';
+import { selectedEntry, useMesh, type PlaneAxis } from '../store';
 import { NumField } from '../../widgets/fields/NumField';
 import { Seg } from '../../widgets/fields/Seg';
 import { Toggle } from '../../widgets/fields/Toggle';

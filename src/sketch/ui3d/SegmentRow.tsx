@@ -4,7 +4,7 @@ import { useState, type KeyboardEvent } from 'react';
 import { newId, useStore } from '../../model/store';
 import type { C3, LenUnit, V3 } from '../../model/types';
 import { evalLen, fmtLenEdit } from '../../model/units';
-import { segLength } from '../../sketch/solve3d';
+import { segLength } from '../solve3d';
 
 export const AXES = [
   { kind: 'axisX', letter: 'X', colour: '#ff5a5a' },

@@ -2,7 +2,7 @@
 // it is solved and how much is still free, and the tips on drawing, typing sizes and dimensions.
 import { actionById, keyLabel } from '../../model/actions';
 import { useStore } from '../../model/store';
-import { SKETCH } from '../ribbon/sketchTab';
+import { SKETCH } from './sketchTab';
 
 const CONSTRUCTION = 'sketch.toggleConstruction';
 

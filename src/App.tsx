@@ -18,7 +18,7 @@ import { useTheme } from './components/frame/theme';
 import { loadFont } from './model/curves/text';
 import { afterStartUp } from './model/startUp';
 import { Viewport } from './components/view/Viewport';
-import { DrawingWorkspace } from './components/drawing/DrawingWorkspace';
+import { DrawingWorkspace } from './drawing/ui/DrawingWorkspace';
 import { useStore } from './model/store';
 import { UpdateBanner } from './components/Updater';
 import { useAsm } from './assembly/store';

@@ -2,7 +2,7 @@
 // Modules that call out to another part hold a slot for it (the sketcher's operations, its
 // followers, the mesh store's meshes, the source of unsaved documents, the document unit, the file
 // operations, the page's own dialogs), the environments are registered in priority order (with
-// their undo targets and their shares of the document) and the store's effects run as subscribers
+// their actions, their undo targets and their shares of the document) and the store's effects run as subscribers
 // (the rebuild client and the 3D view's binding among them); nothing fills a slot or subscribes at
 // import. The entry module calls `composeWorkbench` once, before the first render.
 import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
@@ -22,6 +22,7 @@ import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';
 import { installPageDialogs, type PageDialogs } from '../kernel/dialogs';
 import type { Environment } from '../model/environment';
+import { addActions } from '../model/actions';
 import { activeEnvironment, registerEnvironment } from '../model/input';
 import { installSketchFollowers, type sketchFollowers } from '../model/relink';
 import {
@@ -52,10 +53,6 @@ export interface WorkbenchParts {
   documentParts: readonly DocumentPart[];
   /** the dialogs the page draws where the service shows none (the browser front end without a desktop) */
   pageDialogs: PageDialogs;
-  /** starts what an open assembly needs beside its document share; gives back what stops it */
-  assembly: (() => () => void) | null;
-  /** installs the assembly's drawing hooks into the drawing workspace; gives back their removal */
-  assemblyDrawing: (() => () => void) | null;
   /** tooltip texts the environments add to the workbench's table */
   toolTexts: readonly Readonly<Record<string, ToolText>>[];
   /** starts the rebuild client; gives back what stops it (none: nothing rebuilds) */
@@ -91,8 +88,6 @@ const DEFAULT_PARTS: WorkbenchParts = {
   environments: [sketchEnvironment],
   documentParts: [],
   pageDialogs,
-  assembly: null,
-  assemblyDrawing: null,
   toolTexts: [],
   rebuilder: null,
   viewBinding: null,
@@ -129,7 +124,10 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('fileOperations');
   installPageDialogs(p.pageDialogs);
   install('pageDialogs');
-  for (const env of p.environments) install(`environment:${env.id}`, registerEnvironment(env));
+  for (const env of p.environments) {
+    install(`environment:${env.id}`, registerEnvironment(env));
+    if (env.actions) install(`actions:${env.id}`, addActions(env.actions));
+  }
   const envParts = p.environments.flatMap((env) => (env.documentPart ? [env.documentPart] : []));
   install('documentParts', installDocumentParts([...envParts, ...p.documentParts]));
   install('tabLabels', followActiveDocument());
@@ -143,8 +141,6 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
   install('environmentSwitch', followActiveEnvironment());
   install('persistence', installPersistence(useStore));
   install('toastTimer', installToastTimer(useStore));
-  if (p.assembly) install('assembly', p.assembly());
-  if (p.assemblyDrawing) install('assemblyDrawing', p.assemblyDrawing());
   if (p.toolTexts.length) install('toolTexts', addToolTexts(p.toolTexts));
   if (p.rebuilder) install('rebuilder', p.rebuilder());
   if (p.viewBinding) install('viewBinding', p.viewBinding());
@@ -157,11 +153,12 @@ export function composeWorkbench(parts: Partial<WorkbenchParts> = {}): void {
 
 /**
  * Starts one environment outside the workbench's composition (a test of the frame with one
- * environment): registered, its undo target registered and its own followers started; gives back
- * what undoes that.
+ * environment): registered with its actions, its undo target registered and its own followers
+ * started; gives back what undoes that.
  */
 export function startEnvironment(env: Environment): () => void {
   const undo = [registerEnvironment(env)];
+  if (env.actions) undo.push(addActions(env.actions));
   if (env.undoTarget) undo.push(registerUndoTarget(env.undoTarget));
   if (env.start) undo.push(env.start());
   return () => undo.reverse().forEach((u) => u());

@@ -2,8 +2,8 @@
 // stands for an action of the registry, and running it runs that action: the ribbon's own tabs
 // (the part, sheet metal, the form, the drawing, the mesh, the render studio), the Assemble and
 // Component tabs, the assembly's panel of the drawing tab, and the menus of the assembly's browser
-// and view. The assembly's side is a recording registration, so the test sees which of its actions
-// a button reached, with what.
+// and view. The assembly's actions are added with their own `enabled` and a recording `perform`,
+// so the test sees which of its actions a button reached, with what.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createElement } from 'react';
@@ -12,14 +12,19 @@ import { JOINT_TYPES, type AsmDoc, type M4 } from '../assembly/types';
 import { useAsmDrawingTab } from '../assembly/drawing/AsmDrawingTab';
 import { asmBtn, assemblePanels } from '../assembly/ui/assembleTab';
 import { jointMenu, occMenu, viewMenu, type MenuLine } from '../assembly/ui/menus';
-import { TAB_BODIES } from '../components/ribbon/tabBodies';
+import { TAB_BODIES, type PanelSpec } from '../components/ribbon/tabBodies';
 import { mount, unmountAll } from '../widgets/testing/dom';
-import type { EnvironmentActionTarget } from '../model/environment';
-import { actionById, actionForKey } from '../model/actions';
+import { actionById, actionForKey, addActions, type ActionContext } from '../model/actions';
+import { ASSEMBLY_ACTIONS } from '../assembly/userActions';
 import { registerEnvironment } from '../model/input';
 import { useStore } from '../model/store';
 import { resetStore } from '../model/testing/storeFixtures';
 import { formEnvironment } from '../form/environment';
+import { formPanels } from '../form/tab';
+import { meshEnvironment } from '../mesh/install';
+import { meshPanels } from '../mesh/tab';
+import { drawingEnvironment } from '../drawing/install';
+import { drawingPanels } from '../drawing/tab';
 import { formActions, initialForm, useForm } from '../form/store';
 
 /** A button or entry as the tabs and menus describe them. */
@@ -54,7 +59,7 @@ const DOC: AsmDoc = {
   ],
 };
 
-let reached: { name: string; ctx: EnvironmentActionTarget }[] = [];
+let reached: { name: string; ctx: ActionContext }[] = [];
 let unregister: (() => void)[] = [];
 
 beforeEach(() => {
@@ -62,11 +67,15 @@ beforeEach(() => {
   useAsm.setState({ ...emptyAsm(), doc: DOC, sel: [{ kind: 'occ', id: 'o2' }], outdated: ['c1'] });
   reached = [];
   unregister = [
-    registerEnvironment({
-      id: 'assembly',
-      active: () => false,
-      actions: { run: (name, ctx = {}) => void reached.push({ name, ctx }) },
-    }),
+    addActions(
+      ASSEMBLY_ACTIONS.map((a) => ({
+        ...a,
+        perform: (_s, ctx) => {
+          reached.push({ name: a.id.replace(/^asm\./, ''), ctx });
+          return {};
+        },
+      })),
+    ),
   ];
 });
 afterEach(() => {
@@ -85,15 +94,25 @@ const unknownActions = (items: readonly Runnable[]) =>
   items.filter((b) => !b.action || !actionById(b.action)).map((b) => `${b.label}: ${b.action ?? 'no action'}`);
 
 /** Runs an assembly button or entry; answers which of the assembly's actions it reached, with what. */
-function runAsm(item: Runnable): { name: string; ctx: EnvironmentActionTarget } | undefined {
+function runAsm(item: Runnable): { name: string; ctx: ActionContext } | undefined {
   reached = [];
   item.run?.();
   return reached[0];
 }
 
 describe('the ribbon tabs the workbench draws', () => {
-  it.each(Object.entries(TAB_BODIES))('%s: every button is a registry action', (_tab, panels) => {
-    const buttons = buttonsOf(panels!);
+  const tabs: [string, () => readonly { cols: readonly (Runnable | Runnable[])[] }[]][] = [
+    ...Object.entries(TAB_BODIES).map(([tab, panels]): [string, () => PanelSpec[]] => [tab, panels!]),
+    ['form', formPanels],
+    ['mesh', meshPanels],
+    ['drawing', drawingPanels],
+  ];
+  beforeEach(() => {
+    for (const env of [formEnvironment, meshEnvironment, drawingEnvironment]) unregister.push(addActions(env.actions!));
+  });
+
+  it.each(tabs)('%s: every button is a registry action', (_tab, panels) => {
+    const buttons = buttonsOf(panels());
     expect(buttons.length).toBeGreaterThan(0);
     expect(unknownActions(buttons)).toEqual([]);
   });
@@ -101,10 +120,13 @@ describe('the ribbon tabs the workbench draws', () => {
 
 describe('the assembly', () => {
   it('runs each Assemble and Component button through the registry action it names', () => {
-    const buttons = [...buttonsOf(assemblePanels(useAsm.getState())), asmBtn('exitEdit')];
+    const buttons = buttonsOf(assemblePanels(useAsm.getState()));
     expect(unknownActions(buttons)).toEqual([]);
     const wrong = buttons.filter((b) => runAsm(b)?.name !== b.action!.replace(/^asm\./, ''));
     expect(wrong.map((b) => b.label)).toEqual([]);
+    // the Component tab's one button, while a component is edited in place
+    useAsm.setState({ editing: 'o3' });
+    expect(runAsm(asmBtn('exitEdit'))?.name).toBe('exitEdit');
   });
 
   it('hands the joint type of each Joint variant over, and none from the main button', () => {
@@ -183,7 +205,7 @@ describe('the assembly', () => {
 
 describe('the environments’ shortcuts', () => {
   it('are the registry’s in an assembly at its top level: J, M, Delete and the view’s F6, nothing else', () => {
-    unregister.push(registerEnvironment({ id: 'assembly', active: () => true, actions: { run: () => {} } }));
+    unregister.push(registerEnvironment({ id: 'assembly', active: () => true, shortcuts: { others: 'view' } }));
     const s = useStore.getState();
     const ids = ['j', 'M', 'Delete', 'Backspace', 'F6', 'e', 'r'].map((key) => actionForKey({ key }, s)?.id);
     expect(ids).toEqual(['asm.joint', 'asm.move', 'asm.delete', 'asm.delete', 'view.home', undefined, undefined]);
@@ -191,7 +213,7 @@ describe('the environments’ shortcuts', () => {
   });
 
   it('are the registry’s in the form: select all, the display modes by key position, Delete', () => {
-    unregister.push(registerEnvironment(formEnvironment));
+    unregister.push(registerEnvironment(formEnvironment), addActions(formEnvironment.actions!));
     useForm.setState(initialForm(), true);
     formActions.start();
     const s = useStore.getState();

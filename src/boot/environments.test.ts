@@ -11,9 +11,9 @@ import { drawingActions } from '../drawing/actions';
 import { useDrawing } from '../drawing/store';
 import { formActions, initialForm, useForm } from '../form/store';
 import { useMesh } from '../mesh/store';
-import { actionForKey } from '../model/actions';
+import { actionForKey, addActions } from '../model/actions';
 import { activeEnvironment, environments, offerKey, openOverlay, registerEnvironment } from '../model/input';
-import { ENVS } from '../model/session';
+import { ENVIRONMENT_IDS, ENVS } from '../model/environmentIds';
 import { undoTargetNames, useStore, type StoreState } from '../model/store';
 import { ORIGIN_PLANES } from '../model/types';
 import { EditorCore } from '../sketch/editor/core';
@@ -21,7 +21,7 @@ import { setOpenEditor } from '../sketch/editor/current';
 import { sketchKey } from '../sketch/editor/keys';
 import { startSketch } from '../sketch/editor/session';
 import { composeWorkbench, decomposeWorkbench } from './compose';
-import { ENVIRONMENTS, WITHOUT_REGISTRATION } from './environments';
+import { ENVIRONMENTS } from './environments';
 
 const st = () => useStore.getState();
 const initial = st();
@@ -29,7 +29,10 @@ const removers: (() => void)[] = [];
 
 beforeEach(() => {
   useStore.setState(initial, true);
-  for (const env of ENVIRONMENTS) removers.push(registerEnvironment(env));
+  for (const env of ENVIRONMENTS) {
+    removers.push(registerEnvironment(env));
+    if (env.actions) removers.push(addActions(env.actions));
+  }
 });
 afterEach(() => {
   for (const remove of removers.splice(0)) remove();
@@ -122,7 +125,8 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
     ['a form placing its box', 'form', 'form', 'form.delete', 'nobody'],
     ['a form at rest', 'form', 'nobody', 'form.delete', 'nobody'],
     ['the render studio', 'studio.finish', 'nobody', 'nobody', 'nobody'],
-    ['an assembly at rest', 'assembly', 'assembly', 'asm.delete', 'assembly'],
+    // nothing selected: Delete has nothing to delete
+    ['an assembly at rest', 'assembly', 'assembly', 'nobody', 'assembly'],
     ['an assembly in a command', 'assembly', 'assembly', 'assembly', 'assembly'],
   ])('%s: Escape %s, Enter %s, Delete %s, a digit %s', (state, escape, enter, del, digit) => {
     const takers: string[] = [];
@@ -176,26 +180,28 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
 describe('the registered environments', () => {
   afterEach(decomposeWorkbench);
 
-  it('cover every environment the store can show, or say why one needs no registration', () => {
-    const registered = new Set(ENVIRONMENTS.map((e) => e.id));
+  it('cover every environment, and each environment the store can show is where the workbench is there', () => {
+    expect(ENVIRONMENTS.map((e) => e.id).sort()).toEqual([...ENVIRONMENT_IDS].sort());
     for (const env of ENVS) {
       const state = { ...initial, env } as StoreState;
-      const owner = activeEnvironment(state);
-      expect([env, owner?.id ?? WITHOUT_REGISTRATION[env] ?? 'missing']).toEqual([
-        env,
-        registered.has(env as never) ? env : WITHOUT_REGISTRATION[env],
-      ]);
+      expect([env, activeEnvironment(state)?.id]).toEqual([env, env]);
     }
   });
 
-  it('each owns a state of its own, takes keys, and brings distinct histories and document shares', () => {
+  it('each owns a state of its own, the editors take keys, and they bring distinct histories and document shares', () => {
+    // part modelling and sheet metal leave every key to the registry
+    const keysOfRegistry = new Set(['model', 'sheet']);
     expect(new Set(ENVIRONMENTS.map((e) => e.id)).size).toBe(ENVIRONMENTS.length);
     const ownState: Record<string, Partial<StoreState>> = { sketch: { mode: 'sketch' }, assembly: { env: 'model' } };
     for (const env of ENVIRONMENTS) {
       // the assembly's own state is an open assembly at its top level, in its own store
       if (env.id === 'assembly') useAsm.setState({ doc: { components: [], occurrences: [], joints: [] } });
       const state = { ...initial, env: env.id, ...ownState[env.id] } as StoreState;
-      expect([env.id, activeEnvironment(state)?.id, typeof env.key]).toEqual([env.id, env.id, 'function']);
+      expect([env.id, activeEnvironment(state)?.id, typeof env.key]).toEqual([
+        env.id,
+        env.id,
+        keysOfRegistry.has(env.id) ? 'undefined' : 'function',
+      ]);
       useAsm.setState({ doc: null });
     }
     const undo = ENVIRONMENTS.flatMap((e) => (e.undoTarget ? [e.undoTarget.name] : []));

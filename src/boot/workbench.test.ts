@@ -1,6 +1,7 @@
 // What the running workbench installs at start-up, all of it through the composition root: the
 // list of names is the whole wiring, and taking the workbench apart leaves nothing behind.
 // @vitest-environment jsdom
+import { ACTIONS, allActions } from '../model/actions';
 import { afterEach, describe, expect, it } from 'vitest';
 import { TOOL_INFO } from '../widgets/tips/toolInfo';
 import { drawingExtras } from '../drawing/extras';
@@ -29,10 +30,16 @@ describe('the workbench at start-up', () => {
       'pageDialogs',
       'environment:sketch',
       'environment:mesh',
+      'actions:mesh',
       'environment:drawing',
+      'actions:drawing',
       'environment:form',
+      'actions:form',
       'environment:render',
       'environment:assembly',
+      'actions:assembly',
+      'environment:sheet',
+      'environment:model',
       'documentParts',
       'tabLabels',
       'undo:sketch',
@@ -48,15 +55,22 @@ describe('the workbench at start-up', () => {
       'environmentSwitch',
       'persistence',
       'toastTimer',
-      'assembly',
-      'assemblyDrawing',
       'toolTexts',
       'rebuilder',
       'viewBinding',
       'inputRouter',
       'pageHooks',
     ]);
-    expect(environments().map((e) => e.id)).toEqual(['sketch', 'mesh', 'drawing', 'form', 'render', 'assembly']);
+    expect(environments().map((e) => e.id)).toEqual([
+      'sketch',
+      'mesh',
+      'drawing',
+      'form',
+      'render',
+      'assembly',
+      'sheet',
+      'model',
+    ]);
   });
 
   it('takes it apart again: no environment, no undo target and no key routing left', () => {
@@ -69,6 +83,8 @@ describe('the workbench at start-up', () => {
     expect(escape()).toBeNull();
     decomposeWorkbench();
     expect([installed(), environments(), undoTargetNames()]).toEqual([[], [], []]);
+    // the registry holds its own actions again, none of the environments'
+    expect(allActions()).toEqual(ACTIONS);
     expect(escape()).toBe('pan');
   });
 

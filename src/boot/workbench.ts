@@ -1,10 +1,10 @@
 // The workbench's own parts, as the entry module hands them to the composition root: the
 // sketcher's operations and followers, the mesh store's meshes, the environments, the rebuild
-// client, the assembly's document share and followers (and the tooltip texts its screens use),
+// client, the assembly's document share (and the tooltip texts its screens use),
 // the 3D view's binding to the store, the window's input router and the page's hooks. Everything
 // the running workbench installs is named here or in `compose.ts`.
-import { ASM_DRAWING_TOOL_INFO, installAsmDrawing } from '../assembly/drawing';
-import { assemblyDocumentPart, startAssembly } from '../assembly/install';
+import { ASM_DRAWING_TOOL_INFO } from '../assembly/drawing';
+import { assemblyDocumentPart } from '../assembly/install';
 import { ASM_TOOL_INFO } from '../assembly/ui';
 import { installAsmAutomation } from '../assembly/viewport/automation';
 import { installFrameListeners } from '../components/frame/frameKeys';
@@ -27,8 +27,6 @@ export const WORKBENCH: Partial<WorkbenchParts> = {
   meshProvider,
   environments: ENVIRONMENTS,
   documentParts: [assemblyDocumentPart, viewDocumentPart],
-  assembly: startAssembly,
-  assemblyDrawing: installAsmDrawing,
   toolTexts: [ASM_TOOL_INFO, ASM_DRAWING_TOOL_INFO],
   sketchHooks,
   sketchFollowers: { followSketchModel, followProjected3d, remapDependants },

@@ -9,6 +9,9 @@ import { useStore } from '../model/store';
 import { resetStore } from '../model/testing/storeFixtures';
 import { emptySketch, type Feature } from '../model/types';
 import { click, mount, unmountAll } from '../widgets/testing/dom';
+import { withEnvironments } from '../model/testing/environments';
+import { formEnvironment } from '../form/environment';
+import { meshEnvironment } from '../mesh/install';
 import { Ribbon } from './Ribbon';
 
 const sketchFeature: Feature = {
@@ -29,8 +32,16 @@ const button = (label: string) =>
   [...host.querySelectorAll<HTMLButtonElement>('.rb-btn')].find((b) => b.textContent === label)!;
 const set = (patch: Partial<ReturnType<typeof useStore.getState>>) => act(() => useStore.setState(patch));
 
-beforeEach(() => resetStore());
-afterEach(() => unmountAll());
+// the form's way in sits on the 3D Model tab; the mesh environment brings the Mesh tab
+let stop = () => {};
+beforeEach(() => {
+  resetStore();
+  stop = withEnvironments(formEnvironment, meshEnvironment);
+});
+afterEach(() => {
+  unmountAll();
+  stop();
+});
 
 describe('Ribbon', () => {
   beforeEach(() => {

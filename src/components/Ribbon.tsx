@@ -1,14 +1,13 @@
 // The ribbon: the File button and its menu, the workspace switch and the tabs in the top row, the
-// selected tab's panels under it. It owns no document state: its buttons run registry actions.
-import { useEffect, useRef, useState } from 'react';
-import { drawingExtras, type ExtraPanel } from '../drawing/extras';
+// selected tab's panels under it: the workbench's own, or the body of a tab an environment brings.
+// It owns no document state: its buttons run registry actions.
+import { createElement, useEffect, useRef, useState, type FC } from 'react';
 import { useAsm } from '../assembly/store';
-import { AssembleTab, ComponentTab } from './ribbon/AssemblyTabs';
-import { useMesh } from '../mesh/store';
+import { environments } from '../model/input';
 import { useStore } from '../model/store';
 import { FileMenu } from './frame/FileMenu';
-import { Panel, type Btn } from '../widgets/Panel';
-import { TAB_BODIES, type PanelSpec } from './ribbon/tabBodies';
+import { Panel } from '../widgets/Panel';
+import { TAB_BODIES } from './ribbon/tabBodies';
 import { followTab, visibleTabs, type TabId, type TabInputs } from './ribbon/tabs';
 import { WorkspaceSwitch } from './ribbon/WorkspaceSwitch';
 
@@ -21,20 +20,13 @@ function useTabInputs(): TabInputs {
   return { env, sketching, asmTop, inPlace };
 }
 
-/** The mesh tab works on the selected mesh: only importing and leaving need none. */
-const NEED_NO_MESH: ReadonlySet<string> = new Set(['mesh.import', 'mesh.finish']);
-
-function withoutMesh(panels: PanelSpec[]): PanelSpec[] {
-  const off = (b: Btn): Btn => (b.action && NEED_NO_MESH.has(b.action) ? b : { ...b, disabled: true });
-  return panels.map((p) => ({ ...p, cols: p.cols.map((c) => (Array.isArray(c) ? c.map(off) : off(c))) }));
-}
-
-const noPanels = (): readonly ExtraPanel[] => [];
-
-/** The panels another workspace adds to the drawing tab (the assembly's, on an assembly drawing). */
-function DrawingExtraPanels() {
-  const usePanels = drawingExtras.useTabPanels ?? noPanels;
-  return usePanels().map((p) => <Panel key={p.title} title={p.title} cols={p.cols} />);
+/** The body of a tab an environment brings (drawn as a component), or none. */
+function environmentTab(id: string): FC | null {
+  for (const env of environments()) {
+    const tab = env.tabs?.find((t) => t.id === id);
+    if (tab) return tab.body as FC;
+  }
+  return null;
 }
 
 export function Ribbon() {
@@ -52,9 +44,8 @@ export function Ribbon() {
   }, [env, sketching, asmTop, inPlace]);
 
   const tabs = visibleTabs(inputs);
-  const meshSelected = useMesh((m) => m.selected !== null);
-  const panels = TAB_BODIES[selected];
-  const body = selected === 'mesh' && panels && !meshSelected ? withoutMesh(panels) : panels;
+  const panels = TAB_BODIES[selected]?.();
+  const Body = panels ? null : environmentTab(selected);
 
   return (
     <div className="ribbon">
@@ -77,12 +68,11 @@ export function Ribbon() {
         </div>
       </div>
       <div className="rb-body">
-        {selected === 'assemble' && <AssembleTab />}
-        {selected === 'component' && <ComponentTab />}
-        {body?.map((p) => (
+        {panels?.map((p) => (
           <Panel key={p.title} title={p.title} cols={p.cols} />
         ))}
-        {selected === 'drawing' && <DrawingExtraPanels />}
+        {/* the environment's own component, looked up by the tab, not made here */}
+        {Body && createElement(Body, { key: selected })}
       </div>
     </div>
   );

@@ -1,5 +1,6 @@
 // The drawing's share of a design file: written as `drawings`, read back with its standard.
 import { describe, expect, it } from 'vitest';
+import { useStore } from '../model/store';
 import type { DocumentData } from '../model/types';
 import { drawingDocumentPart, drawingEnvironment } from './install';
 import { useDrawing } from './store';
@@ -42,11 +43,13 @@ describe('drawings in the design file', () => {
 describe('the drawing tools on the ribbon', () => {
   it('tell their buttons when the running tool changes, and only then', () => {
     const calls: number[] = [];
-    const stop = drawingEnvironment.actions!.follow!(() => calls.push(1));
+    const action = (id: string) => drawingEnvironment.actions!.find((a) => a.id === id)!;
+    const stop = action('drawing.dimension').follow!(() => calls.push(1));
     useDrawing.getState().setTool('dimension');
     expect(calls).toHaveLength(1);
-    expect(drawingEnvironment.actions!.active!('dimension')).toBe(true);
-    expect(drawingEnvironment.actions!.active!('projected')).toBe(false);
+    const s = useStore.getState();
+    expect(action('drawing.dimension').active!(s, {})).toBe(true);
+    expect(action('drawing.projected').active!(s, {})).toBe(false);
     useDrawing.setState({ busy: true });
     expect(calls).toHaveLength(1);
     stop();

@@ -1,17 +1,17 @@
 // The drawing environment's registration: its share of the open document (parked with the tab,
 // read from and written to the design file as `drawings`), its undo history while the drawing
-// environment is shown, the runner of the drawing tab's actions, and Escape and Enter ending a
-// running tool, its pending input or a drag before the shortcuts see them.
+// environment is shown, its actions and its Place Views tab, and Escape and Enter ending a running
+// tool, its pending input or a drag before the shortcuts see them.
 import type { DocumentPart } from '../model/documentPart';
-import type { DrawingActionName } from '../model/actions/drawing';
 import type { Environment } from '../model/environment';
 import type { UndoTarget } from '../model/store';
 import type { DocumentData, DrawingSheet } from '../model/types';
-import { drawingActions } from './actions';
 import { drawingExtras } from './extras';
 import { drawingHistoryCounts, drawingRedo, drawingUndo, resetDrawingHistory, watchDrawingHistory } from './history';
 import { readSheets } from './read';
-import { drawingEdits, useDrawing, type DrawTool, type LineTable } from './store';
+import { drawingEdits, useDrawing, type LineTable } from './store';
+import { DrawingTab } from './tab';
+import { DRAWING_ACTIONS } from './userActions';
 import { sheetInput } from './tools/dispatch';
 
 interface DrawingShare {
@@ -53,36 +53,6 @@ export const drawingUndoTarget: UndoTarget = {
     }),
 };
 
-const TOOLS: Partial<Record<DrawingActionName, DrawTool>> = {
-  base: 'base',
-  projected: 'projected',
-  section: 'section',
-  dimension: 'dimension',
-  note: 'note',
-  select: 'select',
-};
-
-function run(name: string): void {
-  const tool = TOOLS[name as DrawingActionName];
-  if (tool) {
-    const d = useDrawing.getState();
-    d.setTool(d.tool === tool ? 'select' : tool);
-    return;
-  }
-  const a = drawingActions;
-  const RUN: Partial<Record<DrawingActionName, () => unknown>> = {
-    flatView: a.addFlatView,
-    newSheet: a.addSheet,
-    deleteSelected: a.deleteSelected,
-    refresh: a.reproject,
-    print: a.print,
-    exportPdf: a.exportPdf,
-    exportDxf: a.exportDxf,
-    exportSvg: a.exportSvg,
-  };
-  void RUN[name as DrawingActionName]?.();
-}
-
 /** Another workspace's keys first; then Escape and Enter end a running tool, its pending input or a drag. */
 function drawingKey(e: KeyboardEvent): boolean {
   if (drawingExtras.key?.(e)) return true;
@@ -95,10 +65,8 @@ export const drawingEnvironment: Environment = {
   documentPart: drawingDocumentPart,
   undoTarget: drawingUndoTarget,
   key: drawingKey,
-  actions: {
-    run,
-    active: (name) => useDrawing.getState().tool === name,
-    follow: (onChange) => useDrawing.subscribe((s, prev) => s.tool !== prev.tool && onChange()),
-  },
+  actions: DRAWING_ACTIONS,
+  shortcuts: { others: 'app' },
+  tabs: [{ id: 'drawing', body: DrawingTab }],
   start: watchDrawingHistory,
 };

@@ -1,15 +1,18 @@
 // The form environment's registration: active while the part store shows the form environment,
 // its undo steps the open form's own history, the keys of its modes (Escape, Enter), the view's
 // pointer handed to the form view, the form view mounted on the scene while the environment shows,
-// Zoom All framing the cage with the part, and the actions of the Form tab and of its shortcuts.
+// Zoom All framing the cage with the part, its actions (the Form tab's and its shortcuts) and the
+// Form tab.
 import * as THREE from 'three';
 import type { Environment } from '../model/environment';
 import { ownsKeys } from '../model/input';
 import { formHooks, useStore, type UndoTarget } from '../model/store';
 import type { Scene } from '../viewport/Scene';
-import type { PrimKind } from './cage';
 import { formActions, followPartStore, useForm } from './store';
+import { formPanels } from './tab';
+import { FORM_ACTIONS } from './userActions';
 import { activeForm, mountForm } from './view/FormView';
+import { panelsBody } from '../widgets/Panel';
 
 export const formUndoTarget: UndoTarget = {
   name: 'form',
@@ -70,46 +73,6 @@ export function formLayer(scene: Scene): () => void {
   };
 }
 
-const PRIMS: readonly PrimKind[] = ['box', 'plane', 'cylinder', 'sphere', 'torus', 'quadball'];
-
-const MIRRORS = ['mirrorX', 'mirrorY', 'mirrorZ'];
-
-function toggleMirror(axis: number): void {
-  const sym = useForm.getState().sym;
-  formActions.setSym({
-    ...sym,
-    mirror: sym.mirror.map((on, i) => (i === axis ? !on : on)) as [boolean, boolean, boolean],
-  });
-}
-
-/** The Form tab's actions, by the last part of their id. */
-const RUN: Record<string, () => void> = {
-  start: formActions.start,
-  edit: () => {
-    formActions.cancelTool();
-    formActions.setFilter('all');
-  },
-  face: () => formActions.startFace(),
-  insertEdge: () => formActions.insertEdge(),
-  subdivide: () => formActions.subdivide(),
-  bridge: () => formActions.bridge(),
-  fillHole: () => formActions.fillHole(),
-  weld: () => formActions.weld(),
-  delete: () => formActions.deleteSel(),
-  selectAll: () => formActions.selectAll(),
-  crease: () => formActions.crease(true),
-  uncrease: () => formActions.crease(false),
-  flatten: () => formActions.flatten(),
-  mirrorX: () => toggleMirror(0),
-  mirrorY: () => toggleMirror(1),
-  mirrorZ: () => toggleMirror(2),
-  clearSymmetry: () => formActions.setSym({ mirror: [false, false, false] }),
-  boxDisplay: () => formActions.setDisplay('box'),
-  smoothDisplay: () => formActions.setDisplay('smooth'),
-  finish: formActions.finish,
-  cancel: formActions.cancel,
-};
-
 /** Zoom All in the form: the cage being shaped counts with the part's bodies. */
 function zoomAllWithCage(scene: Scene): boolean {
   const verts = useForm.getState().cage.verts;
@@ -127,22 +90,8 @@ export const formEnvironment: Environment<Scene> = {
   pointer: (e) => activeForm()?.pointer(e) ?? false,
   viewRequest: (scene, name) => name === 'fit' && zoomAllWithCage(scene),
   sceneLayer: formLayer,
-  actions: {
-    run: (name) => {
-      if ((PRIMS as readonly string[]).includes(name)) formActions.startPrim(name as PrimKind);
-      else RUN[name]?.();
-    },
-    active: (name) => {
-      const s = useForm.getState();
-      if ((PRIMS as readonly string[]).includes(name)) return s.tool?.kind === 'prim' && s.tool.params.kind === name;
-      if (name === 'edit') return !s.tool;
-      if (name === 'face') return s.tool?.kind === 'face';
-      if (MIRRORS.includes(name)) return s.sym.mirror[MIRRORS.indexOf(name)];
-      if (name === 'boxDisplay') return s.display === 'box';
-      if (name === 'smoothDisplay') return s.display === 'smooth';
-      return false;
-    },
-    follow: (onChange) => useForm.subscribe(onChange),
-  },
+  actions: FORM_ACTIONS,
+  shortcuts: { others: 'all' },
+  tabs: [{ id: 'form', body: panelsBody(formPanels) }],
   start: () => followPartStore(formHooks),
 };

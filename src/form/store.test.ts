@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { runKey } from '../model/actions';
+import { addActions, runKey } from '../model/actions';
 import { offerKey, registerEnvironment } from '../model/input';
 import { formHooks, registerUndoTarget, useStore } from '../model/store';
 import { part, resetStore } from '../model/testing/storeFixtures';
@@ -16,7 +16,11 @@ beforeEach(() => {
   resetStore();
   useForm.setState(initialForm(), true);
   stop = followPartStore(formHooks);
-  unregister = [registerEnvironment(formEnvironment), registerUndoTarget(formUndoTarget)];
+  unregister = [
+    registerEnvironment(formEnvironment),
+    addActions(formEnvironment.actions!),
+    registerUndoTarget(formUndoTarget),
+  ];
 });
 afterEach(() => {
   stop();

@@ -1,20 +1,21 @@
 // The mesh environment's registration: its share of the open document (parked with the tab, read
 // from and written to the design file), the meshes it hands the kernel document, its undo history
-// while the mesh environment is shown, the runner of the Mesh tab's actions, its meshes drawn in
+// while the mesh environment is shown, its actions and its Mesh tab, its meshes drawn in
 // the view, a click in the view selecting a mesh or finishing a fit, and Escape ending a fit that
 // waits for its click. At start-up it loads the soup welding in WebAssembly, which an imported
 // scan is repaired with once it is there.
 import type { MeshProvider } from '../kernel/api';
 import type { Scene } from '../viewport/Scene';
-import type { MeshActionName } from '../model/actions/mesh';
 import type { DocumentPart } from '../model/documentPart';
 import type { Environment } from '../model/environment';
 import { ownsKeys } from '../model/input';
 import { historyCounts, useStore, type StoreState, type UndoTarget } from '../model/store';
 import type { DocumentData } from '../model/types';
-import { meshActions } from './actions';
+import { panelsBody } from '../widgets/Panel';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
 import { useMesh, type MeshShare } from './store';
+import { meshPanels } from './tab';
+import { MESH_ACTIONS } from './userActions';
 import { dropWeldWasm, loadWeldWasm } from './ops/wasmWeld';
 import { followMeshes, meshClick } from './viewLink';
 
@@ -90,27 +91,6 @@ function meshKey(e: KeyboardEvent): boolean {
   return true;
 }
 
-/** What each action of the Mesh tab runs. */
-const RUN: Record<MeshActionName, () => unknown> = {
-  import: meshActions.importFile,
-  exportStl: meshActions.exportStl,
-  repair: meshActions.repair,
-  reduce: meshActions.decimate,
-  smooth: meshActions.smooth,
-  fillHoles: meshActions.fillHoles,
-  flip: meshActions.flipNormals,
-  delete: meshActions.remove,
-  center: meshActions.center,
-  scale: meshActions.scale,
-  planeCut: meshActions.planeCut,
-  mirrorCopy: meshActions.mirrorCopy,
-  sectionToSketch: meshActions.sectionToSketch,
-  fitPlane: meshActions.fitPlane,
-  fitCylinder: meshActions.fitCylinder,
-  cancelFit: meshActions.cancelFit,
-  toSolid: meshActions.toSolid,
-};
-
 export const meshEnvironment: Environment<Scene> = {
   id: 'mesh',
   active: (s) => s.env === 'mesh' && s.mode !== 'sketch',
@@ -119,7 +99,8 @@ export const meshEnvironment: Environment<Scene> = {
   key: meshKey,
   sceneLayer: followMeshes,
   click: meshClick,
-  actions: { run: (name) => void RUN[name as MeshActionName]?.() },
+  actions: MESH_ACTIONS,
+  tabs: [{ id: 'mesh', body: panelsBody(meshPanels) }],
   start: () => {
     void loadWeldWasm();
     return dropWeldWasm;

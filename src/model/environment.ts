@@ -4,31 +4,33 @@
 // edits, which history undo steps while it is, and it is offered the keys and the view's pointer
 // before the action registry (after an open menu or modal dialog). Types only: the registry and
 // the routing live in `input.ts`, the window listeners in the frame's input router.
+import type { UserAction } from './actions/types';
 import type { DocumentPart } from './documentPart';
+import type { EnvironmentId } from './environmentIds';
 import type { ContextMenu } from './menu';
 import type { StoreState, UndoTarget } from './store';
 
-/** The names environments are registered under. */
-export type EnvironmentId = 'sketch' | 'mesh' | 'drawing' | 'form' | 'assembly' | 'render';
+export type { EnvironmentId } from './environmentIds';
 
-/** What a menu entry's action acts on: the fields of the action's context an environment reads. */
-export interface EnvironmentActionTarget {
-  /** an occurrence, a joint or a component of an assembly */
-  target?: string;
-  /** the variant picked from a split button's drop-down */
-  variant?: string;
-  /** typed text, for renaming */
-  text?: string;
+/**
+ * Where the environment's shortcuts stand while it is active: its actions bound in its own scope
+ * come before the others, of which it leaves the app's alone ('app'), the app's and the view's
+ * ('view'), all but part modelling's ('shared') or all ('all'). `after` puts its scope behind a
+ * running measurement's or behind a running command's.
+ */
+export interface EnvironmentShortcuts {
+  others: 'app' | 'view' | 'shared' | 'all';
+  after?: 'measure' | 'command';
 }
 
-/** The tab actions an environment runs itself, by the last part of their action id. */
-export interface EnvironmentActions {
-  /** runs the named action on what the context names */
-  run(name: string, ctx?: EnvironmentActionTarget): void;
-  /** whether the named tool is the one running now, for its highlighted button */
-  active?(name: string): boolean;
-  /** calls back whenever what `active` answers may have changed; gives back what stops it */
-  follow?(onChange: () => void): () => void;
+/**
+ * A tab the environment adds to the ribbon: its id, its label and its body. The body is drawn by
+ * the frame as a component (the environment's panels of registry buttons), so this contract needs
+ * no React.
+ */
+export interface EnvironmentTab<Body = unknown> {
+  readonly id: string;
+  readonly body: Body;
 }
 
 /**
@@ -70,8 +72,15 @@ export interface Environment<View = unknown> {
    * view is made; what follows the design store follows it through the binding's `watchStore`.
    */
   sceneLayer?(view: View): () => void;
-  /** the tab actions it runs itself */
-  readonly actions?: EnvironmentActions;
+  /**
+   * Its user actions, added to the registry by the composition root: they read its own store in
+   * `enabled` and `active` (with `follow`) and call its store's named actions in `perform`.
+   */
+  readonly actions?: readonly UserAction[];
+  /** where its shortcuts (its actions' `scope` is its id) stand while it is active */
+  readonly shortcuts?: EnvironmentShortcuts;
+  /** the bodies of the ribbon tabs it brings */
+  readonly tabs?: readonly EnvironmentTab[];
   /** keeps up what the environment follows while the workbench runs; gives back what stops it */
   start?(): () => void;
   /** the environment becomes active */

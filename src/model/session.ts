@@ -3,9 +3,7 @@
 // measurement, messages and requests to the 3D view.
 import type { ConstraintKind, Feature, FeatureType, PlaneDef, V3 } from './types';
 
-/** The environment the workbench shows. */
-export type Env = 'model' | 'render' | 'sheet' | 'drawing' | 'mesh' | 'form';
-export const ENVS: readonly Env[] = ['model', 'render', 'sheet', 'drawing', 'mesh', 'form'];
+export { ENVS, type Env } from './environmentIds';
 
 /** What the 3D view lets the user click. */
 export type PickMode =

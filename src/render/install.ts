@@ -75,7 +75,8 @@ export function viewMemory(): RendererMemory | null {
 export const renderEnvironment: Environment<StudioView> = {
   id: 'render',
   active: (s) => inStudio(s) && s.mode !== 'sketch',
-  // the studio's keys are the registry's
+  // the studio's keys are the registry's: its scope after a running measurement's, with the view's
   key: () => false,
+  shortcuts: { others: 'shared', after: 'measure' },
   sceneLayer: followStudio,
 };

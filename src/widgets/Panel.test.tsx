@@ -4,7 +4,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { registerEnvironment } from '../model/input';
+import { addActions } from '../model/actions';
 import { resetStore } from '../model/testing/storeFixtures';
 import { actionBtn, Panel } from './Panel';
 import type { Btn } from './ribbon';
@@ -81,18 +81,28 @@ describe('a button whose state an environment keeps', () => {
   let unregister = () => {};
   beforeEach(() => {
     tool = '';
-    unregister = registerEnvironment({
-      id: 'form',
-      active: () => false,
-      actions: {
-        run: setTool,
-        active: (name) => name === tool,
-        follow: (onChange) => {
-          listeners.add(onChange);
-          return () => listeners.delete(onChange);
+    const follow = (onChange: () => void) => {
+      listeners.add(onChange);
+      return () => void listeners.delete(onChange);
+    };
+    // two tools of an environment whose running tool lives outside the design store
+    unregister = addActions(
+      [
+        ['box', 'Box'],
+        ['sphere', 'Sphere'],
+      ].map(([name, label]) => ({
+        id: `form.${name}`,
+        label,
+        icon: 'fBox' as const,
+        enabled: () => true,
+        active: () => name === tool,
+        follow,
+        perform: () => {
+          setTool(name);
+          return {};
         },
-      },
-    });
+      })),
+    );
   });
   afterEach(() => unregister());
 

@@ -10,7 +10,7 @@ import { actionById, keyLabel, runAction } from '../model/actions';
 import { useStore } from '../model/store';
 import { systemPrefersLight } from '../model/systemTheme';
 import { Icon } from './Icon';
-import type { Btn, Col } from './ribbon';
+import type { Btn, Col, PanelSpec } from './ribbon';
 import { rememberVariant, useShownVariant } from './splitMemory';
 import { useToolTip } from './tips/ToolTip';
 import { useKeptInside } from './useKeptInside';
@@ -51,14 +51,18 @@ const here = () => ({ prefersLight: systemPrefersLight() });
 function useLive(btn: Btn): Btn {
   const action = btn.action ? actionById(btn.action) : undefined;
   // what the system asks for decides the theme buttons under the "system" option
-  const enabled = useStore((s) => (action ? action.enabled(s, here()) : true));
+  const storeEnabled = useStore((s) => (action ? action.enabled(s, here()) : true));
   const storeActive = useStore((s) => (action?.active ? action.active(s, here()) : false));
-  // an environment's tools and switches may live in the environment's own store (the form's)
+  // an environment's actions may read the environment's own store (the form's, the assembly's)
   const follow = useCallback((onChange: () => void) => action?.follow?.(onChange) ?? (() => {}), [action]);
   const followedActive = useSyncExternalStore(follow, () =>
     action?.follow && action.active ? action.active(useStore.getState(), here()) : false,
   );
+  const followedEnabled = useSyncExternalStore(follow, () =>
+    action?.follow ? action.enabled(useStore.getState(), here()) : true,
+  );
   const active = action?.follow ? followedActive : storeActive;
+  const enabled = action?.follow ? followedEnabled : storeEnabled;
   const shownLabel = useStore((s) => action?.show?.(s, here()).label);
   const shownIcon = useStore((s) => action?.show?.(s, here()).icon);
   if (!action) return btn;
@@ -183,4 +187,11 @@ export function Panel({ title, cols }: { title: string; cols: readonly Col[] }):
       <div className="rb-title">{title}</div>
     </div>
   );
+}
+
+/** A ribbon tab's body drawn from its panels, which are made on every drawing (their buttons look their actions up). */
+export function panelsBody(panels: () => readonly PanelSpec[]): () => ReactNode {
+  return function PanelsBody() {
+    return panels().map((p) => <Panel key={p.title} title={p.title} cols={p.cols} />);
+  };
 }

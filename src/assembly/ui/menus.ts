@@ -3,7 +3,6 @@
 // action it runs on its occurrence, joint or component; the browser and the view draw them with
 // the same menu.
 import { runAction, type ActionContext } from '../../model/actions';
-import type { AssemblyActionName } from '../../model/actions/assembly';
 import { dofCount } from '../joints';
 import type { AsmState } from '../store';
 import type { MenuLineItem } from '../../widgets/Menu';
@@ -21,7 +20,7 @@ function entry(label: string, id: string, ctx: ActionContext = {}, danger = fals
 }
 
 /** The entry of the assembly action `asm.{name}` on one occurrence, joint or component. */
-const on = (label: string, name: AssemblyActionName, target?: string): MenuItem =>
+const on = (label: string, name: string, target?: string): MenuItem =>
   entry(label, `asm.${name}`, target === undefined ? {} : { target });
 
 const deleteEntry = (): MenuItem => entry('Delete', 'asm.delete', {}, true);

@@ -5,8 +5,9 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { AssembleTab } from '../../components/ribbon/AssemblyTabs';
+import { AssembleTab } from './tabs';
 import { click, mount, press, unmountAll } from '../../widgets/testing/dom';
+import { addActions } from '../../model/actions';
 import { registerEnvironment } from '../../model/input';
 import { installFileOperations, useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
@@ -47,6 +48,7 @@ const menuLabels = () => [...document.querySelectorAll('.asm-menu .ctx-item')].m
 beforeAll(() => {
   // the buttons and menu entries run the registry's actions, which reach the assembly through its registration
   registerEnvironment(assemblyEnvironment);
+  addActions(assemblyEnvironment.actions!);
   installFileOperations({
     newDesign: () => {},
     open: async () => {},

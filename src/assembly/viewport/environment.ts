@@ -3,16 +3,19 @@
 // drawing or a sketch). Its undo steps are the assembly's own history; it takes the keys and the
 // 3D view's pointer before the view's own handling; its scene layer makes the view the one the
 // overlay is drawn in and the camera that edit in place moves; its start installs the overlay
-// painter that the store calls after every change.
+// painter that the store calls after every change. It brings its actions, the Assemble tab and the
+// Component tab.
 import type { Environment } from '../../model/environment';
 import type { StoreState } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
 import { watchStore } from '../../viewport/binding';
 import { cameraLayer } from '../camera';
 import { setOverlayFn } from '../hooks';
-import { assemblyUndoTarget } from '../install';
+import { installAsmDrawing } from '../drawing/hooks';
+import { assemblyUndoTarget, startAssembly } from '../install';
 import { useAsm } from '../state';
-import { assemblyActions } from '../ui/run';
+import { AssembleTab, ComponentTab } from '../ui/tabs';
+import { ASSEMBLY_ACTIONS } from '../userActions';
 import { GHOSTS_NAME } from './ghosts';
 import { clearGroup } from './groups';
 import { asmKey } from './keys';
@@ -93,7 +96,13 @@ export const assemblyEnvironment: Environment<Scene> = {
   pointerFirst: true,
   pointer: routeAsmPointer,
   sceneLayer: assemblyLayer,
-  actions: assemblyActions,
+  actions: ASSEMBLY_ACTIONS,
+  shortcuts: { others: 'view' },
+  // the Component tab shows while a component is edited in place, when the part's environment is active
+  tabs: [
+    { id: 'assemble', body: AssembleTab },
+    { id: 'component', body: ComponentTab },
+  ],
   leave: () => {
     resetPointer();
     viewState.snap = null;
@@ -101,8 +110,16 @@ export const assemblyEnvironment: Environment<Scene> = {
     setAsmMenu(null);
     drawAsmOverlay();
   },
+  // the overlay painter, what an open assembly needs beside its document share, and the hooks
+  // that make a drawing of the assembly
   start: () => {
     setOverlayFn(drawAsmOverlay);
-    return () => setOverlayFn(null);
+    const stopAssembly = startAssembly();
+    const removeDrawing = installAsmDrawing();
+    return () => {
+      removeDrawing();
+      stopAssembly();
+      setOverlayFn(null);
+    };
   },
 };

@@ -4,7 +4,7 @@ import { runAction } from '../../model/actions';
 import { withoutPoint } from '../../model/actions/edit';
 import { useStore } from '../../model/store';
 import { useUnits } from '../../model/store/selectors';
-import { Sketch3dConstraints } from '../sketch3d/Sketch3dConstraints';
+import { Sketch3dConstraints } from '../../sketch/ui3d/Sketch3dConstraints';
 import type { PickMode } from '../../model/session';
 import type { Sketch3dFeature, V3 } from '../../model/types';
 import { setPick, up, usePick } from './draft';

@@ -5,7 +5,7 @@ import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { selectDirty, selectDocName } from '../../model/store/selectors';
 import { Icon } from '../../widgets/Icon';
-import { titleWithKey } from '../frame/ActionButton';
+import { titleWithKey } from '../../widgets/ActionButton';
 import { closeTab, switchTab, useDocs, type DocTab } from './store';
 import './docs.css';
 

@@ -7,6 +7,8 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installFileOperations, useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { click, mount, unmountAll } from '../../widgets/testing/dom';
+import { meshEnvironment } from '../../mesh/install';
+import { withEnvironments } from '../../model/testing/environments';
 import { FileMenu } from './FileMenu';
 
 let host: HTMLElement;
@@ -15,12 +17,16 @@ const entries = () => [...host.querySelectorAll<HTMLButtonElement>('.menu-item')
 const entry = (label: string) =>
   entries().find((e) => e.querySelector('.menu-text')!.firstChild!.textContent === label)!;
 
+// the mesh import entry is the mesh environment's action
+let stop = () => {};
 beforeEach(() => {
   resetStore();
+  stop = withEnvironments(meshEnvironment);
   host = mount(<FileMenu />);
 });
 afterEach(() => {
   unmountAll();
+  stop();
   installFileOperations();
 });
 

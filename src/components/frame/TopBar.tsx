@@ -7,7 +7,7 @@ import { UNREACHABLE_EVENT } from '../../kernel/bridge';
 import { activeHistory, useStore, watchHistories } from '../../model/store';
 import { selectMode, selectRebuilding } from '../../model/store/selectors';
 import { TabStrip } from '../docs/TabStrip';
-import { ActionButton } from './ActionButton';
+import { ActionButton } from '../../widgets/ActionButton';
 import { Icon } from '../../widgets/Icon';
 import { kernelPill } from './kernelPill';
 

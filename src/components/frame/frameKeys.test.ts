@@ -10,18 +10,25 @@ import { startEnvironment } from '../../boot/compose';
 import { drawingEnvironment } from '../../drawing/install';
 import { meshEnvironment } from '../../mesh/install';
 import { useMesh } from '../../mesh/store';
+import { renderEnvironment } from '../../render/install';
+import { sketchEnvironment } from '../../sketch/editor/environment';
+import { withEnvironments } from '../../model/testing/environments';
 import { installFrameListeners } from './frameKeys';
 
 const st = () => useStore.getState();
 const names = () => st().features.map((f) => f.name);
 let remove = () => {};
+let unregister = () => {};
 
 beforeEach(() => {
   resetStore();
   remove = installFrameListeners(window);
+  // the sketch's and the studio's shortcuts are live while they are the active environment
+  unregister = withEnvironments(sketchEnvironment, renderEnvironment);
 });
 afterEach(() => {
   remove();
+  unregister();
   document.body.replaceChildren();
 });
 

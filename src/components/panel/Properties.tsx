@@ -3,7 +3,7 @@
 import { MATERIALS } from '../../model/materials';
 import { useStore } from '../../model/store';
 import type { Sel } from '../../model/session';
-import { SketchStatusCard } from '../sketch/SketchStatusCard';
+import { SketchStatusCard } from '../../sketch/ui/SketchStatusCard';
 import { bodyCount, physicalStats } from './readouts';
 import { Stat } from './Stat';
 

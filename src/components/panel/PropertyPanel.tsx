@@ -5,7 +5,7 @@ import type { ReactNode } from 'react';
 import { useStore } from '../../model/store';
 import { ToolCardDock } from '../toolCard/ToolCard';
 import { CommandDialog } from '../command/CommandDialog';
-import { FormPanel } from '../form/FormPanel';
+import { FormPanel } from '../../form/ui/FormPanel';
 import { AnalysisPanel } from './AnalysisPanel';
 import { AppearancePanel } from './AppearancePanel';
 import { DrivePanel } from './DrivePanel';

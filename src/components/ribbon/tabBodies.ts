@@ -3,8 +3,7 @@
 import { actionBtn } from '../../widgets/Panel';
 import type { PanelSpec } from '../../widgets/ribbon';
 import type { TabId } from './tabs';
-import { FORM } from './formTab';
-import { SKETCH } from './sketchTab';
+import { SKETCH } from '../../sketch/ui/sketchTab';
 
 export type { PanelSpec };
 
@@ -27,7 +26,7 @@ function pulseMaterialSelect(): void {
 
 const startSketch = () => actionBtn('sketch');
 
-const MODEL: PanelSpec[] = [
+const MODEL = (): PanelSpec[] => [
   { title: 'Sketch', cols: [startSketch(), [cmd('sketch3d')]] },
   {
     title: 'Create',
@@ -55,7 +54,7 @@ const MODEL: PanelSpec[] = [
   { title: 'Convert', cols: [act('env.convertSheet')] },
 ];
 
-const SURFACE: PanelSpec[] = [
+const SURFACE = (): PanelSpec[] => [
   {
     title: 'Create',
     cols: [
@@ -67,7 +66,7 @@ const SURFACE: PanelSpec[] = [
   { title: 'Modify', cols: [surf('stitch'), surf('surface.thicken')] },
 ];
 
-const SHEET: PanelSpec[] = [
+const SHEET = (): PanelSpec[] => [
   { title: 'Sketch', cols: [startSketch()] },
   {
     title: 'Create',
@@ -82,7 +81,7 @@ const SHEET: PanelSpec[] = [
   { title: 'Exit', cols: [act('sheet.finish')] },
 ];
 
-const INSPECT: PanelSpec[] = [
+const INSPECT = (): PanelSpec[] => [
   { title: 'Measure', cols: [act('inspect.measure')] },
   { title: 'Motion', cols: [act('inspect.drive')] },
   { title: 'Physical', cols: [act('inspect.properties')] },
@@ -92,12 +91,12 @@ const INSPECT: PanelSpec[] = [
   },
 ];
 
-const TOOLS: PanelSpec[] = [
+const TOOLS = (): PanelSpec[] => [
   { title: 'Material', cols: [actionBtn('tools.material', undefined, pulseMaterialSelect)] },
   { title: 'Options', cols: [act('tools.options'), act('tools.documentSettings')] },
 ];
 
-const VIEW: PanelSpec[] = [
+const VIEW = (): PanelSpec[] => [
   {
     title: 'Visibility',
     cols: [
@@ -119,11 +118,11 @@ const VIEW: PanelSpec[] = [
   { title: 'Navigate', cols: [act('view.zoomAll'), [act('view.home'), act('view.lookAt')]] },
 ];
 
-const ENV: PanelSpec[] = [
+const ENV = (): PanelSpec[] => [
   { title: 'Begin', cols: [act('env.render'), act('env.sheet'), act('env.drawing'), act('env.mesh')] },
 ];
 
-const STUDIO: PanelSpec[] = [
+const STUDIO = (): PanelSpec[] => [
   { title: 'Render', cols: [act('studio.render'), act('studio.saveImage'), [act('studio.realtime')]] },
   {
     title: 'Scene',
@@ -136,39 +135,11 @@ const STUDIO: PanelSpec[] = [
   { title: 'Exit', cols: [act('studio.finish')] },
 ];
 
-const DRAWING: PanelSpec[] = [
-  {
-    title: 'Create',
-    cols: [act('drawing.base'), act('drawing.projected'), [act('drawing.section'), act('drawing.flatView')]],
-  },
-  { title: 'Annotate', cols: [act('drawing.dimension'), [act('drawing.note'), act('drawing.select')]] },
-  { title: 'Sheet', cols: [act('drawing.newSheet'), [act('drawing.deleteSelected'), act('drawing.refresh')]] },
-  {
-    title: 'Output',
-    cols: [act('drawing.print'), [act('drawing.exportPdf'), act('drawing.exportDxf'), act('drawing.exportSvg')]],
-  },
-  { title: 'Exit', cols: [act('drawing.finish')] },
-];
-
-const MESH: PanelSpec[] = [
-  { title: 'Import', cols: [act('mesh.import'), [act('mesh.exportStl')]] },
-  {
-    title: 'Edit',
-    cols: [
-      [act('mesh.repair'), act('mesh.reduce'), act('mesh.smooth')],
-      [act('mesh.fillHoles'), act('mesh.flip'), act('mesh.delete')],
-      [act('mesh.center'), act('mesh.scale'), act('mesh.planeCut'), act('mesh.mirrorCopy')],
-    ],
-  },
-  {
-    title: 'Create',
-    cols: [act('mesh.sectionToSketch'), [act('mesh.fitPlane'), act('mesh.fitCylinder')], act('mesh.toSolid')],
-  },
-  { title: 'Exit', cols: [act('mesh.finish')] },
-];
-
-/** The tab bodies the ribbon draws itself; the assembly tabs bring their own. */
-export const TAB_BODIES: Partial<Record<TabId, PanelSpec[]>> = {
+/**
+ * The tab bodies the ribbon draws itself, made when drawn (their buttons look up actions the
+ * environments add at start-up); the environments' own tabs come with their registrations.
+ */
+export const TAB_BODIES: Partial<Record<TabId, () => PanelSpec[]>> = {
   model: MODEL,
   surface: SURFACE,
   sheet: SHEET,
@@ -177,8 +148,5 @@ export const TAB_BODIES: Partial<Record<TabId, PanelSpec[]>> = {
   view: VIEW,
   env: ENV,
   studio: STUDIO,
-  drawing: DRAWING,
-  mesh: MESH,
-  sketch: SKETCH,
-  form: FORM,
+  sketch: () => SKETCH,
 };

@@ -2,7 +2,7 @@
 // The docked card of a scan fit waiting for its click: started from the Mesh tab's actions, it
 // names the fit and what to click, and its Cancel ends the fit through the action registry.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { runAction } from '../../model/actions';
+import { addActions, runAction } from '../../model/actions';
 import { registerEnvironment } from '../../model/input';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
@@ -15,21 +15,21 @@ import { change, click, mount, type Mounted } from '../testing/browserKit';
 import { ToolCardDock } from './ToolCard';
 
 let view: Mounted | null = null;
-let unregister = () => {};
+let unregister: (() => void)[] = [];
 const card = () => view!.el.querySelector('[data-testid="toolcard"]');
 const rows = () => [...view!.el.querySelectorAll('.toolcard-step')].map((li) => li.textContent);
 
 beforeEach(() => {
   resetStore();
   resetMeshStore();
-  unregister = registerEnvironment(meshEnvironment);
+  unregister = [registerEnvironment(meshEnvironment), addActions(meshEnvironment.actions!)];
   change(() => useStore.getState().setEnv('mesh'));
   addMesh('Shaft', cylinder(5, 30, 32));
 });
 afterEach(() => {
   view?.unmount();
   view = null;
-  unregister();
+  for (const undo of unregister) undo();
   resetMeshStore();
 });
 

@@ -14,7 +14,7 @@ import { closeViewMenu, viewOverlays, type ViewOverlayState } from '../../viewpo
 import type { Scene } from '../../viewport/Scene';
 import { Icon } from '../../widgets/Icon';
 import { MarkingMenu } from '../frame/MarkingMenu';
-import { SketchDrivePanel } from '../sketch/SketchDrivePanel';
+import { SketchDrivePanel } from '../../sketch/ui/SketchDrivePanel';
 import { Banner } from './Banner';
 import { CursorCoords } from './CursorCoords';
 import { ExtraViews } from './ExtraViews';

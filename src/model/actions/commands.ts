@@ -24,7 +24,6 @@ function commandRecord(id: string, kind: CommandKind, button: CommandButton, sta
     label: button.label,
     icon: button.icon,
     makes: kind,
-    undo: 'commit',
     enabled: always,
     perform: () => ({ calls: [start] }),
     ...binding,

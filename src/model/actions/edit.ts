@@ -47,7 +47,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     icon: 'undo',
     keys: ['Mod+Z'],
     scope: 'app',
-    undo: 'none',
     enabled: (s) => activeHistory(s).past > 0,
     perform: historyStep(true),
   },
@@ -57,7 +56,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     icon: 'redo',
     keys: ['Mod+Shift+Z', 'Mod+Y'],
     scope: 'app',
-    undo: 'none',
     enabled: (s) => activeHistory(s).future > 0,
     perform: historyStep(false),
   },
@@ -66,7 +64,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     id: 'feature.select',
     label: 'Select',
     icon: 'select',
-    undo: 'none',
     enabled: (s, ctx) => ctx.feature !== undefined && s.features.some((f) => f.id === ctx.feature),
     perform: (s, ctx) => ({ calls: [call('selectFeature', s.featureSel === ctx.feature ? null : ctx.feature!)] }),
   },
@@ -76,7 +73,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     icon: 'trash',
     keys: ['Delete', 'Backspace'],
     scope: 'model',
-    undo: 'commit',
     enabled: hasTarget,
     perform: (s, ctx) => {
       const f = targetOf(s, ctx)!;
@@ -90,7 +86,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     id: 'feature.suppress',
     label: 'Suppress',
     icon: 'eyeOff',
-    undo: 'commit',
     enabled: hasTarget,
     show: (s, ctx) =>
       targetOf(s, ctx)?.suppressed ? { label: 'Unsuppress', icon: 'eye' } : { label: 'Suppress', icon: 'eyeOff' },
@@ -101,7 +96,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     id: 'feature.toggleHidden',
     label: 'Toggle visibility',
     icon: 'eye',
-    undo: 'none',
     enabled: (s, ctx) => {
       const f = targetOf(s, ctx);
       return f !== undefined && isHideable(f);
@@ -112,7 +106,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     id: 'feature.rename',
     label: 'Rename',
     icon: 'text',
-    undo: 'commit',
     enabled: hasTarget,
     perform: (s, ctx) => {
       // an emptied name field keeps the old name
@@ -124,7 +117,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     id: 'feature.edit',
     label: 'Edit',
     icon: 'direct',
-    undo: 'commit',
     enabled: hasTarget,
     perform: (s, ctx) => ({ calls: [call('editFeature', targetOf(s, ctx)!.id)] }),
   },
@@ -132,7 +124,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     id: 'menu.editSketch',
     label: 'Edit Sketch',
     icon: 'sketch',
-    undo: 'commit',
     enabled: (s, ctx) => s.features.some((f) => f.id === ctx.feature && f.type === 'sketch'),
     perform: (_s, ctx) => ({ calls: [call('editSketch', ctx.feature!)] }),
   },
@@ -140,7 +131,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     id: 'timeline.edit',
     label: 'Edit Feature',
     icon: 'direct',
-    undo: 'commit',
     enabled: hasTarget,
     perform: (s, ctx) => ({ calls: [call('editFeature', targetOf(s, ctx)!.id)] }),
   },
@@ -150,7 +140,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     icon: 'check',
     keys: ['Enter'],
     scope: 'command',
-    undo: 'commit',
     enabled: (s) => s.command !== null,
     perform: () => ({ calls: [call('okCommand')] }),
   },
@@ -160,7 +149,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     icon: 'x',
     keys: ['Escape'],
     scope: 'command',
-    undo: 'none',
     enabled: (s) => s.command !== null || s.pickingSketchPlane,
     perform: () => ({ calls: [call('cancelCommand')] }),
   },
@@ -170,7 +158,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     icon: 'trash',
     keys: ['Delete', 'Backspace'],
     scope: 'command',
-    undo: 'editor',
     enabled: (s) => selectedPoint(s) !== null,
     perform: (s) => {
       const { draft, index } = selectedPoint(s)!;
@@ -189,7 +176,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     icon: 'check',
     keys: ['Escape'],
     scope: 'measure',
-    undo: 'none',
     enabled: (s) => s.measure !== null,
     perform: () => ({ calls: [call('endMeasure')] }),
   },
@@ -200,7 +186,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     icon: 'x',
     keys: ['Escape'],
     scope: 'sketch',
-    undo: 'none',
     enabled: (s) => s.mode === 'sketch',
     perform: () => info('Click Finish Sketch to leave the sketch'),
   },
@@ -210,7 +195,6 @@ export const EDIT_ACTIONS: readonly UserAction[] = [
     icon: 'select',
     keys: ['Escape'],
     scope: 'model',
-    undo: 'none',
     enabled: (s) => !busy(s),
     perform: () => ({ calls: [call('selectNothing')] }),
   },

@@ -1,10 +1,10 @@
 // Actions that enter and leave the environments: the Environments tab, the workspace switch, the
-// way into sheet metal and form modelling, and the sheet-metal environment's own buttons.
+// way into sheet metal, and the sheet-metal environment's own buttons (the features it makes are
+// commands of the part).
 // Choosing the environment that is active returns to part modelling (the store's `setEnv`).
 import type { StoreState } from '../store';
 import type { IconName } from './icons';
-import { runForm } from './form';
-import { always, call, noChange, type UserAction } from './types';
+import { always, call, type UserAction } from './types';
 
 type Env = StoreState['env'];
 
@@ -14,7 +14,6 @@ function enter(id: string, label: string, icon: IconName, env: Env, hint?: strin
     label,
     icon,
     ...(hint ? { hint } : {}),
-    undo: 'none',
     enabled: always,
     ...(marksActive ? { active: (s: StoreState) => s.env === env } : {}),
     perform: () => ({ calls: [call('setEnv', env)] }),
@@ -30,22 +29,9 @@ export const ENVIRONMENT_ACTIONS: readonly UserAction[] = [
   enter('workspace.render', 'Render', 'studio', 'render', 'Materials, lighting and photo-real images'),
   enter('env.convertSheet', 'Convert to Sheet Metal', 'convert', 'sheet'),
   {
-    id: 'env.createForm',
-    label: 'Create Form',
-    icon: 'form',
-    hint: 'Shape a smooth body from a control cage',
-    undo: 'editor',
-    enabled: (s) => s.command === null,
-    perform: () => {
-      runForm('start');
-      return noChange;
-    },
-  },
-  {
     id: 'sheet.flatPattern',
     label: 'Flat Pattern',
     icon: 'flat',
-    undo: 'none',
     enabled: always,
     active: (s) => s.showFlat,
     perform: () => ({ calls: [call('toggleFlat')] }),
@@ -54,7 +40,6 @@ export const ENVIRONMENT_ACTIONS: readonly UserAction[] = [
     id: 'sheet.exportDxf',
     label: 'Export DXF',
     icon: 'export',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('exportFlatPattern')] }),
   },
@@ -62,7 +47,6 @@ export const ENVIRONMENT_ACTIONS: readonly UserAction[] = [
     id: 'sheet.defaults',
     label: 'Sheet Metal Defaults',
     icon: 'cog',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('setDialog', 'docSettings')] }),
   },
@@ -70,7 +54,6 @@ export const ENVIRONMENT_ACTIONS: readonly UserAction[] = [
     id: 'sheet.finish',
     label: 'Finish Sheet Metal',
     icon: 'exit',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('setEnv', 'model')] }),
   },

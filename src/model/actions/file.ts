@@ -2,7 +2,6 @@
 // image ask the store for the document tabs' file operations, which the composition root installs
 // there. Import STEP… makes a feature and sits with
 // the import kinds.
-import { importMesh } from './mesh';
 import { always, call, noChange, type UserAction } from './types';
 
 export const FILE_ACTIONS: readonly UserAction[] = [
@@ -12,7 +11,6 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     icon: 'new',
     keys: ['Mod+N'],
     scope: 'app',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('newDesign')] }),
   },
@@ -22,7 +20,6 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     icon: 'open',
     keys: ['Mod+O'],
     scope: 'app',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('openFile')] }),
   },
@@ -32,7 +29,6 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     icon: 'save',
     keys: ['Mod+S'],
     scope: 'app',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('saveFile', false)] }),
   },
@@ -42,24 +38,14 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     icon: 'save',
     keys: ['Mod+Shift+S'],
     scope: 'app',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('saveFile', true)] }),
-  },
-  {
-    id: 'file.importMesh',
-    label: 'Import Mesh (STL/OBJ/PLY)…',
-    icon: 'mesh',
-    undo: 'none',
-    enabled: always,
-    perform: importMesh,
   },
   {
     id: 'file.exportStep',
     label: 'Export STEP…',
     icon: 'export',
     hint: 'Best for Inventor, Fusion, SolidWorks: exact solids with names and colours',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('exportFile', 'step')] }),
   },
@@ -68,7 +54,6 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     label: 'Export IGES…',
     icon: 'export',
     hint: 'Older format - only if asked for it; may open as surfaces',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('exportFile', 'iges')] }),
   },
@@ -77,7 +62,6 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     label: 'Export STL…',
     icon: 'export',
     hint: 'Triangle mesh for 3D printing - not editable as CAD',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('exportFile', 'stl')] }),
   },
@@ -85,7 +69,6 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     id: 'file.newDrawing',
     label: 'New Drawing',
     icon: 'drawing',
-    undo: 'none',
     enabled: always,
     // a File item never leaves the environment it is used in
     perform: (s) => (s.env === 'drawing' ? noChange : { calls: [call('setEnv', 'drawing')] }),
@@ -94,7 +77,6 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     id: 'file.saveRender',
     label: 'Save Render Image…',
     icon: 'image',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('saveRenderFile')] }),
   },
@@ -102,7 +84,6 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     id: 'file.options',
     label: 'Options…',
     icon: 'options',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('setDialog', 'options')] }),
   },
@@ -110,7 +91,6 @@ export const FILE_ACTIONS: readonly UserAction[] = [
     id: 'file.checkUpdates',
     label: 'Check for Updates…',
     icon: 'refresh',
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('checkUpdates')] }),
   },

@@ -8,7 +8,6 @@ const importStep = (id: string, label: string): UserAction => ({
   label,
   icon: 'import',
   makes: 'import',
-  undo: 'commit',
   enabled: always,
   perform: () => ({ calls: [call('importStepFile')] }),
 });
@@ -21,7 +20,6 @@ export const IMPORT_ACTIONS: readonly UserAction[] = [
     label: 'Derive',
     icon: 'derive',
     makes: 'derive',
-    undo: 'commit',
     enabled: always,
     perform: () => ({ calls: [call('deriveFile')] }),
   },

@@ -1,21 +1,18 @@
-// The registry of user actions: every family's records in one list, found by id or by key, and
-// `runAction`, the one place where an action's change reaches the design store. Ribbon, menus,
-// marking menus and the frame's shortcuts run through here, so an action behaves the same
-// however it was reached.
+// The registry of user actions: part modelling's and the workbench's own records, with the
+// environments' added by the composition root, found by id or by key, and `runAction`, the one
+// place where an action's change reaches the design store. Ribbon, menus, marking menus and the
+// frame's shortcuts run through here, so an action behaves the same however it was reached.
 import { useStore, type StoreState } from '../store';
 import type { FeatureType } from '../types';
-import { ASSEMBLY_ACTIONS } from './assembly';
 import { BODY_VISIBILITY_ACTIONS } from './bodies';
 import { BODY_ACTIONS } from './bodyKinds';
-import { DRAWING_ACTIONS } from './drawing';
 import { EDIT_ACTIONS } from './edit';
 import { ENVIRONMENT_ACTIONS } from './environments';
 import { FILE_ACTIONS } from './file';
-import { FORM_ACTIONS } from './form';
 import { IMPORT_ACTIONS } from './importKinds';
 import { INSPECT_ACTIONS } from './inquiry';
-import { chordsOf, keyScopes, normalizeKey, type KeyPress } from './keys';
-import { MESH_ACTIONS } from './mesh';
+import { chordsOf, normalizeKey, type KeyPress } from './keys';
+import { keyScopes } from './scopes';
 import { PATTERN_ACTIONS } from './patternKinds';
 import { PROFILE_ACTIONS } from './profileKinds';
 import { SETTINGS_ACTIONS } from './settings';
@@ -27,14 +24,16 @@ import type { ActionChange, ActionContext, UserAction } from './types';
 import { VIEW_ACTIONS } from './view';
 import { WORK_ACTIONS } from './workKinds';
 
-export type { ActionChange, ActionContext, UndoCapture, UserAction } from './types';
+export type { ActionChange, ActionContext, UserAction } from './types';
 export type { IconName } from './icons';
 export type { KeyPress, KeyScope } from './keys';
 export { isIconName } from './icons';
-export { chordsOf, keyLabel, keyScopes, normalizeKey } from './keys';
+export { chordsOf, keyLabel, normalizeKey } from './keys';
+export { keyScopes } from './scopes';
 export { FILE_MENU, type FileMenuEntry } from './file';
 export { themeOf } from './view';
 
+/** The registry's own records: part modelling's and the workbench's. */
 export const ACTIONS: readonly UserAction[] = [
   ...PROFILE_ACTIONS,
   ...BODY_ACTIONS,
@@ -52,10 +51,6 @@ export const ACTIONS: readonly UserAction[] = [
   ...ENVIRONMENT_ACTIONS,
   ...SKETCH_ACTIONS,
   ...STUDIO_ACTIONS,
-  ...DRAWING_ACTIONS,
-  ...MESH_ACTIONS,
-  ...FORM_ACTIONS,
-  ...ASSEMBLY_ACTIONS,
 ];
 
 /**
@@ -66,20 +61,47 @@ export const KINDS_MADE_ELSEWHERE: Readonly<Partial<Record<FeatureType, string>>
   form: 'the form environment makes it with Finish Form; Create Form only enters that environment',
 };
 
-const BY_ID: ReadonlyMap<string, UserAction> = new Map(ACTIONS.map((a) => [a.id, a]));
-
+let added: readonly (readonly UserAction[])[] = [];
+let byId = new Map<string, UserAction>();
 // scope → chord → action; should two actions share a chord in a scope, the first listed wins here
-// and the registry's test reports the clash
-const BY_KEY = new Map<string, Map<string, UserAction>>();
-for (const a of ACTIONS) {
-  if (!a.scope) continue;
-  const chords = BY_KEY.get(a.scope) ?? new Map<string, UserAction>();
-  BY_KEY.set(a.scope, chords);
-  for (const k of a.keys) if (!chords.has(k)) chords.set(k, a);
+// and the registry's tests report the clash
+let byKey = new Map<string, Map<string, UserAction>>();
+
+function index(): void {
+  const all = allActions();
+  byId = new Map(all.map((a) => [a.id, a]));
+  byKey = new Map();
+  for (const a of all) {
+    if (!a.scope) continue;
+    const chords = byKey.get(a.scope) ?? new Map<string, UserAction>();
+    byKey.set(a.scope, chords);
+    for (const k of a.keys) if (!chords.has(k)) chords.set(k, a);
+  }
+}
+index();
+
+/** Every action the registry holds now: its own, then those added, in the order they came. */
+export function allActions(): readonly UserAction[] {
+  return [...ACTIONS, ...added.flat()];
+}
+
+/**
+ * Adds an environment's actions behind those held (the composition root adds them); gives back
+ * their removal. An id held already is refused: two records must not answer one id.
+ */
+export function addActions(list: readonly UserAction[]): () => void {
+  const taken = list.filter((a) => byId.has(a.id)).map((a) => a.id);
+  if (taken.length) throw new Error(`actions added twice: ${taken.join(', ')}`);
+  added = [...added, list];
+  index();
+  return () => {
+    added = added.filter((l) => l !== list);
+    index();
+  };
 }
 
 export function actionById(id: string): UserAction | undefined {
-  return BY_ID.get(id);
+  return byId.get(id);
 }
 
 /**
@@ -90,7 +112,7 @@ export function actionForKey(press: KeyPress | string, state: StoreState): UserA
   const chords =
     typeof press === 'string' ? [normalizeKey(press)].filter((c): c is string => c !== null) : chordsOf(press);
   for (const scope of keyScopes(state)) {
-    const bound = BY_KEY.get(scope);
+    const bound = byKey.get(scope);
     for (const chord of chords) {
       const action = bound?.get(chord);
       if (action) return action;

@@ -12,7 +12,6 @@ function analysis(id: string, label: string, icon: IconName, kind: Analysis): Us
     id,
     label,
     icon,
-    undo: 'none',
     enabled: always,
     active: (s) => s.analysis === kind,
     perform: (s) => ({ calls: [call('setAnalysis', s.analysis === kind ? null : kind)] }),
@@ -24,7 +23,6 @@ function panel(id: string, label: string, icon: IconName, which: StoreState['pan
     id,
     label,
     icon,
-    undo: 'none',
     enabled: always,
     perform: () => ({ calls: [call('showPanel', which)] }),
   };
@@ -37,7 +35,6 @@ export const INSPECT_ACTIONS: readonly UserAction[] = [
     icon: 'measure',
     keys: ['M'],
     scope: 'model',
-    undo: 'none',
     enabled: always,
     active: (s) => s.measure !== null || (s.mode === 'sketch' && s.sketchTool === 'measure'),
     // the button ends a running measurement; the shortcut always starts a fresh one

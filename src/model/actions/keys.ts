@@ -1,54 +1,22 @@
-// Shortcuts: how a key chord is written, which chords a key press stands for, and which key
-// scopes are live in a given state. One key may mean different things in different scopes (R is
-// Revolve in the model and Rectangle in a sketch); a press goes to the first live scope that binds
-// it, in the order `keyScopes` gives, which mirrors the order in which the frame routes keys.
-import { activeEnvironment } from '../input';
-import type { StoreState } from '../store';
+// Shortcuts: how a key chord is written, which chords a key press stands for, and the scopes
+// they are bound in. One key may mean different things in different scopes (R is Revolve in the
+// model and Rectangle in a sketch); a press goes to the first live scope that binds it, in the
+// order `keyScopes` (`scopes.ts`) gives, which mirrors the order in which the frame routes keys.
+import { ENVIRONMENT_IDS, type EnvironmentId } from '../environmentIds';
 
 /**
  * Where a shortcut applies:
  * - app: everywhere, drawings included (Mod chords and the Ctrl+digit display styles);
- * - drawing: the drawing environment, which takes every other key;
- * - assembly: an assembly shown at its top level, which leaves only the view's keys to the rest;
- * - form: the form environment, before every other scope but the app's;
- * - measure, render, command: while a measurement runs, in the render studio, while a command
- *   runs or a sketch plane is being picked;
- * - sketch: while a 2D sketch is open;
- * - view: everywhere but in drawings;
- * - model: part modelling at rest (no command, no sketch, not in the render studio).
+ * - measure, command: while a measurement runs, while a command runs or a sketch plane is being
+ *   picked;
+ * - view: the 3D view's, wherever the active environment leaves them;
+ * - an environment's id: while that environment is active, placed as its registration says
+ *   (`shortcuts`); part modelling's ('model') applies at rest wherever the active environment
+ *   leaves it.
  */
-export type KeyScope =
-  'app' | 'drawing' | 'assembly' | 'form' | 'measure' | 'render' | 'command' | 'sketch' | 'view' | 'model';
+export type KeyScope = 'app' | 'measure' | 'command' | 'view' | EnvironmentId;
 
-export const KEY_SCOPES: readonly KeyScope[] = [
-  'app',
-  'drawing',
-  'assembly',
-  'form',
-  'measure',
-  'render',
-  'command',
-  'sketch',
-  'view',
-  'model',
-];
-
-/** The live scopes, the one that gets a key first at the front. */
-export function keyScopes(s: StoreState): KeyScope[] {
-  if (s.env === 'drawing') return ['app', 'drawing'];
-  // the environment that owns the input now; the assembly's and the form's shortcuts live with it
-  const owner = activeEnvironment(s)?.id;
-  if (owner === 'assembly') return ['app', 'assembly', 'view'];
-  const scopes: KeyScope[] = ['app'];
-  if (owner === 'form') scopes.push('form');
-  if (s.measure) scopes.push('measure');
-  if (s.env === 'render') scopes.push('render');
-  if (s.command || s.pickingSketchPlane) scopes.push('command');
-  if (s.mode === 'sketch') scopes.push('sketch');
-  scopes.push('view');
-  if (!s.command && s.env !== 'render' && s.mode !== 'sketch') scopes.push('model');
-  return scopes;
-}
+export const KEY_SCOPES: readonly KeyScope[] = ['app', 'measure', 'command', 'view', ...ENVIRONMENT_IDS];
 
 /** Modifiers in the order a normalised chord writes them. Mod is Cmd on a Mac, Ctrl elsewhere. */
 const MODIFIERS = ['Mod', 'Ctrl', 'Alt', 'Shift'] as const;

@@ -12,7 +12,6 @@ export const PROFILE_ACTIONS: readonly UserAction[] = [
     keys: ['S'],
     scope: 'model',
     makes: 'sketch',
-    undo: 'commit',
     // a sketch may not replace a running command the way another command does
     enabled: (s) => s.command === null,
     perform: () => ({ calls: [call('beginSketchPlanePick')] }),
@@ -24,7 +23,6 @@ export const PROFILE_ACTIONS: readonly UserAction[] = [
     label: 'New Sketch',
     icon: 'sketch',
     makes: 'sketch',
-    undo: 'commit',
     enabled: always,
     perform: () => ({ calls: [call('beginSketchPlanePick')] }),
   },
@@ -34,7 +32,6 @@ export const PROFILE_ACTIONS: readonly UserAction[] = [
     label: `Sketch on ${name} Plane`,
     icon: 'sketch',
     makes: 'sketch',
-    undo: 'commit',
     enabled: always,
     perform: () => ({
       calls: [

@@ -1,7 +1,8 @@
 // Running actions on the real design store: shortcuts reach the right history, disabled ones
 // leave the store untouched, and the real actions change what the ribbon, menus and keys promise.
 // @vitest-environment jsdom
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, onTestFinished } from 'vitest';
+import { registerEnvironment } from '../input';
 import { useStore, type StoreState } from '../store';
 import { emptySketch, type Feature } from '../types';
 import { runAction, runKey } from '.';
@@ -156,6 +157,13 @@ describe('runAction on the design store', () => {
   });
 
   it('switches a snap from its key in a sketch and says which way', () => {
+    // the sketch's shortcuts are live while an environment with its scope is active
+    const unregister = registerEnvironment({
+      id: 'sketch',
+      active: (s) => s.mode === 'sketch',
+      shortcuts: { others: 'shared', after: 'command' },
+    });
+    onTestFinished(unregister);
     useStore.setState({ mode: 'sketch' });
     runKey('F8');
     expect(st().options.snap.ortho).toBe(true);

@@ -24,7 +24,6 @@ function step(
     id,
     label,
     icon,
-    undo: 'none',
     enabled: (s) => !busy(s),
     perform: (s) => ({ calls: [call('setMarker', to(s))] }),
   };
@@ -35,7 +34,6 @@ function markerHere(id: string, label: string): UserAction {
     id,
     label,
     icon: 'last',
-    undo: 'none',
     enabled: (s, ctx) => !busy(s) && indexOf(s, ctx) >= 0,
     perform: (s, ctx) => ({ calls: [call('setMarker', indexOf(s, ctx))] }),
   };

@@ -53,12 +53,6 @@ export interface ActionContext {
   prefersLight?: boolean;
 }
 
-/**
- * How the change reaches an undo history: 'commit' makes one step of the part's feature list,
- * 'editor' a step of the active editor's own history (sketch, drawing, form), 'none' no step.
- */
-export type UndoCapture = 'commit' | 'editor' | 'none';
-
 interface ActionRecord {
   /** unique; a feature command's action is named after its kind */
   id: string;
@@ -80,7 +74,6 @@ interface ActionRecord {
   /** label and icon where they follow the state (Light Mode / Dark Mode, Show / Hide) */
   show?(state: StoreState, ctx: ActionContext): { label: string; icon: IconName };
   perform(state: StoreState, ctx: ActionContext): ActionChange;
-  undo: UndoCapture;
 }
 
 /** Shortcuts, normalised (`normalizeKey`), and the scope they apply in. */

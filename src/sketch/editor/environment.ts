@@ -14,6 +14,8 @@ export const sketchEnvironment: Environment<Scene> = {
   id: 'sketch',
   active: (s) => s.mode === 'sketch',
   undoTarget: sketchUndoTarget(useStore),
+  // its shortcuts after a running command's, with the view's
+  shortcuts: { others: 'shared', after: 'command' },
   key: (e) => openEditor()?.key(e) ?? false,
   pointer: (e) => openEditor()?.pointer(e) ?? false,
   viewRequest: (scene, name) => {

@@ -1,0 +1,26 @@
+// Which key scopes are live in a state, the one that gets a key first at the front: the app's,
+// then the active environment's where its registration puts it, a running measurement's and
+// command's, the view's and part modelling's where the environment leaves them.
+import { activeEnvironment } from '../input';
+import type { StoreState } from '../store';
+import type { KeyScope } from './keys';
+
+export function keyScopes(s: StoreState): KeyScope[] {
+  const owner = activeEnvironment(s);
+  const own = owner?.shortcuts;
+  if (owner && own?.others === 'app') return ['app', owner.id];
+  if (owner && own?.others === 'view') return ['app', owner.id, 'view'];
+  const scopes: KeyScope[] = ['app'];
+  const place = (after: 'measure' | 'command' | undefined) => {
+    if (owner && own && own.after === after) scopes.push(owner.id);
+  };
+  place(undefined);
+  if (s.measure) scopes.push('measure');
+  place('measure');
+  if (s.command || s.pickingSketchPlane) scopes.push('command');
+  place('command');
+  scopes.push('view');
+  // part modelling's own keys, at rest, where the active environment shares them
+  if (!s.command && (!own || own.others === 'all')) scopes.push('model');
+  return scopes;
+}

@@ -1,10 +1,11 @@
 // The assembly's camera as a designer meets it, through the browser front end: a 50-part assembly
 // framed as the user left it comes back exactly so after a visit to an empty part tab and to one
-// with a body, the same parts on screen. Pictures go to build/shots.
+// with a body, the same parts on screen; and a part inserted beyond the others, off screen, is
+// brought into the view, whole, so that Move's arrows are on screen. Pictures go to build/shots.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { assemblyFile, openAssemblyPage, SHOTS } from './assembly_kit.mjs';
+import { assemblyFile, openAssemblyPage, ribbonButton, SHOTS } from './assembly_kit.mjs';
 import { IDENTITY as I, boxPart as part, placedAt as at } from './fixtures.mjs';
 import { afterViewFlight, frames } from './harness.mjs';
 
@@ -106,6 +107,40 @@ describe('the assembly’s camera', () => {
       assert.deepEqual(await camera(), left, `round ${round}: the camera as it was left`);
       assert.deepEqual(await onScreen(all, [10, 10, 10]), seen, `round ${round}: the same parts on screen`);
     }
+    assert.deepEqual(errors, []);
+  });
+
+  it('brings an inserted part into the view, whole, with Move’s arrows on screen', async () => {
+    // the view as the first test left it, close on the near corner: the far end is off screen
+    assert.deepEqual(await onScreen(['o50'], [10, 10, 10]), [], 'the last block is off screen');
+    await ribbonButton(page, 'Insert Part').click();
+    await page.waitForFunction(() => window.__plovexAsm.store.getState().doc.occurrences.length === 51);
+    const pin = await page.evaluate(() => window.__plovexAsm.store.getState().doc.occurrences.at(-1).id);
+    await page.waitForFunction(
+      (id) => window.__plovex.store.getState().result?.bodies.some((b) => b.key.startsWith(`${id}/`)),
+      pin,
+    );
+    await page.waitForTimeout(1500);
+    await afterViewFlight(page);
+    await shot('assembly-camera-inserted');
+    assert.deepEqual(await onScreen([pin], [8, 8, 20]), [pin], 'the inserted pin shows whole');
+    // beside the others, not on top of one
+    const T = await page.evaluate(
+      (id) => window.__plovexAsm.store.getState().doc.occurrences.find((o) => o.id === id).T,
+      pin,
+    );
+    assert.ok(T[12] >= (COLUMNS - 1) * 30 + 10, `the pin at x = ${T[12]}`);
+    await ribbonButton(page, 'Move').click();
+    await page.waitForFunction(() => window.__plovexAsm.store.getState().tool?.kind === 'move');
+    await afterViewFlight(page);
+    const box = await canvas();
+    const origin = await clientOf(pin, [0, 0, 0]);
+    assert.ok(
+      origin.x > box.x && origin.x < box.x + box.width && origin.y > box.y && origin.y < box.y + box.height,
+      `Move's arrows at ${origin.x.toFixed(0)}, ${origin.y.toFixed(0)}`,
+    );
+    await shot('assembly-camera-move');
+    await page.keyboard.press('Escape');
     assert.deepEqual(errors, []);
   });
 });

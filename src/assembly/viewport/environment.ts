@@ -2,14 +2,15 @@
 // shown at its top level (not while a component is edited in place, nor in the render studio, a
 // drawing or a sketch). Its undo steps are the assembly's own history; it takes the keys and the
 // 3D view's pointer before the view's own handling; its scene layer makes the view the one the
-// overlay is drawn in and the camera that edit in place moves; its start installs the overlay
+// overlay is drawn in, the camera that edit in place moves and the one asked whether it shows a
+// part just inserted; its start installs the overlay
 // painter that the store calls after every change.
 import type { Environment } from '../../model/environment';
 import type { StoreState } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
 import { watchStore } from '../../viewport/binding';
 import { cameraLayer } from '../camera';
-import { setOverlayFn } from '../hooks';
+import { setOverlayFn, setShowsFn } from '../hooks';
 import { assemblyUndoTarget } from '../install';
 import { useAsm } from '../state';
 import { assemblyActions } from '../ui/run';
@@ -20,7 +21,7 @@ import { drawAsmOverlay, OVERLAY_NAME, rescale, showManipulator } from './overla
 import { asmPointer, resetPointer, type PointerLike } from './pointer';
 import { viewState } from './shared';
 import { setAsmMenu, setAsmTip } from './ui';
-import { activeView, setActiveView, type AsmView } from './view';
+import { activeView, setActiveView, showsWhole, type AsmView } from './view';
 
 /** Routes an event of the view's pointer to the handler of its type. */
 export function routeAsmPointer(e: PointerEvent | MouseEvent): boolean {
@@ -48,6 +49,7 @@ export function assemblyLayer(scene: Scene): () => void {
   const view: AsmView = scene;
   const removeView = setActiveView(view);
   const removeCamera = cameraLayer(scene);
+  setShowsFn((box) => showsWhole(view, box));
   let wpp = 0;
   const follow = () => {
     const now = view.worldPerPixel();
@@ -69,6 +71,7 @@ export function assemblyLayer(scene: Scene): () => void {
     removeRender();
     scene.controls.removeEventListener('change', follow);
     removeCamera();
+    setShowsFn(null);
     resetPointer();
     for (const name of [OVERLAY_NAME, GHOSTS_NAME]) {
       const g = scene.scene.getObjectByName(name);

@@ -227,6 +227,25 @@ describe('documents in tabs', () => {
     assert.equal((await tabNames(page)).length, 3, 'a drawing makes no tab');
   });
 
+  it('takes a name typed straight after the dialog opens, from the keys alone', async () => {
+    const before = await tabNames(page);
+    for (const open of [() => page.keyboard.press('Control+N'), () => page.click('.doc-tab-new')]) {
+      await open();
+      await page.waitForSelector('.new-design');
+      assert.equal(await page.evaluate(() => document.activeElement?.matches('.new-design input') ?? false), true);
+      await page.keyboard.press('Escape');
+      assert.equal(await page.$('.new-design'), null);
+    }
+    await page.keyboard.press('Control+N');
+    await page.waitForSelector('.new-design');
+    await page.keyboard.type('Gearbox');
+    mkdirSync('/tmp/shots', { recursive: true });
+    await page.screenshot({ path: '/tmp/shots/docs-new-dialog-typed.png' });
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$('.new-design'), null);
+    assert.deepEqual(await tabNames(page), [...before, 'Gearbox']);
+  });
+
   it('asks before an unsaved tab closes: no keeps it, yes closes it', async () => {
     await page.click('.doc-tab:has-text("Lid")');
     await renameFeature(page, 'g1', 'Knob');

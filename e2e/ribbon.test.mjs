@@ -75,6 +75,29 @@ describe('ribbon', () => {
     await setEnv('model');
   });
 
+  it('Escape closes the File menu and the workspace menu, and the next Escape reaches the running command', async () => {
+    const cases = [
+      ['.file-btn', '.file-menu'],
+      ['.ws-btn', '.ws-menu'],
+    ];
+    for (const [opener, menu] of cases) {
+      await tab('3D Model').click();
+      await button('Plane').click();
+      assert.equal(await store((s) => s.command?.kind), 'workPlane', menu);
+      await page.locator(opener).click();
+      await page.locator(menu).waitFor();
+      assert.equal(await page.locator(opener).getAttribute('aria-expanded'), 'true', menu);
+      await page.screenshot({ path: `${SHOTS}/ribbon-escape-${menu.slice(1)}-open.png` });
+      await page.keyboard.press('Escape');
+      assert.equal(await page.locator(menu).count(), 0, `${menu} closed by Escape`);
+      assert.equal(await page.locator(opener).getAttribute('aria-expanded'), 'false', menu);
+      // the Escape that closed the menu went no further: the command still runs
+      assert.equal(await store((s) => s.command?.kind), 'workPlane', menu);
+      await page.keyboard.press('Escape');
+      assert.equal(await store((s) => s.command), null, menu);
+    }
+  });
+
   it('commands with nothing to work on say why, and Hem keeps a running command', async () => {
     const cases = [
       ['3D Model', 'Extrude', 'Create a sketch first'],

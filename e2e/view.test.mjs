@@ -1,8 +1,8 @@
 // The 3D view's widgets in Chromium through the browser front end, on a plate opened from a file:
 // the navigation bar with its modes, pill and Escape, Zoom In and Out, the display menu (styles
 // with their keys, visibility, backgrounds, camera), the model marking menu (its entries on the
-// part, placement inside wide and narrow views), the mode banner and the hint line. Pictures go to
-// /tmp/shots.
+// part, kept inside the window by the least shift, nothing armed under the pointer), the mode
+// banner and the hint line. Pictures go to /tmp/shots.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { afterViewFlight, loadWorkbenchModule } from './harness.mjs';
@@ -142,7 +142,7 @@ describe('the 3D view widgets', () => {
     assert.equal(await page.locator('.vp-display-menu').count(), 0);
   });
 
-  it('opens the model marking menu on a right click, with the part under the cursor, kept inside the view', async () => {
+  it('opens the model marking menu on a right click, with the part under the cursor', async () => {
     const box = await hostBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
     const anchor = page.locator('.mm-anchor');
@@ -170,10 +170,7 @@ describe('the 3D view widgets', () => {
     await page.screenshot({ path: `${SHOTS}/view-marking-menu-dark.png` });
     await anchor.locator('.mm-row:text-is("Hide body 1")').click();
     assert.deepEqual(await store((s) => s.hiddenBodies), [0]);
-    // near the corner the menu is pushed inside the view
     await page.mouse.click(box.x + 15, box.y + 15, { button: 'right' });
-    const place = await page.$eval('.mm-anchor', (e) => [parseFloat(e.style.left), parseFloat(e.style.top)]);
-    assert.deepEqual(place, [290, 110]);
     await anchor.locator('.mm-more').click();
     await anchor.locator('.mm-row:text-is("Show all bodies (1 hidden)")').click();
     assert.deepEqual(await store((s) => s.hiddenBodies), []);
@@ -187,15 +184,96 @@ describe('the 3D view widgets', () => {
     assert.equal(await store((s) => s.command), null);
   });
 
-  it('centres the marking menu across a view narrower than 580 px', async () => {
-    await page.setViewportSize({ width: 900, height: 940 });
-    await frames();
-    const box = await hostBox();
-    assert.ok(box.width < 580, `view ${box.width} px wide`);
-    await page.mouse.click(box.x + 10, box.y + 300, { button: 'right' });
-    const x = await page.$eval('.mm-anchor', (e) => parseFloat(e.style.left));
-    assert.equal(x, box.width / 2);
-    await page.keyboard.press('Escape');
+  it('keeps the marking menu inside the window by the least shift, and a careless click runs nothing', async () => {
+    // what the user sees of the open menu: where its centre ended up and its items' boxes, in
+    // client pixels, and which item lies under the pointer
+    const layout = (x, y) =>
+      page.$eval(
+        '.mm-anchor',
+        (root, [x, y]) => {
+          const centre = root.getBoundingClientRect();
+          const under = document.elementFromPoint(x, y)?.closest('.mm-item');
+          return {
+            centre: [centre.left, centre.top],
+            items: [...root.querySelectorAll(':scope > .mm-item')].map((b) => b.getBoundingClientRect().toJSON()),
+            under: under ? { text: under.textContent, unarmed: under.classList.contains('unarmed') } : null,
+            window: [innerWidth, innerHeight],
+          };
+        },
+        [x, y],
+      );
+    // the frame leaves room round the view for the whole menu: wherever in the view it opens, even
+    // at its edges and corners, it opens at the pointer
+    const cases = [
+      // window, where in the view (from its corner; negative from the far side; below 1 a share)
+      [
+        [1500, 940],
+        [10, 0.5],
+      ],
+      [
+        [1500, 940],
+        [15, 15],
+      ],
+      [
+        [1500, 940],
+        [-10, -10],
+      ],
+      [
+        [1500, 940],
+        [0.5, -6],
+      ],
+      [
+        [1500, 940],
+        [-6, 8],
+      ],
+      [
+        [900, 940],
+        [8, 0.5],
+      ],
+      [
+        [900, 940],
+        [-8, -8],
+      ],
+      [
+        [1500, 560],
+        [0.5, -5],
+      ],
+    ];
+    const along = (v, size) => (v < 0 ? size + v : v < 1 ? size * v : v);
+    for (const [[width, height], [fx, fy]] of cases) {
+      const name = `${width}×${height} at ${fx}, ${fy}`;
+      await page.setViewportSize({ width, height });
+      await frames();
+      const box = await hostBox();
+      const x = Math.round(box.x + along(fx, box.width));
+      const y = Math.round(box.y + along(fy, box.height));
+      await page.mouse.click(x, y, { button: 'right' });
+      await page.locator('.mm-anchor').waitFor({ state: 'attached' });
+      const seen = await layout(x, y);
+      const [w, h] = seen.window;
+      const left = Math.min(...seen.items.map((r) => r.left));
+      const right = Math.max(...seen.items.map((r) => r.right));
+      const top = Math.min(...seen.items.map((r) => r.top));
+      const bottom = Math.max(...seen.items.map((r) => r.bottom));
+      // every item inside the window, 4 px from its edges
+      assert.ok(left >= 4 - 0.5 && right <= w - 4 + 0.5, `${name}: ${left}..${right} across ${w}`);
+      assert.ok(top >= 4 - 0.5 && bottom <= h - 4 + 0.5, `${name}: ${top}..${bottom} down ${h}`);
+      // not moved at all, as nothing ran over the window's edge
+      assert.deepEqual(seen.centre, [x, y], name);
+      // an item under the pointer is not armed
+      if (seen.under) assert.equal(seen.under.unarmed, true, `${name}: ${seen.under.text} armed under the pointer`);
+      await page.screenshot({ path: `${SHOTS}/view-marking-menu-${width}-${fx}-${fy}.png` });
+      // a second click without moving runs nothing
+      await page.mouse.down();
+      await page.mouse.up();
+      assert.deepEqual(
+        await store((s) => [s.command, s.pickingSketchPlane, s.measure, s.hiddenBodies.length]),
+        [null, false, null, 0],
+        name,
+      );
+      if (await page.locator('.mm-anchor').count()) await page.keyboard.press('Escape');
+      assert.equal(await page.locator('.mm-anchor').count(), 0, name);
+    }
     await page.setViewportSize({ width: 1500, height: 940 });
     await frames();
   });

@@ -6,7 +6,7 @@ import { hasKernel, loadText } from '../kernel/api';
 import { open } from '../kernel/dialogs';
 import { DEFAULT_MATERIAL, density } from '../model/materials';
 import { newId, useStore } from '../model/store';
-import { drawOverlay } from './hooks';
+import { drawOverlay, viewShows } from './hooks';
 import { fileNameOf } from './file';
 import { commitAsm } from './history';
 import { partOfFile, readPartText } from './links';
@@ -37,6 +37,45 @@ function placeNew(doc: AsmDoc): M4 {
   const T = [...IDENTITY];
   T[12] = x + 30;
   return T;
+}
+
+/** The box round the composed bodies of one occurrence, or null while it has none. */
+function composedBox(occ: string): number[] | null {
+  const bodies = useStore.getState().result?.bodies.filter((b) => b.key?.startsWith(`${occ}/`)) ?? [];
+  const box = [Infinity, Infinity, Infinity, -Infinity, -Infinity, -Infinity];
+  for (const b of bodies)
+    for (let k = 0; k < 3; k++) {
+      const lo = b.bbox[k];
+      const hi = b.bbox[k + 3];
+      if (typeof lo !== 'number' || typeof hi !== 'number') continue;
+      box[k] = Math.min(box[k]!, lo);
+      box[k + 3] = Math.max(box[k + 3]!, hi);
+    }
+  return box.every(Number.isFinite) ? box : null;
+}
+
+/**
+ * Once a new occurrence is composed, frames the view to take it in when the view does not show it
+ * whole (the first of an assembly always); nothing when it is gone by then (an undo).
+ */
+function bringIntoView(occ: string, always: boolean): void {
+  /** the box to look at once composed, null while not yet, undefined when the occurrence is gone */
+  const composed = (): number[] | null | undefined =>
+    useAsm.getState().doc?.occurrences.some((o) => o.id === occ) ? composedBox(occ) : undefined;
+  const frame = (box: number[] | undefined) => {
+    if (box && (always || !viewShows(box))) useStore.getState().requestView('fit');
+  };
+  const now = composed();
+  if (now !== null) return frame(now);
+  let done = false;
+  const stop = useStore.subscribe(() => {
+    const box = done ? null : composed();
+    if (box === null) return;
+    // the frame request changes the store again: this subscription is over before it
+    done = true;
+    stop();
+    frame(box);
+  });
 }
 
 function addOccurrence(doc: AsmDoc, comp: string, name: string, T: M4): { doc: AsmDoc; occ: Occurrence } {
@@ -92,7 +131,7 @@ export async function insertPart(path?: string): Promise<void> {
       ? `Inserted ${added.occ.name} (grounded)`
       : `Inserted ${added.occ.name} · drag it, or join it with a Joint (J)`,
   );
-  if (first) setTimeout(() => useStore.getState().requestView('fit'), 400);
+  bringIntoView(added.occ.id, first);
 }
 
 /** Adds an empty component made in the assembly, with one occurrence, and opens it for editing. */
@@ -126,6 +165,7 @@ export function copyOccurrence(id: string): void {
   };
   commitAsm({ ...s.doc, occurrences: [...s.doc.occurrences, occ] });
   selectAsm({ kind: 'occ', id: occ.id });
+  bringIntoView(occ.id, false);
 }
 
 /** Deletes the selected occurrences and joints, their joints and the components left unused. */

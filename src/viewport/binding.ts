@@ -91,6 +91,11 @@ let bound: Bound | null = null;
 let layerRules: Rule[] = [];
 let scheduled = false;
 let prefersLight = false;
+/**
+ * The document generation whose camera a tab brought back, until the view's updates have seen it:
+ * the first bodies of a part and an emptied part then leave the camera as the tab kept it.
+ */
+let keptCameraGen: number | null = null;
 
 function sameDeps(a: readonly unknown[], b: readonly unknown[]): boolean {
   return a.length === b.length && a.every((v, i) => Object.is(v, b[i]));
@@ -156,11 +161,16 @@ function sceneRules(scene: Scene, host: HTMLElement, shown: Shown, viewRequestSe
     // first-time flag alone. Its end is looked at too, since OK usually rebuilds nothing new: the
     // last preview already is the part. Meshes a rebuild on its way will replace (a cancelled
     // command's preview) are not framed.
+    // A tab brought back with its camera has been framed already: its bodies count as framed.
     rule(
-      ({ s }) => [selectMeshes(s), selectCommand(s) !== null, selectRebuilding(s)],
+      ({ s }) => [selectMeshes(s), selectCommand(s) !== null, selectRebuilding(s), s.docGen],
       ({ s }) => {
-        if (selectCommand(s) !== null || selectRebuilding(s)) return;
         const meshes = selectMeshes(s);
+        if (s.docGen === keptCameraGen) {
+          fitted = meshes.length > 0;
+          return;
+        }
+        if (selectCommand(s) !== null || selectRebuilding(s)) return;
         if (meshes.length > 0 && !fitted) scene.fitAll();
         fitted = meshes.length > 0;
       },
@@ -176,7 +186,8 @@ function sceneRules(scene: Scene, host: HTMLElement, shown: Shown, viewRequestSe
     rule(
       ({ s }) => [selectFeatures(s).length],
       ({ s }) => {
-        if (selectFeatures(s).length > 0) return;
+        // a document with no features of its own (an assembly) brought back keeps its camera
+        if (selectFeatures(s).length > 0 || s.docGen === keptCameraGen) return;
         scene.setView('iso', false);
         // the old bodies may still be drawn until the empty result arrives
         scene.fitStart();
@@ -331,6 +342,13 @@ function sceneRules(scene: Scene, host: HTMLElement, shown: Shown, viewRequestSe
         const cursor =
           s.mode === 'sketch' ? 'crosshair' : o.hover ? 'pointer' : s.navMode ? navModeRow(s.navMode)[4] : '';
         host.style.cursor = cursor ?? '';
+      },
+    ),
+    // the pass that brought a tab's camera back is over: from now on its document is framed as any
+    rule(
+      ({ s }) => [s.docGen],
+      ({ s }) => {
+        if (s.docGen === keptCameraGen) keptCameraGen = null;
       },
     ),
   ];
@@ -496,8 +514,9 @@ export function viewFlying(): boolean {
 
 /**
  * The view's share of a document tab: its camera. A parked tab takes the camera along and gets it
- * back when it returns; a document new to the view starts at the home view framing the
- * start cube, as the first document does.
+ * back when it returns, exactly, whatever its document holds (an assembly has no features of its
+ * own); a document new to the view starts at the home view framing the start cube, as the first
+ * document does.
  */
 export const viewDocumentPart: DocumentPart = {
   name: 'view',
@@ -507,6 +526,7 @@ export const viewDocumentPart: DocumentPart = {
     if (!scene) return;
     if (share) {
       scene.restoreView(share as CameraPose, false);
+      keptCameraGen = useStore.getState().docGen;
       return;
     }
     scene.setView('home', false);

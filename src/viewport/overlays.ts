@@ -9,7 +9,7 @@ import type { ContextMenu } from '../model/menu';
 import type { GizmoHandle } from './pick/gizmo';
 import type { Hit } from './pick/types';
 
-/** A marking menu opened at a point of the view's host (CSS pixels from its corner). */
+/** A marking menu opened at a point of the window (client pixels). */
 export interface OpenMenu extends ContextMenu {
   x: number;
   y: number;

@@ -44,11 +44,14 @@ export function useOutsideClick(
   }, [ref, fromNextTurn, active]);
 }
 
-/** Offers key presses to `take` while the component is mounted; it answers whether it took one. */
-export function useOverlayKeys(take: (e: KeyboardEvent) => boolean): void {
+/**
+ * Offers key presses to `take` while the component is mounted (and `active`: a menu that stays
+ * mounted while closed takes keys only while open); it answers whether it took one.
+ */
+export function useOverlayKeys(take: (e: KeyboardEvent) => boolean, active = true): void {
   const latest = useRef(take);
   useEffect(() => {
     latest.current = take;
   });
-  useEffect(() => openOverlay({ key: (e) => latest.current(e) }), []);
+  useEffect(() => (active ? openOverlay({ key: (e) => latest.current(e) }) : undefined), [active]);
 }

@@ -2,15 +2,15 @@
 // shown at its top level (not while a component is edited in place, nor in the render studio, a
 // drawing or a sketch). Its undo steps are the assembly's own history; it takes the keys and the
 // 3D view's pointer before the view's own handling; its scene layer makes the view the one the
-// overlay is drawn in and the camera that edit in place moves; its start installs the overlay
-// painter that the store calls after every change. It brings its actions, the Assemble tab and the
-// Component tab.
+// overlay is drawn in, the camera that edit in place moves and the one asked whether it shows a
+// part just inserted; its start installs the overlay painter that the store calls after every
+// change. It brings its actions, the Assemble tab and the Component tab.
 import type { Environment } from '../../model/environment';
 import type { StoreState } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
 import { watchStore } from '../../viewport/binding';
 import { cameraLayer } from '../camera';
-import { setOverlayFn } from '../hooks';
+import { setOverlayFn, setShowsFn } from '../hooks';
 import { installAsmDrawing } from '../drawing/hooks';
 import { assemblyUndoTarget, startAssembly } from '../install';
 import { useAsm } from '../state';
@@ -23,7 +23,7 @@ import { drawAsmOverlay, OVERLAY_NAME, rescale, showManipulator } from './overla
 import { asmPointer, resetPointer, type PointerLike } from './pointer';
 import { viewState } from './shared';
 import { setAsmMenu, setAsmTip } from './ui';
-import { activeView, setActiveView, type AsmView } from './view';
+import { activeView, setActiveView, showsWhole, type AsmView } from './view';
 
 /** Routes an event of the view's pointer to the handler of its type. */
 export function routeAsmPointer(e: PointerEvent | MouseEvent): boolean {
@@ -51,6 +51,7 @@ export function assemblyLayer(scene: Scene): () => void {
   const view: AsmView = scene;
   const removeView = setActiveView(view);
   const removeCamera = cameraLayer(scene);
+  setShowsFn((box) => showsWhole(view, box));
   let wpp = 0;
   const follow = () => {
     const now = view.worldPerPixel();
@@ -72,6 +73,7 @@ export function assemblyLayer(scene: Scene): () => void {
     removeRender();
     scene.controls.removeEventListener('change', follow);
     removeCamera();
+    setShowsFn(null);
     resetPointer();
     for (const name of [OVERLAY_NAME, GHOSTS_NAME]) {
       const g = scene.scene.getObjectByName(name);

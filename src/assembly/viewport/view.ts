@@ -73,3 +73,16 @@ export function projector(view: AsmView): (p: readonly number[]) => ScreenPt {
     return { x: ((v.x + 1) / 2) * width, y: ((1 - v.y) / 2) * height };
   };
 }
+
+/** Whether every corner of the box [x0, y0, z0, x1, y1, z1] lies inside the view's element. */
+export function showsWhole(view: AsmView, box: readonly number[]): boolean {
+  const at = projector(view);
+  const { width, height } = view.host.getBoundingClientRect();
+  for (const x of [box[0]!, box[3]!])
+    for (const y of [box[1]!, box[4]!])
+      for (const z of [box[2]!, box[5]!]) {
+        const p = at([x, y, z]);
+        if (!(p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height)) return false;
+      }
+  return true;
+}

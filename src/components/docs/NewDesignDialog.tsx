@@ -1,8 +1,8 @@
 // The new-design dialog: the five kinds of design as cards beside a panel with the chosen kind's
-// description, its name and its unit. It opens on "Part Design" with an empty name each time;
-// the unit is the one last chosen for a new design. Escape and Enter belong to it while it is
-// open, before any other handler sees them.
-import { useState } from 'react';
+// description, its name and its unit. It opens on "Part Design" with an empty name each time, the
+// focus in the name box; the unit is the one last chosen for a new design. Escape and Enter belong
+// to it while it is open, before any other handler sees them.
+import { useEffect, useRef, useState } from 'react';
 import { loadNewUnits, saveNewUnits } from '../../model/options';
 import type { LenUnit } from '../../model/types';
 import { Icon } from '../../widgets/Icon';
@@ -41,6 +41,9 @@ function NewDesignCard({ unit, setUnit }: { unit: LenUnit; setUnit: (u: LenUnit)
   const [kind, setKind] = useState<NewKind>('part');
   const [name, setName] = useState('');
   const card = NEW_KINDS.find((k) => k.kind === kind)!;
+  const nameBox = useRef<HTMLInputElement>(null);
+  // the name is typed straight away: its box has the focus when the dialog opens
+  useEffect(() => nameBox.current?.focus(), []);
 
   useOverlayKeys((e) => {
     if (e.key === 'Escape') setNewDialog(false);
@@ -94,6 +97,7 @@ function NewDesignCard({ unit, setUnit }: { unit: LenUnit; setUnit: (u: LenUnit)
                 <label className="new-design-field">
                   <span>Name</span>
                   <input
+                    ref={nameBox}
                     value={name}
                     placeholder={suggestName(kind)}
                     onChange={(e) => setName(e.target.value)}

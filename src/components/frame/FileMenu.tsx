@@ -5,7 +5,7 @@ import { flushSync } from 'react-dom';
 import { FILE_MENU, actionById, keyLabel, runAction, type UserAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { Icon } from '../../widgets/Icon';
-import { useOutsideClick } from '../../widgets/useOutsideClick';
+import { useOutsideClick, useOverlayKeys } from '../../widgets/useOutsideClick';
 import { useKeptInside } from '../../widgets/useKeptInside';
 
 function Entry({ action, onChosen }: { action: UserAction; onChosen: () => void }) {
@@ -38,6 +38,11 @@ export function FileMenu() {
   const anchor = useRef<HTMLDivElement>(null);
 
   useOutsideClick(anchor, () => setOpen(false), { active: open });
+  useOverlayKeys((e) => {
+    if (e.key !== 'Escape') return false;
+    setOpen(false);
+    return true;
+  }, open);
   const menu = useRef<HTMLDivElement>(null);
   useKeptInside(menu, [open], { anchor });
 

@@ -5,7 +5,7 @@ import { actionById, runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
 import { Icon } from '../../widgets/Icon';
 import type { Env } from './tabs';
-import { useOutsideClick } from '../../widgets/useOutsideClick';
+import { useOutsideClick, useOverlayKeys } from '../../widgets/useOutsideClick';
 import { useKeptInside } from '../../widgets/useKeptInside';
 
 /** The workspaces in order: the environment each enters and the action that enters it. */
@@ -24,6 +24,11 @@ export function WorkspaceSwitch() {
   const current = WORKSPACES.find((w) => w.env === env) ?? WORKSPACES[0]!;
 
   useOutsideClick(anchor, () => setOpen(false), { active: open });
+  useOverlayKeys((e) => {
+    if (e.key !== 'Escape') return false;
+    setOpen(false);
+    return true;
+  }, open);
   const menu = useRef<HTMLDivElement>(null);
   useKeptInside(menu, [open], { anchor });
 

@@ -7,7 +7,6 @@ import type { MenuItem, Radial } from '../../model/menu';
 import { sketchHooks, useStore } from '../../model/store';
 import type { Hit } from '../pick/types';
 import type { OpenMenu } from '../overlays';
-import { placeMenu } from './menuPlace';
 import { modelMenu, type MenuEntry } from './modelMenu';
 import { sketchPlaneOfHit } from './sketchOn';
 
@@ -33,7 +32,8 @@ function menuItem(entry: MenuEntry): MenuItem {
 
 /**
  * The menu of a right click at a point of the host (CSS pixels from its corner) over `hit`, with
- * the kind of the last newly started command for Repeat; null where none opens.
+ * the kind of the last newly started command for Repeat; null where none opens. It opens at that
+ * point in the window's pixels, as it is drawn over the whole window.
  */
 export function viewMenuAt(
   host: HTMLElement,
@@ -44,13 +44,13 @@ export function viewMenuAt(
 ): OpenMenu | null {
   const s = useStore.getState();
   const env = activeEnvironment(s);
+  const r = host.getBoundingClientRect();
+  const at = { x: x + r.left, y: y + r.top };
   if (env) {
-    const r = host.getBoundingClientRect();
-    const m = env.contextMenu?.(x + r.left, y + r.top);
-    return m ? { ...placeMenu(x, y, host.clientWidth, host.clientHeight), ...m } : null;
+    const m = env.contextMenu?.(at.x, at.y);
+    return m ? { ...at, ...m } : null;
   }
   if (s.env !== 'model') return null;
-  const at = placeMenu(x, y, host.clientWidth, host.clientHeight);
   const m = modelMenu(s, hit, lastKind);
   const radial: Radial = {};
   for (const [slot, entry] of Object.entries(m.radial)) radial[slot as keyof Radial] = menuItem(entry!);

@@ -1,5 +1,5 @@
 // The mesh environment in the browser front end: an STL cube imported through the preset open
-// dialog shows its counts and its row in the browser's Mesh Bodies folder, its eye button hides
+// dialog shows its triangles and holes and its row in the browser's Mesh Bodies folder, its eye button hides
 // it, a plane cut opens it and Ctrl+Z brings the whole cube back, Export STL writes the cube's
 // 684 bytes, and the design saved with its mesh reopens with it. The environment is photographed
 // in the dark and light theme. The soup welding's WebAssembly module is loaded at start-up.
@@ -48,7 +48,8 @@ describe('mesh environment', () => {
   const stl = join(dir, 'cube.stl');
   const out = join(dir, 'out.stl');
   const design = join(dir, 'Scan.plovex');
-  const stats = () => page.locator('[data-testid="mesh-stats"]').textContent();
+  /** The mesh card's readouts as shown: its triangles and its holes. */
+  const stats = () => page.$$eval('[data-testid="mesh-stats"] .stat-value', (els) => els.map((e) => e.textContent));
   const tool = (name) => page.locator('[aria-label="Mesh tools"]').getByRole('button', { name, exact: true });
 
   before(async () => {
@@ -84,7 +85,7 @@ describe('mesh environment', () => {
     const mark = await messageMark(page);
     await tool('Import Mesh').click();
     assert.equal((await shownMessage(page, /^cube\.stl: /, mark)).text, 'cube.stl: 12 triangles, 0 hole(s)');
-    assert.equal(await stats(), '12 triangles · 8 vertices · 0 hole(s)');
+    assert.deepEqual(await stats(), ['12', '0']);
     const rows = await page.$$eval('.browser-scroll > .tree-row', (r) => r.map((x) => x.textContent));
     const at = rows.indexOf('Mesh Bodies');
     assert.ok(at >= 0, `no Mesh Bodies folder in ${rows.join(', ')}`);
@@ -112,7 +113,7 @@ describe('mesh environment', () => {
     assert.ok(tips.y >= shown.y && tips.y + tips.height <= shown.y + shown.height + 1, JSON.stringify({ tips, shown }));
     assert.equal(await page.evaluate(() => document.querySelector('.app').getBoundingClientRect().top), 0);
     // every field label of the panel shows whole in the narrow column ("Section tolerance")
-    const cut = await page.$$eval('.mesh-panel .field-label', (labels) =>
+    const cut = await page.$$eval('.mesh-env .field-label', (labels) =>
       labels.filter((l) => l.scrollWidth > l.clientWidth).map((l) => l.textContent),
     );
     assert.deepEqual(cut, []);
@@ -129,23 +130,23 @@ describe('mesh environment', () => {
   });
 
   it('cuts the cube with a plane and takes the cut back with Ctrl+Z', async () => {
-    const offset = page.locator('.mesh-panel label.field', { hasText: 'Plane offset' }).locator('input');
+    const offset = page.locator('.mesh-card label.field', { hasText: 'Plane offset' }).locator('input');
     await offset.fill('4');
     await offset.press('Enter');
     await tool('Plane Cut').click();
-    await page.waitForFunction(() => !document.querySelector('.mesh-busy'));
-    await page.waitForFunction(() =>
-      document.querySelector('[data-testid="mesh-stats"]')?.textContent?.endsWith('· 1 hole(s)'),
+    await page.waitForFunction(() => !document.querySelector('.mesh-card .pp-aside')?.textContent.endsWith('…'));
+    await page.waitForFunction(
+      () => document.querySelectorAll('[data-testid="mesh-stats"] .stat-value')[1]?.textContent === '1',
     );
     const cut = await stats();
-    assert.notEqual(cut, '12 triangles · 8 vertices · 0 hole(s)');
+    assert.notEqual(cut[0], '12');
     // the key goes to the window, not to the offset field
     await page.locator('[data-testid="viewport"]').click({ position: { x: 20, y: 20 } });
     await page.keyboard.press('Control+z');
-    await page.waitForFunction(() =>
-      document.querySelector('[data-testid="mesh-stats"]')?.textContent?.endsWith('· 0 hole(s)'),
+    await page.waitForFunction(
+      () => document.querySelectorAll('[data-testid="mesh-stats"] .stat-value')[1]?.textContent === '0',
     );
-    assert.equal(await stats(), '12 triangles · 8 vertices · 0 hole(s)');
+    assert.deepEqual(await stats(), ['12', '0']);
     assert.equal(await page.evaluate(() => window.__plovex.store.getState().dirty), true);
   });
 
@@ -154,8 +155,8 @@ describe('mesh environment', () => {
     await tool('Reduce').click();
     assert.match((await shownMessage(page, /^Reduce/, mark)).text, /^Reduced to \d+ triangles$/);
     await page.keyboard.press('Control+z');
-    await page.waitForFunction(() =>
-      document.querySelector('[data-testid="mesh-stats"]')?.textContent?.startsWith('12 triangles'),
+    await page.waitForFunction(
+      () => document.querySelector('[data-testid="mesh-stats"] .stat-value')?.textContent === '12',
     );
   });
 
@@ -209,7 +210,7 @@ describe('mesh environment', () => {
     await page.evaluate(() => window.__plovex.store.getState().setEnv('mesh'));
     await page.locator('.browser-scroll > .tree-row[data-mesh]', { hasText: 'cube.stl' }).click();
     await page.waitForFunction(() => document.querySelector('[data-testid="mesh-stats"]'));
-    assert.equal(await stats(), '12 triangles · 8 vertices · 0 hole(s)');
+    assert.deepEqual(await stats(), ['12', '0']);
     await page.screenshot({ path: `${SHOTS}/mesh-env-reopened.png` });
   });
 });

@@ -1,5 +1,6 @@
 // Sheet metal in the workbench with the real service: Convert to Sheet Metal, a Face on a
 // 100 × 50 sketch, a Flange on an edge clicked in the view, the Hem's dialog with its gap, the
+// names the Hem gives itself (its card, the view's chip, its hint, its lit button), the
 // flat-pattern card and its header, Export DXF to the dialog's path read back by ezdxf, a write
 // that fails, and Finish Sheet Metal closing the card. The card is photographed in both themes.
 import assert from 'node:assert/strict';
@@ -34,6 +35,16 @@ describe('sheet metal from the ribbon to the DXF', () => {
     }, id);
   const volume = () => st(() => window.__plovex.store.getState().result?.bodies[0]?.volume ?? null);
   const ok = () => dialog().locator('.command-actions .accent-btn');
+  /** The labels of the ribbon buttons drawn lit. */
+  const lit = () => page.locator('.rb-body .rb-btn.active .rb-label').allTextContents();
+  /** What names the running command: the dialog, its tool card, the view's chip, the dialog's hint. */
+  const names = () =>
+    page.evaluate(() => ({
+      dialog: document.querySelector('.right .command .cmd-head-text')?.textContent,
+      card: document.querySelector('.right .command .toolcard-title')?.textContent,
+      chip: document.querySelector('.vp-banner-title')?.textContent,
+      hint: document.querySelector('.right .command .hint-small')?.textContent,
+    }));
 
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });
@@ -75,6 +86,13 @@ describe('sheet metal from the ribbon to the DXF', () => {
     await afterViewFlight(page);
     await button('Flange').click();
     await dialog().waitFor();
+    assert.deepEqual(await names(), {
+      dialog: 'Flange',
+      card: 'Flange',
+      chip: 'FLANGE',
+      hint: 'Pick an edge on the top or bottom face; the flange bends toward that side.',
+    });
+    assert.deepEqual(await lit(), ['Flange']);
     const view = await page.locator('.viewport-card canvas').first().boundingBox();
     const cx = view.x + view.width / 2;
     const cy = view.y + view.height / 2;
@@ -98,9 +116,16 @@ describe('sheet metal from the ribbon to the DXF', () => {
     assert.ok(Math.abs((await volume()) - FLANGED) < 1e-3, `volume ${await volume()}`);
   });
 
-  it('Hem opens the flange dialog folded flat, with its gap of 1', async () => {
+  it('Hem opens the flange dialog folded flat, with its gap of 1, named Hem wherever it shows', async () => {
     await button('Hem').click();
     await dialog().waitFor();
+    assert.deepEqual(await names(), {
+      dialog: 'Hem',
+      card: 'Hem',
+      chip: 'HEM',
+      hint: 'Pick an edge on the top or bottom face; the hem folds toward that side.',
+    });
+    assert.deepEqual(await lit(), ['Hem']);
     assert.equal(await field('Gap').inputValue(), '1');
     assert.equal(await st(() => window.__plovex.store.getState().command.draft.angle), 180);
     await dialog().locator('.command-actions .pill-btn').click();

@@ -4,12 +4,13 @@
 // one undo step unless said otherwise, and is solved and recomposed at once.
 import { hasKernel, loadText } from '../kernel/api';
 import { open } from '../kernel/dialogs';
+import { readPartText } from '../model/document';
 import { DEFAULT_MATERIAL, density } from '../model/materials';
 import { newId, useStore } from '../model/store';
 import { drawOverlay, viewShows } from './hooks';
 import { fileNameOf } from './file';
 import { commitAsm } from './history';
-import { partOfFile, readPartText } from './links';
+import { partOfFile } from './links';
 import { hashText, refresh } from './refresh';
 import { setDoc, setSelection, useAsm } from './state';
 import { type AsmDoc, type AsmSel, type M4, type Occurrence } from './types';

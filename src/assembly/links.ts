@@ -3,6 +3,7 @@
 // is updated from the file or the link is broken. A file that cannot be read keeps the embedded
 // copy in use; the assembly opens wherever the file went.
 import { hasKernel, loadText } from '../kernel/api';
+import { readPartText } from '../model/document';
 import { useStore } from '../model/store';
 import type { DocumentData } from '../model/types';
 import { commitAsm } from './history';
@@ -48,27 +49,13 @@ export async function checkSources(): Promise<void> {
   }
 }
 
-/** Reads a part file's text into a part; the reason as a value when it is not a part. */
-export function readPartText(text: string): { ok: true; data: DocumentData } | { ok: false; error: string } {
-  let data: unknown;
-  try {
-    data = JSON.parse(text);
-  } catch {
-    return { ok: false, error: 'the file is not valid JSON' };
-  }
-  if (typeof data !== 'object' || data === null || (data as { format?: unknown }).format !== 'plovex')
-    return { ok: false, error: 'not a Plovex part' };
-  if (!Array.isArray((data as { features?: unknown }).features))
-    return { ok: false, error: 'the file has no feature list' };
-  return { ok: true, data: data as DocumentData };
-}
-
 /** Takes the given components (or every outdated one) anew from their files, as one undo step. */
 export async function updateFromFile(compIds?: string[]): Promise<void> {
   const s = useAsm.getState();
   if (!s.doc) return;
   const ids = compIds ?? s.outdated;
   const updates = new Map<string, { path: string; hash: string; part: PartData }>();
+  let refused = false;
   for (const id of ids) {
     const c = s.doc.components.find((x) => x.id === id);
     if (!c?.source) continue;
@@ -78,13 +65,15 @@ export async function updateFromFile(compIds?: string[]): Promise<void> {
       if (!read.ok) throw new Error(read.error);
       updates.set(id, { path: c.source.path, hash: hashText(text), part: partOfFile(read.data) });
     } catch (e) {
+      refused = true;
       useStore.getState().toast(`${c.name}: ${e instanceof Error ? e.message : String(e)}`, 'error');
     }
   }
   const now = useAsm.getState();
   if (!now.doc || now.doc !== s.doc) return;
   if (!updates.size) {
-    useStore.getState().toast('Everything is up to date');
+    // a file that could not be taken keeps its message: nothing else was to do
+    if (!refused) useStore.getState().toast('Everything is up to date');
     return;
   }
   const next = {

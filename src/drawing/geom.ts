@@ -95,6 +95,30 @@ export function fromSheet(v: Pick<DrawingView, 'x' | 'y' | 'scale'>, c: V2, q: V
   return [(q[0] - v.x) / v.scale + c[0], -(q[1] - v.y) / v.scale + c[1]];
 }
 
+/** A view's caption: its name and scale, centred under its lines. */
+export interface Caption {
+  text: string;
+  /** the middle of its baseline on the sheet */
+  x: number;
+  y: number;
+  /** text height, mm */
+  size: number;
+}
+
+/** The caption of a view: "FRONT (2:1)", "SECTION A-A (2:1)", "FLAT PATTERN (1:1)", 7 mm under its lines. */
+export function viewCaption(v: DrawingView, own: readonly ViewLine[] | undefined): Caption {
+  const name = v.kind === 'section' ? `SECTION ${v.name}` : v.kind === 'flat' ? 'FLAT PATTERN' : v.name.toUpperCase();
+  const box = viewBox(own);
+  const bottom = toSheet(v, viewCenter(own), [box[0], box[1]])[1];
+  return { text: `${name} (${scaleText(v.scale)})`, x: v.x, y: bottom + 7, size: 3 };
+}
+
+/** The sheet box [x0, y0, x1, y1] a caption's letters take: 0.6 of its height wide each, cap height to descender. */
+export function captionBox(c: Caption): [number, number, number, number] {
+  const half = (c.text.length * c.size * 0.6) / 2;
+  return [c.x - half, c.y - c.size, c.x + half, c.y + c.size * 0.25];
+}
+
 /** Every view whose parent chain reaches `id`, with `id` itself first. */
 export function viewFamily(views: readonly DrawingView[], id: string): string[] {
   const out = [id];

@@ -1,5 +1,5 @@
 // Hit testing on the sheet: the view or note under a point, circles among a view's lines, the
-// snap to line ends and circle centres, and the kind of a dimension from its third press.
+// snap to line ends and circle centres (or to nothing), and the kind of a dimension from its third press.
 import type { ViewLine } from '../model/report';
 import type { DrawingNote, DrawingSheet, DrawingView, V2 } from '../model/types';
 import { fromSheet, toSheet, viewBox, viewCenter } from './geom';
@@ -52,9 +52,9 @@ export function fitCircle(pts: readonly V2[]): Circle | null {
   return { c: [ux, uy], r, closed };
 }
 
-/** The nearest line end or circle centre within 3 sheet mm (view-local); else the point itself. */
-export function snap(v: DrawingView, own: readonly ViewLine[] | undefined, p: V2): V2 {
-  let best = p;
+/** The nearest line end or circle centre within 3 sheet mm (view-local); null when none is that near. */
+export function snap(v: DrawingView, own: readonly ViewLine[] | undefined, p: V2): V2 | null {
+  let best: V2 | null = null;
   let bestD = 3 / v.scale;
   for (const [kind, pts] of own ?? []) {
     if (kind === 3 && !v.hidden) continue;

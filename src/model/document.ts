@@ -1,6 +1,7 @@
 // Reading a design file's text. Files come from disk and from other programs, so the parts the
-// workbench walks through are checked before the document replaces the active one: a file whose
-// feature list is missing or malformed is refused with a message instead of failing later. Fields
+// workbench walks through are checked before the document replaces the active one or a part file
+// goes into an assembly (Insert Part, Update from File): a file whose feature list is missing or
+// malformed is refused with a message instead of failing later. Fields
 // the check does not cover travel unchanged; the kernel's reader judges each feature's own fields.
 import { FEATURE_LABEL, type DocumentData } from './types';
 
@@ -112,4 +113,14 @@ export function readDesignText(text: string): DesignText {
   if (isRec(data) && data.format === 'plovex-assembly') return { kind: 'assembly', data };
   const error = checkDocument(data);
   return error ? { kind: 'error', error } : { kind: 'part', data: data as unknown as DocumentData };
+}
+
+/** A part file read for an assembly's component: its checked part, or why it cannot be one. */
+export type PartText = { ok: true; data: DocumentData } | { ok: false; error: string };
+
+/** Reads a part file's text with the checks Open makes; an assembly file is no part. */
+export function readPartText(text: string): PartText {
+  const read = readDesignText(text);
+  if (read.kind === 'part') return { ok: true, data: read.data };
+  return { ok: false, error: read.kind === 'assembly' ? 'the file is an assembly, not a part' : read.error };
 }

@@ -2,7 +2,7 @@
 // 3D view draw it. Most kinds have an icon of their own name; the table says so for every kind,
 // so a new kind cannot be added without choosing its icon.
 import type { IconName } from './actions';
-import type { FeatureType } from './types';
+import { featureLabel, type Feature, type FeatureType } from './types';
 
 export const FEATURE_ICON: Readonly<Record<FeatureType, IconName>> = {
   sketch: 'sketch',
@@ -46,3 +46,8 @@ export const FEATURE_ICON: Readonly<Record<FeatureType, IconName>> = {
   smLoft: 'smLoft',
   smCut: 'smCut',
 };
+
+/** The icon of one feature: its kind's, but the Hem's for a flange folded flat. */
+export function featureIcon(f: Pick<Feature, 'type'> & { hem?: boolean }): IconName {
+  return featureLabel(f) === 'Hem' ? 'hem' : FEATURE_ICON[f.type];
+}

@@ -28,6 +28,9 @@ const { drawingEnvironment } = await import('../../drawing/install');
 const { useDrawing } = await import('../../drawing/store');
 const { emptyAsm, useAsm } = await import('../state');
 const { installAsmDrawing, autoBalloon, useAsmDrawing, PARTS_LIST_ID } = await import('./index');
+const { PITCH, spread } = await import('./balloons');
+const { BALLOON_R } = await import('./prims');
+const { captionBox, viewCaption } = await import('../../drawing/geom');
 const { REDRAW_DELAY_MS } = await import('./live');
 const { NO_PARTS } = await import('./project');
 import type { Prim, PolyPrim, TextPrim } from '../../drawing/export/prims';
@@ -52,12 +55,12 @@ const occ = (id: string, comp: string, x: number, y: number): Occurrence => ({
   T: at(x, y),
 });
 
-/** An assembly of `n` components, component i placed once with its edge at height 50 - 5 i. */
-function assembly(n: number): AsmDoc {
+/** An assembly of `n` components, component i placed once with its edge from `at(i)` (at height 50 - 5 i). */
+function assembly(n: number, at: (i: number) => [number, number] = (i) => [0, 50 - 5 * i]): AsmDoc {
   const ids = Array.from({ length: n }, (_, i) => `c${i}`);
   const doc: AsmDoc = {
     components: ids.map((id, i) => ({ id, name: `Part${i + 1}`, part: { features: [], material: 'Steel' } })),
-    occurrences: ids.map((id, i) => occ(`o${i}`, id, 0, 50 - 5 * i)),
+    occurrences: ids.map((id, i) => occ(`o${i}`, id, ...at(i))),
     joints: [],
   };
   useAsm.setState({
@@ -203,22 +206,69 @@ describe('balloons', () => {
     expect(texts(partsPrims(sheet))[0].x).toBe(155 + 20 + 12);
   });
 
-  it('Auto Balloon sets the parts on the left 12 mm outside the view, moved on by 11 mm where taken', () => {
-    sheetWithView(assembly(2));
-    autoBalloon();
-    const balloons = useDrawing.getState().sheets[0].balloons!;
-    expect(toasts).toEqual(['2 balloons added']);
-    // the view's box runs from x 150 to 250 on the sheet; both parts are nearest its left side
-    const centres = balloons.map((b) => {
+  /** The sheet centres of the balloons, the Front view centred on (50, 30) at (200, 150), 1:1. */
+  const centres = () =>
+    useDrawing.getState().sheets[0].balloons!.map((b) => {
       const o = useAsm.getState().doc!.occurrences.find((x) => x.id === b.occ)!;
       return [200 + (b.p[0] + o.T[12] - 50) + b.off[0], 150 - (b.p[1] + o.T[13] - 30) + b.off[1]];
     });
-    expect(centres.map((c) => c[0])).toEqual([138, 138]);
-    // the upper one at its anchor's height (130); the lower one's (135) is taken, so it moves on by 11
-    expect(centres.map((c) => c[1])).toEqual([130, 146]);
+
+  it('Auto Balloon sets the parts on the left 12 mm outside the view, spread round their parts', () => {
+    sheetWithView(assembly(2));
+    autoBalloon();
+    expect(toasts).toEqual(['2 balloons added']);
+    // the view's box runs from x 150 to 250 on the sheet; both parts are nearest its left side
+    expect(centres().map((c) => c[0])).toEqual([138, 138]);
+    // their edges at heights 130 and 135: a balloon's width apart, centred on 132.5
+    expect(centres().map((c) => c[1])).toEqual([132.5 - PITCH / 2, 132.5 + PITCH / 2]);
     autoBalloon();
     expect(toasts.at(-1)).toBe('Every part in this view has a balloon');
     expect(useDrawing.getState().sheets[0].balloons).toHaveLength(2);
+  });
+
+  it('Auto Balloon keeps the balloons and their leaders off the view’s caption', () => {
+    // two parts just over the view's bottom edge: one under its caption, one far left of it
+    sheetWithView(assembly(2, (i) => (i === 0 ? [45, 2] : [5, 2])));
+    autoBalloon();
+    const caption = captionBox(viewCaption(FRONT, useDrawing.getState().lines.v1));
+    const [under, aside] = centres();
+    // the one over the caption goes above the view (its top 120, less 12), the other stays below it
+    expect(under[1]).toBe(108);
+    expect(aside).toEqual([160, 192]);
+    const gap = (q: number[]) =>
+      Math.hypot(Math.max(caption[0] - q[0], 0, q[0] - caption[2]), Math.max(caption[1] - q[1], 0, q[1] - caption[3]));
+    useDrawing.getState().sheets[0].balloons!.forEach((b, i) => {
+      const c = centres()[i];
+      // the circle stays a millimetre clear; every point of the leader stays off the letters
+      expect(gap(c)).toBeGreaterThan(BALLOON_R + 1);
+      for (let t = 0; t <= 1; t += 1 / 64) expect(gap([c[0] - b.off[0] * t, c[1] - b.off[1] * t])).toBeGreaterThan(0);
+    });
+  });
+
+  it.each<[number[], number[]]>([
+    [
+      [0, 100],
+      [0, 100],
+    ],
+    [
+      [130, 135],
+      [124.5, 140.5],
+    ],
+    [
+      [0, 1, 2],
+      [-15, 1, 17],
+    ],
+    [
+      [0, 10, 50],
+      [-3, 13, 50],
+    ],
+    // the second run grows into the first, which takes it in: all three centred on their mean
+    [
+      [0, 10, 24],
+      [34 / 3 - 16, 34 / 3, 34 / 3 + 16],
+    ],
+  ])('spreads balloons for parts at %j to %j', (at, want) => {
+    spread(at).forEach((p, i) => expect(p).toBeCloseTo(want[i], 9));
   });
 
   it('Auto Balloon without a projected view says so', () => {

@@ -6,7 +6,7 @@ import { missingPick, useStore } from '../../model/store';
 import { selectStatusOf } from '../../model/store/selectors';
 import { featureLabel } from '../../model/types';
 import { ToolCard } from '../toolCard/ToolCard';
-import { FEATURE_ICON } from '../../model/featureIcons';
+import { featureIcon } from '../../model/featureIcons';
 import { Icon } from '../../widgets/Icon';
 import { KindRows } from './KindRows';
 import '../../styles/command.css';
@@ -24,7 +24,7 @@ export function CommandDialog() {
   return (
     <section className="card command" aria-label={title}>
       <header className="cmd-head">
-        <Icon name={title === 'Hem' ? 'hem' : (FEATURE_ICON[draft.type] ?? 'more')} size={26} />
+        <Icon name={featureIcon(draft) ?? 'more'} size={26} />
         <span className="cmd-head-text">{title}</span>
         <span className="trailing" aria-live="polite">
           {state}

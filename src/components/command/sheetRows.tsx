@@ -57,7 +57,7 @@ export function SmFlangeRows({ draft }: { draft: SmFlangeFeature }) {
         min={0}
         onChange={(v) => up({ bendRadius: hem ? v / 2 : v })}
       />
-      <Hint>Pick an edge on the top or bottom face; the flange bends toward that side.</Hint>
+      <Hint>Pick an edge on the top or bottom face; the {hem ? 'hem folds' : 'flange bends'} toward that side.</Hint>
     </>
   );
 }

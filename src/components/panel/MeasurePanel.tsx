@@ -5,7 +5,7 @@ import { useStore } from '../../model/store';
 import { fmtLenFixed } from '../../model/units';
 import { Icon } from '../../widgets/Icon';
 import { measureStats } from './readouts';
-import { Stat } from './Stat';
+import { Stat } from '../../widgets/Stat';
 
 export function MeasurePanel() {
   const measure = useStore((s) => s.measure);

@@ -5,7 +5,7 @@ import { useStore } from '../../model/store';
 import type { Sel } from '../../model/session';
 import { SketchStatusCard } from '../../sketch/ui/SketchStatusCard';
 import { bodyCount, physicalStats } from './readouts';
-import { Stat } from './Stat';
+import { Stat } from '../../widgets/Stat';
 
 const NO_BODIES: never[] = [];
 

@@ -5,15 +5,10 @@ import type { BodyInfo } from '../../model/report';
 import { density } from '../../model/materials';
 import type { MeasurePoint } from '../../model/session';
 import { fmtArea, fmtLenFixed, fmtVolume, unitLabel, type LenUnit } from '../../model/units';
+import type { StatText } from '../../widgets/Stat';
 
 type V3 = readonly [number, number, number] | readonly number[];
 
-export interface StatText {
-  label: string;
-  value: string;
-  sub?: string;
-  tone?: 'ok' | 'bad' | 'info';
-}
 
 const finite = (v: number | null | undefined): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 

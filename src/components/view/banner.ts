@@ -2,7 +2,7 @@
 // choice of a new sketch's plane, a command, a measurement), a line about it, and the button that
 // ends it. Its kind colours the frame drawn round the view.
 import type { StoreState } from '../../model/store/state';
-import { FEATURE_LABEL, type FeatureType } from '../../model/types';
+import { FEATURE_LABEL, featureLabel } from '../../model/types';
 import { toolLabel } from '../../sketch/editor/toolLabel';
 
 export type BannerKind = 'sk2' | 'sk3' | 'work' | 'cmd';
@@ -56,7 +56,7 @@ export function bannerFor(s: BannerState, planeOffset: string | null = null): Ba
   }
   if (s.command) {
     const { kind, editId, draft } = s.command;
-    const label = FEATURE_LABEL[draft.type as FeatureType] ?? FEATURE_LABEL[kind];
+    const label = draft.type in FEATURE_LABEL ? featureLabel(draft) : FEATURE_LABEL[kind];
     const edited = editId ? (s.features.find((f) => f.id === editId)?.name ?? draft.name) : null;
     return {
       kind: kindOf(draft.type),

@@ -4,7 +4,7 @@ import type { LenUnit } from '../../model/types';
 import type { DrawingDim, DrawingSheet, DrawingView, V2 } from '../../model/types';
 import { useStore } from '../../model/store';
 import { drawingExtras } from '../extras';
-import { scaleText, sheetSize, toSheet, viewBox, viewCenter } from '../geom';
+import { sheetSize, toSheet, viewBox, viewCaption, viewCenter } from '../geom';
 import { useDrawing, type LineTable } from '../store';
 import { hatchLoops, joinLoops } from './hatch';
 import type { Layer, Prim } from './prims';
@@ -128,11 +128,6 @@ function frame(sheet: DrawingSheet, ctx: SheetContext, out: Prim[]): void {
     });
 }
 
-function viewLabel(v: DrawingView): string {
-  const name = v.kind === 'section' ? `SECTION ${v.name}` : v.kind === 'flat' ? 'FLAT PATTERN' : v.name.toUpperCase();
-  return `${name} (${scaleText(v.scale)})`;
-}
-
 function drawView(sheet: DrawingSheet, v: DrawingView, lines: LineTable, out: Prim[]): void {
   const own = lines[v.id] ?? [];
   const c = viewCenter(own);
@@ -149,9 +144,16 @@ function drawView(sheet: DrawingSheet, v: DrawingView, lines: LineTable, out: Pr
     else out.push(pl(s, 0.5, 'VISIBLE'));
   }
   for (const seg of hatchLoops(joinLoops(bounds), 2.5)) out.push(pl(seg, 0.18, 'HATCH'));
-  const box = viewBox(own);
-  const bottom = toSheet(v, c, [box[0], box[1]])[1];
-  out.push({ t: 'text', x: v.x, y: bottom + 7, s: 3, text: viewLabel(v), anchor: 'middle', layer: 'TEXT' });
+  const caption = viewCaption(v, own);
+  out.push({
+    t: 'text',
+    x: caption.x,
+    y: caption.y,
+    s: caption.size,
+    text: caption.text,
+    anchor: 'middle',
+    layer: 'TEXT',
+  });
   const p = sheet.views.find((w) => w.id === v.parent);
   if (v.kind !== 'section' || !v.section || !p) return;
   const pl2 = lines[p.id] ?? [];

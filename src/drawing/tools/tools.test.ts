@@ -1,5 +1,6 @@
 // The drawing's tools driven headless through the one dispatcher, as the canvas drives them: the
-// Dimension tool's three presses (snapping to line ends) and its one press on a circle, the
+// Dimension tool's three presses (snapping to line ends, refusing blank paper) and its one press on
+// a circle (anywhere on a whole circle, its quadrant points too), the
 // Projected tool's pull out of a view with its preview, a pull too short or dropped by Escape,
 // Escape ending a tool mid-way, and the Select tool's drag of a view as one undo step.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -111,11 +112,54 @@ describe('the Dimension tool', () => {
     expect(dim.b[1]).toBeCloseTo(q, 6);
   });
 
-  it('a press beside every view starts nothing', () => {
+  const said = () => useStore.getState().message;
+
+  it.each<[string, V2[], V2, string]>([
+    ['a first press beside every view', [], [300, 250], 'Click a point (or a circle for Ø)'],
+    // 10 view mm from the left edge's corners and the hole's centre, 5 from its circle
+    ['a first press on blank paper inside the view', [], [100, 120], 'Click a point (or a circle for Ø)'],
+    ['a second press on blank paper inside the view', [[81, 139]], [100, 120], 'Click the second point'],
+    ['a second press beside every view', [[81, 139]], [300, 250], 'Click the second point'],
+    ['a second press on the circle away from its seam and centre', [[81, 139]], [120, 110], 'Click the second point'],
+  ])('%s is refused with the hint, and the tool waits for a pick on the view', (_what, before, press, hint) => {
     useTool('dimension');
-    click([300, 250]);
-    expect(st().pending).toBeNull();
+    click(...before);
+    const pending = st().pending;
+    click(press);
+    expect(said()).toEqual({ text: `No corner, line end or circle centre there · ${hint}`, level: 'error' });
+    expect(st().pending).toEqual(pending);
     expect(sheet().dims).toEqual([]);
+    expect(look().hint).toBe(hint);
+  });
+
+  it.each<[string, V2]>([
+    ['on its seam, a quadrant point', [130, 120]],
+    ['beside its seam, which it snaps to', [130.8, 120.6]],
+    ['on its top quadrant', [120, 110]],
+  ])('a first press on the whole hole %s dimensions its diameter towards the press', (_what, press) => {
+    useTool('dimension');
+    click(press);
+    expect(st().pending).toBeNull();
+    const [dim] = sheet().dims;
+    expect(dim).toMatchObject({ view: 'f', kind: 'diameter', offset: 8 });
+    dim.a.forEach((x) => expect(x).toBeCloseTo(0, 6));
+    // the press in view mm (2:1, y up) from the hole's centre
+    const local = [(press[0] - 120) / 2, (120 - press[1]) / 2];
+    const l = Math.hypot(local[0], local[1]);
+    dim.b.forEach((x, i) => expect(x).toBeCloseTo((5 * local[i]) / l, 6));
+  });
+
+  it('a press on an arc’s end takes the point: only a whole circle offers its diameter there', () => {
+    const arc = Array.from({ length: 17 }, (_, i): V2 => [
+      5 * Math.cos((i * Math.PI) / 16),
+      5 * Math.sin((i * Math.PI) / 16),
+    ]);
+    drawingEdits.load([{ ...blankSheet(1), views: [FRONT] }], 0, { f: [...LINES.slice(0, 4), [0, arc]] });
+    useTool('dimension');
+    // beside the arc's end, which it snaps to
+    click([130.6, 120.4]);
+    expect(sheet().dims).toEqual([]);
+    expect(st().pending).toEqual({ a: { view: 'f', p: [5, 0] } });
   });
 });
 

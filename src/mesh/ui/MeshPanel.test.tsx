@@ -1,17 +1,33 @@
-// The mesh panel's chips run the Mesh tab's own actions on the selected mesh, and wait for one;
-// the scan-to-CAD tips always show; a waiting fit is the tool card's to show and cancel.
+// The mesh panel: its title's count or running operation, the selected mesh's triangles and holes
+// (open or watertight), the operation fields with their units, minimums and stored values (lengths
+// in the document unit), the plane's axis and flip, the chips that run the Mesh tab's actions on a
+// selected mesh, and the scan-to-CAD tips; a waiting fit is the tool card's to show and cancel.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useMesh } from '../store';
+import { DEFAULT_MESH_PARAMS, useMesh, type MeshEntry, type MeshParams } from '../store';
+import type { Mesh } from '../types';
 import { addActions } from '../../model/actions';
+import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
-import { click, mount, settle, unmountAll } from '../../widgets/testing/dom';
+import { click, mount, settle, typeInto, unmountAll } from '../../widgets/testing/dom';
 import { MeshPanel } from './MeshPanel';
 
-const triangle = {
+const triangle: Mesh = {
   positions: new Float32Array([0, 0, 0, 1, 0, 0, 0, 1, 0]),
   indices: new Uint32Array([0, 1, 2]),
 };
+/** A closed tetrahedron: four triangles, no boundary. */
+const tetra: Mesh = {
+  positions: new Float32Array([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1]),
+  indices: new Uint32Array([0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3]),
+};
+/** Two triangles apart: two open boundaries. */
+const twoApart: Mesh = {
+  positions: new Float32Array([0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 0, 0, 6, 0, 0, 5, 1, 0]),
+  indices: new Uint32Array([0, 1, 2, 3, 4, 5]),
+};
+const entry = (id: string, mesh: Mesh): MeshEntry => ({ id, name: id, mesh, visible: true });
+
 const run = vi.fn();
 let unregister: () => void;
 
@@ -31,7 +47,7 @@ beforeEach(() => {
       },
     })),
   );
-  useMesh.setState({ meshes: [], selected: null, busy: null });
+  useMesh.setState({ meshes: [], selected: null, busy: null, params: { ...DEFAULT_MESH_PARAMS } });
 });
 afterEach(() => {
   unmountAll();
@@ -40,8 +56,105 @@ afterEach(() => {
 
 const chips = (host: HTMLElement) =>
   [...host.querySelectorAll<HTMLButtonElement>('.mesh-chips button')].map((b) => [b.textContent, b.disabled]);
+const aside = (host: HTMLElement) => host.querySelector('.pp-head')!.textContent;
+const cells = (host: HTMLElement) =>
+  [...host.querySelectorAll('[data-testid="mesh-stats"] .stat')].map((c) => [
+    c.className,
+    ...[...c.children].map((x) => x.textContent),
+  ]);
+const field = (host: HTMLElement, label: string) =>
+  host.querySelector<HTMLInputElement>(`input[aria-label="${label}"]`)!;
+const unitOf = (host: HTMLElement, label: string) => field(host, label).nextElementSibling!.textContent;
 
 describe('the mesh panel', () => {
+  it('counts the meshes in its title, or names the operation running', () => {
+    const host = mount(<MeshPanel />);
+    expect(aside(host)).toBe('Mesh0 meshes');
+    settle(() => useMesh.setState({ meshes: [entry('a', triangle)] }));
+    expect(aside(host)).toBe('Mesh1 mesh');
+    settle(() => useMesh.setState({ meshes: [entry('a', triangle), entry('b', tetra)] }));
+    expect(aside(host)).toBe('Mesh2 meshes');
+    settle(() => useMesh.setState({ busy: 'Repairing' }));
+    expect(aside(host)).toBe('MeshRepairing…');
+  });
+
+  it('says how to get a mesh until one is selected, then shows its triangles and holes', () => {
+    const host = mount(<MeshPanel />);
+    const hint = host.querySelector('.pp-hint')!;
+    expect(hint.textContent).toBe(
+      'Import a scan or model (STL, OBJ, PLY, GLB) with Import Mesh, then click it to select.',
+    );
+    expect(hint.querySelector('b')!.textContent).toBe('Import Mesh');
+    expect(cells(host)).toEqual([]);
+    settle(() => useMesh.setState({ meshes: [entry('t', tetra), entry('o', twoApart)], selected: 't' }));
+    expect(host.querySelector('.pp-hint')).toBeNull();
+    expect(cells(host)).toEqual([
+      ['stat', 'Triangles', '4'],
+      ['stat ok', 'Holes', '0', 'watertight'],
+    ]);
+    settle(() => useMesh.getState().select('o'));
+    expect(cells(host)).toEqual([
+      ['stat', 'Triangles', '2'],
+      ['stat bad', 'Holes', '2', 'open'],
+    ]);
+  });
+
+  it.each<[string, string, string, Partial<MeshParams>]>([
+    ['Reduce to', '%', '25', { reduce: 0.25 }],
+    ['Reduce to', '%', '150', { reduce: 1 }],
+    ['Smooth passes', '×', '2.4', { smoothIter: 2 }],
+    ['Scale factor', '×', '0.0001', { scale: 0.0001 }],
+    ['Plane offset', 'mm', '-4', { offset: -4 }],
+    ['Section tolerance', 'mm', '0.001', { tolerance: 0.001 }],
+  ])('%s (%s) takes "%s"', (label, unit, typed, patch) => {
+    const host = mount(<MeshPanel />);
+    expect(unitOf(host, label)).toBe(unit);
+    typeInto(field(host, label), typed);
+    expect(field(host, label).getAttribute('aria-invalid')).toBe('false');
+    expect(useMesh.getState().params).toEqual({ ...DEFAULT_MESH_PARAMS, ...patch });
+  });
+
+  it.each<[string, string]>([
+    ['Reduce to', '0.5'],
+    ['Smooth passes', '0'],
+    ['Scale factor', '0.00005'],
+    ['Section tolerance', '0.0005'],
+  ])('%s refuses "%s", below its minimum, and keeps the value', (label, typed) => {
+    const host = mount(<MeshPanel />);
+    typeInto(field(host, label), typed);
+    expect(field(host, label).getAttribute('aria-invalid')).toBe('true');
+    expect(useMesh.getState().params).toEqual(DEFAULT_MESH_PARAMS);
+  });
+
+  it('shows the share to reduce to in whole percent, and the lengths in the document unit', () => {
+    settle(() => useMesh.getState().setParams({ reduce: 0.337, offset: 25.4, tolerance: 2.54 }));
+    settle(() => useStore.setState({ units: 'in' }));
+    const host = mount(<MeshPanel />);
+    expect(field(host, 'Reduce to').value).toBe('34');
+    expect([unitOf(host, 'Plane offset'), field(host, 'Plane offset').value]).toEqual(['in', '1.000']);
+    expect([unitOf(host, 'Section tolerance'), field(host, 'Section tolerance').value]).toEqual(['in', '0.100']);
+    typeInto(field(host, 'Plane offset'), '-2');
+    expect(useMesh.getState().params.offset).toBeCloseTo(-50.8, 9);
+  });
+
+  it('marks the plane’s axis and the flip, which toggles', () => {
+    const host = mount(<MeshPanel />);
+    const group = host.querySelector('[role="group"][aria-label="Plane (cut / section)"]')!;
+    const marked = () =>
+      [...group.querySelectorAll('button')]
+        .filter((b) => b.classList.contains('on'))
+        .map((b) => b.textContent || b.title);
+    expect(marked()).toEqual(['Y']);
+    click([...group.querySelectorAll('button')].find((b) => b.textContent === 'Z')!);
+    const flip = group.querySelector<HTMLButtonElement>('button[title="Flip side kept by Plane Cut"]')!;
+    click(flip);
+    expect(useMesh.getState().params).toMatchObject({ axis: 'Z', flip: true });
+    expect(marked()).toEqual(['Z', 'Flip side kept by Plane Cut']);
+    click(flip);
+    expect(useMesh.getState().params.flip).toBe(false);
+    expect(flip.getAttribute('aria-pressed')).toBe('false');
+  });
+
   it('runs Repair, Fill holes and Section → sketch as the Mesh tab does, on a selected mesh only', () => {
     const host = mount(<MeshPanel />);
     expect(chips(host)).toEqual([
@@ -49,9 +162,7 @@ describe('the mesh panel', () => {
       ['Fill holes', true],
       ['Section → sketch', true],
     ]);
-    settle(() =>
-      useMesh.setState({ meshes: [{ id: 'm1', name: 'Scan', mesh: triangle, visible: true }], selected: 'm1' }),
-    );
+    settle(() => useMesh.setState({ meshes: [entry('m1', triangle)], selected: 'm1' }));
     expect(chips(host).map(([, disabled]) => disabled)).toEqual([false, false, false]);
     for (const b of host.querySelectorAll<HTMLButtonElement>('.mesh-chips button')) click(b);
     expect(run.mock.calls).toEqual([['repair'], ['fillHoles'], ['sectionToSketch']]);

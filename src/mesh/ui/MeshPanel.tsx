@@ -1,21 +1,17 @@
-// The mesh panel: the selected mesh's live triangle and hole counts, the running operation, the
-// parameters of the mesh operations, the chips that run the Mesh tab's repair, hole filling and
-// section actions on the selected mesh, and the scan-to-CAD tips. A fit waiting for its click has
-// the tool card and the view's hint, not a row here.
+// The mesh panel: the number of meshes (or the operation running), the selected mesh's triangle
+// and hole counts, the parameters of the mesh operations, the chips that run the Mesh tab's
+// repair, hole filling and section actions on the selected mesh, and the scan-to-CAD tips. A fit
+// waiting for its click has the tool card and the view's hint, not a row here.
 import { useMemo } from 'react';
 import { runAction } from '../../model/actions';
 import { holeCount, meshStats } from '../ops';
-import { selectedEntry, useMesh, type PlaneAxis } from '../store';
+import { selectedEntry, useMesh, type MeshParams, type PlaneAxis } from '../store';
+import { Icon } from '../../widgets/Icon';
 import { NumField } from '../../widgets/fields/NumField';
-import { Seg } from '../../widgets/fields/Seg';
-import { Toggle } from '../../widgets/fields/Toggle';
+import { Stat, type StatText } from '../../widgets/Stat';
 import './mesh.css';
 
-const AXES: readonly (readonly [PlaneAxis, string])[] = [
-  ['X', 'X'],
-  ['Y', 'Y'],
-  ['Z', 'Z'],
-];
+const AXES: readonly PlaneAxis[] = ['X', 'Y', 'Z'];
 
 /** The chips: the Mesh tab's actions by id, under the panel's own short labels. */
 export const MESH_CHIPS: readonly (readonly [string, string])[] = [
@@ -30,52 +26,114 @@ export const SCAN_TO_CAD_TIPS = [
   'Fit Plane / Fit Cylinder create work planes and axes on scanned faces and bores.',
 ] as const;
 
+/** "1 mesh", "0 meshes", "3 meshes". */
+export const meshCount = (n: number): string => `${n} ${n === 1 ? 'mesh' : 'meshes'}`;
+
+/** The two cells of a mesh: its triangles in the system locale's digits, its boundary loops. */
+export function meshCells(triangles: number, holes: number): StatText[] {
+  return [
+    { label: 'Triangles', value: triangles.toLocaleString() },
+    holes > 0
+      ? { label: 'Holes', value: holes.toLocaleString(), sub: 'open', tone: 'bad' }
+      : { label: 'Holes', value: '0', sub: 'watertight', tone: 'ok' },
+  ];
+}
+
+const PLANE_ROW = 'Plane (cut / section)';
+
+/** The plane's axis, marked, and the button that keeps the other side in a plane cut. */
+function PlaneRow({ params, set }: { params: MeshParams; set(patch: Partial<MeshParams>): void }) {
+  return (
+    <div className="field compact mesh-plane">
+      <span className="field-label">{PLANE_ROW}</span>
+      <div className="seg small" role="group" aria-label={PLANE_ROW}>
+        {AXES.map((axis) => (
+          <button
+            key={axis}
+            type="button"
+            className={params.axis === axis ? 'on' : undefined}
+            aria-pressed={params.axis === axis}
+            onClick={() => set({ axis })}
+          >
+            {axis}
+          </button>
+        ))}
+        <button
+          type="button"
+          title="Flip side kept by Plane Cut"
+          aria-label="Flip side kept by Plane Cut"
+          className={params.flip ? 'on' : undefined}
+          aria-pressed={params.flip}
+          onClick={() => set({ flip: !params.flip })}
+        >
+          <Icon name="flip" size={14} />
+        </button>
+      </div>
+    </div>
+  );
+}
+
 export function MeshPanel() {
   const entry = useMesh(selectedEntry);
+  const count = useMesh((s) => s.meshes.length);
   const params = useMesh((s) => s.params);
   const setParams = useMesh((s) => s.setParams);
   const busy = useMesh((s) => s.busy);
-  const counts = useMemo(() => (entry ? { ...meshStats(entry.mesh), holes: holeCount(entry.mesh) } : null), [entry]);
+  const cells = useMemo(
+    () => (entry ? meshCells(meshStats(entry.mesh).triangles, holeCount(entry.mesh)) : null),
+    [entry],
+  );
   return (
-    <section className="mesh-panel" aria-label="Mesh">
-      <div className="mesh-panel-head">{entry ? entry.name : 'Mesh'}</div>
-      {counts ? (
-        <div className="mesh-stats" data-testid="mesh-stats">
-          <strong>{counts.triangles.toLocaleString()}</strong> triangles ·{' '}
-          <strong>{counts.vertices.toLocaleString()}</strong> vertices ·{' '}
-          <strong>{counts.holes.toLocaleString()}</strong> hole(s)
+    <section className="pp-card mesh-card" aria-label="Mesh">
+      <header className="pp-head">
+        <h3>Mesh</h3>
+        <span className="pp-aside" data-testid="mesh-aside">
+          {busy ? `${busy}…` : meshCount(count)}
+        </span>
+      </header>
+      {cells ? (
+        <div className="pp-stats" data-testid="mesh-stats">
+          {cells.map((c) => (
+            <Stat key={c.label} {...c} />
+          ))}
         </div>
       ) : (
-        <div className="mesh-hint">Select a mesh in the view or the browser, or import one.</div>
+        <p className="pp-hint">
+          Import a scan or model (STL, OBJ, PLY, GLB) with <b>Import Mesh</b>, then click it to select.
+        </p>
       )}
-      {busy ? <div className="mesh-busy">{busy}…</div> : null}
       <NumField
         compact
         label="Reduce to"
         unit="%"
         min={1}
-        value={Math.round(params.reduce * 1000) / 10}
-        onChange={(v) => setParams({ reduce: Math.min(100, Math.max(1, v)) / 100 })}
+        value={Math.round(params.reduce * 100)}
+        onChange={(v) => setParams({ reduce: Math.min(100, v) / 100 })}
       />
       <NumField
         compact
         label="Smooth passes"
-        unit=""
+        unit="×"
         min={1}
         value={params.smoothIter}
-        onChange={(v) => setParams({ smoothIter: Math.max(1, Math.round(v)) })}
+        onChange={(v) => setParams({ smoothIter: Math.round(v) })}
       />
-      <NumField compact label="Scale factor" unit="" value={params.scale} onChange={(v) => setParams({ scale: v })} />
-      <div className="mesh-row">
-        <Seg label="Plane axis" value={params.axis} options={AXES} onChange={(axis) => setParams({ axis })} small />
-        <Toggle label="Keep other side" value={params.flip} onChange={(flip) => setParams({ flip })} />
-      </div>
+      <NumField
+        compact
+        label="Scale factor"
+        unit="×"
+        min={0.0001}
+        value={params.scale}
+        onChange={(scale) => setParams({ scale })}
+      />
+      <PlaneRow params={params} set={setParams} />
       <NumField compact label="Plane offset" value={params.offset} onChange={(offset) => setParams({ offset })} />
       <NumField
         compact
         label="Section tolerance"
+        min={0.001}
         value={params.tolerance}
-        onChange={(tolerance) => setParams({ tolerance: Math.max(0, tolerance) })}
+        onChange={(tolerance) => setParams({ tolerance })}
       />
       <div className="mesh-row mesh-chips">
         {MESH_CHIPS.map(([action, label]) => (

@@ -2,8 +2,8 @@
 // one being worked on), the tip and the buttons that finish or leave. A command's rows are its
 // inputs, the line of values left to set and how to finish; the sketch tools, the choice of a
 // sketch plane, a scan fit waiting for its click and measuring have cards of their own.
-import { FEATURE_ICON } from '../../model/featureIcons';
-import { FEATURE_LABEL } from '../../model/types';
+import { featureIcon } from '../../model/featureIcons';
+import { featureLabel } from '../../model/types';
 import type { StoreState } from '../../model/store';
 import type { PickMode } from '../../model/session';
 import { activeStep, stepOfPick } from './advance';
@@ -62,8 +62,8 @@ export function commandCard(s: CardState): CardModel | null {
   const active = activeStep(steps, cmd.pick);
   return {
     kind: 'command',
-    title: cmd.editId ? `Edit ${cmd.draft.name}` : FEATURE_LABEL[cmd.kind],
-    icon: FEATURE_ICON[cmd.kind],
+    title: cmd.editId ? `Edit ${cmd.draft.name}` : featureLabel(cmd.draft),
+    icon: featureIcon(cmd.draft),
     rows,
     active: active >= 0 ? active : steps.length,
     tip: (own >= 0 ? steps[own].hint : undefined) ?? commandHint(cmd, ctx),

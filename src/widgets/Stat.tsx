@@ -1,6 +1,5 @@
 // One cell of a readout grid: the label, the value and, when given, the line under it.
 import { Fragment } from 'react';
-import type { StatText } from './readouts';
 
 /** The value with a line break allowed after each "×", so a box size wraps between its extents. */
 function breakable(value: string) {
@@ -13,6 +12,14 @@ function breakable(value: string) {
       {part}
     </Fragment>
   ));
+}
+
+/** One readout: its label, its value and, when given, the line under it and its tone. */
+export interface StatText {
+  label: string;
+  value: string;
+  sub?: string;
+  tone?: 'ok' | 'bad' | 'info';
 }
 
 export function Stat({ label, value, sub, tone }: StatText) {

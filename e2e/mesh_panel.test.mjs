@@ -1,0 +1,219 @@
+// The mesh panel as a user reads it, in a German-speaking system's browser: before any mesh it says
+// how to get one; an open grid of 1,200 triangles imported through the preset open dialog shows the
+// operation in the card's title while it runs, then "1 mesh", its triangles with the locale's
+// thousands separator and its one hole in the warning colour; a closed cube then reads "2 meshes",
+// 12 triangles and no hole, watertight. The operation rows show their units and values, a value
+// under a row's minimum marks the row without taking it, and the plane's axis and flip show which
+// is on. The panel is photographed.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, startServer } from './harness.mjs';
+
+const SHOTS = '/tmp/shots';
+
+/** A binary STL of the given triangles, each a list of three corners. */
+function stl(triangles) {
+  const buf = Buffer.alloc(84 + 50 * triangles.length);
+  buf.writeUInt32LE(triangles.length, 80);
+  let at = 84;
+  for (const tri of triangles) {
+    at += 12;
+    for (const v of tri) for (const x of v) at = buf.writeFloatLE(x, at);
+    at += 2;
+  }
+  return buf;
+}
+
+/** A flat 30 × 20 grid of 1 mm squares, two triangles each: 1,200 triangles round one open edge. */
+function gridStl() {
+  const tris = [];
+  for (let i = 0; i < 30; i++)
+    for (let j = 0; j < 20; j++) {
+      const [a, b, c, d] = [
+        [i, 0, j],
+        [i + 1, 0, j],
+        [i + 1, 0, j + 1],
+        [i, 0, j + 1],
+      ];
+      tris.push([a, c, b], [a, d, c]);
+    }
+  return stl(tris);
+}
+
+/** A closed 10 mm cube: 12 triangles. */
+function cubeStl() {
+  const c = (i) => [(i & 1) * 10, ((i >> 1) & 1) * 10, ((i >> 2) & 1) * 10];
+  const faces = [
+    [0, 2, 3, 1],
+    [4, 5, 7, 6],
+    [0, 1, 5, 4],
+    [2, 6, 7, 3],
+    [0, 4, 6, 2],
+    [1, 3, 7, 5],
+  ];
+  return stl(
+    faces.flatMap(([a, b, cc, d]) => [
+      [c(a), c(b), c(cc)],
+      [c(a), c(cc), c(d)],
+    ]),
+  );
+}
+
+describe('the mesh panel', () => {
+  let server;
+  let browser;
+  let page;
+  const failures = [];
+  const dir = mkdtempSync(join(tmpdir(), 'plovex-mesh-panel-'));
+  const grid = join(dir, 'scan.stl');
+  const cube = join(dir, 'cube.stl');
+  const card = () => page.locator('section.mesh-card');
+  const tool = (name) => page.locator('[aria-label="Mesh tools"]').getByRole('button', { name, exact: true });
+  /** The card's title line as shown: "Mesh" and its right-hand text. */
+  const title = () =>
+    card()
+      .locator('.pp-head')
+      .evaluate((h) => [...h.children].map((c) => c.innerText));
+  /** Each readout cell as shown, with the colour of its value. */
+  const cells = () =>
+    card()
+      .locator('.stat')
+      .evaluateAll((els) =>
+        els.map((e) => ({
+          text: e.innerText.split('\n'),
+          color: getComputedStyle(e.querySelector('.stat-value')).color,
+        })),
+      );
+  /** The colour a theme token stands for. */
+  const token = (name) =>
+    page.evaluate((n) => {
+      const probe = document.createElement('span');
+      probe.style.color = `var(${n})`;
+      document.body.append(probe);
+      const color = getComputedStyle(probe).color;
+      probe.remove();
+      return color;
+    }, name);
+
+  before(async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    writeFileSync(grid, gridStl());
+    writeFileSync(cube, cubeStl());
+    server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [grid, cube] }) });
+    browser = await launchBrowser();
+    const context = await browser.newContext({ viewport: { width: 1500, height: 940 }, locale: 'de-DE' });
+    page = await context.newPage();
+    page.on('pageerror', (e) => failures.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__plovex?.hasKernel() === true);
+    await page.evaluate(() => window.__plovex.store.getState().setEnv('mesh'));
+    await card().waitFor();
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+    rmSync(dir, { recursive: true, force: true });
+    assert.deepEqual(failures, []);
+  });
+
+  it('says how to bring a mesh in while there is none', async () => {
+    assert.deepEqual(await title(), ['Mesh', '0 meshes']);
+    const hint = card().locator('.pp-hint');
+    assert.equal(
+      await hint.innerText(),
+      'Import a scan or model (STL, OBJ, PLY, GLB) with Import Mesh, then click it to select.',
+    );
+    assert.equal(await hint.locator('b').innerText(), 'Import Mesh');
+    assert.equal(await card().locator('.stat').count(), 0);
+  });
+
+  it('names the import while it runs, then reads the open grid: 1.200 triangles, one hole', async () => {
+    // every text the title shows is noted from before the click, so the short import cannot slip by
+    await page.evaluate(() => {
+      const aside = document.querySelector('section.mesh-card .pp-aside');
+      window.meshTitles = [aside.textContent];
+      new MutationObserver(() => window.meshTitles.push(aside.textContent)).observe(aside, {
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
+    });
+    await tool('Import Mesh').click();
+    await page.waitForFunction(() => window.meshTitles.at(-1) === '1 mesh');
+    assert.deepEqual(await page.evaluate(() => window.meshTitles), ['0 meshes', 'Import…', '1 mesh']);
+    const [triangles, holes] = await cells();
+    assert.deepEqual(
+      [triangles.text, holes.text],
+      [
+        ['Triangles', '1.200'],
+        ['Holes', '1', 'open'],
+      ],
+    );
+    assert.equal(holes.color, await token('--bad'));
+    assert.notEqual(triangles.color, holes.color);
+  });
+
+  it('reads the closed cube after it: two meshes, 12 triangles, watertight', async () => {
+    await tool('Import Mesh').click();
+    await page.waitForFunction(() => document.querySelector('section.mesh-card .pp-aside')?.textContent === '2 meshes');
+    await page.waitForFunction(() => document.querySelector('section.mesh-card .stat-value')?.textContent === '12');
+    const [triangles, holes] = await cells();
+    assert.deepEqual(
+      [triangles.text, holes.text],
+      [
+        ['Triangles', '12'],
+        ['Holes', '0', 'watertight'],
+      ],
+    );
+    assert.equal(holes.color, await token('--ok'));
+  });
+
+  it('shows each operation row with its unit, and marks a value under a minimum without taking it', async () => {
+    const rows = await card()
+      .locator('.field')
+      .evaluateAll((els) =>
+        els.map((e) => [
+          e.querySelector('.field-label').innerText,
+          e.querySelector('input')?.value ?? null,
+          e.querySelector('.unit')?.innerText ?? null,
+        ]),
+      );
+    assert.deepEqual(rows, [
+      ['Reduce to', '50', '%'],
+      ['Smooth passes', '5', '×'],
+      ['Scale factor', '1', '×'],
+      ['Plane (cut / section)', null, null],
+      ['Plane offset', '0', 'mm'],
+      ['Section tolerance', '0.2', 'mm'],
+    ]);
+    const tolerance = card().getByLabel('Section tolerance', { exact: true });
+    // Escape shows the value kept: the refused text left it as it was, the accepted one took
+    await tolerance.fill('0.0004');
+    assert.equal(await tolerance.getAttribute('aria-invalid'), 'true');
+    await tolerance.press('Escape');
+    assert.equal(await tolerance.inputValue(), '0.2');
+    await tolerance.fill('0.5');
+    assert.equal(await tolerance.getAttribute('aria-invalid'), 'false');
+    await tolerance.press('Escape');
+    assert.equal(await tolerance.inputValue(), '0.5');
+    const chips = await card().locator('.mesh-chips button').allInnerTexts();
+    assert.deepEqual(chips, ['Repair', 'Fill holes', 'Section → sketch']);
+  });
+
+  it('marks the plane’s axis and its flip, which a second click turns off', async () => {
+    const plane = card().getByRole('group', { name: 'Plane (cut / section)' });
+    const marked = () => plane.locator('button.on').evaluateAll((bs) => bs.map((b) => b.innerText || b.title));
+    assert.deepEqual(await marked(), ['Y']);
+    await plane.getByRole('button', { name: 'X', exact: true }).click();
+    await plane.getByTitle('Flip side kept by Plane Cut').click();
+    assert.deepEqual(await marked(), ['X', 'Flip side kept by Plane Cut']);
+    await page.screenshot({ path: `${SHOTS}/mesh-panel.png` });
+    await card().screenshot({ path: `${SHOTS}/mesh-panel-card.png` });
+    await plane.getByTitle('Flip side kept by Plane Cut').click();
+    assert.deepEqual(await marked(), ['X']);
+  });
+});

@@ -26,12 +26,12 @@
 #include <gp_Trsf.hxx>
 
 #include "best_time.h"
+#include "bridge/exchange.h"
 #include "exchange.h"
 #include "kernel.h"
 #include "kernel_docs.h"
 #include "lib/export_file.h"
 #include "lib/parse.h"
-#include "occt/exchange.h"
 #include "rebuild/replay.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // the commit, with the texts the export commands answer.
 #include "lib/export_file.h"
 
+#include "bridge/error.h"
 #include "lib/replace_file.h"
-#include "occt/error.h"
 
 namespace lib {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "occt/exchange.h"
+#include "bridge/exchange.h"
 
 namespace lib {
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
+#include "bridge/exchange.h"
 #include "lib/export_file.h"
 #include "lib/jobs.h"
 #include "lib/parse.h"
-#include "occt/exchange.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 

@@ -16,10 +16,10 @@
 
 #include "../exchange/exchange_files.h"
 #include "../exchange/readback.h"
+#include "assembly/placement_check.h"
+#include "assembly/request.h"
 #include "kernel_docs.h"
-#include "lib/assembly_request.h"
 #include "lib/jobs.h"
-#include "lib/placement_check.h"
 
 namespace {
 

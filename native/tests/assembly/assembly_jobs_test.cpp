@@ -17,10 +17,10 @@
 
 #include "../lib/test_shell.h"
 #include "../updater/test_server.h"
+#include "assembly/job.h"
+#include "assembly/limits.h"
+#include "commands/commands.h"
 #include "kernel_docs.h"
-#include "lib/assembly_job.h"
-#include "lib/assembly_limits.h"
-#include "lib/commands.h"
 #include "lib/rebuild_reply.h"
 #include "model/json_writer.h"
 #include "rebuild/stop.h"

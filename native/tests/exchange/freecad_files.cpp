@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "bridge/exchange.h"
 #include "kernel_docs.h"
 #include "lib/jobs.h"
 #include "lib/parse.h"
-#include "occt/exchange.h"
 #include "rebuild/replay.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <sstream>
 #include <thread>
 
-#include "lib/commands.h"
+#include "commands/commands.h"
 #include "lib/file_commands.h"
 #include "lib/replace_file.h"
 #include "model/json_writer.h"

@@ -1,4 +1,4 @@
-// The assembly request job (see assembly_job.h): its stop, the kernel's stop test and the lanes.
+// The assembly request job (see job.h): its stop, the kernel's stop test and the lanes.
 #include "assembly/job.h"
 
 #include <functional>
@@ -7,28 +7,27 @@
 #include "bridge/stop.h"
 #include "lib/rebuild_reply.h"
 
-namespace lib {
+namespace assembly {
 
-RebuildLanes& assembly_lanes() {
-    static RebuildLanes lanes(kAssemblyReplacedText);
+lib::RebuildLanes& lanes() {
+    static lib::RebuildLanes lanes(kReplacedText);
     return lanes;
 }
 
-std::string assembly_work(std::string_view kind) {
-    if (kind == "interference") return "the interference check";
-    if (kind == "project") return "the projection of the assembly";
-    if (kind == "export") return "the assembly export";
-    return "the assembly request";
+std::string_view work(std::string_view kind) {
+    const RequestKind* known = request_kind(kind);
+    return known ? known->work : "the assembly request";
 }
 
-Answer assembly_request_job(std::string kind, std::string body, const rebuild::Cancel* cancel) {
+lib::Answer job(std::string kind, std::string body, const rebuild::Cancel* cancel) {
+    using lib::Answer;
     if (cancel && cancel->cancelled()) return Answer::error(cancel->why());
-    const rebuild::Stop stop(cancel, rebuild_limit(), assembly_work(kind));
+    const rebuild::Stop stop(cancel, lib::rebuild_limit(), std::string(work(kind)));
     const std::function<bool()> test = [&stop] { return stop.requested(); };
     const occt::StopScope scope(test);
-    auto answer = assembly::request(kind, body, &stop);
+    auto answer = request(kind, body, &stop);
     if (!answer) return Answer::error(std::move(answer.error()));
     return Answer::json(std::move(*answer));
 }
 
-}  // namespace lib
+}  // namespace assembly

@@ -13,19 +13,19 @@
 #include "lib/rebuild_lanes.h"
 #include "rebuild/stop.h"
 
-namespace lib {
+namespace assembly {
 
 // The reason a replaced assembly request answers.
-inline constexpr const char* kAssemblyReplacedText = "the assembly request was cancelled: a newer request replaced it";
+inline constexpr const char* kReplacedText = "the assembly request was cancelled: a newer request replaced it";
 
 // The lanes of this process's assembly requests.
-RebuildLanes& assembly_lanes();
+lib::RebuildLanes& lanes();
 
-// What the limit's message calls a request of that kind: "the interference check took longer
-// than 120 s".
-std::string assembly_work(std::string_view kind);
+// What the limit's message calls a request of that kind (its row's work): "the interference check
+// took longer than 120 s"; "the assembly request" for a name that is no kind.
+std::string_view work(std::string_view kind);
 
 // The answer of one request; `cancel` (may be null) stops it early with its reason.
-Answer assembly_request_job(std::string kind, std::string body, const rebuild::Cancel* cancel = nullptr);
+lib::Answer job(std::string kind, std::string body, const rebuild::Cancel* cancel = nullptr);
 
-}  // namespace lib
+}  // namespace assembly

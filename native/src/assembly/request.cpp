@@ -16,6 +16,7 @@
 #include "assembly/limits.h"
 #include "assembly/placement_check.h"
 #include "lib/export_file.h"
+#include "lib/export_formats.h"
 #include "lib/parse.h"
 #include "model/fields.h"
 #include "model/json_reader.h"
@@ -279,32 +280,56 @@ std::expected<void, std::string> export_step(const Req& req, std::vector<rebuild
         instances.push_back({part, inst.name, inst.m.v});
     }
     const std::optional<std::string> name = req.name.empty() ? std::nullopt : std::optional(req.name);
-    return lib::write_export(req.path, "could not write the STEP file", [&](const std::string& temp) {
+    return lib::write_export(req.path, lib::step_format().failed, [&](const std::string& temp) {
         return occt::export_assembly(parts, instances, name, temp);
     });
 }
 
-std::expected<std::string, std::string> request(std::string_view kind, std::string_view body,
-                                                const rebuild::Stop* stop) {
-    auto req = read_request(body);
-    if (!req) return std::unexpected(req.error());
-    if (kind != "project" && kind != "export" && kind != "interference")
-        return std::unexpected("unknown assembly request " + std::string(kind));
-    auto built = models(*req, stop);
-    if (!built) return std::unexpected(built.error());
-    if (kind == "project") return project(*req, *built, stop);
-    if (kind == "export") {
-        auto done = export_step(*req, *built);
-        if (!done) return std::unexpected(stopping(stop) ? stop->reason() : done.error());
-        return std::string("{}");
-    }
-    auto hits = interference(*req, *built, stop);
+namespace {
+
+Outcome answer_project(const Req& req, std::vector<rebuild::Model>& models, const rebuild::Stop* stop) {
+    return project(req, models, stop);
+}
+
+Outcome answer_export(const Req& req, std::vector<rebuild::Model>& models, const rebuild::Stop* stop) {
+    auto done = export_step(req, models);
+    if (!done) return std::unexpected(stopping(stop) ? stop->reason() : done.error());
+    return std::string("{}");
+}
+
+Outcome answer_interference(const Req& req, std::vector<rebuild::Model>& models, const rebuild::Stop* stop) {
+    auto hits = interference(req, models, stop);
     if (!hits) return std::unexpected(hits.error());
     try {
         return write_hits(*hits);
     } catch (const std::exception& e) {
         return std::unexpected(std::string(e.what()));
     }
+}
+
+constexpr RequestKind kKinds[] = {
+    {"project", "the projection of the assembly", answer_project},
+    {"export", "the assembly export", answer_export},
+    {"interference", "the interference check", answer_interference},
+};
+
+}  // namespace
+
+const RequestKind* request_kind(std::string_view name) {
+    for (const RequestKind& kind : kKinds)
+        if (kind.name == name) return &kind;
+    return nullptr;
+}
+
+std::expected<std::string, std::string> request(std::string_view kind_name, std::string_view body,
+                                                const rebuild::Stop* stop) {
+    auto req = read_request(body);
+    if (!req) return std::unexpected(req.error());
+    const RequestKind* kind = request_kind(kind_name);
+    if (!kind) return std::unexpected("unknown assembly request " + std::string(kind_name));
+    auto built = models(*req, stop);
+    if (!built) return std::unexpected(built.error());
+    return kind->answer(*req, *built, stop);
 }
 
 std::uint64_t booleans_run() { return booleans.load(std::memory_order_relaxed); }

@@ -72,12 +72,27 @@ std::expected<std::vector<Hit>, std::string> interference(const Req& req, const 
 // export is (lib/export_file.h); consumes the models' bodies.
 std::expected<void, std::string> export_step(const Req& req, std::vector<rebuild::Model>& models);
 
+// The answer text of a request, or its error text.
+using Outcome = std::expected<std::string, std::string>;
+
+// A kind of request: its name as the workbench sends it, what the time limit's message calls it
+// ("the interference check took longer than 120 s") and how it answers from the request and its
+// parts' models. Every request kind is one row of this table (request.cpp).
+struct RequestKind {
+    std::string_view name;
+    std::string_view work;
+    Outcome (*answer)(const Req& req, std::vector<rebuild::Model>& models, const rebuild::Stop* stop);
+};
+
+// The kind of that name, or none.
+const RequestKind* request_kind(std::string_view name);
+
 // The answer text of a request of that kind, or its error text. Once `stop` (may be null) asks
 // for it, the parts' rebuilds, the placing, the Booleans and the projection end and the answer is
 // the stop's reason; the kernel's own long operations ask it too while an occt::StopScope holding
-// it lives on the calling thread (lib::assembly_request_job sets both up). A projection of more
-// faces than assembly::kMostProjectedFaces is refused before it starts.
-std::expected<std::string, std::string> request(std::string_view kind, std::string_view body,
+// it lives on the calling thread (assembly::job sets both up). A projection of more faces than
+// assembly::kMostProjectedFaces is refused before it starts.
+std::expected<std::string, std::string> request(std::string_view kind_name, std::string_view body,
                                                 const rebuild::Stop* stop = nullptr);
 
 // How many Boolean operations the interference checks ran since the process started (for the

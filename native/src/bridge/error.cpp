@@ -66,6 +66,8 @@ std::string last_error() {
     return valid_utf8(text);
 }
 
+int last_os_error() { return px_last_os_error(); }
+
 std::expected<std::string, std::string> cpath(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return std::unexpected(std::string("invalid path"));
     return std::string(path);

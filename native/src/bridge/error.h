@@ -12,6 +12,10 @@ namespace occt {
 // when the kernel left none. Read it right after the failing call, on the same thread.
 std::string last_error();
 
+// The system's error number behind the calling thread's last kernel failure (a file the kernel
+// could not write: ENOSPC, EIO), 0 when the failure was not the system's. Read it as last_error.
+int last_os_error();
+
 // The path as a NUL-terminated string (use c_str()); "invalid path" when it holds a NUL character.
 std::expected<std::string, std::string> cpath(std::string_view path);
 

@@ -1,4 +1,5 @@
-// The command table: names, arguments in reading order, where each command runs, and its work.
+// The command table: names, arguments by key, where each command runs, and its work, which takes
+// its arguments by the keys of its row.
 #include "commands/commands.h"
 
 #include <functional>
@@ -65,12 +66,6 @@ std::string loggable(std::string_view text) {
 
 Answer from_file(const FileResult& r) { return r ? Answer::null() : Answer::error(r.error()); }
 
-template <class T>
-std::optional<T> take(Args& a, std::size_t i) {
-    if (!a.has(i)) return std::nullopt;
-    return std::move(std::get<T>(a.values[i]));
-}
-
 const std::vector<Command>& table() {
     static const std::vector<Command> commands = {
         // A rebuild on a lane replaces the one running or waiting there (see rebuild_lanes.h). path: the
@@ -79,9 +74,9 @@ const std::vector<Command>& table() {
          Where::Job, {}, {},
          [](Args& a, Shell&, const std::shared_ptr<rebuild::Cancel>& cancel)
              -> std::expected<std::function<Answer()>, std::string> {
-             auto lane = take<std::string>(a, 1);
+             auto lane = a.take<std::string>("lane");
              if (lane) rebuild_lanes().enter(*lane, cancel);
-             return [doc = std::move(a.text(0)), lane = std::move(lane), path = take<std::string>(a, 2).value_or(""),
+             return [doc = std::move(a.text("doc")), lane = std::move(lane), path = a.take<std::string>("path").value_or(""),
                      cancel]() mutable {
                  struct Leave {
                      const std::optional<std::string>& lane;
@@ -95,7 +90,7 @@ const std::vector<Command>& table() {
          }},
         {"project_views", {{"doc", ArgType::Text}, {"views", ArgType::Json}}, Where::Job, {},
          [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
-             return [doc = std::move(a.text(0)), views = std::move(a.json(1))]() mutable {
+             return [doc = std::move(a.text("doc")), views = std::move(a.json("views"))]() mutable {
                  return project_views_job(std::move(doc), std::move(views));
              };
          }},
@@ -108,9 +103,9 @@ const std::vector<Command>& table() {
           {"name", ArgType::Text, true}},
          Where::Job, {},
          [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
-             return [doc = std::move(a.text(0)), path = std::move(a.text(1)), format = std::move(a.text(2)),
-                     names = take<std::vector<std::string>>(a, 3), colors = take<std::vector<Color>>(a, 4),
-                     name = take<std::string>(a, 5)]() mutable {
+             return [doc = std::move(a.text("doc")), path = std::move(a.text("path")), format = std::move(a.text("format")),
+                     names = a.take<std::vector<std::string>>("names"), colors = a.take<std::vector<Color>>("colors"),
+                     name = a.take<std::string>("name")]() mutable {
                  return export_model_job(std::move(doc), std::move(path), std::move(format), std::move(names),
                                          std::move(colors), std::move(name));
              };
@@ -119,7 +114,7 @@ const std::vector<Command>& table() {
          [](Args& a, Shell& shell) -> std::expected<std::function<Answer()>, std::string> {
              auto cache = shell.cache_dir();
              if (!cache) return std::unexpected(std::string("unknown path: the application cache folder"));
-             return [path = std::move(a.text(0)), folder = *cache + "/inventor"]() mutable {
+             return [path = std::move(a.text("path")), folder = *cache + "/inventor"]() mutable {
                  return convert_inventor_job(std::move(path), std::move(folder));
              };
          }},
@@ -131,18 +126,18 @@ const std::vector<Command>& table() {
          {},
          [](Args& a, Shell&, const std::shared_ptr<rebuild::Cancel>& cancel)
              -> std::expected<std::function<Answer()>, std::string> {
-             auto lane = take<std::string>(a, 2);
-             if (lane) assembly_lanes().enter(*lane, cancel);
-             return [kind = std::move(a.text(0)), body = std::move(a.text(1)), lane = std::move(lane),
+             auto lane = a.take<std::string>("lane");
+             if (lane) assembly::lanes().enter(*lane, cancel);
+             return [kind = std::move(a.text("kind")), body = std::move(a.text("body")), lane = std::move(lane),
                      cancel]() mutable {
                  struct Leave {
                      const std::optional<std::string>& lane;
                      const rebuild::Cancel* cancel;
                      ~Leave() {
-                         if (lane) assembly_lanes().leave(*lane, cancel);
+                         if (lane) assembly::lanes().leave(*lane, cancel);
                      }
                  } leave{lane, cancel.get()};
-                 return assembly_request_job(std::move(kind), std::move(body), cancel.get());
+                 return assembly::job(std::move(kind), std::move(body), cancel.get());
              };
          },
          JobKind::Assembly},
@@ -167,18 +162,18 @@ const std::vector<Command>& table() {
          },
          {}},
         {"save_text", {{"path", ArgType::Text}, {"text", ArgType::Text}}, Where::Main,
-         [](Args& a, Shell&) { return from_file(save_text(a.text(0), a.text(1))); }, {}},
+         [](Args& a, Shell&) { return from_file(save_text(a.text("path"), a.text("text"))); }, {}},
         // Reading may be slow (a network folder, a large file): it runs off the main loop.
         {"load_text", {{"path", ArgType::Text}}, Where::Job, {},
          [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
-             return [path = std::move(a.text(0))] {
+             return [path = std::move(a.text("path"))] {
                  auto r = load_text(path);
                  return r ? Answer::json(model::json::write_string(*r)) : Answer::error(r.error());
              };
          }},
         {"load_bytes", {{"path", ArgType::Text}}, Where::Job, {},
          [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
-             return [path = std::move(a.text(0))] {
+             return [path = std::move(a.text("path"))] {
                  auto r = load_bytes(path);
                  return r ? Answer::bytes(std::move(*r)) : Answer::error(r.error());
              };
@@ -188,7 +183,7 @@ const std::vector<Command>& table() {
         // the main loop.
         {"list_folder", {{"path", ArgType::Text, true}}, Where::Job, {},
          [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
-             return [path = take<std::string>(a, 0)] {
+             return [path = a.take<std::string>("path")] {
                  const std::string home = home_folder();
                  auto listing = list_folder(path.value_or(home));
                  return listing ? Answer::json(listing_json(*listing, home)) : Answer::error(listing.error());
@@ -197,7 +192,7 @@ const std::vector<Command>& table() {
         {"native_dialogs", {}, Where::Main,
          [](Args&, Shell& shell) { return Answer::json(shell.native_dialogs() ? "true" : "false"); }, {}},
         {"save_base64", {{"path", ArgType::Text}, {"data", ArgType::Text}}, Where::Main,
-         [](Args& a, Shell&) { return from_file(save_base64(a.text(0), a.text(1))); }, {}},
+         [](Args& a, Shell&) { return from_file(save_base64(a.text("path"), a.text("data"))); }, {}},
         {"app_ready", {}, Where::Main,
          [](Args&, Shell& shell) {
              log_startup("app ready");
@@ -208,9 +203,10 @@ const std::vector<Command>& table() {
          {}},
         {"splash_status", {{"text", ArgType::Text}, {"pct", ArgType::Number}}, Where::Main,
          [](Args& a, Shell& shell) {
-             log_startup(loggable(a.text(0)));
-             shell.eval_in_window("splash", "window.setStatus && window.setStatus(" + model::json::write_string(a.text(0)) +
-                                                ", " + model::json::write_number(a.number(1)) + ")");
+             log_startup(loggable(a.text("text")));
+             shell.eval_in_window("splash", "window.setStatus && window.setStatus(" +
+                                                model::json::write_string(a.text("text")) + ", " +
+                                                model::json::write_number(a.number("pct")) + ")");
              return Answer::null();
          },
          {}},

@@ -58,6 +58,7 @@ describe('exporting a part through the browser front end', () => {
   });
 
   it('passes the service refusal on unchanged', async () => {
+    const target = join(folder, 'no-such-folder', 'plate.step');
     const message = await page.evaluate(
       async ({ features, path }) => {
         try {
@@ -67,9 +68,9 @@ describe('exporting a part through the browser front end', () => {
           return e.message;
         }
       },
-      { features: plate, path: join(folder, 'no-such-folder', 'plate.step') },
+      { features: plate, path: target },
     );
-    assert.equal(message, 'could not write the STEP file');
+    assert.equal(message, `could not write the STEP file: ${target}: No such file or directory (os error 2)`);
   });
 
   it('File > Export STEP… writes the open part, and File > Import STEP… brings it back as a body', async () => {

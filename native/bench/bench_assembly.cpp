@@ -25,11 +25,11 @@
 #include <GProp_GProps.hxx>
 #include <gp_Trsf.hxx>
 
+#include "assembly/request.h"
+#include "bridge/shape.h"
 #include "kernel.h"
 #include "kernel_docs.h"
-#include "lib/assembly_request.h"
 #include "lib/project_views.h"
-#include "occt/shape.h"
 #include "rebuild/scene.h"
 
 namespace {

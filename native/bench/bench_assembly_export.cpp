@@ -26,12 +26,13 @@
 #include <gp_Trsf.hxx>
 
 #include "best_time.h"
+#include "bridge/exchange.h"
 #include "exchange.h"
 #include "kernel.h"
 #include "kernel_docs.h"
 #include "lib/export_file.h"
+#include "lib/export_formats.h"
 #include "lib/parse.h"
-#include "occt/exchange.h"
 #include "rebuild/replay.h"
 
 namespace {
@@ -74,7 +75,7 @@ const Assembly& assembly() {
 
 void through_replacement() {
     const Assembly& a = assembly();
-    auto done = lib::write_export(a.file, "could not write the STEP file", [&](const std::string& temp) {
+    auto done = lib::write_export(a.file, lib::step_format().failed, [&](const std::string& temp) {
         return occt::export_assembly(a.parts, a.instances, std::string("Kit"), temp);
     });
     if (!done) std::fprintf(stderr, "export failed: %s\n", done.error().c_str());

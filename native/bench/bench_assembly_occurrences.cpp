@@ -21,9 +21,9 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Trsf.hxx>
 
+#include "assembly/request.h"
 #include "kernel.h"
 #include "kernel_docs.h"
-#include "lib/assembly_request.h"
 #include "lib/project_views.h"
 #include "model/json_writer.h"
 #include "rebuild/scene.h"

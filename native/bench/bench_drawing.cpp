@@ -24,11 +24,11 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
+#include "bridge/exchange.h"
 #include "kernel.h"
 #include "kernel_docs.h"
 #include "lib/parse.h"
 #include "lib/project_views.h"
-#include "occt/exchange.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 

@@ -32,12 +32,12 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include "bridge/exchange.h"
 #include "kernel.h"
 #include "kernel_docs.h"
 #include "lib/export_model.h"
 #include "lib/jobs.h"
 #include "lib/parse.h"
-#include "occt/exchange.h"
 #include "rebuild/import_cache.h"
 #include "rebuild/replay.h"
 

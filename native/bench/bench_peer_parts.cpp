@@ -37,6 +37,7 @@
 #include <TopoDS.hxx>
 
 #include "../tests/rebuild/blob_reader.h"
+#include "bridge/mesh.h"
 #include "edited_parts.h"
 #include "kernel.h"
 #include "kernel_docs.h"
@@ -46,7 +47,6 @@
 #include "mesh.h"
 #include "model/kind.h"
 #include "model/report_writer.h"
-#include "occt/mesh.h"
 #include "pick_timing.h"
 #include "plovex_occt.h"
 #include "rebuild/replay.h"

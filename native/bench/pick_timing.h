@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "occt/shape.h"
+#include "bridge/shape.h"
 
 namespace picks {
 

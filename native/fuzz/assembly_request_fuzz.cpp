@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "assembly/request.h"
 #include "kernel_docs.h"
-#include "lib/assembly_request.h"
 
 namespace {
 

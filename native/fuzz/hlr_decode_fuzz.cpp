@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "occt/hlr.h"
+#include "bridge/hlr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto lines = occt::decode_hlr({data, size});

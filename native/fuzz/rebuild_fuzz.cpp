@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "bridge/stop.h"
 #include "edited_parts.h"
 #include "kernel_docs.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
-#include "occt/stop.h"
 #include "rebuild/replay.h"
 #include "rebuild/stop.h"
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "occt/exchange.h"
+#include "bridge/exchange.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <APIHeaderSection_MakeHeader.hxx>
 #include <BRep_Builder.hxx>
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
@@ -26,7 +27,10 @@
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepRepr_NextAssemblyUsageOccurrence.hxx>
 #include <TCollection_ExtendedString.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -140,32 +144,55 @@ MemoryFile::~MemoryFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool MemoryFile::save_as(const char* path) const {
+int MemoryFile::save_as(const char* path) const {
     struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    if (fd_ < 0) return EIO;
+    if (::fstat(fd_, &st) != 0) return errno;
     const int out = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (out < 0) return false;
+    if (out < 0) return errno;
     std::vector<char> buffer(std::size_t(1) << 20);
-    bool ok = true;
-    for (off_t at = 0; ok && at < st.st_size;) {
+    int err = 0;
+    for (off_t at = 0; err == 0 && at < st.st_size;) {
         const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = false;
+            err = n < 0 ? errno : EIO;
             break;
         }
-        for (ssize_t done = 0; ok && done < n;) {
+        for (ssize_t done = 0; err == 0 && done < n;) {
             const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) ok = false;
+            if (w <= 0) err = w < 0 ? errno : ENOSPC;
             else done += w;
         }
         at += n;
     }
     // a full disk may show only when the file is closed
-    if (::close(out) != 0) ok = false;
-    return ok;
+    if (::close(out) != 0 && err == 0) err = errno;
+    return err;
 }
+
+namespace {
+
+// The header's time stamp of every STEP file: the file system keeps when a file was written, and
+// the same input gives the same bytes.
+constexpr const char* kStepTimeStamp = "2000-01-01T00:00:00";
+
+// The writer numbers the occurrences of components (their "next assembly usage" ids) with one
+// counter for the whole process and stamps the header with the clock: the ids are numbered
+// afresh per file, in the file's own order, and the stamp is fixed.
+void same_bytes_for_same_input(const Handle(StepData_StepModel) & model) {
+    if (model.IsNull()) return;
+    Standard_Integer next = 0;
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        const auto occurrence = Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(model->Value(i));
+        if (!occurrence.IsNull()) occurrence->SetId(new TCollection_HAsciiString(++next));
+    }
+    APIHeaderSection_MakeHeader header(model);
+    if (header.IsDone()) header.SetTimeStamp(new TCollection_HAsciiString(kStepTimeStamp));
+}
+
+}  // namespace
 
 bool write_step(const XcafDoc& doc, const std::string& product, const char* path) {
     // 7.6 has no parameter object for the STEP writer: it reads these process-wide statics, the
@@ -179,6 +206,7 @@ bool write_step(const XcafDoc& doc, const std::string& product, const char* path
     writer.SetColorMode(Standard_True);
     writer.SetNameMode(Standard_True);
     if (!writer.Transfer(doc.doc(), STEPControl_AsIs, nullptr)) return false;
+    same_bytes_for_same_input(writer.ChangeWriter().Model());
     return writer.Write(path) == IFSelect_RetDone;
 }
 

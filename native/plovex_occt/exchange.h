@@ -76,8 +76,9 @@ public:
     // The name the writers open it by ("/proc/self/fd/N").
     const std::string& name() const { return name_; }
     // Its bytes as the whole file at `path` (made or cut to them). The path is opened without
-    // waiting, so a named pipe nobody reads fails instead of blocking. False on any failure.
-    bool save_as(const char* path) const;
+    // waiting, so a named pipe nobody reads fails instead of blocking. 0, or the system's error
+    // number of the failure (EIO when the memory file itself is missing).
+    int save_as(const char* path) const;
 
 private:
     int fd_ = -1;

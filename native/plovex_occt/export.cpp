@@ -1,7 +1,8 @@
 // px_export_cad (a part's bodies to STEP or IGES with names and colours) and px_export_stl (one
-// shape to binary STL). Both write the path as given (STEP and IGES into memory under the exchange
-// lock, then to the path after it); the service hands them the temporary file of a replacement
-// that keeps the earlier file whole until the new one is.
+// shape to binary STL). Both write the path as given, into memory first (STEP and IGES under the
+// exchange lock) and to the path after it, so a write the system refuses is seen and its reason
+// kept (px_last_os_error); the service hands them the temporary file of a replacement that keeps
+// the earlier file whole until the new one is.
 //
 // Readers name a body only where it is a product or a solid: a body of several solids (a pattern)
 // as a sub-shape of the part's compound arrives without its name. A part with such a body is
@@ -82,8 +83,12 @@ int px_export_cad(int n, const int* ids, const char* names, const double* colour
             XcafDoc::set_name(root, part);
             written = iges ? write_iges(doc, memory.name().c_str()) : write_step(doc, part, memory.name().c_str());
         }
-        if (!written || !memory.save_as(path)) {
+        if (!written) {
             fail(failed);
+            return 0;
+        }
+        if (const int err = memory.save_as(path)) {
+            fail_os(failed, err);
             return 0;
         }
         return 1;
@@ -98,10 +103,17 @@ int px_export_stl(int id, const char* path, double deflection) {
         // The registered shape's faces may be shared with other bodies and the import cache: the
         // triangles go into a copy of its own.
         const TopoDS_Shape meshed = mesh_copy(shape, deflection, 0.3, true);
+        // Written into memory first, as STEP and IGES are: the writer does not look whether its
+        // bytes reached the disk, and a full disk would leave a file cut short.
         StlAPI_Writer writer;
         writer.ASCIIMode() = Standard_False;
-        if (!writer.Write(meshed, path)) {
+        const MemoryFile memory;
+        if (!memory.ok() || !writer.Write(meshed, memory.name().c_str())) {
             fail(kStlWriteFailed);
+            return 0;
+        }
+        if (const int err = memory.save_as(path)) {
+            fail_os(kStlWriteFailed, err);
             return 0;
         }
         return 1;

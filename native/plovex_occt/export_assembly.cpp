@@ -87,8 +87,12 @@ int px_export_assembly(int part_count, const int* body_counts, const int* body_i
             shape_tool->UpdateAssemblies();
             ok = write_step(doc, assembly, memory.name().c_str());
         }
-        if (!ok || !memory.save_as(path)) {
+        if (!ok) {
             fail(kStepWriteFailed);
+            return 0;
+        }
+        if (const int err = memory.save_as(path)) {
+            fail_os(kStepWriteFailed, err);
             return 0;
         }
         return 1;

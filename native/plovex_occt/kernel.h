@@ -28,8 +28,13 @@ namespace kernel {
 
 // Writes the calling thread's error text for the running call.
 void fail(std::string_view message) noexcept;
+// The same for a failure whose cause is the system's (a file that could not be written): `err` is
+// its error number, which px_last_os_error answers.
+void fail_os(std::string_view message, int err) noexcept;
 // The calling thread's error text.
 const std::string& error_text();
+// The system's error number behind the calling thread's last failure; 0 when it was not the system's.
+int os_error();
 
 // The text of a signal the library raised inside a call (its own text names the signal and an
 // address).

@@ -25,6 +25,7 @@ namespace {
 
 struct ThreadState {
     std::string text;
+    int os_error = 0;      // the system's error number behind the text, 0 for none
     int depth = 0;         // px_ calls in progress on this thread (nested calls count)
     bool written = false;  // the outermost call wrote a message
 };
@@ -43,10 +44,18 @@ void fail(std::string_view message) noexcept {
     } catch (...) {
         s.text.clear();  // no memory for the message: at least no stale one
     }
+    s.os_error = 0;
     s.written = true;
 }
 
+void fail_os(std::string_view message, int err) noexcept {
+    fail(message);
+    state().os_error = err;
+}
+
 const std::string& error_text() { return state().text; }
+
+int os_error() { return state().os_error; }
 
 namespace detail {
 
@@ -60,7 +69,10 @@ CallScope::~CallScope() { --state().depth; }
 
 void CallScope::failed() {
     ThreadState& s = state();
-    if (outermost_ && !s.written) s.text.clear();
+    if (outermost_ && !s.written) {
+        s.text.clear();
+        s.os_error = 0;
+    }
 }
 
 void record(const Standard_Failure& failure) {
@@ -171,6 +183,8 @@ struct Startup {
 extern "C" {
 
 const char* px_last_error(void) { return kernel::error_text().c_str(); }
+
+int px_last_os_error(void) { return kernel::os_error(); }
 
 void px_free(int id) {
     kernel::guarded(0, [&] {

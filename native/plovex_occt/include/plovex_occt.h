@@ -25,6 +25,10 @@ extern "C" {
 /* The calling thread's error text; never null, "" until something failed on this thread. Valid
  * until the next failing px_ call on the same thread. */
 const char* px_last_error(void);
+/* The system's error number (errno) behind the calling thread's last failure, when the system
+ * refused the kernel a file (no space left, an I/O error); 0 when that failure was not the
+ * system's. Read it as px_last_error, right after the failing call. */
+int px_last_os_error(void);
 /* Releases an id; ids that are not held (0, freed, never issued) are ignored silently. */
 void px_free(int id);
 /* A new id for the same shape (shared topology); 0 and "invalid shape handle" for an id not held. */

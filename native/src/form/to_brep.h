@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "bridge/shape.h"
 #include "form/grids.h"
-#include "occt/shape.h"
 
 namespace form {
 

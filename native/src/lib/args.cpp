@@ -59,6 +59,12 @@ std::string arg_error(std::string_view command, std::string_view key, std::strin
 
 }  // namespace
 
+const ArgValue& Args::value(std::string_view key) const {
+    for (std::size_t i = 0; i < specs.size() && i < values.size(); ++i)
+        if (specs[i].key == key) return values[i];
+    throw std::logic_error("the command table has no argument `" + std::string(key) + "`");
+}
+
 std::expected<Args, std::string> read_args(std::string_view command, std::span<const ArgSpec> specs,
                                            std::string_view body) {
     // Collect the text of each value once; a key given twice keeps its last value.
@@ -74,6 +80,7 @@ std::expected<Args, std::string> read_args(std::string_view command, std::span<c
     }
 
     Args args;
+    args.specs = specs;
     args.values.reserve(specs.size());
     for (const ArgSpec& spec : specs) {
         auto it = raw.find(spec.key);

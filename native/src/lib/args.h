@@ -1,12 +1,15 @@
-// Command arguments: read from the call's JSON object by key, in the order of the command table.
+// Command arguments: read from the call's JSON object by key, as the command table's rows name
+// them, and handed to the command by the same keys.
 #pragma once
 
 #include <array>
 #include <expected>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -33,16 +36,36 @@ struct JsonText {
 using ArgValue =
     std::variant<std::monostate, std::string, double, JsonText, std::vector<std::string>, std::vector<Color>>;
 
-// The read arguments, one entry per argument of the command's table, absent ones empty.
+// The read arguments by the keys of the command's table, absent ones empty. A key the table does
+// not name, or a type other than its row's, is a fault of the command table: it throws
+// std::logic_error, which the dispatcher answers as the command's breakdown.
 struct Args {
-    std::vector<ArgValue> values;
+    std::span<const ArgSpec> specs;  // the command's table
+    std::vector<ArgValue> values;    // one per row of `specs`
 
-    bool has(std::size_t i) const { return !std::holds_alternative<std::monostate>(values[i]); }
-    std::string& text(std::size_t i) { return std::get<std::string>(values[i]); }
-    double number(std::size_t i) const { return std::get<double>(values[i]); }
-    std::string& json(std::size_t i) { return std::get<JsonText>(values[i]).text; }
-    std::vector<std::string>& texts(std::size_t i) { return std::get<std::vector<std::string>>(values[i]); }
-    std::vector<Color>& colors(std::size_t i) { return std::get<std::vector<Color>>(values[i]); }
+    bool has(std::string_view key) const { return !std::holds_alternative<std::monostate>(value(key)); }
+    std::string& text(std::string_view key) { return get<std::string>(key); }
+    double number(std::string_view key) { return get<double>(key); }
+    std::string& json(std::string_view key) { return get<JsonText>(key).text; }
+    std::vector<std::string>& texts(std::string_view key) { return get<std::vector<std::string>>(key); }
+    std::vector<Color>& colors(std::string_view key) { return get<std::vector<Color>>(key); }
+
+    // An optional argument moved out, or none when it was absent or null.
+    template <class T>
+    std::optional<T> take(std::string_view key) {
+        if (!has(key)) return std::nullopt;
+        return std::move(get<T>(key));
+    }
+
+private:
+    const ArgValue& value(std::string_view key) const;
+    ArgValue& value(std::string_view key) { return const_cast<ArgValue&>(std::as_const(*this).value(key)); }
+    template <class T>
+    T& get(std::string_view key) {
+        ArgValue& v = value(key);
+        if (T* held = std::get_if<T>(&v)) return *held;
+        throw std::logic_error("argument `" + std::string(key) + "` is absent or of another type");
+    }
 };
 
 // Reads the arguments of `command` from the JSON object text `body`. A required argument that is

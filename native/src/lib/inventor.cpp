@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bridge/error.h"
 #include "model/utf8.h"
-#include "occt/error.h"
 
 namespace inventor {
 

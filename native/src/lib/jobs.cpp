@@ -1,5 +1,5 @@
 // The long jobs (the export_model job is in lib/export_model.cpp, the projection of drawing views
-// in lib/project_views.cpp, the assembly request job in lib/assembly_job.cpp).
+// in lib/project_views.cpp; the assembly request job is the assembly service's, assembly/job.cpp).
 #include "lib/jobs.h"
 
 #include <Standard_Failure.hxx>

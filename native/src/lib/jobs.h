@@ -2,13 +2,13 @@
 // value (the job owns them) and answers its result or its error text.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "lib/answer.h"
 #include "lib/args.h"
-#include "lib/assembly_job.h"
 #include "rebuild/stop.h"
 
 namespace lib {

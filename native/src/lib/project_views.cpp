@@ -7,12 +7,12 @@
 #include <optional>
 #include <thread>
 
+#include "bridge/stop.h"
 #include "lib/export_model.h"
 #include "lib/parse.h"
 #include "lib/view_cache.h"
 #include "model/fields.h"
 #include "model/json_writer.h"
-#include "occt/stop.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 

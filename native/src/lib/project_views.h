@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/hlr.h"
 #include "model/values.h"
-#include "occt/hlr.h"
 
 namespace lib {
 

@@ -1,7 +1,7 @@
 // Rebuilds that replace one another. A client names the lane its rebuilds take (one for the part
 // it shows, one for the part without the edited feature, each lane its own per page); a rebuild
 // that comes on a lane cancels the one still running or waiting there, whose answer nobody wants
-// any more. The assembly requests have lanes of their own (lib/assembly_job.h).
+// any more. The assembly requests have lanes of their own (assembly/job.h).
 #pragma once
 
 #include <map>

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <functional>
 
+#include "bridge/mesh.h"
+#include "bridge/stop.h"
 #include "lib/parse.h"
 #include "model/report_writer.h"
-#include "occt/mesh.h"
-#include "occt/stop.h"
 #include "rebuild/replay.h"
 #include "rebuild/scene.h"
 

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,10 +13,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -63,27 +68,41 @@ void keep_owner(int fd, const struct stat& existing) {
     // neither may be set: the file keeps the writer's owner and group
 }
 
-bool temp_name(std::string_view name) {
-    if (!name.starts_with(kTempPrefix) || name.size() != kTempPrefix.size() + 6) return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kTempPrefix.size()), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
+constexpr std::size_t kRandomLength = 6;
+constexpr std::size_t kCheckLength = 16;
+
+// The check of a temporary file's name: 64 bits of FNV-1a over the program's own key, the six
+// random letters and the file's inode number, as 16 lowercase hex digits.
+std::string name_check(std::string_view random, ino_t inode) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](unsigned char byte) {
+        h ^= byte;
+        h *= 1099511628211ull;
+    };
+    for (char c : std::string_view("plovex temporary file")) mix(static_cast<unsigned char>(c));
+    for (char c : random) mix(static_cast<unsigned char>(c));
+    const auto number = static_cast<std::uint64_t>(inode);
+    for (int shift = 0; shift < 64; shift += 8) mix(static_cast<unsigned char>(number >> shift));
+    static const char* hex = "0123456789abcdef";
+    std::string out(kCheckLength, '0');
+    for (std::size_t k = 0; k < kCheckLength; ++k) out[k] = hex[(h >> (60 - 4 * k)) & 15];
+    return out;
 }
 
-// Removes the temporary files that killed writers left in `folder`: ours by name and owner, a
-// minute old, and not locked by a live writer (a copier outliving its writer holds the lock too).
+// Removes the temporary files that killed writers left in `folder`: ours by name, check and owner,
+// a minute old, and not locked by a live writer (a copier outliving its writer holds the lock too).
 void sweep(const std::string& folder) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return;
     const int at = ::dirfd(dir);
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!temp_name(entry->d_name)) continue;
+        if (!std::string_view(entry->d_name).starts_with(kTempPrefix)) continue;
         const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st, named;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            now - st.st_mtime >= kStaleTempSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && own_temp_name(entry->d_name, st.st_ino) &&
+            st.st_uid == ::geteuid() && now - st.st_mtime >= kStaleTempSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == st.st_ino &&
             named.st_dev == st.st_dev)
             ::unlinkat(at, entry->d_name, 0);
@@ -97,12 +116,73 @@ struct Temp {
     int fd = -1;
 };
 
-// A new temporary file in `folder`, locked for as long as it is open here (or in a copier).
+// Six random letters or digits.
+std::string random_letters() {
+    static constexpr std::string_view set = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kRandomLength];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        std::random_device device;
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
+    }
+    std::string out;
+    for (unsigned char b : bytes) out += set[b % set.size()];
+    return out;
+}
+
+// The temporary file made without a name first (O_TMPFILE) and given its checked name once its
+// inode is known, so it never stands in the folder under another name. Nothing when the file
+// system cannot make such a file or give it a name that way (the caller then makes it by name).
+std::optional<std::expected<Temp, int>> make_unnamed_temp(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+        return std::unexpected(errno);
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    struct stat st;
+    if (::fstat(fd, &st) == 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const std::string random = random_letters();
+            Temp temp{folder + std::string(kTempPrefix) + random + "-" + name_check(random, st.st_ino), fd};
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.path.c_str(), AT_SYMLINK_FOLLOW) == 0) return temp;
+            if (errno != EEXIST) break;
+        }
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
+// A new temporary file in `folder`, locked for as long as it is open here (or in a copier), under
+// its checked name. Where the file system makes no unnamed file, the system makes it under the
+// prefix and six random letters and it then takes its checked name (never over an existing file):
+// a writer killed in between leaves a file that no sweep removes.
 std::expected<Temp, int> make_temp(const std::string& folder) {
-    Temp temp{folder + std::string(kTempPrefix) + "XXXXXX"};
-    temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
-    if (temp.fd < 0) return std::unexpected(errno);
-    ::flock(temp.fd, LOCK_EX | LOCK_NB);
+    if (auto unnamed = make_unnamed_temp(folder)) {
+        if (*unnamed) sweep(folder);
+        return std::move(*unnamed);
+    }
+    std::string made = folder + std::string(kTempPrefix) + "XXXXXX";
+    const int fd = ::mkostemp(made.data(), O_CLOEXEC);
+    if (fd < 0) return std::unexpected(errno);
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    struct stat st;
+    int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+    const std::string random = made.substr(made.size() - kRandomLength);
+    Temp temp{made + "-" + (err == 0 ? name_check(random, st.st_ino) : std::string())};
+    if (err == 0 && ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, temp.path.c_str(), RENAME_NOREPLACE) != 0) {
+        err = errno;
+        // a file system without the no-replace rename: the name was checked free just now
+        struct stat taken;
+        if ((err == EINVAL || err == ENOSYS) && ::lstat(temp.path.c_str(), &taken) != 0 && errno == ENOENT)
+            err = ::rename(made.c_str(), temp.path.c_str()) == 0 ? 0 : errno;
+    }
+    if (err != 0) {
+        ::unlink(made.c_str());
+        ::close(fd);
+        return std::unexpected(err);
+    }
+    temp.fd = fd;
     sweep(folder);
     return temp;
 }
@@ -173,6 +253,17 @@ int copy_over(int from, int to, off_t size, std::vector<char>& buffer) {
 }
 
 }  // namespace
+
+bool own_temp_name(std::string_view name, ino_t inode) {
+    if (!name.starts_with(kTempPrefix) || name.size() != kTempPrefix.size() + kRandomLength + 1 + kCheckLength)
+        return false;
+    const std::string_view random = name.substr(kTempPrefix.size(), kRandomLength);
+    const bool letters = std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+    return letters && name[kTempPrefix.size() + kRandomLength] == '-' &&
+           name.substr(kTempPrefix.size() + kRandomLength + 1) == name_check(random, inode);
+}
 
 std::expected<Replacement, WriteFailure> Replacement::begin(const std::string& path) {
     if (auto refused = unusable_path(path)) return std::unexpected(WriteFailure{*refused});

@@ -10,9 +10,11 @@
 //     bytes is reserved in the target first, then a copier process of its own writes them into
 //     the target, so a writer killed meanwhile leaves the old content or the whole new one. Where
 //     no folder on that file system takes the temporary file the write is refused.
-// Temporary files are named ".plovex-write-XXXXXX" (short, so any valid target name works) and
-// are locked while their writer lives; a write into a folder first removes the ones that a
-// killed writer left there, once they are a minute old and no live writer holds them.
+// Temporary files are named ".plovex-write-XXXXXX-<check>": six random letters or digits and 16
+// hex digits that tie the name to the very file (a hash of the letters and the file's inode
+// number), so a user's file is never taken for one, not even a copy of one. They are locked while
+// their writer lives; a write into a folder first removes the ones that a killed writer left
+// there, once they are a minute old, pass their check and no live writer holds them.
 #pragma once
 
 #include <sys/stat.h>
@@ -23,10 +25,15 @@
 
 namespace lib {
 
-// The beginning of every temporary file's name; six random letters or digits follow.
+// The beginning of every temporary file's name; six random letters or digits, a '-' and the
+// 16 hex digits of its check follow.
 inline constexpr std::string_view kTempPrefix = ".plovex-write-";
 // Left-behind temporary files younger than this are kept: their writer may be starting.
 inline constexpr int kStaleTempSeconds = 60;
+
+// Whether `name` is the name of a temporary file of this program for the file whose inode number
+// is `inode`: the prefix, the six letters or digits and the check that the two give.
+bool own_temp_name(std::string_view name, ino_t inode);
 
 struct WriteFailure {
     std::string text;  // "<path>: <system message> (os error N)" or "<path>: <why it is refused>"

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <optional>
 
+#include "bridge/shape.h"
 #include "lib/project_views.h"
-#include "occt/shape.h"
 
 namespace lib {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "lib/commands.h"
+#include "commands/commands.h"
 #include "platform/dialogs.h"
 #include "platform/print_dialog.h"
 #include "platform/web_assets.h"

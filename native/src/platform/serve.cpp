@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "lib/commands.h"
+#include "commands/commands.h"
 #include "lib/startup_log.h"
 #include "model/json_writer.h"
 #include "platform/dialog_presets.h"

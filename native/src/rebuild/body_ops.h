@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/shape.h"
 #include "model/op.h"
-#include "occt/shape.h"
 #include "rebuild/context.h"
 
 namespace rebuild {

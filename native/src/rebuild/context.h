@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/profile.h"
+#include "bridge/shape.h"
 #include "model/document.h"
 #include "model/report.h"
-#include "occt/profile.h"
-#include "occt/shape.h"
 #include "rebuild/file_stamp.h"
 #include "rebuild/stop.h"
 #include "sheet/sheet.h"

@@ -1,7 +1,7 @@
 // The STEP import cache (see import_cache.h).
 #include "rebuild/import_cache.h"
 
-#include "occt/exchange.h"
+#include "bridge/exchange.h"
 
 namespace rebuild {
 

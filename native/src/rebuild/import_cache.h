@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "occt/shape.h"
+#include "bridge/shape.h"
 #include "rebuild/context.h"
 #include "rebuild/file_stamp.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/profile.h"
 #include "model/records.h"
-#include "occt/profile.h"
 #include "rebuild/context.h"
 
 namespace rebuild {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/shape.h"
 #include "model/records.h"
-#include "occt/shape.h"
 #include "rebuild/context.h"
 
 namespace rebuild {

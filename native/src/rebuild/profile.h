@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/profile.h"
 #include "model/records.h"
-#include "occt/profile.h"
 #include "rebuild/context.h"
 
 namespace rebuild {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/shape.h"
 #include "model/op.h"
 #include "model/records.h"
-#include "occt/shape.h"
 #include "rebuild/context.h"
 
 namespace rebuild {

@@ -7,15 +7,15 @@
 #include <span>
 #include <vector>
 
-#include "occt/curve_points.h"
-#include "occt/profile.h"
+#include "bridge/curve_points.h"
+#include "bridge/profile.h"
 #include "rebuild/context.h"
 
 namespace rebuild {
 
 // The first line's start followed by every line's end; every segment must be a line.
 Expected<std::vector<occt::Vec2>> chain_points(std::span<const occt::Seg> chain);
-// Bezier chains and natural splines sampled as the bridge samples them (occt/curve_points.h).
+// Bezier chains and natural splines sampled as the bridge samples them (bridge/curve_points.h).
 using occt::bezier_points;
 using occt::natural_spline;
 // n points at equal arc-length spacing along the polyline, first and last included.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "occt/shape.h"
+#include "bridge/shape.h"
 #include "rebuild/context.h"
 
 namespace rebuild {

@@ -1,9 +1,9 @@
 // Small vector helpers over the document's points (model::Vec3) and the bridge's (occt::Vec3): the
-// bridge's arithmetic (occt/vec.h) and the conversions between the two.
+// bridge's arithmetic (bridge/vec.h) and the conversions between the two.
 #pragma once
 
+#include "bridge/vec.h"
 #include "model/values.h"
-#include "occt/vec.h"
 
 namespace rebuild {
 

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
+#include "bridge/shape.h"
 #include "model/document.h"
 #include "model/report.h"
-#include "occt/shape.h"
 #include "rebuild/context.h"
 
 namespace rebuild {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "occt/vec.h"
+#include "bridge/vec.h"
 #include "sheet/sheet.h"
 
 namespace sheet {

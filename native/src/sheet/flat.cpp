@@ -7,7 +7,7 @@
 #include <limits>
 #include <numeric>
 
-#include "occt/hlr.h"
+#include "bridge/hlr.h"
 #include "sheet/messages.h"
 #include "sheet/sheet.h"
 

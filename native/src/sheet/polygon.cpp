@@ -4,8 +4,8 @@
 #include <numbers>
 #include <variant>
 
-#include "occt/curve_points.h"
-#include "occt/vec.h"
+#include "bridge/curve_points.h"
+#include "bridge/vec.h"
 #include "sheet/sheet.h"
 
 namespace sheet {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "occt/vec.h"
+#include "bridge/vec.h"
 #include "sheet/messages.h"
 
 namespace sheet {

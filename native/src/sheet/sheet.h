@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bridge/profile.h"
+#include "bridge/shape.h"
 #include "model/report.h"
-#include "occt/profile.h"
-#include "occt/shape.h"
 
 namespace sheet {
 

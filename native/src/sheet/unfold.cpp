@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "occt/vec.h"
+#include "bridge/vec.h"
 #include "sheet/sheet.h"
 
 namespace sheet {

@@ -1,25 +1,28 @@
 // The assembly's STEP export on hostile targets and near-rigid placements: a named pipe and a
 // device are refused before anything is opened (and a later part export still answers), a full
-// disk keeps the earlier file byte for byte, a placement written with ten significant digits
-// exports and reads back in place, and a placement that is no rigid motion is refused by name.
+// disk keeps the earlier file byte for byte, the same request gives the same bytes, a placement
+// written with ten significant digits exports and reads back in place, and a placement that is no
+// rigid motion is refused by name.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <thread>
 
 #include <gp_Trsf.hxx>
 
 #include "../exchange/exchange_files.h"
 #include "../exchange/readback.h"
+#include "assembly/placement_check.h"
+#include "assembly/request.h"
 #include "kernel_docs.h"
-#include "lib/assembly_request.h"
 #include "lib/jobs.h"
-#include "lib/placement_check.h"
 
 namespace {
 
@@ -113,9 +116,26 @@ TEST_F(AssemblyExport, AFullDiskKeepsTheEarlierFileByteForByte) {
     for (int i = 0; earlier.size() < 16000; ++i) earlier += "earlier line " + std::to_string(i) + "\n";
     xfiles::write(file, earlier);
     ASSERT_EQ(xfiles::slurp(file), earlier);
-    EXPECT_EQ(answer("export", request_body(file, 20)), "error: could not write the STEP file");
+    EXPECT_EQ(answer("export", request_body(file, 20)),
+              "error: could not write the STEP file: " + file + ": No space left on device (os error 28)");
     EXPECT_EQ(xfiles::slurp(file), earlier);
     EXPECT_EQ(xfiles::listing(small), std::vector<std::string>{"asm.step"});
+}
+
+// The same request gives the same bytes: the occurrences are numbered per file, not by a counter
+// of the process, and the header's time stamp does not follow the clock.
+TEST_F(AssemblyExport, TheSameRequestGivesTheSameBytes) {
+    const std::string first = path("first.step"), second = path("second.step");
+    ASSERT_EQ(answer("export", request_body(first, 3)), "{}");
+    // another export between the two, and a second on the clock
+    ASSERT_EQ(answer("export", request_body(path("other.step"), 2)), "{}");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_EQ(answer("export", request_body(second, 3)), "{}");
+    const std::string a = xfiles::slurp(first), b = xfiles::slurp(second);
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the two files differ";
+    EXPECT_NE(a.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE('1'"), std::string::npos);
+    EXPECT_NE(a.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE('3'"), std::string::npos);
 }
 
 // A 30° turn about Z as a file written elsewhere stores it: ten significant digits, so the

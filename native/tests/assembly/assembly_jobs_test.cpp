@@ -17,10 +17,10 @@
 
 #include "../lib/test_shell.h"
 #include "../updater/test_server.h"
+#include "assembly/job.h"
+#include "assembly/limits.h"
+#include "commands/commands.h"
 #include "kernel_docs.h"
-#include "lib/assembly_job.h"
-#include "lib/assembly_limits.h"
-#include "lib/commands.h"
 #include "lib/rebuild_reply.h"
 #include "model/json_writer.h"
 #include "rebuild/stop.h"
@@ -213,13 +213,13 @@ TEST(AssemblyJobs, ANewerRequestOnTheLaneReplacesTheOlder) {
     // another lane is left alone
     Call other = start(shell, "assembly_request", args("interference", request_body({box_doc(10)}, stacked(2)), "x"));
     const Answer replaced = wait(older, "the older request");
-    EXPECT_EQ(replaced.body, lib::kAssemblyReplacedText);
+    EXPECT_EQ(replaced.body, assembly::kReplacedText);
     newer.cancel->cancel(lib::kClientGoneText);
     EXPECT_EQ(wait(newer, "the newer request").body, lib::kClientGoneText);
     const Answer kept = wait(other, "the request on another lane");
     ASSERT_TRUE(kept.ok()) << kept.body;
     EXPECT_EQ(kept.body.rfind(R"([{"a":0,"b":1,"volume":)", 0), 0u) << kept.body;
-    EXPECT_EQ(lib::assembly_lanes().size(), 0u);
+    EXPECT_EQ(assembly::lanes().size(), 0u);
 }
 
 TEST(AssemblyJobs, WorkPlainlyBeyondReachIsRefusedUpFrontNamingTheLimit) {

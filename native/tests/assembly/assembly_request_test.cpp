@@ -13,8 +13,8 @@
 #include <gp_Trsf.hxx>
 
 #include "../exchange/readback.h"
+#include "assembly/request.h"
 #include "kernel_docs.h"
-#include "lib/assembly_request.h"
 
 namespace {
 

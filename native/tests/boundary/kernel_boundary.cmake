@@ -1,4 +1,4 @@
-# Fails when a source file under SRC (native/src) outside its occt/ folder includes the kernel's C
+# Fails when a source file under SRC (native/src) outside its bridge/ folder includes the kernel's C
 # header or calls a px_ function: the service reaches the kernel only through the occt:: bridge.
 # Run as: cmake -DSRC=<folder> -P kernel_boundary.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -12,7 +12,7 @@ set(found "")
 set(checked 0)
 foreach(path IN LISTS sources)
   file(RELATIVE_PATH rel "${SRC}" "${path}")
-  if(rel MATCHES "^occt/")
+  if(rel MATCHES "^bridge/")
     continue()
   endif()
   math(EXPR checked "${checked} + 1")
@@ -30,7 +30,7 @@ foreach(path IN LISTS sources)
   endforeach()
 endforeach()
 if(found)
-  message(NOTICE "the kernel's C header is for native/src/occt only; go through occt:: instead:\n${found}")
+  message(NOTICE "the kernel's C header is for native/src/bridge only; go through occt:: instead:\n${found}")
   message(FATAL_ERROR "kernel boundary crossed")
 endif()
 message(STATUS "kernel boundary holds: ${checked} source files outside the bridge checked")

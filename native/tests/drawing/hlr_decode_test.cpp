@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "occt/hlr.h"
+#include "bridge/hlr.h"
 
 namespace {
 

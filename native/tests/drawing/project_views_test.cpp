@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../lib/test_shell.h"
+#include "commands/commands.h"
 #include "kernel_docs.h"
-#include "lib/commands.h"
 #include "lib/project_views.h"
 #include "model/json_writer.h"
 

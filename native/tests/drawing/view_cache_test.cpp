@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "bridge/shape.h"
 #include "kernel_docs.h"
 #include "lib/project_views.h"
 #include "lib/view_cache.h"
-#include "occt/shape.h"
 
 namespace {
 

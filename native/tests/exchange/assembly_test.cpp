@@ -4,8 +4,8 @@
 
 #include <gp_Trsf.hxx>
 
+#include "bridge/exchange.h"
 #include "exchange_files.h"
-#include "occt/exchange.h"
 #include "readback.h"
 #include "step_files.h"
 

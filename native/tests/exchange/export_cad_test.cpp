@@ -2,10 +2,10 @@
 // and colours where other programs find them, each failure's text, and a failed export that
 // leaves the earlier file as it was.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -130,14 +130,17 @@ TEST_F(ExportCad, FailuresAnswerTheirTexts) {
     EXPECT_EQ(kt::err(), "nothing to export");
     EXPECT_EQ(px_export_cad(1, unknown, nullptr, nullptr, nullptr, 0, path("x.step").c_str()), 0);
     EXPECT_EQ(kt::err(), "invalid shape handle");
+    EXPECT_EQ(px_last_os_error(), 0);
     EXPECT_EQ(px_export_cad(1, ids, nullptr, nullptr, nullptr, 0, missing.c_str()), 0);
     EXPECT_EQ(kt::err(), "could not write the STEP file");
+    EXPECT_EQ(px_last_os_error(), ENOENT);
     EXPECT_EQ(px_export_cad(1, ids, nullptr, nullptr, nullptr, 1, missing.c_str()), 0);
     EXPECT_EQ(kt::err(), "could not write the IGES file");
     EXPECT_EQ(px_export_stl(a, missing.c_str(), 0.01), 0);
     EXPECT_EQ(kt::err(), "could not write STL file");
     EXPECT_EQ(px_export_stl(987654, path("x.stl").c_str(), 0.01), 0);
     EXPECT_EQ(kt::err(), "invalid shape handle");
+    EXPECT_EQ(px_last_os_error(), 0);
     EXPECT_TRUE(xfiles::listing(folder()).empty());
 }
 

@@ -2,10 +2,13 @@
 // replayed and written as STEP, IGES or STL, read back with OpenCASCADE's readers.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +19,10 @@
 #include <GProp_GProps.hxx>
 
 #include "../lib/test_shell.h"
+#include "assembly/request.h"
 #include "exchange_files.h"
 #include "kernel_docs.h"
+#include "lib/export_formats.h"
 #include "lib/export_model.h"
 #include "model/json_writer.h"
 #include "readback.h"
@@ -165,6 +170,7 @@ TEST_F(ExportJob, ANulCharacterIsAnInvalidPath) {
 TEST_F(ExportJob, FailureTexts) {
     const std::string empty = kdoc::doc({});
     const std::string missing = path("no/folder/out");
+    const std::string no_folder = missing + ": No such file or directory (os error 2)";
     struct Case {
         const char* what;
         std::string doc, file, format, text;
@@ -173,9 +179,9 @@ TEST_F(ExportJob, FailureTexts) {
         {"no body", empty, path("x.step"), "step", "nothing to export"},
         {"format in capitals", one_cube(), path("x.step"), "STEP", "unknown format STEP"},
         {"format with a blank", one_cube(), path("x.step"), "step ", "unknown format step "},
-        {"step folder", one_cube(), missing, "step", "could not write the STEP file"},
-        {"iges folder", one_cube(), missing, "iges", "could not write the IGES file"},
-        {"stl folder", one_cube(), missing, "stl", "could not write STL file"},
+        {"step folder", one_cube(), missing, "step", "could not write the STEP file: " + no_folder},
+        {"iges folder", one_cube(), missing, "iges", "could not write the IGES file: " + no_folder},
+        {"stl folder", one_cube(), missing, "stl", "could not write STL file: " + no_folder},
         {"document", "{", path("x.step"), "step", "document error: EOF while parsing an object at line 1 column 1"},
     };
     for (const Case& c : cases) {
@@ -185,6 +191,86 @@ TEST_F(ExportJob, FailureTexts) {
         else EXPECT_EQ(a.body, c.text) << c.what;
     }
     EXPECT_TRUE(xfiles::listing(folder()).empty());
+}
+
+// The assembly export of one cube to `file`.
+std::string assembly_export(const std::string& file) {
+    const std::string body = R"({"parts":[{"doc":)" + model::json::write_string(one_cube()) +
+                             R"(}],"insts":[{"part":0,"m":[1,0,0,0,0,1,0,0,0,0,1,0]}],"path":)" +
+                             model::json::write_string(file) + "}";
+    auto a = assembly::request("export", body);
+    return a ? "answered " + *a : a.error();
+}
+
+// Every export answers a relative path as the saves answer it, and writes nothing into the
+// service's working folder.
+TEST_F(ExportJob, ARelativePathIsRefusedAsTheSavesRefuseIt) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder());
+    for (const std::string relative : {"out.step", "sub/out.step", "./out.step", "../out.step", ""}) {
+        const Answer saved = shell_.call("save_text",
+                                         "{\"path\":" + model::json::write_string(relative) + ",\"text\":\"x\"}");
+        ASSERT_EQ(saved.form, Answer::Form::Error) << relative;
+        EXPECT_EQ(saved.body, relative + ": not an absolute path") << relative;
+        for (const lib::ExportFormat& format : lib::export_formats()) {
+            const Answer a = run(one_cube(), relative, std::string(format.name));
+            EXPECT_EQ(a.body, saved.body) << relative << " " << format.name;
+        }
+        EXPECT_EQ(assembly_export(relative), saved.body) << relative;
+    }
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(xfiles::listing(folder()).empty());
+}
+
+// A failed export says why, in the system's words, after its format's text; the folder keeps no
+// temporary file. A full disk is a small file system filled up, where the superuser may mount one.
+TEST_F(ExportJob, FailuresSayWhyInTheSystemsWords) {
+    const std::string long_name = path(std::string(300, 'n') + ".out");
+    const std::string no_folder = path("no/folder/out");
+    const std::string loop = path("loop.out");
+    ASSERT_EQ(::symlink("loop.out", loop.c_str()), 0);
+    const std::string folder_target = path("a folder.out");
+    ASSERT_EQ(::mkdir(folder_target.c_str(), 0755), 0);
+    struct Case {
+        const char* what;
+        std::string file;
+        int err;
+    };
+    std::vector<Case> cases = {
+        {"a name too long", long_name, ENAMETOOLONG},
+        {"no such folder", no_folder, ENOENT},
+        {"a link loop", loop, ELOOP},
+        {"a folder", folder_target, EISDIR},
+    };
+    const std::string small = path("small");
+    ASSERT_EQ(::mkdir(small.c_str(), 0755), 0);
+    std::string mounted;
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0) {
+        mounted = small;
+        // filled to the last byte, so every write fails and no file of ours stays
+        const int fd = ::open((small + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+        cases.push_back({"no space left", small + "/full.out", ENOSPC});
+    }
+    const std::vector<std::string> before = xfiles::listing(folder());
+    for (const Case& c : cases) {
+        const std::string why = c.file + ": " + std::strerror(c.err) + " (os error " + std::to_string(c.err) + ")";
+        for (const lib::ExportFormat& format : lib::export_formats()) {
+            const Answer a = run(three_cubes(), c.file, std::string(format.name));
+            EXPECT_EQ(a.body, std::string(format.failed) + ": " + why) << c.what << " " << format.name;
+        }
+        EXPECT_EQ(assembly_export(c.file), std::string(lib::step_format().failed) + ": " + why) << c.what;
+    }
+    EXPECT_EQ(xfiles::listing(folder()), before);
+    if (!mounted.empty()) {
+        EXPECT_EQ(xfiles::listing(small), std::vector<std::string>{"filler"});
+        ::umount2(mounted.c_str(), MNT_DETACH);
+    } else {
+        GTEST_SKIP() << "no small file system could be mounted: a full disk was not tried";
+    }
 }
 
 // A feature that fails does not stop the export: the bodies the replay made are written.

@@ -9,10 +9,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "bridge/exchange.h"
 #include "kernel_docs.h"
+#include "lib/export_formats.h"
 #include "lib/jobs.h"
 #include "lib/parse.h"
-#include "occt/exchange.h"
 #include "rebuild/replay.h"
 
 namespace {
@@ -27,13 +28,12 @@ std::string part() {
 
 int write(const std::string& folder) {
     const std::string doc = part();
-    for (const char* format : {"step", "iges", "stl"}) {
-        const std::string ext = std::string(format) == "iges" ? "igs" : format;
-        const lib::Answer a = lib::export_model_job(doc, folder + "/part." + ext, format,
-                                                    std::vector<std::string>{"Plate", "Block"}, std::nullopt,
-                                                    std::string("Bracket"));
+    for (const lib::ExportFormat& format : lib::export_formats()) {
+        const lib::Answer a = lib::export_model_job(
+            doc, folder + "/part." + std::string(format.extension), std::string(format.name),
+            std::vector<std::string>{"Plate", "Block"}, std::nullopt, std::string("Bracket"));
         if (!a.ok()) {
-            std::fprintf(stderr, "export %s: %s\n", format, a.body.c_str());
+            std::fprintf(stderr, "export %s: %s\n", std::string(format.name).c_str(), a.body.c_str());
             return 1;
         }
     }

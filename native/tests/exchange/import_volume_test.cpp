@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "bridge/exchange.h"
+#include "bridge/profile.h"
 #include "exchange_files.h"
 #include "kernel_docs.h"
 #include "lib/parse.h"
 #include "model/json_writer.h"
-#include "occt/exchange.h"
-#include "occt/profile.h"
 #include "rebuild/replay.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "occt/exchange.h"
+#include "bridge/exchange.h"
 
 namespace xfiles {
 

@@ -4,17 +4,20 @@
 # include each other. Run as `cmake -DNATIVE=<native folder> -P folder_ties.cmake`.
 #
 # The layers, from the bottom: the kernel interface (plovex_occt) and the document model (model);
-# the kernel's bridge (occt); the form surfaces (form) and the sheet-metal model (sheet); the
-# feature replay (rebuild); the updater (updater); the commands (lib); the Linux shell (platform).
+# the kernel's bridge (bridge); the form surfaces (form) and the sheet-metal model (sheet); the
+# feature replay (rebuild); the updater (updater); the service's jobs, files and replies (lib); the
+# assembly service (assembly); the command table (commands); the Linux shell (platform).
 cmake_minimum_required(VERSION 3.25)
 
 set(ALLOWED
-  "form>model" "form>occt"
-  "sheet>model" "sheet>occt"
-  "rebuild>model" "rebuild>occt" "rebuild>form" "rebuild>sheet"
+  "form>model" "form>bridge"
+  "sheet>model" "sheet>bridge"
+  "rebuild>model" "rebuild>bridge" "rebuild>form" "rebuild>sheet"
   "updater>model"
-  "lib>model" "lib>occt" "lib>rebuild" "lib>updater"
-  "platform>model" "platform>occt" "platform>lib" "platform>updater"
+  "lib>model" "lib>bridge" "lib>rebuild" "lib>updater"
+  "assembly>model" "assembly>bridge" "assembly>rebuild" "assembly>lib"
+  "commands>model" "commands>rebuild" "commands>lib" "commands>assembly"
+  "platform>model" "platform>bridge" "platform>lib" "platform>updater" "platform>commands"
 )
 # Ties being taken apart elsewhere: reported, not failed.
 set(LEAVING ${LEAVING_TIES})

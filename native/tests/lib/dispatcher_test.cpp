@@ -67,19 +67,21 @@ TEST(Dispatcher, OptionalArgumentsAbsentOrNullReadTheSame) {
     auto absent = lib::read_args("export_model", specs, R"({"doc":"d"})");
     auto nulls = lib::read_args("export_model", specs, R"({"doc":"d","names":null,"colors":null,"name":null})");
     ASSERT_TRUE(absent && nulls);
-    for (std::size_t i = 1; i < 4; ++i) {
-        EXPECT_FALSE(absent->has(i));
-        EXPECT_FALSE(nulls->has(i));
+    for (const char* key : {"names", "colors", "name"}) {
+        EXPECT_FALSE(absent->has(key)) << key;
+        EXPECT_FALSE(nulls->has(key)) << key;
     }
     auto given = lib::read_args(
         "export_model", specs,
         R"({"unknown":{"x":[1]},"doc":"d","names":["a","b"],"colors":[[1,0.5,0],null],"name":"P"})");
     ASSERT_TRUE(given) << given.error();
-    EXPECT_EQ(given->texts(1), (std::vector<std::string>{"a", "b"}));
-    ASSERT_EQ(given->colors(2).size(), 2u);
-    EXPECT_EQ(given->colors(2)[0], (std::array<double, 3>{1, 0.5, 0}));
-    EXPECT_FALSE(given->colors(2)[1].has_value());
-    EXPECT_EQ(given->text(3), "P");
+    EXPECT_EQ(given->texts("names"), (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(given->colors("colors").size(), 2u);
+    EXPECT_EQ(given->colors("colors")[0], (std::array<double, 3>{1, 0.5, 0}));
+    EXPECT_FALSE(given->colors("colors")[1].has_value());
+    EXPECT_EQ(given->text("name"), "P");
+    // a key the command's table does not name is the table's fault, never another argument
+    EXPECT_THROW(given->text("nmae"), std::logic_error);
 }
 
 TEST(Dispatcher, DocumentJobsAnswerTheReadersError) {

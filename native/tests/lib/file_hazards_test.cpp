@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -23,7 +24,7 @@
 #include <sstream>
 #include <thread>
 
-#include "lib/commands.h"
+#include "commands/commands.h"
 #include "lib/file_commands.h"
 #include "lib/replace_file.h"
 #include "model/json_writer.h"
@@ -481,33 +482,64 @@ TEST_F(FileHazards, KilledInPlaceWriterLeavesOldOrWholeNewContent) {
     EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
 }
 
-// Only our own temporary files that are old and held by no writer are swept; the others stay.
+// What a writer killed at work leaves in `folder`: its temporary file, as it was made there. The
+// leftover's path.
+std::string leftover(const std::string& folder) {
+    const std::vector<std::string> before = temporaries(folder);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto made = lib::Replacement::begin(folder + "/part.plovex");
+        if (made) (void)::write(made->fd(), "half", 4);
+        std::_Exit(made ? 0 : 1);  // gone without a word, as a killed writer goes
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const std::string& t : temporaries(folder))
+        if (std::find(before.begin(), before.end(), t) == before.end()) return t;
+    ADD_FAILURE() << "the writer left no temporary file";
+    return {};
+}
+
+// Only our own temporary files that are old and held by no writer are swept; the others stay: a
+// user's file named like one (or like one of the old short names) and a copy of a real leftover
+// under its name, whose check names another file, are never taken.
 TEST_F(FileHazards, SweepTakesOnlyOldFreeTemporaryFilesOfOurOwn) {
     const std::string prefix(lib::kTempPrefix);
+    const std::string elsewhere = path("elsewhere");
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    const std::string copied = leftover(elsewhere);
+    const std::string copy = path(copied.substr(copied.rfind('/') + 1));
+    ASSERT_EQ(std::system(("cp -p '" + copied + "' '" + copy + "'").c_str()), 0);
     struct Left {
-        std::string name;
+        std::string file;
         bool old, locked, theirs, swept;
     };
     std::vector<Left> left = {
-        {prefix + "aB3xY9", true, false, false, true},         {prefix + "fresh1", false, false, false, false},
-        {prefix + "locked", true, true, false, false},         {prefix + "abc", true, false, false, false},
-        {"part.plovex.tmp-abcdef", true, false, false, false}, {prefix + "aB3xY9z", true, false, false, false},
+        {leftover(dir), true, false, false, true},
+        {leftover(dir), false, false, false, false},
+        {leftover(dir), true, true, false, false},
+        {copy, true, false, false, false},
+        {path(prefix + "aB3xY9"), true, false, false, false},
+        {path(prefix + "aB3xY9-0123456789abcdef"), true, false, false, false},
+        {path(prefix + "abc"), true, false, false, false},
+        {path("part.plovex.tmp-abcdef"), true, false, false, false},
     };
-    if (::geteuid() == 0) left.push_back({prefix + "theirs", true, false, true, false});
+    if (::geteuid() == 0) left.push_back({leftover(dir), true, false, true, false});
     std::vector<int> held;
     for (const Left& l : left) {
-        const std::string p = path(l.name);
-        put(p, "left");
-        if (l.theirs) ::chown(p.c_str(), kNobody, kNobody);
-        if (l.old) make_old(p);
+        if (kind(l.file) == 0) put(l.file, "the user's own");
+        if (l.theirs) ASSERT_EQ(::chown(l.file.c_str(), kNobody, kNobody), 0);
+        if (l.old) make_old(l.file);
         if (l.locked) {
-            held.push_back(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+            held.push_back(::open(l.file.c_str(), O_RDONLY | O_CLOEXEC));
             ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
         }
     }
     lib::Answer a = call("save_text", path("part.plovex"), "saved");
     ASSERT_EQ(a.form, Form::Null) << a.body;
-    for (const Left& l : left) EXPECT_EQ(kind(path(l.name)), l.swept ? 0u : S_IFREG) << l.name;
+    for (const Left& l : left) EXPECT_EQ(kind(l.file), l.swept ? 0u : S_IFREG) << l.file;
+    EXPECT_EQ(get(copy), "half");
     for (int fd : held) ::close(fd);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/commands.h"
+#include "commands/commands.h"
 #include "platform/job_pools.h"
 
 namespace test {

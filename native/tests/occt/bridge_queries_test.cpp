@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "occt/mesh.h"
-#include "occt/profile.h"
-#include "occt/shape.h"
+#include "bridge/mesh.h"
+#include "bridge/profile.h"
+#include "bridge/shape.h"
 
 using occt::Seg;
 using occt::Vec3;

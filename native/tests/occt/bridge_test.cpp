@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "occt/error.h"
-#include "occt/mesh.h"
-#include "occt/profile.h"
-#include "occt/shape.h"
-#include "occt/stop.h"
+#include "bridge/error.h"
+#include "bridge/mesh.h"
+#include "bridge/profile.h"
+#include "bridge/shape.h"
+#include "bridge/stop.h"
 #include "plovex_occt.h"
 
 using occt::Seg;

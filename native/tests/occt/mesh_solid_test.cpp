@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/shape.h"
 #include "kernel_docs.h"
-#include "occt/shape.h"
 
 using kdoc::cube_mesh;
 using kdoc::MeshArrays;

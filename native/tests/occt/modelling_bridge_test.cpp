@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "occt/profile.h"
-#include "occt/shape.h"
+#include "bridge/profile.h"
+#include "bridge/shape.h"
 
 using occt::Seg;
 using occt::Vec2;

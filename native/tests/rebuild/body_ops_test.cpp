@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "occt/profile.h"
+#include "bridge/profile.h"
 #include "rebuild/body_ops.h"
 #include "rebuild/keys.h"
 #include "rebuild/messages.h"

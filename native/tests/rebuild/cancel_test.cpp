@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "blob_reader.h"
-#include "lib/commands.h"
+#include "bridge/stop.h"
+#include "commands/commands.h"
 #include "lib/jobs.h"
 #include "lib/parse.h"
 #include "lib/rebuild_lanes.h"
 #include "lib/rebuild_reply.h"
 #include "model/json_writer.h"
-#include "occt/stop.h"
 #include "rebuild/stop.h"
 #include "test_docs.h"
 

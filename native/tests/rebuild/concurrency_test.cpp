@@ -21,9 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/stop.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
-#include "occt/stop.h"
 #include "rebuild/stop.h"
 #include "test_docs.h"
 

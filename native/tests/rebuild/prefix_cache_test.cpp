@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/stop.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
 #include "model/json_reader.h"
-#include "occt/stop.h"
 #include "rebuild/prefix_cache.h"
 #include "test_docs.h"
 

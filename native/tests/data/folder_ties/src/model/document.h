@@ -1,2 +1,2 @@
 // A fixture: the model including the bridge, which includes it back.
-#include "occt/shape.h"
+#include "bridge/shape.h"

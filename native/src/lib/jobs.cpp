@@ -12,6 +12,7 @@
 #include "lib/project_views.h"
 #include "lib/rebuild_reply.h"
 #include "model/json_writer.h"
+#include "updater/check_flight.h"
 #include "updater/updater.h"
 
 namespace lib {
@@ -41,20 +42,26 @@ updater::Program this_program() { return {app::version, std::string(app::product
 
 }  // namespace
 
-Answer update_check_job() {
-    auto options = updater::program_options(this_program());
-    if (!options) return Answer::error(options.error());
-    auto result = updater::check(updater::pending(), *options);
-    return result ? Answer::json(std::move(*result)) : Answer::error(result.error());
+std::function<Answer()> update_check_job() {
+    return [ticket = updater::check_flight().join()]() mutable {
+        auto result = ticket.answer([]() -> updater::CheckFlight::Result {
+            auto options = updater::program_options(this_program());
+            if (!options) return std::unexpected(options.error());
+            return updater::check(updater::pending(), *options);
+        });
+        return result ? Answer::json(std::move(*result)) : Answer::error(result.error());
+    };
 }
 
-Answer update_install_job(const std::function<void(std::string, std::string)>& emit) {
+Answer update_install_job(const std::function<void(std::string, std::string)>& emit, const rebuild::Cancel* cancel) {
     auto options = updater::program_options(this_program());
     if (!options) return Answer::error(options.error());
     auto installed = updater::install(
-        updater::pending(), *options, [&emit](std::uint64_t got, std::optional<std::uint64_t> total) {
+        updater::pending(), *options,
+        [&emit](std::uint64_t got, std::optional<std::uint64_t> total) {
             emit("update-progress", "[" + std::to_string(got) + "," + (total ? std::to_string(*total) : "null") + "]");
-        });
+        },
+        [cancel] { return cancel && cancel->cancelled(); });
     return installed ? Answer::null() : Answer::error(installed.error());
 }
 

@@ -11,6 +11,7 @@
 #include "lib/kernel_warm_up.h"
 #include "lib/startup_log.h"
 #include "platform/desktop.h"
+#include "platform/parallel_workers.h"
 #include "platform/serve.h"
 #include "updater/install.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!serve && options.port != 0) return usage();
+    // The kernel's parallel workers start now, while threads are to be had, and no more later.
+    platform::start_parallel_workers();
     // The kernel warms up while the window and the page load, before the page asks it to.
     lib::start_kernel_warm_up();
     if (serve) return platform::serve(options);

@@ -5,6 +5,7 @@
 #include <Standard_Failure.hxx>
 
 #include <exception>
+#include <system_error>
 
 #include "lib/app_config.h"
 #include "lib/inventor.h"
@@ -72,6 +73,12 @@ Answer run_guarded(const std::string& name, const std::function<Answer()>& job) 
     } catch (const Standard_Failure& e) {
         const char* msg = e.GetMessageString();
         return Answer::error(prefix + e.DynamicType()->Name() + (msg && *msg ? std::string(": ") + msg : ""));
+    } catch (const std::system_error& e) {
+        // a thread the job needed could not be started
+        if (e.code() == std::errc::resource_unavailable_try_again)
+            return Answer::error("job `" + name +
+                                 "` could not start a thread: the program is at its system's thread limit");
+        return Answer::error(prefix + e.what());
     } catch (const std::exception& e) {
         return Answer::error(prefix + e.what());
     } catch (...) {

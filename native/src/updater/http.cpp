@@ -110,6 +110,8 @@ std::string status_error(SoupMessage* message) {
 
 }  // namespace
 
+void start_proxy_resolver() { g_proxy_resolver_get_default(); }
+
 std::optional<std::string> refuse_url(const std::string& url) {
     GError* error = nullptr;
     GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), &error);

@@ -42,6 +42,11 @@ struct TextResponse {
     std::string body;
 };
 
+// Makes the system's proxy resolver, which every transfer asks, now. Making it reads the desktop's
+// proxy settings, and that starts the settings' worker thread, which ends the program when it
+// cannot be started; so the program makes it at start-up, while threads are to be had.
+void start_proxy_resolver();
+
 // Whether the address may be fetched: an error text naming why not.
 std::optional<std::string> refuse_url(const std::string& url);
 

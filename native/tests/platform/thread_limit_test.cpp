@@ -2,7 +2,7 @@
 // (RLIMIT_NPROC of that user lowered to them), it goes on answering. Every part of the rebuild
 // corpus, whose Booleans, checks and meshing run on the kernel's parallel workers, is rebuilt; an
 // update check, which needs a thread of its own, says that no thread could be started; and the
-// program is still running afterwards.
+// program is still running afterwards. With one thread to spare, an update check is answered too.
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -65,26 +66,44 @@ std::string quoted_json(const std::string& text) {
     return out + "\"";
 }
 
-TEST(ThreadLimit, TheServiceAnswersWhenNoThreadCanBeStarted) {
-    // A limit on threads counts every process of the user: only a user of the program's own makes
-    // it the program's limit, and only root can start the program as another user.
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to start the program as a user of its own";
-    updater_test::TestServer updates;
-    updates.route("/latest.json", updater_test::Route{204, ""});
-    const std::string home =
-        (std::filesystem::temp_directory_path() / ("plovex-thread-limit-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(home);
-    ::chmod(home.c_str(), 0777);
-    ServeProcess service({"",
-                          {"HOME=" + home, "XDG_CACHE_HOME=" + home, "XDG_CONFIG_HOME=" + home,
-                           "PLOVEX_UPDATE_URL=" + updates.url("/latest.json"), "PLOVEX_UPDATE_SECONDS=10"},
-                          true});
-    ASSERT_TRUE(service.up());
-    // The kernel's early warm-up has ended and the threads it had are gone.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const int threads = threads_of(service.pid());
-    ASSERT_GT(threads, 1);
-    ASSERT_TRUE(hold_to(service.pid(), threads));
+// The program as a user of its own, with a loopback update server that has no update; the test's
+// temporary home, update server and program go away with it.
+class ThreadLimit : public testing::Test {
+protected:
+    void SetUp() override {
+        // A limit on threads counts every process of the user: only a user of the program's own
+        // makes it the program's limit, and only root can start the program as another user.
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root, to start the program as a user of its own";
+        updates_.route("/latest.json", updater_test::Route{204, ""});
+        home_ =
+            (std::filesystem::temp_directory_path() / ("plovex-thread-limit-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(home_);
+        ::chmod(home_.c_str(), 0777);
+        service_ = std::make_unique<ServeProcess>(
+            serve_test::ServeOptions{"",
+                                     {"HOME=" + home_, "XDG_CACHE_HOME=" + home_, "XDG_CONFIG_HOME=" + home_,
+                                      "PLOVEX_UPDATE_URL=" + updates_.url("/latest.json"), "PLOVEX_UPDATE_SECONDS=3"},
+                                     true});
+        ASSERT_TRUE(service_->up());
+        // The kernel's early warm-up has ended and the threads it had are gone.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        threads_ = threads_of(service_->pid());
+        ASSERT_GT(threads_, 1);
+    }
+    void TearDown() override {
+        service_.reset();
+        if (!home_.empty()) std::filesystem::remove_all(home_);
+    }
+
+    updater_test::TestServer updates_;
+    std::string home_;
+    std::unique_ptr<ServeProcess> service_;
+    int threads_ = 0;
+};
+
+TEST_F(ThreadLimit, TheServiceAnswersWhenNoThreadCanBeStarted) {
+    ServeProcess& service = *service_;
+    ASSERT_TRUE(hold_to(service.pid(), threads_));
 
     const auto started = std::chrono::steady_clock::now();
     int rebuilt = 0;
@@ -110,10 +129,24 @@ TEST(ThreadLimit, TheServiceAnswersWhenNoThreadCanBeStarted) {
     }
     ASSERT_TRUE(service.running());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(2));
-    EXPECT_LE(threads_of(service.pid()), threads);
+    EXPECT_LE(threads_of(service.pid()), threads_);
     // the update server was never reached: no thread for the check's deadline, so no request
-    EXPECT_TRUE(updates.requests().empty());
-    std::filesystem::remove_all(home);
+    EXPECT_TRUE(updates_.requests().empty());
+}
+
+// One thread to spare, which the check's deadline takes: the system's proxy settings, read at the
+// check, would need another for their worker, and the program would end. It was started with the
+// program, so the check has its answer (whatever GLib makes of the threads it lacks) and the
+// program runs on.
+TEST_F(ThreadLimit, AnUpdateCheckWithOneThreadToSpareIsAnswered) {
+    ServeProcess& service = *service_;
+    ASSERT_TRUE(hold_to(service.pid(), threads_ + 1));
+    for (int round = 0; round < 2; ++round) {
+        const Reply checked = service.call("update_check", "{}");
+        EXPECT_NE(checked.status, 0) << round << ": no answer";
+        ASSERT_TRUE(service.running()) << "ended at check " << round;
+    }
+    EXPECT_EQ(service.call("list_folder", "{\"path\":\"/\"}").status, 200);
 }
 
 }  // namespace

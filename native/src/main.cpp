@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "lib/kernel_warm_up.h"
 #include "lib/startup_log.h"
 #include "platform/desktop.h"
+#include "platform/parallel_workers.h"
 #include "platform/serve.h"
+#include "updater/http.h"
 #include "updater/install.h"
 
 namespace {
@@ -47,6 +51,16 @@ int main(int argc, char** argv) {
         }
     }
     if (!serve && options.port != 0) return usage();
+    // The kernel's parallel workers and the system's proxy resolver (with its settings' worker)
+    // start now, side by side, while threads are to be had; no more are started for them later.
+    std::thread proxy_resolver;
+    try {
+        proxy_resolver = std::thread(updater::start_proxy_resolver);
+    } catch (const std::system_error&) {
+        updater::start_proxy_resolver();
+    }
+    platform::start_parallel_workers();
+    if (proxy_resolver.joinable()) proxy_resolver.join();
     // The kernel warms up while the window and the page load, before the page asks it to.
     lib::start_kernel_warm_up();
     if (serve) return platform::serve(options);

@@ -142,17 +142,20 @@ const std::vector<Command>& table() {
          },
          JobKind::Assembly},
         {"update_check", {}, Where::Job, {},
-         [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_check_job; }, {},
+         [](Args&, Shell&) -> std::expected<std::function<Answer()>, std::string> { return update_check_job(); }, {},
          JobKind::Network},
-        {"update_install", {}, Where::Job, {},
-         [](Args&, Shell& shell) -> std::expected<std::function<Answer()>, std::string> {
-             return [&shell] {
-                 return update_install_job([&shell](std::string name, std::string payload) {
-                     shell.emit_event(std::move(name), std::move(payload));
-                 });
+        // An install stops when its caller goes.
+        {"update_install", {}, Where::Job, {}, {},
+         [](Args&, Shell& shell, const std::shared_ptr<rebuild::Cancel>& cancel)
+             -> std::expected<std::function<Answer()>, std::string> {
+             return [&shell, cancel] {
+                 return update_install_job(
+                     [&shell](std::string name, std::string payload) {
+                         shell.emit_event(std::move(name), std::move(payload));
+                     },
+                     cancel.get());
              };
          },
-         {},
          JobKind::Network},
         {"update_restart", {}, Where::Main,
          [](Args&, Shell& shell) {

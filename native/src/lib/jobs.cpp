@@ -5,6 +5,7 @@
 #include <Standard_Failure.hxx>
 
 #include <exception>
+#include <system_error>
 
 #include "lib/app_config.h"
 #include "lib/inventor.h"
@@ -12,6 +13,7 @@
 #include "lib/project_views.h"
 #include "lib/rebuild_reply.h"
 #include "model/json_writer.h"
+#include "updater/check_flight.h"
 #include "updater/updater.h"
 
 namespace lib {
@@ -41,20 +43,26 @@ updater::Program this_program() { return {app::version, std::string(app::product
 
 }  // namespace
 
-Answer update_check_job() {
-    auto options = updater::program_options(this_program());
-    if (!options) return Answer::error(options.error());
-    auto result = updater::check(updater::pending(), *options);
-    return result ? Answer::json(std::move(*result)) : Answer::error(result.error());
+std::function<Answer()> update_check_job() {
+    return [ticket = updater::check_flight().join()]() mutable {
+        auto result = ticket.answer([]() -> updater::CheckFlight::Result {
+            auto options = updater::program_options(this_program());
+            if (!options) return std::unexpected(options.error());
+            return updater::check(updater::pending(), *options);
+        });
+        return result ? Answer::json(std::move(*result)) : Answer::error(result.error());
+    };
 }
 
-Answer update_install_job(const std::function<void(std::string, std::string)>& emit) {
+Answer update_install_job(const std::function<void(std::string, std::string)>& emit, const rebuild::Cancel* cancel) {
     auto options = updater::program_options(this_program());
     if (!options) return Answer::error(options.error());
     auto installed = updater::install(
-        updater::pending(), *options, [&emit](std::uint64_t got, std::optional<std::uint64_t> total) {
+        updater::pending(), *options,
+        [&emit](std::uint64_t got, std::optional<std::uint64_t> total) {
             emit("update-progress", "[" + std::to_string(got) + "," + (total ? std::to_string(*total) : "null") + "]");
-        });
+        },
+        [cancel] { return cancel && cancel->cancelled(); });
     return installed ? Answer::null() : Answer::error(installed.error());
 }
 
@@ -65,6 +73,12 @@ Answer run_guarded(const std::string& name, const std::function<Answer()>& job) 
     } catch (const Standard_Failure& e) {
         const char* msg = e.GetMessageString();
         return Answer::error(prefix + e.DynamicType()->Name() + (msg && *msg ? std::string(": ") + msg : ""));
+    } catch (const std::system_error& e) {
+        // a thread the job needed could not be started
+        if (e.code() == std::errc::resource_unavailable_try_again)
+            return Answer::error("job `" + name +
+                                 "` could not start a thread: the program is at its system's thread limit");
+        return Answer::error(prefix + e.what());
     } catch (const std::exception& e) {
         return Answer::error(prefix + e.what());
     } catch (...) {

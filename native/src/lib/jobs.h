@@ -21,9 +21,13 @@ Answer export_model_job(std::string doc, std::string path, std::string format,
                         std::optional<std::vector<std::string>> names, std::optional<std::vector<Color>> colors,
                         std::optional<std::string> name);
 Answer convert_inventor_job(std::string path, std::string folder);
-Answer update_check_job();
-// Sends each download step as the event "update-progress" through `emit` (name, JSON payload).
-Answer update_install_job(const std::function<void(std::string, std::string)>& emit);
+// The update check, called as its request arrives: the job shares the answer of a check asked
+// before it and not yet answered (updater::CheckFlight).
+std::function<Answer()> update_check_job();
+// Sends each download step as the event "update-progress" through `emit` (name, JSON payload); stops
+// once `cancel` (may be null) is cancelled.
+Answer update_install_job(const std::function<void(std::string, std::string)>& emit,
+                          const rebuild::Cancel* cancel = nullptr);
 
 // Runs a job and turns anything it throws into the report of its breakdown:
 // "job `<name>` broke down: <what it threw>".

@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "lib/rebuild_reply.h"
@@ -45,7 +46,12 @@ void start_kernel_warm_up() {
     std::call_once(once, [] {
         static WarmUpThread warm;
         // What it makes is thrown away: only the work done on the way counts.
-        warm.thread = std::thread([] { (void)rebuild_blob(warm_up_document(), nullptr, std::nullopt, {}, nullptr); });
+        try {
+            warm.thread = std::thread(
+                [] { (void)rebuild_blob(warm_up_document(), nullptr, std::nullopt, {}, nullptr); });
+        } catch (const std::system_error&) {
+            // no thread to be had: the first rebuild warms the kernel up itself
+        }
     });
 }
 

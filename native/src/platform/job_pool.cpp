@@ -1,6 +1,7 @@
 #include "platform/job_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace platform {
 
@@ -8,7 +9,23 @@ JobPool::JobPool(unsigned workers, std::function<void()> when_idle, std::chrono:
     : when_idle_(std::move(when_idle)), idle_after_(idle_after) {
     if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
     threads_.reserve(workers);
-    for (unsigned k = 0; k < workers; ++k) threads_.emplace_back([this] { work(); });
+    std::lock_guard lock(mutex_);
+    while (threads_.size() < workers && start_worker()) {
+    }
+}
+
+bool JobPool::start_worker() {
+    try {
+        threads_.emplace_back([this] { work(); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+unsigned JobPool::size() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<unsigned>(threads_.size());
 }
 
 JobPool::~JobPool() {
@@ -20,16 +37,16 @@ JobPool::~JobPool() {
     for (auto& t : threads_) t.join();
 }
 
-void JobPool::submit(std::function<void()> task) {
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(task));
-        if (idle_.empty()) return;  // a worker takes it when its job ends
-        Waiter* last_idle = idle_.back();
-        idle_.pop_back();
-        last_idle->woken = true;
-        last_idle->ready.notify_one();
-    }
+bool JobPool::submit(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    if (threads_.empty() && !start_worker()) return false;
+    queue_.push_back(std::move(task));
+    if (idle_.empty()) return true;  // a worker takes it when its job ends
+    Waiter* last_idle = idle_.back();
+    idle_.pop_back();
+    last_idle->woken = true;
+    last_idle->ready.notify_one();
+    return true;
 }
 
 unsigned JobPool::idle_workers() {

@@ -18,25 +18,35 @@
 
 namespace platform {
 
+// The answer of a job for which no thread could be started.
+inline constexpr const char* kNoThreadForJobText =
+    "no thread could be started for this job: the program is at its system's thread limit";
+
 class JobPool {
 public:
     // `workers` 0 means one per core. `when_idle`, when given, runs once after each spell of work,
-    // `idle_after` after its last job ended with nothing queued or running.
+    // `idle_after` after its last job ended with nothing queued or running. Workers that cannot be
+    // started (the process at its thread limit) are done without; a pool left with none tries
+    // again at each submit.
     explicit JobPool(unsigned workers = 0, std::function<void()> when_idle = {},
                      std::chrono::milliseconds idle_after = std::chrono::seconds(2));
     ~JobPool();
     JobPool(const JobPool&) = delete;
     JobPool& operator=(const JobPool&) = delete;
 
-    // Queues a task; it runs on one of the workers. Tasks must not throw.
-    void submit(std::function<void()> task);
+    // Queues a task; it runs on one of the workers. Tasks must not throw. Answers false, leaving the
+    // task, when the pool has no worker and none can be started.
+    bool submit(std::function<void()> task);
 
-    unsigned size() const { return static_cast<unsigned>(threads_.size()); }
+    unsigned size() const;
 
     // The workers waiting for a job now.
     unsigned idle_workers();
 
 private:
+    // Starts one more worker; false when no thread can be started. Called with the lock held.
+    bool start_worker();
+
     // A worker waiting for a job; `woken` once a job was handed to it (or the pool stops).
     struct Waiter {
         std::condition_variable ready;
@@ -48,7 +58,7 @@ private:
     bool wait_idle(std::unique_lock<std::mutex>& lock, Waiter& self,
                    std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<Waiter*> idle_;  // the idle workers, the last to go idle at the back
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;

@@ -20,13 +20,13 @@ JobPools::JobPools(unsigned workers, std::function<void()> when_idle, std::chron
       assembly_(std::max(1u, modelling_workers(workers) / 2), when_idle, idle_after),
       network_(kNetworkThreads) {}
 
-void JobPools::submit(lib::JobKind kind, std::function<void()> task) {
+bool JobPools::submit(lib::JobKind kind, std::function<void()> task) {
     switch (kind) {
         case lib::JobKind::Assembly: return assembly_.submit(std::move(task));
         case lib::JobKind::Network: return network_.submit(std::move(task));
         case lib::JobKind::Modelling: break;
     }
-    modelling_.submit(std::move(task));
+    return modelling_.submit(std::move(task));
 }
 
 unsigned JobPools::size(lib::JobKind kind) const {

@@ -19,8 +19,9 @@ public:
     explicit JobPools(unsigned workers = 0, std::function<void()> when_idle = {},
                       std::chrono::milliseconds idle_after = std::chrono::seconds(2));
 
-    // Queues a task on the pool of its kind. Tasks must not throw.
-    void submit(lib::JobKind kind, std::function<void()> task);
+    // Queues a task on the pool of its kind. Tasks must not throw. Answers false, leaving the task,
+    // when that pool has no thread and none can be started.
+    bool submit(lib::JobKind kind, std::function<void()> task);
 
     unsigned size(lib::JobKind kind) const;
 

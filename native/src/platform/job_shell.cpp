@@ -14,12 +14,15 @@ JobShell::JobShell(std::vector<std::string> argv, unsigned workers)
 
 void JobShell::run_job(lib::JobKind kind, std::string /*name*/, std::function<lib::Answer()> job, lib::Reply reply) {
     // The job is already guarded by the dispatcher: it never throws.
-    pools_->submit(kind, [kind, job = std::move(job), reply = std::move(reply)]() mutable {
+    // The reply is shared: a task that no thread takes leaves it to be answered here.
+    auto shared_reply = std::make_shared<lib::Reply>(std::move(reply));
+    const bool taken = pools_->submit(kind, [kind, job = std::move(job), shared_reply]() mutable {
         // Modelling and assembly jobs run under the heap's bounds; network work takes little.
         auto answer = std::make_shared<lib::Answer>(kind == lib::JobKind::Network ? job()
                                                                                   : lib::run_with_bounded_heap(job));
-        post_to_main([answer, reply = std::move(reply)] { reply(std::move(*answer)); });
+        post_to_main([answer, shared_reply] { (*shared_reply)(std::move(*answer)); });
     });
+    if (!taken) post_to_main([shared_reply] { (*shared_reply)(lib::Answer::error(kNoThreadForJobText)); });
 }
 
 std::optional<std::string> JobShell::cache_dir() {

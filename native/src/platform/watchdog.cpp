@@ -1,5 +1,7 @@
 #include "platform/watchdog.h"
 
+#include <memory>
+#include <system_error>
 #include <thread>
 
 #include "platform/main_loop.h"
@@ -13,10 +15,16 @@ void watchdog_fire(WindowControl& windows) {
 
 void start_watchdog(std::chrono::milliseconds delay, std::function<void()> fire) {
     // Detached: a program that ends first simply takes the sleeping thread with it.
-    std::thread([delay, fire = std::move(fire)]() mutable {
-        std::this_thread::sleep_for(delay);
-        post_to_main(std::move(fire));
-    }).detach();
+    auto shared_fire = std::make_shared<std::function<void()>>(std::move(fire));
+    try {
+        std::thread([delay, shared_fire] {
+            std::this_thread::sleep_for(delay);
+            post_to_main(std::move(*shared_fire));
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to wait on: it fires now rather than never.
+        post_to_main(std::move(*shared_fire));
+    }
 }
 
 }  // namespace platform

@@ -1,9 +1,19 @@
 // The watcher of a transfer's deadline (see deadline.h).
 #include "updater/deadline.h"
 
+#include <algorithm>
+
 namespace updater {
 
-Deadline::Deadline(Clock::time_point at) : cancellable_(g_cancellable_new()), at_(at), watcher_([this] { watch(); }) {}
+Deadline::Deadline(Clock::time_point at, std::function<bool()> stopped)
+    : cancellable_(g_cancellable_new()), at_(at), caller_gone_(std::move(stopped)) {
+    try {
+        watcher_ = std::thread([this] { watch(); });
+    } catch (...) {
+        g_object_unref(cancellable_);
+        throw;
+    }
+}
 
 Deadline::~Deadline() {
     {
@@ -31,7 +41,12 @@ void Deadline::watch() {
             g_cancellable_cancel(cancellable_);
             return;
         }
-        changed_.wait_until(lock, at_);
+        if (caller_gone_ && caller_gone_()) {
+            stopped_ = true;
+            g_cancellable_cancel(cancellable_);
+            return;
+        }
+        changed_.wait_until(lock, caller_gone_ ? std::min(at_, Clock::now() + kStoppedPoll) : at_);
     }
 }
 

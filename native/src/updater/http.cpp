@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "updater/deadline.h"
@@ -31,6 +32,7 @@ std::string take_error(GError* error) {
 std::string failed(const std::string& what, GError* error, const Deadline& deadline) {
     std::string text = take_error(error);
     if (deadline.passed()) return kTooSlowText;
+    if (deadline.stopped()) return kStoppedText;
     return what + text;
 }
 
@@ -90,6 +92,16 @@ Deadline::Clock::time_point from_now(std::chrono::seconds span) {
     return now + span;
 }
 
+// The watcher of a transfer's deadline, or the answer that none can be started.
+std::expected<std::unique_ptr<Deadline>, std::string> watch(Deadline::Clock::time_point at,
+                                                            const Stopped& stopped = {}) {
+    try {
+        return std::make_unique<Deadline>(at, stopped);
+    } catch (const std::system_error&) {
+        return std::unexpected(std::string(kNoThreadText));
+    }
+}
+
 std::string status_error(SoupMessage* message) {
     const unsigned status = soup_message_get_status(message);
     const char* reason = soup_message_get_reason_phrase(message);
@@ -97,6 +109,8 @@ std::string status_error(SoupMessage* message) {
 }
 
 }  // namespace
+
+void start_proxy_resolver() { g_proxy_resolver_get_default(); }
 
 std::optional<std::string> refuse_url(const std::string& url) {
     GError* error = nullptr;
@@ -117,7 +131,9 @@ std::chrono::seconds transfer_deadline(const HttpLimits& limits, std::optional<s
 }
 
 std::expected<TextResponse, std::string> fetch_text(const std::string& url, const HttpLimits& limits) {
-    Deadline deadline(from_now(limits.deadline));
+    auto watcher = watch(from_now(limits.deadline));
+    if (!watcher) return std::unexpected(watcher.error());
+    Deadline& deadline = **watcher;
     auto session = new_session(limits);
     auto opened = open(session.get(), url, deadline);
     if (!opened) return std::unexpected(opened.error());
@@ -138,9 +154,11 @@ std::expected<TextResponse, std::string> fetch_text(const std::string& url, cons
 }
 
 std::expected<void, std::string> download(const std::string& url, const std::string& path, const HttpLimits& limits,
-                                          const Progress& progress) {
+                                          const Progress& progress, const Stopped& stopped) {
     const auto start = Deadline::Clock::now();
-    Deadline deadline(from_now(limits.deadline));
+    auto watcher = watch(from_now(limits.deadline), stopped);
+    if (!watcher) return std::unexpected(watcher.error());
+    Deadline& deadline = **watcher;
     auto session = new_session(limits);
     auto opened = open(session.get(), url, deadline);
     if (!opened) return std::unexpected(opened.error());
@@ -155,10 +173,16 @@ std::expected<void, std::string> download(const std::string& url, const std::str
     deadline.move_to(start + transfer_deadline(limits, total));
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return std::unexpected("download failed: cannot write " + path);
-    std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
-        ::close(*f);
-        delete f;
-    });
+    // Closes the file, and removes it unless the whole body reached it.
+    struct Written {
+        int fd;
+        const std::string& path;
+        bool whole = false;
+        ~Written() {
+            ::close(fd);
+            if (!whole) ::unlink(path.c_str());
+        }
+    } written{fd, path};
     std::vector<char> buffer(1 << 16);
     std::uint64_t got = 0;
     while (true) {
@@ -180,6 +204,7 @@ std::expected<void, std::string> download(const std::string& url, const std::str
         return std::unexpected("download interrupted: got " + std::to_string(got) + " of " + std::to_string(*total) +
                                " bytes");
     if (::fsync(fd) != 0) return std::unexpected("download failed: cannot write " + path);
+    written.whole = true;
     return {};
 }
 

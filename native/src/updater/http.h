@@ -15,6 +15,11 @@ namespace updater {
 
 // The answer of a transfer that ran past its deadline.
 inline constexpr const char* kTooSlowText = "the update server is too slow";
+// The answer of a download whose caller went away before it ended.
+inline constexpr const char* kStoppedText = "the update was stopped: its caller went away";
+// The answer of a transfer for which no thread could be started (its deadline needs one).
+inline constexpr const char* kNoThreadText =
+    "the update cannot run now: no thread could be started (the program is at its system's thread limit)";
 
 struct HttpLimits {
     unsigned stall_seconds = 30;  // no byte for this long ends the transfer
@@ -37,6 +42,11 @@ struct TextResponse {
     std::string body;
 };
 
+// Makes the system's proxy resolver, which every transfer asks, now. Making it reads the desktop's
+// proxy settings, and that starts the settings' worker thread, which ends the program when it
+// cannot be started; so the program makes it at start-up, while threads are to be had.
+void start_proxy_resolver();
+
 // Whether the address may be fetched: an error text naming why not.
 std::optional<std::string> refuse_url(const std::string& url);
 
@@ -44,9 +54,11 @@ std::optional<std::string> refuse_url(const std::string& url);
 std::expected<TextResponse, std::string> fetch_text(const std::string& url, const HttpLimits& limits);
 
 // Streams the body to `path` (created or truncated); `progress` gets (bytes so far, announced length)
-// after each chunk.
+// after each chunk. Once `stopped` (may be empty; asked from another thread) answers true, the
+// transfer ends with kStoppedText. A download that fails leaves no file at `path`.
 using Progress = std::function<void(std::uint64_t got, std::optional<std::uint64_t> total)>;
+using Stopped = std::function<bool()>;
 std::expected<void, std::string> download(const std::string& url, const std::string& path, const HttpLimits& limits,
-                                          const Progress& progress);
+                                          const Progress& progress, const Stopped& stopped = {});
 
 }  // namespace updater

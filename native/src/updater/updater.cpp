@@ -114,6 +114,7 @@ std::expected<Options, std::string> program_options(const Program& program) {
     if (auto seconds = deadline_from_environment()) {
         options.manifest_limits.deadline = *seconds;
         options.package_limits.deadline = *seconds;
+        options.package_limits.ceiling = *seconds;
     }
     options.endpoints = {config::endpoint};
     options.public_key = config::public_key;
@@ -152,10 +153,11 @@ std::expected<std::string, std::string> check(Pending& pending, const Options& o
            ",\"auto\":" + (auto_install() ? "true" : "false") + "}";
 }
 
-std::expected<void, std::string> install(Pending& pending, const Options& options, const Progress& progress) {
+std::expected<void, std::string> install(Pending& pending, const Options& options, const Progress& progress,
+                                         const Stopped& stopped) {
     auto release = pending.take();
     if (!release) return std::unexpected(std::string("No update waiting - check for updates again"));
-    auto installed = install_release(*release, options, progress);
+    auto installed = install_release(*release, options, progress, stopped);
     if (!installed) return installed;
     installed_flag = true;
     log_update("installed " + release->version);
@@ -163,10 +165,11 @@ std::expected<void, std::string> install(Pending& pending, const Options& option
 }
 
 std::expected<void, std::string> install_release(const Release& release, const Options& options,
-                                                 const Progress& progress) {
+                                                 const Progress& progress, const Stopped& stopped) {
     const auto step = [&](std::string_view name) {
         if (options.on_step) options.on_step(name);
     };
+    const auto gone = [&] { return stopped && stopped(); };
     // Everything that can be known before the download is checked first.
     auto key = parse_public_key(options.public_key);
     if (!key) return std::unexpected(key.error());
@@ -184,7 +187,8 @@ std::expected<void, std::string> install_release(const Release& release, const O
     } cleanup{*work};
 
     const std::string package = *work + "/package.tar.gz";
-    if (auto got = download(release.url, package, options.package_limits, progress); !got) return got;
+    if (auto got = download(release.url, package, options.package_limits, progress, stopped); !got) return got;
+    if (gone()) return std::unexpected(std::string(kStoppedText));
     log_update("downloaded, installing");
     step("downloaded");
 
@@ -204,6 +208,7 @@ std::expected<void, std::string> install_release(const Release& release, const O
         return std::unexpected(std::string("package refused: no executable plovex at its top"));
     ::chmod(tree.c_str(), 0755);
     step("unpacked");
+    if (gone()) return std::unexpected(std::string(kStoppedText));
 
     if (auto swapped = swap_in(tree, options.folder); !swapped) return swapped;
     step("swapped");

@@ -57,8 +57,8 @@ struct Program {
     std::string agent;
 };
 
-// Seconds in this variable replace the manifest's deadline of a minute and the least a download
-// gets (a positive number; anything else is passed over).
+// Seconds in this variable replace the manifest's deadline of a minute and bound a download as a
+// whole, whatever its length (a positive number; anything else is passed over).
 inline constexpr const char* kUpdateSecondsVariable = "PLOVEX_UPDATE_SECONDS";
 
 // The options of the running program: the compiled configuration with PLOVEX_UPDATE_URL,
@@ -69,12 +69,14 @@ std::expected<Options, std::string> program_options(const Program& program);
 // The answer of update_check as JSON, {"current", "available", "auto"}.
 std::expected<std::string, std::string> check(Pending& pending, const Options& options);
 
-// update_install: takes the pending update and installs it.
-std::expected<void, std::string> install(Pending& pending, const Options& options, const Progress& progress);
+// update_install: takes the pending update and installs it. Once `stopped` (may be empty; asked from
+// another thread) answers true, the install ends without changing the install folder.
+std::expected<void, std::string> install(Pending& pending, const Options& options, const Progress& progress,
+                                         const Stopped& stopped = {});
 
-// Installs one release into options.folder.
+// Installs one release into options.folder; the work folder goes away on every outcome.
 std::expected<void, std::string> install_release(const Release& release, const Options& options,
-                                                 const Progress& progress);
+                                                 const Progress& progress, const Stopped& stopped = {});
 
 // An endpoint with its placeholders replaced.
 std::string expand_endpoint(std::string url, std::string_view current);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -291,6 +292,40 @@ TEST(UpdateJobs, ASlowUpdateServerIsCutOffAtTheDeadlineWhileRebuildsAreAnswered)
         EXPECT_EQ(a.form, Answer::Form::Error);
         EXPECT_EQ(a.body, updater::kTooSlowText);
     }
+}
+
+// Eight checks asked at once against a server that drips its manifest are one check: the server is
+// asked once, and every check has its answer at the one deadline, though the network threads are
+// fewer than the checks.
+TEST(UpdateJobs, ChecksAskedAtOnceShareOneAnswerWithinOneDeadline) {
+    using Clock = std::chrono::steady_clock;
+    updater_test::TestServer server;
+    updater_test::Route slow{200, std::string(200, ' ')};
+    slow.byte_every_ms = 1000;
+    server.route("/latest.json", slow);
+    const ScopedEnv url("PLOVEX_UPDATE_URL", server.url("/latest.json").c_str());
+    const ScopedEnv seconds(updater::kUpdateSecondsVariable, "2");
+    test::TestShell shell(2);
+    const auto asked = Clock::now();
+    std::vector<Call> checks;
+    for (int k = 0; k < 8; ++k) checks.push_back(start(shell, "update_check", "{}"));
+    std::vector<double> seconds_taken;
+    for (Call& check : checks) {
+        const Answer a = wait(check, "the update check");
+        seconds_taken.push_back(std::chrono::duration<double>(Clock::now() - asked).count());
+        EXPECT_EQ(a.form, Answer::Form::Error);
+        EXPECT_EQ(a.body, updater::kTooSlowText);
+    }
+    std::string times;
+    for (double t : seconds_taken) times += std::to_string(t).substr(0, 4) + " s ";
+    std::printf("[ timing   ] eight checks against a dripping server, deadline 2 s: answered at %s\n", times.c_str());
+    // one deadline and the time to hand the answers back, never a second deadline
+    EXPECT_LT(seconds_taken.back(), 3.9) << times;
+    EXPECT_EQ(server.requests().size(), 1u);
+    // answered: the next check asks the server again
+    const Answer again = wait(checks.emplace_back(start(shell, "update_check", "{}")), "the next check");
+    EXPECT_EQ(again.body, updater::kTooSlowText);
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "fixtures.h"
 #include "test_server.h"
 #include "updater/updater.h"
 
@@ -26,25 +27,7 @@ Options options_for(const TestServer& server, const std::string& path) {
     return o;
 }
 
-// Sets or clears environment variables for one test (the test program has no other threads
-// reading them while it does).
-class Env {
-public:
-    void set(const char* name, const char* value) {
-        saved_.emplace_back(name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~Env() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using updater_test::Env;
 
 TEST(Check, NoContentIsUpToDate) {
     TestServer server;

@@ -3,7 +3,10 @@
 // and a program killed at each step.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -220,6 +223,50 @@ TEST_F(Install, ARetryNeedsANewCheck) {
     ASSERT_FALSE(retry);
     EXPECT_EQ(retry.error(), "No update waiting - check for updates again");
     expect_untouched();
+}
+
+// A package of unannounced length dripped a byte every 100 ms (minutes in all) is stopped by
+// PLOVEX_UPDATE_SECONDS as the manifest is, or by its caller going; either way on time, with the
+// folder untouched and nothing beside it, not even the part downloaded.
+TEST_F(Install, ADrippedDownloadStopsAtTheVariableOrWhenItsCallerGoes) {
+    using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        const char* seconds;                         // PLOVEX_UPDATE_SECONDS
+        std::optional<Clock::duration> caller_goes;  // after this long
+        const char* error;
+        Clock::duration least, most;
+    } cases[] = {
+        {"the variable", "2", std::nullopt, kTooSlowText, 1900ms, 4s},
+        {"the caller", nullptr, 1s, kStoppedText, 900ms, 3s},
+    };
+    for (const auto& c : cases) {
+        Route dripped{200, "", false};
+        dripped.byte_every_ms = 100;
+        const Release release = serve(good_tree(), "1.0.6", "1.0.6", 0, dripped);
+        ASSERT_GT(read_file(work_ + "/p" + std::to_string(served_ - 1) + ".tar.gz").size(), 100u);
+        Env env;
+        env.set(kUpdateSecondsVariable, c.seconds);
+        auto program = program_options({"1.0.5", "Plovex/1.0.5"});
+        ASSERT_TRUE(program) << program.error();
+        Options o = options();
+        o.package_limits = program->package_limits;
+        const auto start = Clock::now();
+        const Stopped gone = [&] { return c.caller_goes && Clock::now() - start >= *c.caller_goes; };
+        std::uint64_t got = 0;
+        const auto installed = install_release(
+            release, o, [&](auto bytes, auto) { got = bytes; }, gone);
+        const auto took = Clock::now() - start;
+        std::printf("[ timing   ] a dripped download stopped by %s after %.2f s (%llu bytes in)\n", c.name,
+                    std::chrono::duration<double>(took).count(), static_cast<unsigned long long>(got));
+        ASSERT_FALSE(installed) << c.name;
+        EXPECT_EQ(installed.error(), c.error) << c.name;
+        EXPECT_GT(got, 0u) << c.name;
+        EXPECT_GE(took, c.least) << c.name;
+        EXPECT_LT(took, c.most) << c.name;
+        expect_untouched();
+    }
 }
 
 TEST_F(Install, AFolderTheUserCannotWriteIsRefusedBeforeTheDownload) {

@@ -1,0 +1,152 @@
+// The program at its thread limit: started as a user of its own, then held to the threads it has
+// (RLIMIT_NPROC of that user lowered to them), it goes on answering. Every part of the rebuild
+// corpus, whose Booleans, checks and meshing run on the kernel's parallel workers, is rebuilt; an
+// update check, which needs a thread of its own, says that no thread could be started; and the
+// program is still running afterwards. With one thread to spare, an update check is answered too.
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../updater/test_server.h"
+#include "serve_process.h"
+
+namespace {
+
+using serve_test::Reply;
+using serve_test::ServeProcess;
+
+// The threads of process `pid`, from /proc.
+int threads_of(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+    return 0;
+}
+
+// Lowers the thread limit of `pid`, a process of "nobody", to `threads`: from a child that is
+// "nobody" too, since a user may lower the limits of its own processes without a privilege.
+bool hold_to(pid_t pid, int threads) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        const rlimit at_limit{static_cast<rlim_t>(threads), static_cast<rlim_t>(threads)};
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(::prlimit(pid, RLIMIT_NPROC, &at_limit, nullptr) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string quoted_json(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+            continue;
+        }
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The program as a user of its own, with a loopback update server that has no update; the test's
+// temporary home, update server and program go away with it.
+class ThreadLimit : public testing::Test {
+protected:
+    void SetUp() override {
+        // A limit on threads counts every process of the user: only a user of the program's own
+        // makes it the program's limit, and only root can start the program as another user.
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root, to start the program as a user of its own";
+        updates_.route("/latest.json", updater_test::Route{204, ""});
+        home_ =
+            (std::filesystem::temp_directory_path() / ("plovex-thread-limit-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(home_);
+        ::chmod(home_.c_str(), 0777);
+        service_ = std::make_unique<ServeProcess>(
+            serve_test::ServeOptions{"",
+                                     {"HOME=" + home_, "XDG_CACHE_HOME=" + home_, "XDG_CONFIG_HOME=" + home_,
+                                      "PLOVEX_UPDATE_URL=" + updates_.url("/latest.json"), "PLOVEX_UPDATE_SECONDS=3"},
+                                     true});
+        ASSERT_TRUE(service_->up());
+        // The kernel's early warm-up has ended and the threads it had are gone.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        threads_ = threads_of(service_->pid());
+        ASSERT_GT(threads_, 1);
+    }
+    void TearDown() override {
+        service_.reset();
+        if (!home_.empty()) std::filesystem::remove_all(home_);
+    }
+
+    updater_test::TestServer updates_;
+    std::string home_;
+    std::unique_ptr<ServeProcess> service_;
+    int threads_ = 0;
+};
+
+TEST_F(ThreadLimit, TheServiceAnswersWhenNoThreadCanBeStarted) {
+    ServeProcess& service = *service_;
+    ASSERT_TRUE(hold_to(service.pid(), threads_));
+
+    const auto started = std::chrono::steady_clock::now();
+    int rebuilt = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PLOVEX_TEST_DATA) + "/rebuild/corpus")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path());
+        const std::string doc((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const Reply reply = service.call("rebuild", "{\"doc\":" + quoted_json(doc) + "}");
+        EXPECT_EQ(reply.status, 200) << entry.path().filename() << ": " << reply.body.substr(0, 300);
+        ASSERT_TRUE(service.running()) << "ended at " << entry.path().filename();
+        ++rebuilt;
+    }
+    EXPECT_GT(rebuilt, 20);
+    for (int round = 0; round < 2; ++round) {
+        const Reply checked = service.call("update_check", "{}");
+        EXPECT_EQ(checked.status, 422) << round;
+        EXPECT_EQ(checked.body,
+                  "the update cannot run now: no thread could be started (the program is at its system's thread "
+                  "limit)")
+            << round;
+        const Reply listed = service.call("list_folder", "{\"path\":\"/\"}");
+        EXPECT_EQ(listed.status, 200) << round;
+    }
+    ASSERT_TRUE(service.running());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(2));
+    EXPECT_LE(threads_of(service.pid()), threads_);
+    // the update server was never reached: no thread for the check's deadline, so no request
+    EXPECT_TRUE(updates_.requests().empty());
+}
+
+// One thread to spare, which the check's deadline takes: the system's proxy settings, read at the
+// check, would need another for their worker, and the program would end. It was started with the
+// program, so the check has its answer (whatever GLib makes of the threads it lacks) and the
+// program runs on.
+TEST_F(ThreadLimit, AnUpdateCheckWithOneThreadToSpareIsAnswered) {
+    ServeProcess& service = *service_;
+    ASSERT_TRUE(hold_to(service.pid(), threads_ + 1));
+    for (int round = 0; round < 2; ++round) {
+        const Reply checked = service.call("update_check", "{}");
+        EXPECT_NE(checked.status, 0) << round << ": no answer";
+        ASSERT_TRUE(service.running()) << "ended at check " << round;
+    }
+    EXPECT_EQ(service.call("list_folder", "{\"path\":\"/\"}").status, 200);
+}
+
+}  // namespace

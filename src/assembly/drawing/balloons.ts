@@ -1,9 +1,10 @@
 // Placing item balloons: by a click on a part's edge in a view, and Auto Balloon, which gives every
 // part shown in a view that has none yet one balloon, set 12 mm outside the view's box on the side
 // nearest to its part (above the view where below it the caption is in the way), its leader ending
-// on a shown edge of its part clear of the other parts' edges and, where it can, not over the caption. Along a side the balloons keep their parts' order,
-// at least 16 mm apart (a balloon's width between two), each crowded run centred on its parts; a
-// balloon or leader that would cross a caption of the sheet moves on along its side until clear.
+// on a shown edge of its part clear of the other parts' edges and, where it can, not over the
+// caption. Along a side the balloons keep their parts' order, at least 16 mm apart (a balloon's
+// width between two), each crowded run centred on its parts; a balloon or leader that would cross a
+// caption of the sheet moves on along its side until clear.
 import { drawingActions } from '../../drawing/actions';
 import { captionBox, toSheet, viewBox, viewCaption, viewCenter } from '../../drawing/geom';
 import { activeSheet, useDrawing } from '../../drawing/store';
@@ -132,7 +133,7 @@ function overCaption(box: readonly number[], caption: Box, q: V2): boolean {
 
 /**
  * The side a part's balloon goes to: the nearest, but above the view where below it the caption
- * is in the way (a row of parts along the bottom edge keeps the leaders to the sides clear).
+ * is in the way (to the left or right, its leader would run along the parts at the bottom edge).
  */
 function sideFor(box: readonly number[], caption: Box, q: V2): Side {
   return overCaption(box, caption, q) ? 'top' : sideOf(box, q);

@@ -1,8 +1,16 @@
 // The job pool runs at most its number of workers at once, on that many threads, and runs every
-// queued task, the ones still queued when it is destroyed included. The tasks hold each other at
-// a gate instead of sleeping, so that what is seen never depends on how busy the machine is; the
-// gate's outer limit only ends a hang.
+// queued task, the ones still queued when it is destroyed included; a pool that can start no
+// thread refuses its tasks instead of ending the program, and takes them once a thread can be had. The tasks hold each
+// other at a gate instead of sleeping, so that what is seen never depends on how busy the machine is; the gate's outer
+// limit only ends a hang.
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <future>
 
 #include <algorithm>
 #include <chrono>
@@ -189,6 +197,38 @@ TEST(JobPool, WithoutAnIdleTaskRunsNoneAndStopsAtOnce) {
         pool.submit([&] { ++ran; });
     }
     EXPECT_EQ(ran, 1);
+}
+
+// In a child process of a user of its own (root runs it as "nobody") whose limit lets it have no
+// thread but its one: the pool starts without workers and refuses a task; with the limit raised it
+// starts a worker at the next task and runs it. The child answers by its exit status.
+TEST(JobPool, WithoutAThreadToBeHadRefusesTasksAndTakesThemOnceOneCanBeStarted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the pool as a user of its own";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+        const rlimit none_to_spare{1, 64};
+        if (::setrlimit(RLIMIT_NPROC, &none_to_spare) != 0) ::_exit(11);
+        {
+            platform::JobPool pool(2);
+            if (pool.size() != 0) ::_exit(12);
+            if (pool.submit([] {})) ::_exit(13);
+            const rlimit some{64, 64};
+            if (::setrlimit(RLIMIT_NPROC, &some) != 0) ::_exit(14);
+            std::promise<std::thread::id> ran;
+            auto on = ran.get_future();
+            if (!pool.submit([&ran] { ran.set_value(std::this_thread::get_id()); })) ::_exit(15);
+            if (on.wait_for(hang_limit) != std::future_status::ready) ::_exit(16);
+            if (on.get() == std::this_thread::get_id() || pool.size() != 1) ::_exit(17);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setuid, 11 limit, 12 workers started, 13 task taken without a "
+                                         "thread, 14 raise, 15 refused with a thread, 16 never ran, 17 wrong thread";
 }
 
 }  // namespace

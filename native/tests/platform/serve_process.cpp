@@ -40,8 +40,8 @@ ServeProcess::ServeProcess(const ServeOptions& options) {
         ::dup2(out[1], 1);
         ::close(out[0]);
         ::close(out[1]);
-        if (options.own_user && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (options.user != 0 && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(options.user) != 0 || ::setuid(options.user) != 0))
             ::_exit(126);
         ::execve(program.c_str(), argv, envp.data());
         ::_exit(127);

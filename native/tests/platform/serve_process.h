@@ -17,9 +17,9 @@ struct Reply {
 struct ServeOptions {
     std::string presets;                 // PLOVEX_TEST_DIALOGS, none when empty
     std::vector<std::string> extra_env;  // "NAME=value", added to the test's environment
-    // Run as a user of its own ("nobody" when the test runs as root), so that a limit on that
-    // user's threads counts the program's threads alone.
-    bool own_user = false;
+    // When not 0 and the test runs as root: the user (and group) the program runs as. A user of
+    // its own makes a limit on that user's threads count the program's threads alone.
+    uid_t user = 0;
 };
 
 class ServeProcess {

@@ -1,5 +1,5 @@
 // The program at its thread limit: started as a user of its own, then held to the threads it has
-// (RLIMIT_NPROC of that user lowered to them), it goes on answering. Every part of the rebuild
+// (RLIMIT_NPROC of that user lowered below them), it goes on answering. Every part of the rebuild
 // corpus, whose Booleans, checks and meshing run on the kernel's parallel workers, is rebuilt; an
 // update check, which needs a thread of its own, says that no thread could be started; and the
 // program is still running afterwards. With one thread to spare, an update check is answered too.
@@ -37,14 +37,21 @@ int threads_of(pid_t pid) {
     return 0;
 }
 
-// Lowers the thread limit of `pid`, a process of "nobody", to `threads`: from a child that is
-// "nobody" too, since a user may lower the limits of its own processes without a privilege.
+// A user no other process has: one for each run of this test program.
+uid_t program_user() {
+    static const uid_t user = static_cast<uid_t>(200000 + ::getpid() % 100000);
+    return user;
+}
+
+// Lowers the thread limit of `pid`, a process of program_user(), to `threads`: from a child that is
+// that user too, since a user may lower the limits of its own processes without a privilege.
 bool hold_to(pid_t pid, int threads) {
+    const uid_t user = program_user();
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
         const rlimit at_limit{static_cast<rlim_t>(threads), static_cast<rlim_t>(threads)};
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(2);
         ::_exit(::prlimit(pid, RLIMIT_NPROC, &at_limit, nullptr) == 0 ? 0 : 1);
     }
     int status = 0;
@@ -83,12 +90,18 @@ protected:
             serve_test::ServeOptions{"",
                                      {"HOME=" + home_, "XDG_CACHE_HOME=" + home_, "XDG_CONFIG_HOME=" + home_,
                                       "PLOVEX_UPDATE_URL=" + updates_.url("/latest.json"), "PLOVEX_UPDATE_SECONDS=3"},
-                                     true});
+                                     program_user()});
         ASSERT_TRUE(service_->up());
-        // The kernel's early warm-up has ended and the threads it had are gone.
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        threads_ = threads_of(service_->pid());
+        // The threads the program keeps: counted once the start-up's passing ones (the kernel's
+        // warm-up among them) are gone, when three counts half a second apart agree.
+        int last[3] = {-1, -2, -3};
+        for (int k = 0; k < 60 && !(last[0] == last[1] && last[1] == last[2]); ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            last[k % 3] = threads_of(service_->pid());
+        }
+        threads_ = last[0];
         ASSERT_GT(threads_, 1);
+        ASSERT_TRUE(last[0] == last[1] && last[1] == last[2]) << "the program's threads never settled";
     }
     void TearDown() override {
         service_.reset();
@@ -103,7 +116,8 @@ protected:
 
 TEST_F(ThreadLimit, TheServiceAnswersWhenNoThreadCanBeStarted) {
     ServeProcess& service = *service_;
-    ASSERT_TRUE(hold_to(service.pid(), threads_));
+    // below the threads it has: it keeps those, and cannot start one more
+    ASSERT_TRUE(hold_to(service.pid(), 1));
 
     const auto started = std::chrono::steady_clock::now();
     int rebuilt = 0;

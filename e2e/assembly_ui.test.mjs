@@ -201,6 +201,18 @@ describe('the assembly screens', () => {
     await page.waitForFunction(() => document.querySelector('.asm-interference .pp-aside')?.textContent === '2 found');
     const hits = (await texts(page, '.asm-hit-names')).sort();
     assert.deepEqual(hits, ['Block:1 ↔ Block:2', 'Plate:1 ↔ Block:2'].sort());
+    // each common volume to the document's precision: the plate and Block:2 share 10 × 10 × 5 mm,
+    // the two blocks 7 × 7 × 5 mm (245 mm³, which two decimals of a cm³ cannot show)
+    const volumes = Object.fromEntries(
+      await page.$$eval('.asm-hit', (rows) =>
+        rows.map((r) => [
+          r.querySelector('.asm-hit-names').textContent,
+          r.querySelector('.asm-hit-volume').textContent,
+        ]),
+      ),
+    );
+    assert.equal(volumes['Plate:1 ↔ Block:2'], '0.500 cm³');
+    assert.equal(volumes['Block:1 ↔ Block:2'], '0.245 cm³');
     await shootThemes(page, 'assembly-ui-interference');
     // the results stay while the selection changes, until Done
     await page.click('[data-occ="o1"]');

@@ -244,6 +244,10 @@ describe('documents in tabs', () => {
     await page.keyboard.press('Enter');
     assert.equal(await page.$('.new-design'), null);
     assert.deepEqual(await tabNames(page), [...before, 'Gearbox']);
+    // the new design is unchanged: its tab closes without a question
+    await page.click('.doc-tab:has-text("Gearbox") .doc-tab-close');
+    await page.waitForFunction((n) => document.querySelectorAll('.doc-tab').length === n, before.length);
+    assert.deepEqual(await tabNames(page), before);
   });
 
   it('asks before an unsaved tab closes: no keeps it, yes closes it', async () => {

@@ -119,30 +119,39 @@ describe('property panel', () => {
     await page.evaluate(() => window.__plovex.store.getState().setOptions({ theme: 'dark' }));
   });
 
-  it('wraps a long size between its extents, never inside a number', async () => {
-    await build(block(82.35, 54.9, 30, 'long'), 'mm');
-    await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies[0]?.bbox);
-    const size = page.locator('.right .stat', { has: page.locator('.stat-label:text-is("Size")') });
-    await page.waitForFunction(() =>
-      [...document.querySelectorAll('.right .stat-value')].some((v) => v.textContent === '82.35×54.9×30'),
-    );
-    const lines = await size.locator('.stat-value').evaluate((value) => {
-      const range = document.createRange();
-      // the line boxes of each run of text between the break points
-      const runs = [...value.childNodes]
-        .filter((n) => n.nodeType === Node.TEXT_NODE)
-        .map((n) => {
-          range.selectNodeContents(n);
-          return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
-        });
-      range.selectNodeContents(value);
-      return { runs, whole: new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size };
-    });
-    assert.ok(lines.whole > 1, `the size takes more than one line in the card: ${JSON.stringify(lines)}`);
-    assert.ok(
-      lines.runs.every((n) => n === 1),
-      `no number is broken over two lines: ${JSON.stringify(lines)}`,
-    );
+  it('reads a long size on one line, whole, as a short one', async () => {
+    const cases = [
+      // the block, the size shown
+      [[20, 10, 10], '20×10×10'],
+      [[82.35, 54.9, 30], '82.35×54.9×30'],
+      [[254.5, 127.25, 63.75], '254.5×127.25×63.75'],
+    ];
+    for (const [[x, y, z], shown] of cases) {
+      await build(block(x, y, z, `b${x}`), 'mm');
+      await page.waitForFunction(
+        (text) => [...document.querySelectorAll('.right .stat-value')].some((v) => v.textContent === text),
+        shown,
+      );
+      const size = page.locator('.right .stat', { has: page.locator('.stat-label:text-is("Size")') });
+      const seen = await size.locator('.stat-value').evaluate((value) => {
+        const range = document.createRange();
+        range.selectNodeContents(value);
+        const text = range.getBoundingClientRect();
+        const cell = value.parentElement.getBoundingClientRect();
+        return {
+          lines: new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size,
+          inside: text.left >= cell.left && text.right <= cell.right,
+          fontSize: parseFloat(getComputedStyle(value).fontSize),
+        };
+      });
+      assert.equal(seen.lines, 1, `${shown} on one line`);
+      assert.equal(seen.inside, true, `${shown} whole inside its cell`);
+      assert.ok(seen.fontSize >= 9, `${shown} at ${seen.fontSize} px`);
+      await page
+        .locator('.right .pp-stats')
+        .first()
+        .screenshot({ path: `${SHOTS}/panel-size-${x}.png` });
+    }
   });
 
   it('reads a measurement of two faces and drives a dimensioned sketch to its end', async () => {

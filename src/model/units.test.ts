@@ -8,6 +8,7 @@ import {
   fmtLenFixed,
   fmtLenU,
   fmtVolume,
+  fmtVolumePrecise,
   fromUnit,
   installUnitSource,
   niceLen,
@@ -79,6 +80,9 @@ describe('formatting', () => {
     ['fmtArea in', () => fmtArea(645.16, 'in'), ['1.000', 'in²']],
     ['fmtVolume mm', () => fmtVolume(1000, 'mm'), ['1.00', 'cm³']],
     ['fmtVolume in', () => fmtVolume(1000, 'in'), ['0.061', 'in³']],
+    ['fmtVolumePrecise mm: a small overlap is not 0.00', () => fmtVolumePrecise(4, 'mm'), ['0.004', 'cm³']],
+    ['fmtVolumePrecise mm: to the cubic millimetre', () => fmtVolumePrecise(1234.4, 'mm'), ['1.234', 'cm³']],
+    ['fmtVolumePrecise in', () => fmtVolumePrecise(16387.064 * 0.0125, 'in'), ['0.013', 'in³']],
   ])('%s', (_, f, want) => {
     expect(f()).toEqual(want);
   });

@@ -67,15 +67,19 @@ const fixed = (v: number, k: number) => v.toFixed(k);
 /** "-0", "-0.000" lose their minus sign. */
 const dropMinusZero = (s: string) => (/^-0(\.0*)?$/.test(s) ? s.slice(1) : s);
 
-/** Rounded to 3 decimals (halves up), shortest form, never "-0". */
+/** The document's precision: the decimals a length is read to, in either unit. */
+export const DOC_DECIMALS = 3;
+
+/** Rounded to the document's decimals (halves up), shortest form, never "-0". */
 function mmText(mm: number): string {
-  const v = Math.round(mm * 1000) / 1000;
+  const scale = 10 ** DOC_DECIMALS;
+  const v = Math.round(mm * scale) / scale;
   return String(v === 0 ? 0 : v);
 }
 
 /** A length for reading: 12.5 (mm) or 0.492 (in). */
 export function fmtLen(mm: number, u: LenUnit = docUnit()): string {
-  return u === 'in' ? dropMinusZero(fixed(mm / 25.4, 3)) : mmText(mm);
+  return u === 'in' ? dropMinusZero(fixed(mm / 25.4, DOC_DECIMALS)) : mmText(mm);
 }
 
 /** A length with its unit: "12.5 mm", "0.492 in". */
@@ -104,6 +108,11 @@ export function fmtArea(mm2: number, u: LenUnit = docUnit()): [string, string] {
 /** A volume as [number text, unit text]. */
 export function fmtVolume(mm3: number, u: LenUnit = docUnit()): [string, string] {
   return u === 'in' ? [fixed(mm3 / 16387.064, 3), 'in³'] : [fixed(mm3 / 1000, 2), 'cm³'];
+}
+
+/** A volume as [number text, unit text] to the document's precision, in cm³ or in³. */
+export function fmtVolumePrecise(mm3: number, u: LenUnit = docUnit()): [string, string] {
+  return u === 'in' ? [fixed(mm3 / 16387.064, DOC_DECIMALS), 'in³'] : [fixed(mm3 / 1000, DOC_DECIMALS), 'cm³'];
 }
 
 /** A round default length: unchanged in millimetres; 1/16, 1/8 or 1/4 inch steps, at least 1/32 in. */

@@ -1,7 +1,8 @@
 // The two panels of the Inspect commands: the bill of materials (one row per part with its count,
-// material and mass) and the interference results (each overlapping pair with its common volume).
+// material and mass) and the interference results (each overlapping pair with its common volume,
+// to the document's precision).
 // Both stay until Done.
-import { fmtVolume } from '../../model/units';
+import { fmtVolume, fmtVolumePrecise } from '../../model/units';
 import { bom, fmtMass, okTool, selectAsm, useAsm } from '../store';
 import { Icon } from '../../widgets/Icon';
 
@@ -89,7 +90,7 @@ export function InterferencePanel() {
         >
           <Icon name="warning" size={14} />
           <span className="asm-hit-names">{`${name(h.a)} ↔ ${name(h.b)}`}</span>
-          <span className="asm-hit-volume">{volumeText(h.volume)}</span>
+          <span className="asm-hit-volume">{fmtVolumePrecise(h.volume).join(' ')}</span>
         </button>
       ))}
       <Done />

@@ -75,8 +75,10 @@ describe('Properties', () => {
       }),
     );
     expect(cells(host)[3]).toBe('Size | 0.787×0.394×0.394 | in (X×Y×Z)');
-    // a long size wraps between its extents, never inside a number
-    expect(host.querySelectorAll('.stat')[3].querySelectorAll('.stat-value wbr')).toHaveLength(2);
+    // a long size stays on one line: no break point in it, its length handed to the stylesheet
+    const size = host.querySelectorAll<HTMLElement>('.stat')[3]!.querySelector<HTMLElement>('.stat-value')!;
+    expect(size.querySelectorAll('wbr')).toHaveLength(0);
+    expect(size.style.getPropertyValue('--chars')).toBe(String('0.787×0.394×0.394'.length));
     expect([...host.querySelectorAll('.pp-sel-row')].map((r) => r.textContent)).toEqual([
       'faceFace 3',
       'regionprofile 2',

@@ -1,7 +1,8 @@
 // The workbench frame: the top bar, the ribbon's row, the work area (the browser tree, the 3D
-// view's card over the timeline, the right-hand panel) and the status bar, with the dialogs and
-// the shortcut help above them. Mounting it applies the theme and has the sketch font load once
-// start-up is over; the rebuild client and the window's input router are the composition root's.
+// view's card over the timeline, the right-hand panel, each of which an environment may take) and
+// the status bar, with the dialogs and the shortcut help above them. Mounting it applies the theme
+// and has the sketch font load once start-up is over; the rebuild client and the window's input
+// router are the composition root's.
 import { useEffect, useState } from 'react';
 import { Browser } from './components/Browser';
 import { Dialogs } from './components/Dialogs';
@@ -18,18 +19,12 @@ import { useTheme } from './components/frame/theme';
 import { loadFont } from './model/curves/text';
 import { afterStartUp } from './model/startUp';
 import { Viewport } from './components/view/Viewport';
-import { DrawingWorkspace } from './drawing/ui/DrawingWorkspace';
-import { useStore } from './model/store';
+import { FramePlaceView } from './components/frame/slots';
 import { UpdateBanner } from './components/Updater';
-import { useAsm } from './assembly/store';
-import { AsmBrowser, AsmPanel } from './assembly/ui';
 
 export function App() {
   useTheme();
   const [helpOpen, setHelpOpen] = useState(false);
-  const drawing = useStore((s) => s.env === 'drawing');
-  const render = useStore((s) => s.env === 'render');
-  const asmTop = useAsm((s) => s.doc !== null && s.editing === null);
 
   useEffect(() => {
     void afterStartUp().then(loadFont);
@@ -41,21 +36,27 @@ export function App() {
         <TopBar onHelp={() => setHelpOpen(true)} />
         <Ribbon />
         <main className="work">
-          <div className="left">{asmTop ? <AsmBrowser /> : <Browser />}</div>
+          {/* each place shows the screen an environment puts there, or the part's own */}
+          <div className="left">
+            <FramePlaceView place="browser" own={() => <Browser />} />
+          </div>
           <div className="center">
             <div className="card viewport-card">
-              {drawing ? (
-                <DrawingWorkspace />
-              ) : (
-                <ViewGuard>
-                  <Viewport />
-                </ViewGuard>
-              )}
+              <FramePlaceView
+                place="centre"
+                own={() => (
+                  <ViewGuard>
+                    <Viewport />
+                  </ViewGuard>
+                )}
+              />
             </div>
-            {!asmTop && <Timeline />}
+            <FramePlaceView place="timeline" own={() => <Timeline />} />
           </div>
           {/* the property panel: the tool card docks at its top, then what the design's state calls for */}
-          <aside className="right card">{asmTop && !render ? <AsmPanel /> : <PropertyPanel />}</aside>
+          <aside className="right card">
+            <FramePlaceView place="column" own={() => <PropertyPanel />} />
+          </aside>
         </main>
         <StatusBar />
       </div>

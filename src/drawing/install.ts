@@ -1,6 +1,7 @@
 // The drawing environment's registration: its share of the open document (parked with the tab,
 // read from and written to the design file as `drawings`), its undo history while the drawing
-// environment is shown, its actions and its Place Views tab, and Escape and Enter ending a running
+// environment is shown, its actions, its Place Views tab and its workspace in place of the 3D view,
+// and Escape and Enter ending a running
 // tool, its pending input or a drag before the shortcuts see them.
 import type { DocumentPart } from '../model/documentPart';
 import type { Environment } from '../model/environment';
@@ -11,6 +12,7 @@ import { drawingHistoryCounts, drawingRedo, drawingUndo, resetDrawingHistory, wa
 import { readSheets } from './read';
 import { drawingEdits, useDrawing, type LineTable } from './store';
 import { DrawingTab } from './tab';
+import { DrawingWorkspace } from './ui/DrawingWorkspace';
 import { DRAWING_ACTIONS } from './userActions';
 import { sheetInput } from './tools/dispatch';
 
@@ -68,5 +70,6 @@ export const drawingEnvironment: Environment = {
   actions: DRAWING_ACTIONS,
   shortcuts: { others: 'app' },
   tabs: [{ id: 'drawing', body: DrawingTab }],
+  frame: { centre: { shows: (s) => s.env === 'drawing', screen: DrawingWorkspace } },
   start: watchDrawingHistory,
 };

@@ -1,8 +1,8 @@
 // The form environment's registration: active while the part store shows the form environment,
 // its undo steps the open form's own history, the keys of its modes (Escape, Enter), the view's
 // pointer handed to the form view, the form view mounted on the scene while the environment shows,
-// Zoom All framing the cage with the part, its actions (the Form tab's and its shortcuts) and the
-// Form tab.
+// Zoom All framing the cage with the part, its actions (the Form tab's and its shortcuts), the
+// Form tab and its panel.
 import * as THREE from 'three';
 import type { Environment } from '../model/environment';
 import { ownsKeys } from '../model/input';
@@ -10,6 +10,7 @@ import { formHooks, useStore, type UndoTarget } from '../model/store';
 import type { Scene } from '../viewport/Scene';
 import { formActions, followPartStore, useForm } from './store';
 import { formPanels } from './tab';
+import { FormPanel } from './ui/FormPanel';
 import { FORM_ACTIONS } from './userActions';
 import { activeForm, mountForm } from './view/FormView';
 import { panelsBody } from '../widgets/Panel';
@@ -93,5 +94,6 @@ export const formEnvironment: Environment<Scene> = {
   actions: FORM_ACTIONS,
   shortcuts: { others: 'all' },
   tabs: [{ id: 'form', body: panelsBody(formPanels) }],
+  frame: { panel: { shows: (s) => s.env === 'form', screen: FormPanel } },
   start: () => followPartStore(formHooks),
 };

@@ -1,6 +1,6 @@
 // The mesh environment's registration: its share of the open document (parked with the tab, read
 // from and written to the design file), the meshes it hands the kernel document, its undo history
-// while the mesh environment is shown, its actions and its Mesh tab, its meshes drawn in
+// while the mesh environment is shown, its actions, its Mesh tab and its panel, its meshes drawn in
 // the view, a click in the view selecting a mesh or finishing a fit, and Escape ending a fit that
 // waits for its click. At start-up it loads the soup welding in WebAssembly, which an imported
 // scan is repaired with once it is there.
@@ -15,6 +15,7 @@ import { panelsBody } from '../widgets/Panel';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
 import { useMesh, type MeshShare } from './store';
 import { meshPanels } from './tab';
+import { MeshEnvPanel } from './ui/MeshEnvPanel';
 import { MESH_ACTIONS } from './userActions';
 import { dropWeldWasm, loadWeldWasm } from './ops/wasmWeld';
 import { followMeshes, meshClick } from './viewLink';
@@ -101,6 +102,8 @@ export const meshEnvironment: Environment<Scene> = {
   click: meshClick,
   actions: MESH_ACTIONS,
   tabs: [{ id: 'mesh', body: panelsBody(meshPanels) }],
+  // its tools in the panel, unless a command (a section's sketch plane) runs
+  frame: { panel: { shows: (s) => s.env === 'mesh' && !s.command, screen: MeshEnvPanel } },
   start: () => {
     void loadWeldWasm();
     return dropWeldWasm;

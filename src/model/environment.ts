@@ -34,6 +34,35 @@ export interface EnvironmentTab<Body = unknown> {
 }
 
 /**
+ * A screen an environment puts in a place of the frame, in the states it says. The screen is drawn
+ * by the frame as a component, so this contract needs no React; none leaves the place empty.
+ */
+export interface FrameSlot<Screen = unknown> {
+  /** whether it takes the place in this state (it may read the environment's own store) */
+  shows(state: StoreState): boolean;
+  readonly screen: Screen | null;
+}
+
+/** The places of the frame an environment may take from the part's own screens. */
+export interface EnvironmentFrame {
+  /** the left column, in place of the part's browser */
+  browser?: FrameSlot;
+  /** the right column under the tool card, before the running command's dialog */
+  panel?: FrameSlot;
+  /** the whole right column, tool card included */
+  column?: FrameSlot;
+  /** the view's card, in place of the 3D view */
+  centre?: FrameSlot;
+  /** under the view, in place of the timeline */
+  timeline?: FrameSlot;
+  /** calls back when what `shows` reads outside the design store changes; gives back what stops it */
+  watch?(changed: () => void): () => void;
+}
+
+/** The names of the frame's places. */
+export type FramePlace = Exclude<keyof EnvironmentFrame, 'watch'>;
+
+/**
  * An environment. The view it draws into is a type parameter so that this contract needs nothing
  * of the view: the view's binding hands its scene to `sceneLayer`.
  */
@@ -81,6 +110,8 @@ export interface Environment<View = unknown> {
   readonly shortcuts?: EnvironmentShortcuts;
   /** the bodies of the ribbon tabs it brings */
   readonly tabs?: readonly EnvironmentTab[];
+  /** the places of the frame it takes, each in the states it says, active or not */
+  readonly frame?: EnvironmentFrame;
   /** keeps up what the environment follows while the workbench runs; gives back what stops it */
   start?(): () => void;
   /** the environment becomes active */

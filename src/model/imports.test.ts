@@ -1,8 +1,9 @@
 // Guards the layering of the workbench by reading its sources: the data model imports neither the
-// kernel client nor React, no file of model, kernel or sketch reaches itself again through its
-// imports, no two top folders of src import each other, the shared widgets and the appearance
-// tables import nothing of the workbench but the data model, and the 3D view reaches no environment
-// (the render studio hands itself to the view from above). Type-only imports count too: a loop of types is a loop a later
+// kernel client nor React, no file of src reaches itself again through its imports, the top folders
+// import only folders of their rank or below it in the rank list (the frame below the environments,
+// which only the composition root names), no two top folders import each other, the shared widgets
+// and the appearance tables import nothing of the workbench but the data model, and the 3D view
+// reaches no environment (the render studio hands itself to the view from above). Type-only imports count too: a loop of types is a loop a later
 // value import closes without anyone noticing.
 import { describe, expect, it } from 'vitest';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
@@ -176,11 +177,48 @@ describe('layering of model, kernel and sketch', () => {
     }
     expect(offending).toEqual([]);
   });
-
-  it('has no import cycle', () => {
-    expect(findCycles(edges).map((c) => c.join(' → '))).toEqual([]);
-  });
 });
+
+/**
+ * The top folders by rank, from the bottom: a folder imports only folders of its own rank or below.
+ * The frame (`components`) sits below the environments, which it reaches through their
+ * registrations; only the composition root (`boot`) and the entry files at the top of src name them.
+ */
+const RANKS: readonly (readonly string[])[] = [
+  ['model', 'styles'],
+  ['widgets', 'appearance', 'kernel'],
+  ['viewport'],
+  ['components'],
+  ['sketch', 'mesh', 'drawing', 'form', 'assembly', 'render', 'part'],
+  ['boot'],
+];
+
+const rankOf = (folder: string): number | undefined => {
+  const at = RANKS.findIndex((rank) => rank.includes(folder));
+  return at < 0 ? undefined : at;
+};
+
+/**
+ * The frame's files that still name an environment, with what they name it for; the rank test
+ * fails on any other, and on an entry that no longer needs its place here.
+ */
+const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
+  'components/Browser.tsx': 'the assembly store, for the browser of a component edited in place',
+  'components/Ribbon.tsx': 'the assembly store, for the tab rules',
+  'components/command/Sketch3dRows.tsx': 'the 3D sketch constraints, in the command dialog',
+  'components/fileOps/exchange.ts': 'the assembly, exported as a STEP assembly',
+  'components/fileOps/open.ts': 'the assembly file reader',
+  'components/fileOps/render.ts': 'the render studio, for the saved picture',
+  'components/fileOps/save.ts': 'the assembly store, for what is saved',
+  'components/mesh/MeshBodiesFolder.tsx': 'the mesh store, for the browser’s mesh bodies',
+  'components/panel/Properties.tsx': 'the sketch status card',
+  'components/panel/drive.ts': 'the sketch solver, for driving a dimension',
+  'components/ribbon/tabBodies.ts': 'the sketch tab',
+  'components/toolCard/ToolCard.tsx': 'the mesh store, for the fit card',
+  'components/view/RenderProgress.tsx': 'the render studio’s progress',
+  'components/view/Viewport.tsx': 'the mesh store, the assembly overlay and the sketch drive panel',
+  'components/view/banner.ts': 'the sketch tool labels',
+};
 
 /** The top folder of src a file (path relative to src) lies in; null for a file at the top. */
 const topFolder = (file: string): string | null => (file.includes('/') ? file.slice(0, file.indexOf('/')) : null);
@@ -241,6 +279,33 @@ describe('the top folders of src', () => {
       ]),
     );
     expect(folderPairs(workbench).get('components → widgets')).toBeDefined();
+  });
+
+  it('has no import cycle in any folder, type-only imports and tests included', () => {
+    const { edges: everything } = importGraph(all);
+    expect(findCycles(everything).map((c) => c.join(' → '))).toEqual([]);
+  });
+
+  it('ranks every top folder', () => {
+    expect(folders.filter((d) => rankOf(d) === undefined)).toEqual([]);
+  });
+
+  it('imports only folders of its own rank or below: no environment below the composition root, but for the frame’s files listed', () => {
+    const upward: string[] = [];
+    const frameFiles = new Set<string>();
+    for (const [file, to] of workbench) {
+      const from = topFolder(file);
+      for (const t of to) {
+        const into = topFolder(t);
+        if (!from || !into || from === into) continue;
+        if (rankOf(into)! <= rankOf(from)!) continue;
+        if (from === 'components' && FRAME_STILL_NAMING[file]) frameFiles.add(file);
+        else upward.push(`${file} → ${t}`);
+      }
+    }
+    expect(upward).toEqual([]);
+    // the list holds only files that still need it: one that stopped naming environments leaves it
+    expect(Object.keys(FRAME_STILL_NAMING).filter((f) => !frameFiles.has(f))).toEqual([]);
   });
 
   it('has no two top folders that import each other', () => {

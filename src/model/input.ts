@@ -3,7 +3,7 @@
 // the registered environments and the open overlays and answers who takes an event; it adds no
 // listener itself: the frame's input router and the view's pointer offer their events here, and
 // the router notes the modifier keys for whoever watches them (the view's profile hover).
-import type { Environment, EnvironmentId, InputOverlay } from './environment';
+import type { Environment, EnvironmentId, FramePlace, FrameSlot, InputOverlay } from './environment';
 import type { StoreState } from './store';
 
 let registered: readonly Environment[] = [];
@@ -34,6 +34,24 @@ export function environmentById(id: EnvironmentId): Environment | undefined {
 /** The environment that owns the input in this state: the first registered that is active. */
 export function activeEnvironment(state: StoreState): Environment | null {
   return registered.find((e) => e.active(state)) ?? null;
+}
+
+/**
+ * The screen that takes a place of the frame in this state: the first registered environment's
+ * whose slot there shows; null leaves the place to the part's own screen.
+ */
+export function frameSlot(place: FramePlace, state: StoreState): FrameSlot | null {
+  for (const env of registered) {
+    const slot = env.frame?.[place];
+    if (slot?.shows(state)) return slot;
+  }
+  return null;
+}
+
+/** Calls back whenever an environment's frame slots may show or hide; gives back what stops it. */
+export function watchFrameSlots(changed: () => void): () => void {
+  const stops = registered.flatMap((env) => (env.frame?.watch ? [env.frame.watch(changed)] : []));
+  return () => stops.forEach((stop) => stop());
 }
 
 /** Opens an overlay that is offered keys before everything else; gives back its closing. */

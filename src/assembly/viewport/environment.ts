@@ -13,6 +13,9 @@ import { cameraLayer } from '../camera';
 import { setOverlayFn, setShowsFn } from '../hooks';
 import { installAsmDrawing } from '../drawing/hooks';
 import { assemblyUndoTarget, startAssembly } from '../install';
+import { asmTop } from '../tabs';
+import { AsmBrowser } from '../ui/AsmBrowser';
+import { AsmPanel } from '../ui/AsmPanel';
 import { useAsm } from '../state';
 import { AssembleTab, ComponentTab } from '../ui/tabs';
 import { ASSEMBLY_ACTIONS } from '../userActions';
@@ -105,6 +108,17 @@ export const assemblyEnvironment: Environment<Scene> = {
     { id: 'assemble', body: AssembleTab },
     { id: 'component', body: ComponentTab },
   ],
+  // at its top level its browser and panel (not in the render studio) stand for the part's, and
+  // it keeps no timeline, in a drawing of it too
+  frame: {
+    browser: { shows: asmTop, screen: AsmBrowser },
+    column: { shows: (s) => asmTop() && s.env !== 'render', screen: AsmPanel },
+    timeline: { shows: asmTop, screen: null },
+    watch: (changed) =>
+      useAsm.subscribe((s, prev) => {
+        if (s.doc !== prev.doc || s.editing !== prev.editing) changed();
+      }),
+  },
   leave: () => {
     resetPointer();
     viewState.snap = null;

@@ -37,7 +37,6 @@ describe('panel routing', () => {
     ['measurement over drive', { panel: 'drive', measure: { pts: [] } }, 'measure'],
     ['command over measurement', { command: {}, measure: { pts: [] } }, 'command'],
     ['render over command', { env: 'render', command: {} }, 'render'],
-    ['mesh without command', { env: 'mesh', measure: { pts: [] } }, 'mesh'],
     ['command in mesh', { env: 'mesh', command: {} }, 'command'],
   ] as const)('%s', (_name, patch, route) => {
     expect(panelRoute({ ...base, ...patch })).toBe(route);

@@ -1,21 +1,21 @@
 // The right column of the workbench: the tool card, the analysis settings, and then the first of
-// the form panel, the mesh tools, the render studio, the running command's dialog, the
-// measurement, the drive panel, the appearance browser or, at rest, the part's properties.
+// the panel an environment puts there (the form's, the mesh tools), the render studio, the running
+// command's dialog, the measurement, the drive panel, the appearance browser or, at rest, the
+// part's properties.
 import type { ReactNode } from 'react';
 import { useStore } from '../../model/store';
 import { ToolCardDock } from '../toolCard/ToolCard';
 import { CommandDialog } from '../command/CommandDialog';
-import { FormPanel } from '../../form/ui/FormPanel';
+import { FramePlaceView } from '../frame/slots';
 import { AnalysisPanel } from './AnalysisPanel';
 import { AppearancePanel } from './AppearancePanel';
 import { DrivePanel } from './DrivePanel';
 import { MeasurePanel } from './MeasurePanel';
-import { MeshPanel } from './MeshPanel';
 import { Properties } from './Properties';
 import { StudioPanel } from './StudioPanel';
 import '../../styles/panel.css';
 
-export type PanelRoute = 'form' | 'mesh' | 'render' | 'command' | 'measure' | 'drive' | 'appearance' | 'props';
+export type PanelRoute = 'render' | 'command' | 'measure' | 'drive' | 'appearance' | 'props';
 
 export interface RouteInput {
   env: string;
@@ -24,10 +24,8 @@ export interface RouteInput {
   panel: 'props' | 'appearance' | 'drive';
 }
 
-/** Which body the column shows: the first that applies. */
+/** Which of the part's bodies the column shows, where no environment's panel does: the first that applies. */
 export function panelRoute({ env, command, measure, panel }: RouteInput): PanelRoute {
-  if (env === 'form') return 'form';
-  if (env === 'mesh' && !command) return 'mesh';
   if (env === 'render') return 'render';
   if (command) return 'command';
   if (measure) return 'measure';
@@ -37,8 +35,6 @@ export function panelRoute({ env, command, measure, panel }: RouteInput): PanelR
 }
 
 const BODY: Record<PanelRoute, () => ReactNode> = {
-  form: () => <FormPanel />,
-  mesh: () => <MeshPanel />,
   render: () => (
     <>
       <StudioPanel />
@@ -58,7 +54,7 @@ export function PropertyPanel() {
     <>
       <ToolCardDock />
       <AnalysisPanel />
-      {BODY[route]()}
+      <FramePlaceView place="panel" own={() => BODY[route]()} />
     </>
   );
 }

@@ -11,7 +11,7 @@
 
 #include "../lib/test_shell.h"
 #include "fixtures.h"
-#include "lib/commands.h"
+#include "commands/commands.h"
 #include "rebuild/stop.h"
 #include "test_server.h"
 #include "updater/install.h"

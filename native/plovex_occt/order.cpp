@@ -1,15 +1,14 @@
 // Shapes in a fixed order of their geometry (see kernel.h). Some of the library's algorithms (the
 // offset with rounded joins) collect what they make in maps ordered by memory address, so the same
 // input gives its faces and edges in another order from one run to the next; the faces' and
-// edges' numbers, and every sum taken over them (volume, area, centre), change with it. The ordering takes that order away: the faces of each shell, the shells of each solid, the
-// wires of each face (the outer one first) and the members of each compound follow a key of their
-// geometry, and each closed wire starts at the edge with the least key (its edges keep their
-// sequence). The key is the element's kind, its orientation, how many edges it has, the box
-// round its vertices and a point at its middle, each coordinate on a grid of a millionth of a
-// millimetre so that results differing in their last bits still agree on the order. Nothing is
-// keyed on an address. Only the containers whose order changes are made again (with the same
-// geometry and flags); edges and vertices are never copied, and an element used in two places
-// stays one element.
+// edges' numbers, and every sum taken over them (volume, area, centre), change with it. The ordering takes that order
+// away: the faces of each shell, the shells of each solid, the wires of each face (the outer one first) and the members
+// of each compound follow a key of their geometry, and each closed wire starts at the edge with the least key (its
+// edges keep their sequence). The key is the element's kind, its orientation, how many edges it has, the box round its
+// vertices and a point at its middle, each coordinate on a grid of a millionth of a millimetre so that results
+// differing in their last bits still agree on the order. Nothing is keyed on an address. Only the containers whose
+// order changes are made again (with the same geometry and flags); edges and vertices are never copied, and an element
+// used in two places stays one element.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -49,8 +48,8 @@ std::int64_t grid(double v) {
     constexpr double kSteps = 1e6;  // per millimetre
     constexpr double kLimit = 1e12;
     if (std::isnan(v)) return 0;
-    if (!(std::abs(v) < kLimit)) return v > 0 ? std::numeric_limits<std::int64_t>::max()
-                                               : std::numeric_limits<std::int64_t>::min();
+    if (!(std::abs(v) < kLimit))
+        return v > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     return std::llround(v * kSteps);
 }
 
@@ -115,7 +114,8 @@ Key key_of(const TopoDS_Shape& shape) {
         std::int64_t edges = 0;
         for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) ++edges;
         key[2] = edges;
-        for (TopExp_Explorer v(shape, TopAbs_VERTEX); v.More(); v.Next()) box.Add(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())));
+        for (TopExp_Explorer v(shape, TopAbs_VERTEX); v.More(); v.Next())
+            box.Add(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())));
     }
     if (!box.IsVoid()) {
         double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
@@ -160,35 +160,36 @@ std::vector<std::size_t> order_of(const TopoDS_Shape& container, const std::vect
     for (const TopoDS_Shape& m : members) keys.push_back(key_of(m));
 
     switch (container.ShapeType()) {
-    case TopAbs_WIRE: {
-        // A closed wire keeps its sequence and starts at its least edge, when only one is least.
-        if (!runs_round(members)) return order;
-        const auto least = std::min_element(keys.begin(), keys.end());
-        if (std::count(keys.begin(), keys.end(), *least) != 1) return order;
-        std::rotate(order.begin(), order.begin() + (least - keys.begin()), order.end());
-        return order;
-    }
-    case TopAbs_FACE: {
-        // The outer wire first, then the others by key.
-        const TopoDS_Wire outer = BRepTools::OuterWire(TopoDS::Face(container));
-        const auto is_outer = [&](std::size_t i) { return !outer.IsNull() && originals[i].IsSame(outer); };
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            if (is_outer(a) != is_outer(b)) return is_outer(a);
-            return keys[a] < keys[b];
-        });
-        return order;
-    }
-    case TopAbs_SOLID:
-        // The widest shell (the outer one) first, then the others by key.
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const double da = diagonal(keys[a]), db = diagonal(keys[b]);
-            if (da != db) return da > db;
-            return keys[a] < keys[b];
-        });
-        return order;
-    default:
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-        return order;
+        case TopAbs_WIRE: {
+            // A closed wire keeps its sequence and starts at its least edge, when only one is least.
+            if (!runs_round(members)) return order;
+            const auto least = std::min_element(keys.begin(), keys.end());
+            if (std::count(keys.begin(), keys.end(), *least) != 1) return order;
+            std::rotate(order.begin(), order.begin() + (least - keys.begin()), order.end());
+            return order;
+        }
+        case TopAbs_FACE: {
+            // The outer wire first, then the others by key.
+            const TopoDS_Wire outer = BRepTools::OuterWire(TopoDS::Face(container));
+            const auto is_outer = [&](std::size_t i) { return !outer.IsNull() && originals[i].IsSame(outer); };
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                if (is_outer(a) != is_outer(b)) return is_outer(a);
+                return keys[a] < keys[b];
+            });
+            return order;
+        }
+        case TopAbs_SOLID:
+            // The widest shell (the outer one) first, then the others by key.
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const double da = diagonal(keys[a]), db = diagonal(keys[b]);
+                if (da != db) return da > db;
+                return keys[a] < keys[b];
+            });
+            return order;
+        default:
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+            return order;
     }
 }
 

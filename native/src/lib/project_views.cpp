@@ -162,7 +162,8 @@ std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const Vie
     workers = static_cast<unsigned>(std::min<std::size_t>(workers, views.size()));
     const auto stopped = [stop] { return stop && (*stop)(); };
     if (workers <= 1) {
-        for (std::size_t i = 0; i < views.size() && !stopped(); ++i) out[i] = project_view(shape, views[i], i, deflection);
+        for (std::size_t i = 0; i < views.size() && !stopped(); ++i)
+            out[i] = project_view(shape, views[i], i, deflection);
         return out;
     }
     // The hidden-line removal of one view reads the shared shape and builds everything it works on

@@ -110,7 +110,8 @@ Outcome check_at_least(std::string_view name, double value, double least, std::s
 
 Outcome check_between(std::string_view name, double value, double least, double most) {
     if (!std::isfinite(value)) return failure(fill(msg::kNotFinite, {name}));
-    if (!(value >= least && value <= most)) return failure(fill(msg::kOutsideRange, {name, shortest(least), shortest(most)}));
+    if (!(value >= least && value <= most))
+        return failure(fill(msg::kOutsideRange, {name, shortest(least), shortest(most)}));
     return {};
 }
 

@@ -46,9 +46,7 @@ occt::Vec2 unit(const occt::Vec2& v) {
 
 }  // namespace
 
-Outcome check_sheet_thickness(double thickness) {
-    return check_at_least("thickness", thickness, kSheetLeast, " mm");
-}
+Outcome check_sheet_thickness(double thickness) { return check_at_least("thickness", thickness, kSheetLeast, " mm"); }
 
 Outcome sheet_update(Ctx& ctx) {
     auto solid = ctx.sheet.solid();

@@ -62,8 +62,9 @@ std::vector<std::pair<Span, std::string>> features_of(const std::string& text) {
             const std::string_view v = r.capture_value();
             const Span span{static_cast<std::size_t>(v.data() - text.data()), v.size()};
             const auto t = v.find(R"("type":")");
-            const std::string type =
-                t == std::string_view::npos ? "" : std::string(v.substr(t + 8, v.find('"', t + 8) - t - 8));
+            const std::string type = t == std::string_view::npos
+                                         ? ""
+                                         : std::string(v.substr(t + 8, v.find('"', t + 8) - t - 8));
             out.emplace_back(span, type);
         }
     }
@@ -96,8 +97,17 @@ Numbers numbers_in(const std::string& object, bool sketch) {
     return out;
 }
 
-const char* const kDegenerate[] = {"0",     "-1",     "1e-308", "-1e-308", "1.7e308", "-1.7e308", "4.9e-324",
-                                   "1e-9", "18446744073709551615", "9223372036854775807", "-9223372036854775808"};
+const char* const kDegenerate[] = {"0",
+                                   "-1",
+                                   "1e-308",
+                                   "-1e-308",
+                                   "1.7e308",
+                                   "-1.7e308",
+                                   "4.9e-324",
+                                   "1e-9",
+                                   "18446744073709551615",
+                                   "9223372036854775807",
+                                   "-9223372036854775808"};
 
 // The document with its features after `index` left out, and the one at `index` with the text
 // at `span` (within it) replaced.
@@ -131,8 +141,7 @@ TEST(HostileValues, NoFeatureOfAnyKindAnswersWithTheKernelsOwnText) {
         const std::string text = read_file(path);
         const auto features = features_of(text);
         for (std::size_t i = 0; i < features.size(); ++i)
-            if (kinds.insert(features[i].second).second)
-                jobs.push_back({path.filename().string(), text, features, i});
+            if (kinds.insert(features[i].second).second) jobs.push_back({path.filename().string(), text, features, i});
     }
     EXPECT_GE(kinds.size(), 30u);
 
@@ -155,8 +164,8 @@ TEST(HostileValues, NoFeatureOfAnyKindAnswersWithTheKernelsOwnText) {
             for (const auto& [span, value] : edits) {
                 const std::string text = mutated(job.text, job.features, job.index, span, value);
                 const std::string where = job.name + " feature " + std::to_string(job.index) + " (" +
-                                          job.features[job.index].second + ") with " + object.substr(span.at, span.size) +
-                                          " made " + value;
+                                          job.features[job.index].second + ") with " +
+                                          object.substr(span.at, span.size) + " made " + value;
                 auto parsed = lib::parse(text);
                 std::vector<std::string> texts;
                 if (!parsed) {
@@ -221,7 +230,8 @@ TEST(HostileValues, SheetNumbersOutsideTheirRangesAreRefusedByName) {
         for (std::size_t i = 1; i < 3; ++i) {
             const auto& status = model.report.features[i];
             if (i == c.fails) EXPECT_EQ(status.error.value_or(""), c.says) << c.face << " " << c.edge;
-            else if (c.fails == 0 || i < c.fails) EXPECT_TRUE(status.ok) << c.face << " " << c.edge << ": " << status.error.value_or("");
+            else if (c.fails == 0 || i < c.fails)
+                EXPECT_TRUE(status.ok) << c.face << " " << c.edge << ": " << status.error.value_or("");
         }
     }
     // The flange's length, negative, zero or below the least, fails by name too.
@@ -249,7 +259,8 @@ TEST(HostileValues, DegenerateDrawingViewsSayWhichViewAndWhatIsWrong) {
         {R"({"dir":[4.9e-324,0,0],"x":[0,1,0]})", ""},
         {R"({"dir":[0,0,0],"x":[0,0,0],"section":{"origin":[5,5,5]}})", "view 8: its direction has zero length"},
         {R"({"dir":[0,0,1],"x":[1,0,0],"section":{"origin":[1.7e308,0,5]}})", ""},
-        {R"({"dir":[1,1,0],"x":[2,2,0],"section":{"origin":[5,5,5]}})", "view 10: its x direction lies along its direction"},
+        {R"({"dir":[1,1,0],"x":[2,2,0],"section":{"origin":[5,5,5]}})",
+         "view 10: its x direction lies along its direction"},
     };
     std::string views = "[";
     for (const auto& c : cases) views += std::string(views.size() > 1 ? "," : "") + c.view;

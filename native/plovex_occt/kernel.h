@@ -124,6 +124,16 @@ inline int put(const TopoDS_Shape& shape) { return registry().put(shape); }
 // unchanged when the merge throws; never writes the error text. Defined in solids.cpp.
 TopoDS_Shape unify(const TopoDS_Shape& shape);
 
+// The same shape with its elements in a fixed order of their geometry (order.cpp): the faces of
+// each shell, the shells of each solid, the wires of each face (the outer one first) and the
+// members of each compound by a key of their kind, orientation, box and middle, each closed wire
+// starting at its least edge. Equal geometry gives the same order whatever order it was built in;
+// nothing is ordered by memory address. For the results of the algorithms whose order follows
+// addresses: the library's other algorithms give a reproducible order that they, in turn, depend on
+// (a shell's thick solid can fail on the same faces in another order), so it is not imposed on
+// every shape.
+TopoDS_Shape in_fixed_order(const TopoDS_Shape& shape);
+
 // Sliver solids (slivers.cpp). A solid of a Boolean's result is a sliver when its volume is below
 // kSliverShare of the volume of the box around the body the Boolean worked on, or below
 // kSliverFloor when that is larger. The result without its slivers, the count in `dropped`; a null

@@ -92,7 +92,8 @@ int offset_body(int id, double distance) {
         fail(kOffsetFailed);
         return 0;
     }
-    return put(maker.Shape());
+    // the rounded joins come out in an order of memory addresses
+    return put(in_fixed_order(maker.Shape()));
 }
 
 // Keeps the side of the plane the normal points into. The cutting slab is sized from the body's

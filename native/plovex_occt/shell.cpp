@@ -187,25 +187,25 @@ int shell(int id, int n, const double* points, double t) {
     const bool smooth = !open.IsEmpty() && hasFormFaces(body) && smooth_remaining(body, open);
     if (smooth) {
         const TopoDS_Shape result = simple_shell(body, open, t, v0, false);
-        if (!result.IsNull()) return put(result);
+        if (!result.IsNull()) return put(in_fixed_order(result));
     }
     // With no face to open, the thick-solid builder answers only the inward offset of the body,
     // not the body hollowed around it: a closed shell is made by the offset-and-cut road alone.
     if (!open.IsEmpty()) {
         for (const JoinSetting& setting : kLadder) {
             const TopoDS_Shape result = thick_solid(body, open, t, v0, setting);
-            if (!result.IsNull()) return put(result);
+            if (!result.IsNull()) return put(in_fixed_order(result));
         }
     }
     {
         const TopoDS_Shape result = offset_and_cut(body, open, t, v0);
-        if (!result.IsNull()) return put(result);
+        if (!result.IsNull()) return put(in_fixed_order(result));
     }
     // the last resort: smooth form bodies as above, every other body only with a wall of plausible
     // volume
     if (!open.IsEmpty()) {
         const TopoDS_Shape result = simple_shell(body, open, t, v0, !smooth);
-        if (!result.IsNull()) return put(result);
+        if (!result.IsNull()) return put(in_fixed_order(result));
     }
     fail(kShellFailed);
     return 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <optional>
 #include <thread>
@@ -36,13 +37,41 @@ constexpr auto view_table = model::fields::table("struct ViewReq", view_rows, fa
 constexpr std::uint32_t kHiddenKind = 3;
 constexpr std::uint32_t kSectionKind = 4;
 
-occt::Vec3 vec(const model::Vec3& v) { return {v[0], v[1], v[2]}; }
-occt::Vec3 negated(const model::Vec3& v) { return {-v[0], -v[1], -v[2]}; }
+// A view's direction scaled by a power of two (which keeps its direction exactly) so that its
+// largest component is near 1: the kernel squares the components.
+occt::Vec3 vec(const model::Vec3& v) {
+    const double most = std::max({std::abs(v[0]), std::abs(v[1]), std::abs(v[2])});
+    const int scale = most > 0 && std::isfinite(most) ? -std::ilogb(most) : 0;
+    return {std::ldexp(v[0], scale), std::ldexp(v[1], scale), std::ldexp(v[2], scale)};
+}
+occt::Vec3 negated(const model::Vec3& v) {
+    const occt::Vec3 d = vec(v);
+    return {-d.x, -d.y, -d.z};
+}
 
 ViewOut failed(std::string error) { return {{}, std::move(error)}; }
 
+bool finite(const model::Vec3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+// What makes the view impossible to project, in words naming the view (numbered from 1) and the
+// value; none for a view the kernel can project.
+std::optional<std::string> view_fault(const ViewReq& view, std::size_t number) {
+    const std::string which = "view " + std::to_string(number) + ": ";
+    if (!finite(view.dir)) return which + "its direction is not a finite number";
+    if (!finite(view.x)) return which + "its x direction is not a finite number";
+    const occt::Vec3 d = vec(view.dir), x = vec(view.x);
+    if (d.x == 0 && d.y == 0 && d.z == 0) return which + "its direction has zero length";
+    if (x.x == 0 && x.y == 0 && x.z == 0) return which + "its x direction has zero length";
+    const double dl = std::hypot(d.x, d.y, d.z), xl = std::hypot(x.x, x.y, x.z);
+    const double cx = d.y * x.z - d.z * x.y, cy = d.z * x.x - d.x * x.z, cz = d.x * x.y - d.y * x.x;
+    if (std::hypot(cx, cy, cz) <= 1e-9 * dl * xl) return which + "its x direction lies along its direction";
+    if (view.section && !finite(view.section->origin)) return which + "its section origin is not a finite number";
+    return std::nullopt;
+}
+
 ViewOut project_section(const occt::Shape& shape, const ViewReq& view, double deflection) {
-    const occt::Vec3 origin = vec(view.section->origin), dir = vec(view.dir), x = vec(view.x);
+    const model::Vec3& o = view.section->origin;
+    const occt::Vec3 origin{o[0], o[1], o[2]}, dir = vec(view.dir), x = vec(view.x);
     // The part behind the plane, seen from the viewer's side.
     const occt::Result kept = shape.halfspace(origin, negated(view.dir));
     if (!kept) return failed(kept.error());
@@ -64,7 +93,8 @@ ViewOut project_section(const occt::Shape& shape, const ViewReq& view, double de
 
 std::atomic<std::uint64_t> projections{0};
 
-ViewOut project_view(const occt::Shape& shape, const ViewReq& view, double deflection) {
+ViewOut project_view(const occt::Shape& shape, const ViewReq& view, std::size_t index, double deflection) {
+    if (auto fault = view_fault(view, index + 1)) return failed(std::move(*fault));
     projections.fetch_add(1, std::memory_order_relaxed);
     if (view.section) return project_section(shape, view, deflection);
     auto lines = shape.hlr(vec(view.dir), vec(view.x), deflection);
@@ -132,7 +162,8 @@ std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const Vie
     workers = static_cast<unsigned>(std::min<std::size_t>(workers, views.size()));
     const auto stopped = [stop] { return stop && (*stop)(); };
     if (workers <= 1) {
-        for (std::size_t i = 0; i < views.size() && !stopped(); ++i) out[i] = project_view(shape, views[i], deflection);
+        for (std::size_t i = 0; i < views.size() && !stopped(); ++i)
+            out[i] = project_view(shape, views[i], i, deflection);
         return out;
     }
     // The hidden-line removal of one view reads the shared shape and builds everything it works on
@@ -141,7 +172,7 @@ std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const Vie
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; !stopped() && (i = next.fetch_add(1)) < views.size();)
-            out[i] = project_view(shape, views[i], deflection);
+            out[i] = project_view(shape, views[i], i, deflection);
     };
     // the workers ask the job's stop as the calling thread does
     auto stoppable_work = [&] {
@@ -187,7 +218,9 @@ std::expected<std::vector<ViewOut>, std::string> project_views_sync(std::string_
     std::vector<ViewReq> missing;
     std::vector<std::size_t> missing_at;
     for (std::size_t i = 0; i < requests->size(); ++i) {
-        if (auto cached = view_cache().find({*geometry, (*requests)[i], deflection})) {
+        if (auto fault = view_fault((*requests)[i], i + 1)) {
+            out[i] = failed(std::move(*fault));
+        } else if (auto cached = view_cache().find({*geometry, (*requests)[i], deflection})) {
             out[i] = std::move(*cached);
         } else {
             missing.push_back((*requests)[i]);

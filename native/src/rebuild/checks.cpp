@@ -1,6 +1,7 @@
 // Document values checked before the kernel sees them (see checks.h).
 #include "rebuild/checks.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -28,6 +29,22 @@ std::string fill(std::string_view text, std::initializer_list<std::string_view> 
         }
     }
     return out;
+}
+
+bool names_kernel(std::string_view text) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && (word(text[i - 1]) || text[i - 1] == '_')) continue;  // not the start of a word
+        std::size_t j = i;
+        while (j < text.size() && word(text[j])) ++j;
+        const std::string_view head = text.substr(i, j - i);
+        // "Name_Name" (the library's classes) or "gp_Name" (its geometry package)
+        if (j + 1 < text.size() && text[j] == '_' && upper(text[j + 1]) && !head.empty() &&
+            (upper(head[0]) || head == "gp"))
+            return true;
+    }
+    return false;
 }
 
 namespace {
@@ -76,6 +93,25 @@ Outcome check_positive(std::string_view name, double value) {
 Outcome check_count(std::string_view name, double value, double most) {
     if (!std::isfinite(value)) return failure(fill(msg::kNotFinite, {name}));
     if (value > most) return failure(fill(msg::kOutOfRange, {name, plain(most)}));
+    return {};
+}
+
+Outcome check_size(std::string_view name, double value) {
+    if (auto ok = check_length(name, value); !ok) return ok;
+    if (std::abs(value) < kLeastLength) return failure(fill(msg::kTooSmall, {name, plain(kLeastLength)}));
+    return {};
+}
+
+Outcome check_at_least(std::string_view name, double value, double least, std::string_view unit) {
+    if (auto ok = check_length(name, value); !ok) return ok;
+    if (!(value >= least)) return failure(fill(msg::kBelowLeast, {name, shortest(least) + std::string(unit)}));
+    return {};
+}
+
+Outcome check_between(std::string_view name, double value, double least, double most) {
+    if (!std::isfinite(value)) return failure(fill(msg::kNotFinite, {name}));
+    if (!(value >= least && value <= most))
+        return failure(fill(msg::kOutsideRange, {name, shortest(least), shortest(most)}));
     return {};
 }
 

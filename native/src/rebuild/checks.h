@@ -15,6 +15,8 @@ namespace rebuild {
 
 // The modelling range: no length or coordinate beyond one kilometre.
 inline constexpr double kMaxLength = 1e6;
+// The shortest length the kernel tells from zero (its confusion distance is a tenth of it).
+inline constexpr double kLeastLength = 1e-6;
 // The most turns a coil may have.
 inline constexpr double kMaxTurns = 1000;
 // The largest angle of a revolution, in degrees.
@@ -31,6 +33,12 @@ Outcome check_direction(std::string_view name, const model::Vec3& v);
 // Finite, within range and above zero.
 Outcome check_positive(std::string_view name, double value);
 Outcome check_count(std::string_view name, double value, double most);
+// Finite, within range and at least kLeastLength either way: a length the kernel can build with.
+Outcome check_size(std::string_view name, double value);
+// Finite, within range and at least `least` (written with its unit, as "0.01 mm").
+Outcome check_at_least(std::string_view name, double value, double least, std::string_view unit);
+// Finite and within least..most (a ratio without a unit).
+Outcome check_between(std::string_view name, double value, double least, double most);
 // Finite and at most kMaxAngle degrees either way.
 Outcome check_angle(std::string_view name, double degrees);
 // The plane and every stored coordinate and radius of the sketch.

@@ -84,9 +84,11 @@ Outcome apply_extrude(std::string_view id, const model::kinds::Extrude& f, Ctx& 
     const SketchData* sketch = find_sketch(ctx, f.sketch);
     if (!sketch) return failure(msg::kSketchNotFound);
     if (!f.through) {
-        if (auto ok = check_length("distance", f.distance); !ok) return ok;
+        // a straight prism needs a length; a tapered one the kernel measures against its taper
+        const auto check = f.taper == 0 ? check_size : check_length;
+        if (auto ok = check("distance", f.distance); !ok) return ok;
         if (f.direction == "two") {
-            if (auto ok = check_length("distance2", f.distance2); !ok) return ok;
+            if (auto ok = check("distance2", f.distance2); !ok) return ok;
         }
     }
     const occt::Vec3 d = f.reverse ? -sketch->plane.normal : sketch->plane.normal;

@@ -21,11 +21,12 @@ namespace {
 
 namespace k = model::kinds;
 
-// The sheet values a feature brings: finite and in range before any reaches the kernel.
+// The sheet values a feature brings, within the ranges the document's sheet settings allow,
+// before any reaches the kernel.
 Outcome check_sheet_values(double thickness, double bend_radius, double k_factor) {
-    if (auto ok = check_length("thickness", thickness); !ok) return ok;
-    if (auto ok = check_length("bendRadius", bend_radius); !ok) return ok;
-    return check_length("kFactor", k_factor);
+    if (auto ok = check_sheet_thickness(thickness); !ok) return ok;
+    if (auto ok = check_at_least("bendRadius", bend_radius, 0, " mm"); !ok) return ok;
+    return check_between("kFactor", k_factor, 0, 1);
 }
 
 bool has_sheet(const Ctx& ctx) { return !ctx.sheet.plates.empty() || !ctx.sheet.lofts.empty(); }
@@ -44,6 +45,8 @@ occt::Vec2 unit(const occt::Vec2& v) {
 }
 
 }  // namespace
+
+Outcome check_sheet_thickness(double thickness) { return check_at_least("thickness", thickness, kSheetLeast, " mm"); }
 
 Outcome sheet_update(Ctx& ctx) {
     auto solid = ctx.sheet.solid();
@@ -89,12 +92,13 @@ Outcome apply_sm_face(const k::SmFace& f, Ctx& ctx) {
 
 Outcome apply_sm_flange(const k::SmFlange& f, Ctx& ctx) {
     if (!has_sheet(ctx)) return failure(msg::kCreateFaceFirst);
+    if (f.edge.body >= ctx.bodies.size()) return failure(fill(msg::kFlangeBodyMissing, {std::to_string(f.edge.body)}));
     if (auto ok = check_point("edge", f.edge.p); !ok) return ok;
     if (auto ok = check_angle("angle", f.angle); !ok) return ok;
-    if (auto ok = check_length("length", f.length); !ok) return ok;
-    // a radius that is not a number bends at 0; an infinite one is refused like any other length
+    if (auto ok = check_at_least("length", f.length, kSheetLeast, " mm"); !ok) return ok;
+    // a radius that is not a number bends at the sheet's; an infinite or negative one is refused
     if (f.bendRadius && !std::isnan(*f.bendRadius))
-        if (auto ok = check_length("bendRadius", *f.bendRadius); !ok) return ok;
+        if (auto ok = check_at_least("bendRadius", *f.bendRadius, 0, " mm"); !ok) return ok;
     if (auto ok = ctx.sheet.flange(to_occt(f.edge.p), f.angle, f.length, f.bendRadius,
                                    f.edge.d ? std::optional(to_occt(*f.edge.d)) : std::nullopt);
         !ok)
@@ -106,7 +110,7 @@ Outcome apply_sm_contour(const k::SmContour& f, Ctx& ctx) {
     const SketchData* sketch = find_sketch(ctx, f.path.sketch);
     if (!sketch) return failure(msg::kSketchNotFound);
     if (auto ok = check_sheet_values(f.thickness, f.bendRadius, f.kFactor); !ok) return ok;
-    if (auto ok = check_length("width", f.width); !ok) return ok;
+    if (auto ok = check_at_least("width", f.width, kSheetLeast, " mm"); !ok) return ok;
     auto segs = path_segs(sketch->geom, f.path.geom);
     if (!segs) return failure(segs.error());
     auto points = chain_points(*segs);

@@ -10,6 +10,12 @@
 
 namespace rebuild {
 
+// The least sheet thickness, flange length and contour width (mm), as the document's sheet
+// settings allow.
+inline constexpr double kSheetLeast = 0.01;
+// The thickness within that range, or the feature's error text.
+Outcome check_sheet_thickness(double thickness);
+
 Outcome apply_sm_face(const model::kinds::SmFace& f, Ctx& ctx);
 Outcome apply_sm_flange(const model::kinds::SmFlange& f, Ctx& ctx);
 Outcome apply_sm_contour(const model::kinds::SmContour& f, Ctx& ctx);

@@ -164,7 +164,7 @@ Vec3 loft_reference(std::span<const std::vector<Vec3>> rows) {
 }
 
 Outcome apply_sm_loft(const k::SmLoft& f, Ctx& ctx) {
-    if (auto ok = check_length("thickness", f.thickness); !ok) return ok;
+    if (auto ok = check_sheet_thickness(f.thickness); !ok) return ok;
     // the loft's section order: the first rail, the middle ones, the last
     std::vector<const model::PathRef*> refs{&f.path};
     for (const auto& m : f.mids) refs.push_back(&m);

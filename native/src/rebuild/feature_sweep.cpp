@@ -63,7 +63,7 @@ Outcome apply_coil(std::string_view id, const model::kinds::Coil& f, Ctx& ctx) {
     if (length(u) == 0) return failure(fill(msg::kZeroLength, {"axis"}));
     if (f.reverse) u = -u;
     if (f.pitch <= 0 || f.turns <= 0) return failure(msg::kCoilPitchTurns);
-    if (auto ok = check_length("pitch", f.pitch); !ok) return ok;
+    if (auto ok = check_size("pitch", f.pitch); !ok) return ok;
     if (auto ok = check_count("turns", f.turns, kMaxTurns); !ok) return ok;
     if (auto ok = check_length("coil height", f.pitch * f.turns); !ok) return ok;
     const MakePiece coil = [&](const occt::Shape& face) { return face.coil(p, u, !f.clockwise, f.pitch, f.turns); };
@@ -78,7 +78,7 @@ Outcome apply_rib(std::string_view, const model::kinds::Rib& f, Ctx& ctx) {
     auto wire = occt::wire_from_segs(sketch->plane, *segs);
     if (!wire) return failure(std::move(wire.error()));
     if (f.body >= ctx.bodies.size()) return failure(msg::kRibBodyMissing);
-    if (auto ok = check_length("thickness", f.thickness); !ok) return ok;
+    if (auto ok = check_size("thickness", f.thickness); !ok) return ok;
     auto rib = ctx.bodies[f.body].rib(*wire, sketch->plane, f.thickness);
     if (!rib) return failure(std::move(rib.error()));
     ctx.bodies.replace(f.body, std::move(*rib));

@@ -1,6 +1,6 @@
 // Every error text the rebuild engine writes into a feature's status, in one place. Texts with "{}"
 // are filled with rebuild::fill (first "{}" first). Kernel texts pass through unchanged and are not
-// listed here.
+// listed here, except those that name the library's own classes (see names_kernel).
 #pragma once
 
 #include <initializer_list>
@@ -60,6 +60,9 @@ inline constexpr std::string_view kOutOfRange = "{} is out of range (at most {})
 inline constexpr std::string_view kZeroLength = "{} has zero length";
 inline constexpr std::string_view kNotPositive = "{} must be positive";
 inline constexpr std::string_view kPlaneDegenerate = "sketch plane directions are parallel";
+inline constexpr std::string_view kBelowLeast = "{} must be at least {}";
+inline constexpr std::string_view kTooSmall = "{} is too small (at least {} mm either way)";
+inline constexpr std::string_view kOutsideRange = "{} must be between {} and {}";
 
 // Dress-ups and operations on whole bodies.
 inline constexpr std::string_view kNothingSelected = "nothing selected";
@@ -87,12 +90,16 @@ inline constexpr std::string_view kPatternTooFewPoints = "sketch needs a base po
 inline constexpr std::string_view kPatternTooLarge = "a pattern may have at most {} instances";
 inline constexpr std::string_view kTappedCopyUnthreaded = "a copy of a tapped hole could not be threaded: {}";
 
+// A kernel failure whose own text names the library's classes: the user reads this instead.
+inline constexpr std::string_view kKernelCouldNot = "the modelling kernel could not build this feature from its values";
+
 // A note on a feature that succeeded.
 inline constexpr std::string_view kSliversDropped = "sliver solids dropped: {}";
 // Sheet metal (the sheet model's own texts are in sheet/messages.h).
 inline constexpr std::string_view kNoProfileSheet = "no profile";
 inline constexpr std::string_view kProfileMissing = "profile missing";
 inline constexpr std::string_view kCreateFaceFirst = "create a sheet metal Face first";
+inline constexpr std::string_view kFlangeBodyMissing = "the flange's edge names body {}, which the part does not have";
 inline constexpr std::string_view kContourTooShort = "contour needs at least one line";
 inline constexpr std::string_view kPickOpenRails = "pick open curves for the rails";
 inline constexpr std::string_view kRailRepeated =
@@ -116,5 +123,9 @@ namespace rebuild {
 
 // The template with each "{}" replaced by the next argument, in order.
 std::string fill(std::string_view text, std::initializer_list<std::string_view> args);
+
+// Whether the text names one of the kernel library's classes or functions ("BRepSweep_Translation",
+// "Standard_NullObject", "gp_Dir"): a text written for the library's developers, not for a user.
+bool names_kernel(std::string_view text);
 
 }  // namespace rebuild

@@ -118,7 +118,9 @@ Model replay(const model::Document& doc, int depth, DeriveBudget& budget, const 
         status.ok = outcome.has_value();
         // The report has no field for notes: a feature that succeeded says in its error text how
         // many sliver solids its Booleans dropped.
-        if (!outcome) status.error = std::move(outcome.error());
+        if (!outcome)
+            status.error = names_kernel(outcome.error()) ? std::string(msg::kKernelCouldNot)
+                                                         : std::move(outcome.error());
         else if (slivers > 0) status.error = fill(msg::kSliversDropped, {std::to_string(slivers)});
         report.features.push_back(std::move(status));
         checkpoint(i);

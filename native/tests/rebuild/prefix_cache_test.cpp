@@ -5,9 +5,6 @@
 // a derived file or a mesh that changed is read again; a replay cut short by its time limit keeps
 // nothing of what it did not finish, and the limit still holds; the cache stays within its bounds.
 #include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -143,63 +140,32 @@ TEST(PrefixCache, EveryEditOfAPartAnswersAsAFullReplayFromTheFirstChangedFeature
     }
 }
 
-// The report of a reply as text with its numbers rounded to 9 significant digits.
-std::string rounded_report(const std::string& reply) {
-    std::uint32_t length = 0;
-    std::memcpy(&length, reply.data(), 4);
-    const std::string json = reply.substr(4, length);
-    std::string out;
-    for (std::size_t i = 0; i < json.size();) {
-        const char c = json[i];
-        if ((c == '-' || (c >= '0' && c <= '9')) &&
-            (i == 0 || json[i - 1] == ':' || json[i - 1] == ',' || json[i - 1] == '[')) {
-            std::size_t used = 0;
-            const double v = std::stod(json.substr(i), &used);
-            char text[32];
-            std::snprintf(text, sizeof text, "%.9g", std::abs(v) < 1e-9 ? 0.0 : v);
-            out += text;
-            i += used;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
-}
-
 TEST(PrefixCache, TheCorpusAnswersAsAFullReplayWithTheLastAMiddleAndTheFirstFeatureChanged) {
     const std::filesystem::path dir = std::filesystem::path(PLOVEX_TEST_DATA) / "rebuild" / "corpus";
-    int documents = 0, unsteady = 0;
+    int documents = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string text = read_file(entry.path());
         const std::string name = entry.path().filename().string();
         const std::size_t n = feature_spans(text).size();
         if (n < 2) continue;
         ++documents;
-        // A part whose replay from nothing differs in its last bits from one time to the next
-        // (a kernel operation that runs in parallel) is compared with its numbers rounded.
         const std::string whole = full_reply(text);
-        const bool steady = full_reply(text) == whole;
-        unsteady += steady ? 0 : 1;
-        const auto same = [&](const std::string& a, const std::string& b) {
-            return steady ? a == b : rounded_report(a) == rounded_report(b) && a.size() == b.size();
-        };
+        EXPECT_TRUE(full_reply(text) == whole) << name << ": two replays from nothing differ";
         rebuild::PrefixCache cache(4, std::size_t(64) << 20);
-        EXPECT_TRUE(same(replay_with(text, &cache).reply, whole)) << name;
+        EXPECT_TRUE(replay_with(text, &cache).reply == whole) << name;
         for (const std::size_t i : std::set<std::size_t>{n - 1, n / 2, 0}) {
             // The feature suppressed (or brought back), then the edit undone.
             const std::string edited = toggled(text, i);
             const Replayed got = replay_with(edited, &cache);
             // A checkpoint follows every feature of a part this short.
             EXPECT_EQ(got.model.resumed, i) << name << " feature " << i;
-            EXPECT_TRUE(same(got.reply, full_reply(edited))) << name << " feature " << i << " changed";
+            EXPECT_TRUE(got.reply == full_reply(edited)) << name << " feature " << i << " changed";
             const Replayed undone = replay_with(text, &cache);
             EXPECT_EQ(undone.model.resumed, n) << name << " feature " << i;
-            EXPECT_TRUE(same(undone.reply, whole)) << name << " feature " << i << " undone";
+            EXPECT_TRUE(undone.reply == whole) << name << " feature " << i << " undone";
         }
     }
     EXPECT_GE(documents, 30);
-    EXPECT_LE(unsteady, 2) << "most parts replay to the same bytes every time";
 }
 
 class PrefixCacheFiles : public ::testing::Test {

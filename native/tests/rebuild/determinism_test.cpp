@@ -23,10 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/exchange.h"
 #include "edited_parts.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
-#include "occt/exchange.h"
 #include "test_docs.h"
 
 extern char** environ;

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "../lib/test_shell.h"
-#include "fixtures.h"
 #include "commands/commands.h"
+#include "fixtures.h"
 #include "rebuild/stop.h"
 #include "test_server.h"
 #include "updater/install.h"

@@ -9,7 +9,6 @@ import type { StatText } from '../../widgets/Stat';
 
 type V3 = readonly [number, number, number] | readonly number[];
 
-
 const finite = (v: number | null | undefined): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 
 /** "1 body", "0 bodies", "3 bodies". */

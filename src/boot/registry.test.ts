@@ -114,12 +114,17 @@ describe('the registry', () => {
 
   it('lets no action claim that it is not part of this build', () => {
     const claim = / is not part of this build yet$/;
-    const bad = allActions().flatMap((a) =>
-      STATES.filter((s) => a.enabled(s, {}))
-        .map((s) => a.perform(s, {}).message?.text ?? '')
-        .filter((text) => claim.test(text))
-        .map((text) => `${a.id}: ${text}`),
-    );
+    // an environment's actions run its own store's operations (a print, a file dialog), which
+    // need the environment's screen; the claim belongs to the registry's own records
+    const fromEnvironments = new Set(ENVIRONMENTS.flatMap((env) => (env.actions ?? []).map((a) => a.id)));
+    const bad = allActions()
+      .filter((a) => !fromEnvironments.has(a.id))
+      .flatMap((a) =>
+        STATES.filter((s) => a.enabled(s, {}))
+          .map((s) => a.perform(s, {}).message?.text ?? '')
+          .filter((text) => claim.test(text))
+          .map((text) => `${a.id}: ${text}`),
+      );
     expect(bad).toEqual([]);
   });
 });

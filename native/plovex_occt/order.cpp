@@ -3,8 +3,8 @@
 // input gives its faces and edges in another order from one run to the next; the faces' and
 // edges' numbers, and every sum taken over them (volume, area, centre), change with it. The ordering takes that order
 // away: the faces of each shell, the shells of each solid, the wires of each face (the outer one first) and the members
-// of each compound follow a key of their geometry, and each closed wire starts at the edge with the least key (its
-// edges keep their sequence). The key is the element's kind, its orientation, how many edges it has, the box round its
+// of each compound follow a key of their geometry, and each closed wire runs from the edge with the least key in the
+// order its edges join. The key is the element's kind, its orientation, how many edges it has, the box round its
 // vertices and a point at its middle, each coordinate on a grid of a millionth of a millimetre so that results
 // differing in their last bits still agree on the order. Nothing is keyed on an address. Only the containers whose
 // order changes are made again (with the same geometry and flags); edges and vertices are never copied, and an element
@@ -135,17 +135,50 @@ double diagonal(const Key& key) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-// Whether each edge of the wire (in its own orientation) ends where the next one begins, the last
-// where the first begins.
-bool runs_round(const std::vector<TopoDS_Shape>& edges) {
-    if (edges.size() < 2) return false;
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-        if (edges[i].ShapeType() != TopAbs_EDGE) return false;
-        const TopoDS_Vertex end = TopExp::LastVertex(TopoDS::Edge(edges[i]), Standard_True);
-        const TopoDS_Vertex next = TopExp::FirstVertex(TopoDS::Edge(edges[(i + 1) % edges.size()]), Standard_True);
-        if (end.IsNull() || next.IsNull() || !end.IsSame(next)) return false;
+// The places of a closed wire's edges in the order they run (each edge, in its own orientation,
+// begins where the one before it ends), from the edge with the least key; where several edges
+// begin at one vertex (a seam), the least of them comes first. The library gives a wire's edges in
+// any order (some of its algorithms in the order of memory addresses), so the run is followed from
+// the vertices, not from the list. Empty when the edges make no single closed run or a tie of keys
+// leaves the run open to choice.
+std::vector<std::size_t> run_from_least(const std::vector<TopoDS_Shape>& edges, const std::vector<Key>& keys) {
+    const std::size_t n = edges.size();
+    std::vector<TopoDS_Vertex> first(n), last(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (edges[i].ShapeType() != TopAbs_EDGE) return {};
+        first[i] = TopExp::FirstVertex(TopoDS::Edge(edges[i]), Standard_True);
+        last[i] = TopExp::LastVertex(TopoDS::Edge(edges[i]), Standard_True);
+        if (first[i].IsNull() || last[i].IsNull()) return {};
     }
-    return true;
+    // the least of the places `from` that are not used yet and satisfy `fits`; n when there is none
+    // or when two are least
+    std::vector<bool> used(n, false);
+    const auto least_of = [&](const auto& fits) {
+        std::size_t best = n;
+        bool tied = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (used[i] || !fits(i)) continue;
+            if (best == n || keys[i] < keys[best]) {
+                best = i;
+                tied = false;
+            } else if (keys[i] == keys[best]) {
+                tied = true;
+            }
+        }
+        return tied ? n : best;
+    };
+    std::vector<std::size_t> run;
+    run.reserve(n);
+    std::size_t at = least_of([](std::size_t) { return true; });
+    while (at != n) {
+        used[at] = true;
+        run.push_back(at);
+        if (run.size() == n) break;
+        const TopoDS_Vertex& end = last[at];
+        at = least_of([&](std::size_t i) { return first[i].IsSame(end); });
+    }
+    if (run.size() != n || !last[run.back()].IsSame(first[run.front()])) return {};
+    return run;
 }
 
 // The order of a container's members: a permutation of their places.
@@ -161,12 +194,9 @@ std::vector<std::size_t> order_of(const TopoDS_Shape& container, const std::vect
 
     switch (container.ShapeType()) {
         case TopAbs_WIRE: {
-            // A closed wire keeps its sequence and starts at its least edge, when only one is least.
-            if (!runs_round(members)) return order;
-            const auto least = std::min_element(keys.begin(), keys.end());
-            if (std::count(keys.begin(), keys.end(), *least) != 1) return order;
-            std::rotate(order.begin(), order.begin() + (least - keys.begin()), order.end());
-            return order;
+            // A closed wire runs from its least edge; any other keeps the library's order.
+            std::vector<std::size_t> run = run_from_least(members, keys);
+            return run.empty() ? order : run;
         }
         case TopAbs_FACE: {
             // The outer wire first, then the others by key.

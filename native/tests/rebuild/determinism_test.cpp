@@ -122,7 +122,8 @@ std::vector<Case> cases() {
         f.push_back(feature("st", "stitch", R"("bodies":)" + list(bodies)));
         out.push_back({"six patches stitched", doc(f)});
     }
-    // a shell of a block with a filleted hole
+    // a shell with rounded joins round counterbored holes, and one of a block with a filleted hole
+    out.push_back({"plate shelled round its holes", kdoc::plate_doc({}, {})});
     out.push_back({"block shelled open at the front", kdoc::block_doc({}, {})});
     if (const char* step = std::getenv(kStepFile))
         out.push_back({"a STEP file imported", doc({feature("im", "import", R"("path":)" + kdoc::quoted(step))})});
@@ -290,11 +291,10 @@ TEST(ReplayDeterminismOffset, ACubeOffsetByOneGivesTheSameBytesInTenRebuilds) {
     }
 }
 
-// The edited plate shelled round its counterbored holes still gives other bytes now and then (in
-// about one run of three in another process): its reply keeps its length, so its elements are in
-// order, but some of its numbers still follow the shell's inner order. Kept here, disabled, until
-// that is found.
-TEST(ReplayDeterminismShell, DISABLED_APlateShelledRoundItsHolesGivesTheSameBytesOnFourThreads) {
+// The edited plate shelled round its counterbored holes: the shell gives the wires of its rim in
+// an order of memory addresses (their edges listed backwards or out of sequence), which reached
+// the numbers of the rim's edges and the order of its mesh's points.
+TEST(ReplayDeterminismShell, APlateShelledRoundItsHolesGivesTheSameBytesOnFourThreads) {
     const std::string text = kdoc::plate_doc({}, {});
     const std::string alone = reply_of(text);
     std::vector<std::string> got(4);

@@ -10,7 +10,9 @@ import { appearance, bodyLook } from '../appearance/appearances';
 import { componentMeshes } from './partMeshes';
 import { featuresOf } from './refresh';
 import { setSelection, setTool, useAsm } from './state';
+import type { ExportFormat } from '../model/types';
 import type { M4 } from './types';
+import { ASM_TEXT } from './commands/messages';
 
 export interface AsmPartReq {
   doc: string;
@@ -84,6 +86,12 @@ export async function call(kind: 'project' | 'export' | 'interference', body: un
 const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 const fileName = (path: string) => path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
 
+/** The open assembly exported in a format: STEP exports it as a STEP assembly; the others are of one part. */
+export async function exportAssembly(format: ExportFormat): Promise<void> {
+  if (format === 'step') return exportAssemblyStep();
+  useStore.getState().toast(`${format.toUpperCase()} export works on parts: export STEP for the assembly`, 'error');
+}
+
 /** Export STEP of an assembly: each part once, placed by its occurrences. */
 export async function exportAssemblyStep(): Promise<void> {
   const toast = useStore.getState().toast;
@@ -132,7 +140,7 @@ export async function checkInterference(): Promise<Interference[] | null> {
   const toast = useStore.getState().toast;
   const req = assemblyRequest();
   if (!req || req.insts.length < 2) {
-    toast('Interference needs two components', 'error');
+    toast(ASM_TEXT.interferenceNeedsTwo, 'error');
     return null;
   }
   if (!hasKernel()) {

@@ -9,6 +9,7 @@ import { noChange, type ActionContext, type UserAction } from '../model/actions/
 import { useDrawing } from '../drawing/store';
 import { autoBalloon } from './drawing/balloons';
 import { setAsmDrawingMode, useAsmDrawing, type AsmDrawingMode } from './drawing/mode';
+import { ASM_TEXT } from './commands/messages';
 import { checkInterference, exportAssemblyStep } from './kernel';
 import {
   animateJoint,
@@ -57,12 +58,20 @@ const jointType = (variant: string | undefined): JointType => JOINT_TYPES.find((
 
 type Open = AsmState & { doc: NonNullable<AsmState['doc']> };
 
-/** What an action needs beyond an open assembly, read from the assembly's store. */
-type Needs = (s: Open, ctx: ActionContext) => boolean;
+/**
+ * What an action needs beyond an open assembly, read from the assembly's store, and what a
+ * shortcut or menu pick is told when it does not hold (where its command always said so).
+ */
+interface Needs {
+  holds(s: Open, ctx: ActionContext): boolean;
+  why?: string;
+}
 
-const twoOccurrences: Needs = (s) => s.doc.occurrences.length >= 2;
+const needs = (holds: Needs['holds'], why?: string): Needs => ({ holds, ...(why ? { why } : {}) });
+
+const twoOccurrences = needs((s) => s.doc.occurrences.length >= 2, ASM_TEXT.needTwo);
 /** the occurrence the entry names, or a selection of occurrences */
-const occurrencesPicked: Needs = (s, { target }) => target !== undefined || selectedOccs(s).length > 0;
+const picked: Needs['holds'] = (s, { target }) => target !== undefined || selectedOccs(s).length > 0;
 
 const follow = (onChange: () => void) => useAsm.subscribe(onChange);
 
@@ -71,16 +80,19 @@ function asm(
   label: string,
   icon: IconName,
   run: (ctx: ActionContext) => unknown,
-  needs: Needs = () => true,
+  need: Needs = needs(() => true),
 ): UserAction {
+  const why = need.why;
   return {
     id: `asm.${id}`,
     label,
     icon,
     enabled: (_s, ctx) => {
       const a = useAsm.getState();
-      return a.doc !== null && needs(a as Open, ctx);
+      return a.doc !== null && need.holds(a as Open, ctx);
     },
+    // with no assembly open there is nothing to explain
+    ...(why ? { whyOff: () => (useAsm.getState().doc ? why : undefined) } : {}),
     follow,
     perform: (_s, ctx) => {
       void run(ctx);
@@ -100,7 +112,7 @@ export const ASSEMBLY_ACTIONS: readonly UserAction[] = [
     'Update',
     'refresh',
     ({ target }) => updateFromFile(target ? [target] : undefined),
-    (s, { target }) => target !== undefined || s.outdated.length > 0,
+    needs((s, { target }) => target !== undefined || s.outdated.length > 0),
   ),
   asm(
     'insertAnother',
@@ -110,7 +122,7 @@ export const ASSEMBLY_ACTIONS: readonly UserAction[] = [
       const id = target ?? selectedOccs(useAsm.getState())[0]?.id;
       if (id) copyOccurrence(id);
     },
-    (s, { target }) => target !== undefined || selectedOccs(s).length === 1,
+    needs((s, { target }) => target !== undefined || selectedOccs(s).length === 1),
   ),
   keyed(
     asm(
@@ -118,7 +130,7 @@ export const ASSEMBLY_ACTIONS: readonly UserAction[] = [
       'Delete',
       'trash',
       () => deleteSelection(),
-      (s) => s.sel.length > 0,
+      needs((s) => s.sel.length > 0),
     ),
     ['Delete', 'Backspace'],
   ),
@@ -130,7 +142,13 @@ export const ASSEMBLY_ACTIONS: readonly UserAction[] = [
   asm('drive', 'Drive Joints', 'drive', ({ target }) => startDrive(target)),
   asm('animate', 'Animate', 'play', ({ target }) => (target ? animateJoint(target) : animateDefault())),
   keyed(
-    asm('move', 'Move', 'move', ({ target }) => startMove(target ? [target] : undefined), occurrencesPicked),
+    asm(
+      'move',
+      'Move',
+      'move',
+      ({ target }) => startMove(target ? [target] : undefined),
+      needs(picked, ASM_TEXT.selectToMove),
+    ),
     ['M'],
   ),
   asm(
@@ -142,11 +160,17 @@ export const ASSEMBLY_ACTIONS: readonly UserAction[] = [
       const occ = occOf(target);
       if (occ) setGrounded(occ.id, !occ.grounded);
     },
-    occurrencesPicked,
+    needs(picked),
   ),
   asm('showAll', 'Show All', 'eye', () => showAll()),
   asm('bom', 'Bill of Materials', 'bom', () => toggleBom()),
-  asm('interference', 'Interference', 'interference', () => checkInterference(), twoOccurrences),
+  asm(
+    'interference',
+    'Interference',
+    'interference',
+    () => checkInterference(),
+    needs((s) => s.doc.occurrences.length >= 2, ASM_TEXT.interferenceNeedsTwo),
+  ),
   asm('drawing', 'Drawing', 'drawing', () => toDrawing()),
   asm('exportStep', 'Export STEP', 'export', () => exportAssemblyStep()),
   asm('render', 'Render', 'studio', () => toRender()),
@@ -166,7 +190,7 @@ export const ASSEMBLY_ACTIONS: readonly UserAction[] = [
     'Return to Assembly',
     'exit',
     () => exitEdit(),
-    (s) => s.editing !== null,
+    needs((s) => s.editing !== null),
   ),
   asm('partsList', 'Parts List', 'bom', () => toggleDrawingMode('partsList')),
   asm('balloon', 'Balloon', 'joint', () => toggleDrawingMode('balloon')),

@@ -14,7 +14,8 @@ import { asmBtn, assemblePanels } from '../assembly/ui/assembleTab';
 import { jointMenu, occMenu, viewMenu, type MenuLine } from '../assembly/ui/menus';
 import { TAB_BODIES, type PanelSpec } from '../components/ribbon/tabBodies';
 import { mount, unmountAll } from '../widgets/testing/dom';
-import { actionById, actionForKey, addActions, type ActionContext } from '../model/actions';
+import { actionById, actionForKey, addActions, runAction, runKey, type ActionContext } from '../model/actions';
+import { ASM_TEXT } from '../assembly/commands/messages';
 import { ASSEMBLY_ACTIONS } from '../assembly/userActions';
 import { registerEnvironment } from '../model/input';
 import { useStore } from '../model/store';
@@ -200,6 +201,35 @@ describe('the assembly', () => {
     expect(buttons.map((b) => b.label)).toEqual(['Parts List', 'Balloon', 'Auto Balloon']);
     expect(unknownActions(buttons)).toEqual([]);
     expect(buttons.map((b) => runAsm(b)?.name)).toEqual(['partsList', 'balloon', 'autoBalloon']);
+  });
+});
+
+describe('an assembly action that is off', () => {
+  const ONE: AsmDoc = { ...DOC, occurrences: DOC.occurrences.slice(0, 1), joints: [] };
+  const cases: [string, AsmDoc | null, () => unknown, string | undefined][] = [
+    ['J with one component', ONE, () => runKey({ key: 'j' }), ASM_TEXT.needTwo],
+    ['M with nothing selected', DOC, () => runKey({ key: 'm' }), ASM_TEXT.selectToMove],
+    [
+      'Interference picked from a menu with one component',
+      ONE,
+      () => runAction('asm.interference', { via: 'menu' }),
+      ASM_TEXT.interferenceNeedsTwo,
+    ],
+    ['Delete with nothing selected', DOC, () => runKey({ key: 'Delete' }), undefined],
+    ['J with no assembly open', null, () => runKey({ key: 'j' }), undefined],
+    ['Joint reached other than by key or menu', ONE, () => runAction('asm.joint'), undefined],
+  ];
+
+  it.each(cases)('%s: is refused, saying why where its command said so', (_case, doc, run, said) => {
+    unregister.push(registerEnvironment({ id: 'assembly', active: () => true, shortcuts: { others: 'view' } }));
+    useAsm.setState({ doc, sel: [] });
+    reached = [];
+    expect(run()).toEqual({ ran: false, reason: 'disabled' });
+    expect(reached).toEqual([]);
+    const message = useStore.getState().message;
+    expect(message ? { text: message.text, level: message.level } : undefined).toEqual(
+      said === undefined ? undefined : { text: said, level: 'error' },
+    );
   });
 });
 

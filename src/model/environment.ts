@@ -9,6 +9,7 @@ import type { DocumentPart } from './documentPart';
 import type { EnvironmentId } from './environmentIds';
 import type { ContextMenu } from './menu';
 import type { StoreState, UndoTarget } from './store';
+import type { ExportFormat } from './types';
 
 export type { EnvironmentId } from './environmentIds';
 
@@ -112,6 +113,12 @@ export interface Environment<View = unknown> {
   readonly tabs?: readonly EnvironmentTab[];
   /** the places of the frame it takes, each in the states it says, active or not */
   readonly frame?: EnvironmentFrame;
+  /**
+   * The export of the open document it makes in this state in place of the part's (an open
+   * assembly exports itself), asked of every environment in order, active or not; null leaves
+   * the export to the part.
+   */
+  exportAs?(format: ExportFormat): Promise<void> | null;
   /** keeps up what the environment follows while the workbench runs; gives back what stops it */
   start?(): () => void;
   /** the environment becomes active */

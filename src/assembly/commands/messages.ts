@@ -8,6 +8,7 @@ export const ASM_TEXT = {
   pickAsBuilt: 'Pick the components and the joint position first',
   groundedFirst: 'Component 1 is grounded, so component 2 moved to it',
   selectToMove: 'Select a component to move first',
+  interferenceNeedsTwo: 'Interference needs two components',
   noMovable: 'No joint can move: make a Revolute, Slider ... joint first',
   moveHint: '  ·  drag the part or use Drive Joints to move it',
 } as const;

@@ -12,6 +12,7 @@ import { watchStore } from '../../viewport/binding';
 import { cameraLayer } from '../camera';
 import { setOverlayFn, setShowsFn } from '../hooks';
 import { installAsmDrawing } from '../drawing/hooks';
+import { exportAssembly } from '../kernel';
 import { assemblyUndoTarget, startAssembly } from '../install';
 import { asmTop } from '../tabs';
 import { AsmBrowser } from '../ui/AsmBrowser';
@@ -119,6 +120,7 @@ export const assemblyEnvironment: Environment<Scene> = {
         if (s.doc !== prev.doc || s.editing !== prev.editing) changed();
       }),
   },
+  exportAs: (format) => (asmTop() ? exportAssembly(format) : null),
   leave: () => {
     resetPointer();
     viewState.snap = null;

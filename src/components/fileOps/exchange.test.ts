@@ -2,6 +2,7 @@
 // service: what is sent, what the status bar says, and what a refusal or a cancelled dialog does.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { registerEnvironment } from '../../model/input';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/testing/storeFixtures';
 import type { BodyInfo } from '../../model/report';
@@ -46,6 +47,30 @@ describe('export', () => {
     expect(sent.colors).toEqual([null, [0xa3 / 255, 0x1f / 255, 0x2a / 255]]);
     expect(JSON.parse(sent.doc as string).features.map((f: { id: string }) => f.id)).toEqual(['f1', 'f2']);
     expect(st().message).toEqual({ text: `Exported ${path.slice(3)}`, level: 'info' });
+  });
+
+  it('leaves a format to an environment that exports the open document its own way now', async () => {
+    const own: string[] = [];
+    let holds = true;
+    const stop = registerEnvironment({
+      id: 'assembly',
+      active: () => false,
+      exportAs: (format) => (holds && format === 'step' ? Promise.resolve(void own.push(format)) : null),
+    });
+    try {
+      await exportAs('step');
+      expect(own).toEqual(['step']);
+      expect(bridge.exports).toHaveLength(0);
+      // a format it leaves, or any once it stops holding, is the part's export
+      bridge.dialogs.save.push('/d/out.stl', '/d/out.step');
+      await exportAs('stl');
+      holds = false;
+      await exportAs('step');
+      expect(own).toEqual(['step']);
+      expect(bridge.exports.map((e) => e.format)).toEqual(['stl', 'step']);
+    } finally {
+      stop();
+    }
   });
 
   it('reports a refused export and sends nothing when the dialog is cancelled', async () => {

@@ -1,10 +1,9 @@
 // STEP import and the part's export as STEP, IGES or STL. Import adds an import feature for the
 // chosen file (an Inventor file through its STEP conversion); export writes the whole feature
 // list through the service with one name and one colour per body of the shown result.
-import { exportAssemblyStep } from '../../assembly/kernel';
-import { asmTop } from '../../assembly/store';
 import { exportModel, type ExportFormat } from '../../kernel/api';
 import { open, save, type FileFilter } from '../../kernel/dialogs';
+import { environments } from '../../model/input';
 import { useStore } from '../../model/store';
 import { appearance, bodyLook } from '../../appearance/appearances';
 import { commandError, desktopCheck, fileName } from './desktop';
@@ -54,15 +53,15 @@ export function exportBodies(): { names: string[]; colors: ([number, number, num
   return { names, colors };
 }
 
-/** Asks for a path and exports the part in the given format. */
+/**
+ * Asks for a path and exports the part in the given format, unless an environment exports the
+ * open document its own way now.
+ */
 export async function exportAs(format: ExportFormat): Promise<void> {
   if (!desktopCheck()) return;
-  if (asmTop()) {
-    // an assembly exports as a STEP assembly; the other formats are of one part
-    if (format === 'step') await exportAssemblyStep();
-    else
-      useStore.getState().toast(`${format.toUpperCase()} export works on parts: export STEP for the assembly`, 'error');
-    return;
+  for (const env of environments()) {
+    const own = env.exportAs?.(format);
+    if (own) return own;
   }
   const s = useStore.getState();
   const { ext, filter } = EXPORT_DIALOG[format];

@@ -124,12 +124,19 @@ export function actionForKey(press: KeyPress | string, state: StoreState): UserA
 export type RunResult =
   { ran: true; change: ActionChange } | { ran: false; reason: 'unknown' | 'unbound' | 'disabled' };
 
-/** Runs the action `id` on the design store, unless it is unknown or disabled now. */
+/**
+ * Runs the action `id` on the design store, unless it is unknown or disabled now. A shortcut or
+ * menu pick of a disabled action says why it is off, where the action tells.
+ */
 export function runAction(id: string, ctx: ActionContext = {}): RunResult {
   const action = actionById(id);
   if (!action) return { ran: false, reason: 'unknown' };
   const state = useStore.getState();
-  if (!action.enabled(state, ctx)) return { ran: false, reason: 'disabled' };
+  if (!action.enabled(state, ctx)) {
+    const why = ctx.via === 'key' || ctx.via === 'menu' ? action.whyOff?.(state, ctx) : undefined;
+    if (why) state.toast(why, 'error');
+    return { ran: false, reason: 'disabled' };
+  }
   const change = action.perform(state, ctx);
   applyChange(change);
   return { ran: true, change };

@@ -64,6 +64,11 @@ interface ActionRecord {
   /** the feature kind the action makes, when it makes one */
   makes?: FeatureType;
   enabled(state: StoreState, ctx: ActionContext): boolean;
+  /**
+   * Why the action is off now, said when a shortcut or a menu pick asks for it anyway (a button
+   * that is off cannot be pressed); nothing where the off state explains itself.
+   */
+  whyOff?(state: StoreState, ctx: ActionContext): string | undefined;
   /** drawn highlighted: the command, mode or setting it stands for is on */
   active?(state: StoreState, ctx: ActionContext): boolean;
   /**

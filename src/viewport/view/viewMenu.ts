@@ -46,7 +46,8 @@ export function viewMenuAt(
   const env = activeEnvironment(s);
   const r = host.getBoundingClientRect();
   const at = { x: x + r.left, y: y + r.top };
-  if (env) {
+  // the part environment's menu is the model menu below; another opens its own, if it has one
+  if (env && env.id !== 'model') {
     const m = env.contextMenu?.(at.x, at.y);
     return m ? { ...at, ...m } : null;
   }

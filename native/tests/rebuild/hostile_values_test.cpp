@@ -21,7 +21,6 @@
 
 #include "lib/parse.h"
 #include "lib/project_views.h"
-#include "model/json_reader.h"
 #include "rebuild/prefix_cache.h"
 #include "test_docs.h"
 
@@ -49,24 +48,12 @@ struct Span {
 // Where each feature's object stands in the document's text, with its type.
 std::vector<std::pair<Span, std::string>> features_of(const std::string& text) {
     std::vector<std::pair<Span, std::string>> out;
-    model::json::Reader r(text);
-    r.begin_object();
-    std::string_view key;
-    while (r.next_key(key)) {
-        if (key != "features") {
-            r.skip_value();
-            continue;
-        }
-        r.begin_array();
-        while (r.next_element()) {
-            const std::string_view v = r.capture_value();
-            const Span span{static_cast<std::size_t>(v.data() - text.data()), v.size()};
-            const auto t = v.find(R"("type":")");
-            const std::string type = t == std::string_view::npos
-                                         ? ""
-                                         : std::string(v.substr(t + 8, v.find('"', t + 8) - t - 8));
-            out.emplace_back(span, type);
-        }
+    for (const auto& [at, size] : rt::feature_spans(text)) {
+        const std::string_view v = std::string_view(text).substr(at, size);
+        const auto t = v.find(R"("type":")");
+        const std::string type = t == std::string_view::npos ? ""
+                                                             : std::string(v.substr(t + 8, v.find('"', t + 8) - t - 8));
+        out.emplace_back(Span{at, size}, type);
     }
     return out;
 }
@@ -229,9 +216,11 @@ TEST(HostileValues, SheetNumbersOutsideTheirRangesAreRefusedByName) {
         ASSERT_EQ(model.report.features.size(), 3u);
         for (std::size_t i = 1; i < 3; ++i) {
             const auto& status = model.report.features[i];
-            if (i == c.fails) EXPECT_EQ(status.error.value_or(""), c.says) << c.face << " " << c.edge;
-            else if (c.fails == 0 || i < c.fails)
+            if (i == c.fails) {
+                EXPECT_EQ(status.error.value_or(""), c.says) << c.face << " " << c.edge;
+            } else if (c.fails == 0 || i < c.fails) {
                 EXPECT_TRUE(status.ok) << c.face << " " << c.edge << ": " << status.error.value_or("");
+            }
         }
     }
     // The flange's length, negative, zero or below the least, fails by name too.
@@ -272,8 +261,11 @@ TEST(HostileValues, DegenerateDrawingViewsSayWhichViewAndWhatIsWrong) {
         const lib::ViewOut& got = (*out)[i];
         const std::string error = got.error.value_or("");
         EXPECT_FALSE(names_kernel(error)) << cases[i].view << ": " << error;
-        if (*cases[i].says) EXPECT_EQ(error, cases[i].says) << cases[i].view;
-        else if (i == 0) EXPECT_FALSE(got.lines.empty()) << "the plain view projects";
+        if (*cases[i].says) {
+            EXPECT_EQ(error, cases[i].says) << cases[i].view;
+        } else if (i == 0) {
+            EXPECT_FALSE(got.lines.empty()) << "the plain view projects";
+        }
     }
     // A view the reader cannot take is refused with the reader's own words.
     for (const char* bad : {R"([{"dir":[1e999,0,0],"x":[0,1,0]}])", R"([{"dir":[0,0],"x":[0,1,0]}])"}) {

@@ -16,7 +16,6 @@
 #include "bridge/stop.h"
 #include "lib/parse.h"
 #include "lib/rebuild_reply.h"
-#include "model/json_reader.h"
 #include "rebuild/prefix_cache.h"
 #include "test_docs.h"
 
@@ -41,26 +40,6 @@ Replayed replay_with(const std::string& text, rebuild::PrefixCache* cache, const
 
 // The reply of a replay from nothing.
 std::string full_reply(const std::string& text) { return replay_with(text, nullptr).reply; }
-
-// Where each feature's object stands in the document's text.
-std::vector<std::pair<std::size_t, std::size_t>> feature_spans(const std::string& text) {
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    model::json::Reader r(text);
-    r.begin_object();
-    std::string_view key;
-    while (r.next_key(key)) {
-        if (key != "features") {
-            r.skip_value();
-            continue;
-        }
-        r.begin_array();
-        while (r.next_element()) {
-            const std::string_view v = r.capture_value();
-            spans.emplace_back(static_cast<std::size_t>(v.data() - text.data()), v.size());
-        }
-    }
-    return spans;
-}
 
 // The text with the feature at index i suppressed, or brought back when it was suppressed.
 std::string toggled(const std::string& text, std::size_t i) {

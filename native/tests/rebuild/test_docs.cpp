@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/parse.h"
+#include "model/json_reader.h"
 
 namespace rt {
 
@@ -27,6 +28,25 @@ const std::string& long_pattern_doc() {
         extrude("last", "s3", 5),
     });
     return text;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> feature_spans(const std::string& text) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    model::json::Reader r(text);
+    r.begin_object();
+    std::string_view key;
+    while (r.next_key(key)) {
+        if (key != "features") {
+            r.skip_value();
+            continue;
+        }
+        r.begin_array();
+        while (r.next_element()) {
+            const std::string_view v = r.capture_value();
+            spans.emplace_back(static_cast<std::size_t>(v.data() - text.data()), v.size());
+        }
+    }
+    return spans;
 }
 
 }  // namespace rt

@@ -2,7 +2,10 @@
 // tests' own namespace, and a document replayed inside a test.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel_docs.h"
 #include "rebuild/replay.h"
@@ -17,5 +20,8 @@ rebuild::Model replay(const std::string& document);
 // A plate with a boss patterned 20 x 25 times, then one more body: minutes to build in full, for
 // the rebuilds that stop early. Its features: s1, plate, s2, boss, grid (the long one), s3, last.
 const std::string& long_pattern_doc();
+
+// Where each feature's object stands in a document's text: its offset and its length.
+std::vector<std::pair<std::size_t, std::size_t>> feature_spans(const std::string& text);
 
 }  // namespace rt

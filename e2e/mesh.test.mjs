@@ -9,35 +9,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, messageAfter, messageMark, shownMessage, startServer } from './harness.mjs';
+import { cubeStl } from './stl_kit.mjs';
 
 const SHOTS = '/tmp/shots';
-
-/** A binary STL of a 10 mm cube: 12 triangles, each with its own three corners. */
-function cubeStl() {
-  const c = (i) => [(i & 1) * 10, ((i >> 1) & 1) * 10, ((i >> 2) & 1) * 10];
-  const faces = [
-    [0, 2, 3, 1],
-    [4, 5, 7, 6],
-    [0, 1, 5, 4],
-    [2, 6, 7, 3],
-    [0, 4, 6, 2],
-    [1, 3, 7, 5],
-  ];
-  const buf = Buffer.alloc(84 + 50 * 12);
-  buf.writeUInt32LE(12, 80);
-  let at = 84;
-  for (const [a, b, cc, d] of faces) {
-    for (const tri of [
-      [a, b, cc],
-      [a, cc, d],
-    ]) {
-      at += 12;
-      for (const v of tri) for (const x of c(v)) at = buf.writeFloatLE(x, at);
-      at += 2;
-    }
-  }
-  return buf;
-}
 
 describe('mesh environment', () => {
   let server;

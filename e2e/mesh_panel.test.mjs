@@ -11,21 +11,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, startServer } from './harness.mjs';
+import { cubeStl, stl } from './stl_kit.mjs';
 
 const SHOTS = '/tmp/shots';
-
-/** A binary STL of the given triangles, each a list of three corners. */
-function stl(triangles) {
-  const buf = Buffer.alloc(84 + 50 * triangles.length);
-  buf.writeUInt32LE(triangles.length, 80);
-  let at = 84;
-  for (const tri of triangles) {
-    at += 12;
-    for (const v of tri) for (const x of v) at = buf.writeFloatLE(x, at);
-    at += 2;
-  }
-  return buf;
-}
 
 /** A flat 30 × 20 grid of 1 mm squares, two triangles each: 1,200 triangles round one open edge. */
 function gridStl() {
@@ -41,25 +29,6 @@ function gridStl() {
       tris.push([a, c, b], [a, d, c]);
     }
   return stl(tris);
-}
-
-/** A closed 10 mm cube: 12 triangles. */
-function cubeStl() {
-  const c = (i) => [(i & 1) * 10, ((i >> 1) & 1) * 10, ((i >> 2) & 1) * 10];
-  const faces = [
-    [0, 2, 3, 1],
-    [4, 5, 7, 6],
-    [0, 1, 5, 4],
-    [2, 6, 7, 3],
-    [0, 4, 6, 2],
-    [1, 3, 7, 5],
-  ];
-  return stl(
-    faces.flatMap(([a, b, cc, d]) => [
-      [c(a), c(b), c(cc)],
-      [c(a), c(cc), c(d)],
-    ]),
-  );
 }
 
 describe('the mesh panel', () => {

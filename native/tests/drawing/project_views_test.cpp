@@ -73,7 +73,7 @@ TEST(drawingProjectViews, ViewsAnswerInOrderAndFailAlone) {
     EXPECT_FALSE(views[0].error);
     EXPECT_EQ(count(views[0], 0), 9);
     EXPECT_EQ(count(views[0], 3), 3);
-    EXPECT_EQ(views[1].error, "gp_Dir::Cross() - result vector has zero norm");
+    EXPECT_EQ(views[1].error, "view 2: its x direction lies along its direction");
     EXPECT_TRUE(views[1].lines.empty());
     EXPECT_FALSE(views[2].error);
     EXPECT_EQ(count(views[2], 0), 4);
@@ -82,7 +82,7 @@ TEST(drawingProjectViews, ViewsAnswerInOrderAndFailAlone) {
 TEST(drawingProjectViews, ZeroDirectionFailsThatView) {
     const auto views = project(cube_doc(10), R"([{"dir":[0,0,0],"x":[1,0,0]},)" + kFront + "]");
     ASSERT_EQ(views.size(), 2u);
-    EXPECT_EQ(views[0].error, "gp_Dir() - input vector has zero norm");
+    EXPECT_EQ(views[0].error, "view 1: its direction has zero length");
     EXPECT_FALSE(views[1].error);
 }
 
@@ -178,7 +178,7 @@ TEST(drawingProjectViews, CommandAnswersJsonLikeTheWorkbenchReadsIt) {
 
     const lib::Answer bad = call(cube_doc(10), R"([{"dir":[0,0,1],"x":[0,0,1]}])");
     ASSERT_TRUE(bad.ok()) << bad.body;
-    EXPECT_EQ(bad.body, R"([{"lines":[],"error":"gp_Dir::Cross() - result vector has zero norm"}])");
+    EXPECT_EQ(bad.body, R"([{"lines":[],"error":"view 1: its x direction lies along its direction"}])");
 
     // Looking down at a 10 mm square: four sharp two-point lines on its outline.
     const lib::Answer top = call(cube_doc(10), R"([{"dir":[0,0,1],"x":[1,0,0]}])");

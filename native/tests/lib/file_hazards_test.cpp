@@ -529,7 +529,9 @@ TEST_F(FileHazards, SweepTakesOnlyOldFreeTemporaryFilesOfOurOwn) {
     std::vector<int> held;
     for (const Left& l : left) {
         if (kind(l.file) == 0) put(l.file, "the user's own");
-        if (l.theirs) ASSERT_EQ(::chown(l.file.c_str(), kNobody, kNobody), 0);
+        if (l.theirs) {
+            ASSERT_EQ(::chown(l.file.c_str(), kNobody, kNobody), 0);
+        }
         if (l.old) make_old(l.file);
         if (l.locked) {
             held.push_back(::open(l.file.c_str(), O_RDONLY | O_CLOEXEC));

@@ -14,7 +14,7 @@ using serve_test::Reply;
 // The program without a display; `presets` (when not empty) as the test dialog answers.
 class Server : public serve_test::ServeProcess {
 public:
-    explicit Server(const std::string& presets) : ServeProcess({presets}) {}
+    explicit Server(const std::string& presets) : ServeProcess({.presets = presets, .extra_env = {}, .user = 0}) {}
 };
 
 TEST(ServeListing, RefusesTheListingWithoutTheTokenAndAnswersWithIt) {

@@ -12,7 +12,10 @@ import { JOINT_TYPES, type AsmDoc, type M4 } from '../assembly/types';
 import { useAsmDrawingTab } from '../assembly/drawing/AsmDrawingTab';
 import { asmBtn, assemblePanels } from '../assembly/ui/assembleTab';
 import { jointMenu, occMenu, viewMenu, type MenuLine } from '../assembly/ui/menus';
-import { TAB_BODIES, type PanelSpec } from '../components/ribbon/tabBodies';
+import { PART_PANELS } from '../part/tabs';
+import { STUDIO } from '../render/tab';
+import { SKETCH } from '../sketch/ui/sketchTab';
+import type { PanelSpec } from '../widgets/ribbon';
 import { mount, unmountAll } from '../widgets/testing/dom';
 import { actionById, actionForKey, addActions, runAction, runKey, type ActionContext } from '../model/actions';
 import { ASM_TEXT } from '../assembly/commands/messages';
@@ -103,7 +106,9 @@ function runAsm(item: Runnable): { name: string; ctx: ActionContext } | undefine
 
 describe('the ribbon tabs the workbench draws', () => {
   const tabs: [string, () => readonly { cols: readonly (Runnable | Runnable[])[] }[]][] = [
-    ...Object.entries(TAB_BODIES).map(([tab, panels]): [string, () => PanelSpec[]] => [tab, panels!]),
+    ...Object.entries(PART_PANELS),
+    ['studio', STUDIO],
+    ['sketch', (): PanelSpec[] => [...SKETCH]],
     ['form', formPanels],
     ['mesh', meshPanels],
     ['drawing', drawingPanels],

@@ -12,6 +12,8 @@ import { click, mount, unmountAll } from '../widgets/testing/dom';
 import { withEnvironments } from '../model/testing/environments';
 import { formEnvironment } from '../form/environment';
 import { meshEnvironment } from '../mesh/install';
+import { partEnvironment, sheetEnvironment } from '../part/environment';
+import { sketchEnvironment } from '../sketch/editor/environment';
 import { Ribbon } from './Ribbon';
 
 const sketchFeature: Feature = {
@@ -32,11 +34,12 @@ const button = (label: string) =>
   [...host.querySelectorAll<HTMLButtonElement>('.rb-btn')].find((b) => b.textContent === label)!;
 const set = (patch: Partial<ReturnType<typeof useStore.getState>>) => act(() => useStore.setState(patch));
 
-// the form's way in sits on the 3D Model tab; the mesh environment brings the Mesh tab
+// the part's tabs with sheet metal's and the sketch's; the form's way in sits on the 3D Model
+// tab; the mesh environment brings the Mesh tab
 let stop = () => {};
 beforeEach(() => {
   resetStore();
-  stop = withEnvironments(formEnvironment, meshEnvironment);
+  stop = withEnvironments(sketchEnvironment, meshEnvironment, formEnvironment, sheetEnvironment, partEnvironment);
 });
 afterEach(() => {
   unmountAll();

@@ -1,51 +1,48 @@
 // The ribbon: the File button and its menu, the workspace switch and the tabs in the top row, the
-// selected tab's panels under it: the workbench's own, or the body of a tab an environment brings.
-// It owns no document state: its buttons run registry actions.
-import { createElement, useEffect, useRef, useState, type FC } from 'react';
-import { useAsm } from '../assembly/store';
-import { environments } from '../model/input';
+// selected tab's body under it. The tabs, their bodies and which one is selected come from the
+// environments; the ribbon owns no document state: its buttons run registry actions.
+import { createElement, useEffect, useRef, useState, useSyncExternalStore, type FC } from 'react';
+import { environments, watchFrameSlots } from '../model/input';
 import { useStore } from '../model/store';
 import { FileMenu } from './frame/FileMenu';
-import { Panel } from '../widgets/Panel';
-import { TAB_BODIES } from './ribbon/tabBodies';
-import { followTab, visibleTabs, type TabId, type TabInputs } from './ribbon/tabs';
+import { followTab, ribbonView, sameView, type RibbonView } from './ribbon/tabs';
 import { WorkspaceSwitch } from './ribbon/WorkspaceSwitch';
 
-/** The tab rules' inputs. */
-function useTabInputs(): TabInputs {
-  const env = useStore((s) => s.env);
-  const sketching = useStore((s) => s.mode === 'sketch');
-  const asmTop = useAsm((s) => s.doc !== null && s.editing === null);
-  const inPlace = useAsm((s) => s.doc !== null && s.editing !== null);
-  return { env, sketching, asmTop, inPlace };
+function subscribe(changed: () => void): () => void {
+  const stopStore = useStore.subscribe(changed);
+  const stopEnvironments = watchFrameSlots(changed);
+  return () => {
+    stopEnvironments();
+    stopStore();
+  };
 }
 
-/** The body of a tab an environment brings (drawn as a component), or none. */
-function environmentTab(id: string): FC | null {
-  for (const env of environments()) {
-    const tab = env.tabs?.find((t) => t.id === id);
-    if (tab) return tab.body as FC;
-  }
-  return null;
+/** The ribbon's tabs and asks now; the same object while they stay the same. */
+function useRibbonView(): RibbonView {
+  const last = useRef<RibbonView | null>(null);
+  const snapshot = () => {
+    const now = ribbonView(environments(), useStore.getState());
+    if (!last.current || !sameView(last.current, now)) last.current = now;
+    return last.current;
+  };
+  return useSyncExternalStore(subscribe, snapshot);
 }
 
 export function Ribbon() {
-  const inputs = useTabInputs();
-  const [selected, setSelected] = useState<TabId>(() => followTab('model', null, inputs));
-  const before = useRef(inputs);
-  const { env, sketching, asmTop, inPlace } = inputs;
+  const view = useRibbonView();
+  const [selected, setSelected] = useState<string>(() => followTab('', null, view));
+  const before = useRef(view);
 
   useEffect(() => {
-    const now = { env, sketching, asmTop, inPlace };
     const prev = before.current;
-    before.current = now;
-    // the updater runs later, so it is given the inputs before this change, not the ref
-    setSelected((sel) => followTab(sel, prev, now));
-  }, [env, sketching, asmTop, inPlace]);
+    if (prev === view) return;
+    before.current = view;
+    // the updater runs later, so it is given the view before this change, not the ref
+    setSelected((sel) => followTab(sel, prev, view));
+  }, [view]);
 
-  const tabs = visibleTabs(inputs);
-  const panels = TAB_BODIES[selected]?.();
-  const Body = panels ? null : environmentTab(selected);
+  const tabs = view.tabs;
+  const Body = tabs.find((t) => t.id === selected)?.body as FC | undefined;
 
   return (
     <div className="ribbon">
@@ -68,10 +65,7 @@ export function Ribbon() {
         </div>
       </div>
       <div className="rb-body">
-        {panels?.map((p) => (
-          <Panel key={p.title} title={p.title} cols={p.cols} />
-        ))}
-        {/* the environment's own component, looked up by the tab, not made here */}
+        {/* the body the environment brings with the tab, drawn as a component */}
         {Body && createElement(Body, { key: selected })}
       </div>
     </div>

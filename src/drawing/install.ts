@@ -4,7 +4,7 @@
 // and Escape and Enter ending a running
 // tool, its pending input or a drag before the shortcuts see them.
 import type { DocumentPart } from '../model/documentPart';
-import type { Environment } from '../model/environment';
+import type { Environment, RibbonTab } from '../model/environment';
 import type { UndoTarget } from '../model/store';
 import type { DocumentData, DrawingSheet } from '../model/types';
 import { drawingExtras } from './extras';
@@ -61,6 +61,8 @@ function drawingKey(e: KeyboardEvent): boolean {
   return sheetInput.key(e.key, (e.target as Element | null)?.tagName === 'INPUT');
 }
 
+const DRAWING_TAB: RibbonTab = { id: 'drawing', label: 'Place Views', contextual: true, body: DrawingTab };
+
 export const drawingEnvironment: Environment = {
   id: 'drawing',
   active: (s) => s.env === 'drawing',
@@ -69,7 +71,11 @@ export const drawingEnvironment: Environment = {
   key: drawingKey,
   actions: DRAWING_ACTIONS,
   shortcuts: { others: 'app' },
-  tabs: [{ id: 'drawing', body: DrawingTab }],
+  // its one tab in place of all others
+  ribbon: {
+    tabs: (below, s) => (s.env === 'drawing' ? [DRAWING_TAB] : below),
+    home: (s) => (s.env === 'drawing' ? 'drawing' : null),
+  },
   frame: { centre: { shows: (s) => s.env === 'drawing', screen: DrawingWorkspace } },
   start: watchDrawingHistory,
 };

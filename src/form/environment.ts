@@ -4,7 +4,7 @@
 // Zoom All framing the cage with the part, its actions (the Form tab's and its shortcuts), the
 // Form tab and its panel.
 import * as THREE from 'three';
-import type { Environment } from '../model/environment';
+import type { Environment, RibbonTab } from '../model/environment';
 import { ownsKeys } from '../model/input';
 import { formHooks, useStore, type UndoTarget } from '../model/store';
 import type { Scene } from '../viewport/Scene';
@@ -83,6 +83,8 @@ function zoomAllWithCage(scene: Scene): boolean {
   return true;
 }
 
+const FORM_TAB: RibbonTab = { id: 'form', label: 'Form', contextual: true, body: panelsBody(formPanels) };
+
 export const formEnvironment: Environment<Scene> = {
   id: 'form',
   active: (s) => s.env === 'form' && s.mode !== 'sketch',
@@ -93,7 +95,14 @@ export const formEnvironment: Environment<Scene> = {
   sceneLayer: formLayer,
   actions: FORM_ACTIONS,
   shortcuts: { others: 'all' },
-  tabs: [{ id: 'form', body: panelsBody(formPanels) }],
+  // its tab with the part's Inspect and View, in place of the part's tabs
+  ribbon: {
+    tabs: (below, s) =>
+      s.env === 'form' && below.some((t) => t.id === 'model')
+        ? [FORM_TAB, ...below.filter((t) => t.id === 'inspect' || t.id === 'view')]
+        : below,
+    home: (s) => (s.env === 'form' ? 'form' : null),
+  },
   frame: { panel: { shows: (s) => s.env === 'form', screen: FormPanel } },
   start: () => followPartStore(formHooks),
 };

@@ -7,7 +7,7 @@
 import type { MeshProvider } from '../kernel/api';
 import type { Scene } from '../viewport/Scene';
 import type { DocumentPart } from '../model/documentPart';
-import type { Environment } from '../model/environment';
+import type { Environment, RibbonTab } from '../model/environment';
 import { ownsKeys } from '../model/input';
 import { historyCounts, useStore, type StoreState, type UndoTarget } from '../model/store';
 import type { DocumentData } from '../model/types';
@@ -92,6 +92,8 @@ function meshKey(e: KeyboardEvent): boolean {
   return true;
 }
 
+const MESH_TAB: RibbonTab = { id: 'mesh', label: 'Mesh', contextual: true, body: panelsBody(meshPanels) };
+
 export const meshEnvironment: Environment<Scene> = {
   id: 'mesh',
   active: (s) => s.env === 'mesh' && s.mode !== 'sketch',
@@ -101,7 +103,11 @@ export const meshEnvironment: Environment<Scene> = {
   sceneLayer: followMeshes,
   click: meshClick,
   actions: MESH_ACTIONS,
-  tabs: [{ id: 'mesh', body: panelsBody(meshPanels) }],
+  // its tab after the part's while the part shows the mesh environment
+  ribbon: {
+    tabs: (below, s) => (s.env === 'mesh' && below.some((t) => t.id === 'model') ? [...below, MESH_TAB] : below),
+    home: (s) => (s.env === 'mesh' ? 'mesh' : null),
+  },
   // its tools in the panel, unless a command (a section's sketch plane) runs
   frame: { panel: { shows: (s) => s.env === 'mesh' && !s.command, screen: MeshEnvPanel } },
   start: () => {

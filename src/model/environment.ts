@@ -25,13 +25,38 @@ export interface EnvironmentShortcuts {
 }
 
 /**
- * A tab the environment adds to the ribbon: its id, its label and its body. The body is drawn by
- * the frame as a component (the environment's panels of registry buttons), so this contract needs
- * no React.
+ * A tab of the ribbon: its id, its label, whether it is drawn in the accent colour while selected
+ * (a contextual tab) and its body. The body is drawn by the frame as a component (the
+ * environment's panels of registry buttons), so this contract needs no React.
  */
-export interface EnvironmentTab<Body = unknown> {
+export interface RibbonTab<Body = unknown> {
   readonly id: string;
+  readonly label: string;
+  readonly contextual?: boolean;
   readonly body: Body;
+}
+
+/**
+ * The environment's share of the ribbon. Its tabs stack on those of the environments after it in
+ * priority (the part's come first); its home is the tab it asks to be selected. When an
+ * environment's home changes to a tab, that tab is selected (a base's home gives way to that of
+ * an environment before it that is no base, where its tab shows); when it changes to none, the first base's home is
+ * selected, or, for one that keeps the user's tab, only where that tab was its home or no longer
+ * shows.
+ */
+export interface EnvironmentRibbon {
+  /**
+   * The tabs in this state, from those of the environments after it: with its own added, its own
+   * set in their place, or unchanged in a state where it has none. Asked of every environment,
+   * active or not; what it reads outside the design store its frame's `watch` follows.
+   */
+  tabs?(below: readonly RibbonTab[], state: StoreState): readonly RibbonTab[];
+  /** the tab it asks for in this state; null for none */
+  home?(state: StoreState): string | null;
+  /** a base (the part, sheet metal, an assembly): the others stand on it, and the ribbon falls back to its home */
+  readonly base?: boolean;
+  /** when its home goes, the user's tab stays where it still shows (an open sketch, an assembly) */
+  readonly keepsUserTab?: boolean;
 }
 
 /**
@@ -56,7 +81,10 @@ export interface EnvironmentFrame {
   centre?: FrameSlot;
   /** under the view, in place of the timeline */
   timeline?: FrameSlot;
-  /** calls back when what `shows` reads outside the design store changes; gives back what stops it */
+  /**
+   * calls back when what `shows` (or the ribbon's `tabs` and `home`) reads outside the design store
+   * changes; gives back what stops it
+   */
   watch?(changed: () => void): () => void;
 }
 
@@ -109,8 +137,8 @@ export interface Environment<View = unknown> {
   readonly actions?: readonly UserAction[];
   /** where its shortcuts (its actions' `scope` is its id) stand while it is active */
   readonly shortcuts?: EnvironmentShortcuts;
-  /** the bodies of the ribbon tabs it brings */
-  readonly tabs?: readonly EnvironmentTab[];
+  /** its tabs, and the tab it asks for */
+  readonly ribbon?: EnvironmentRibbon;
   /** the places of the frame it takes, each in the states it says, active or not */
   readonly frame?: EnvironmentFrame;
   /**

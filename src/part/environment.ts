@@ -2,13 +2,16 @@
 // metal, part modelling with its own tab. Their actions are the registry's own (the features they
 // make run as commands of the part), their keys the registry's, their undo the part's feature list.
 import type { Environment } from '../model/environment';
+import { partRibbon, sheetRibbon } from './tabs';
 
 export const sheetEnvironment: Environment = {
   id: 'sheet',
   active: (s) => s.env === 'sheet',
+  ribbon: sheetRibbon,
 };
 
 export const partEnvironment: Environment = {
   id: 'model',
   active: (s) => s.env === 'model',
+  ribbon: partRibbon,
 };

@@ -7,6 +7,7 @@
 import type * as THREE from 'three';
 import type { RendererMemory } from '../kernel/automation';
 import type { Environment } from '../model/environment';
+import { studioRibbon } from './tab';
 import { useStore, type StoreState } from '../model/store';
 import type { FrameTaker } from '../viewport/frameTaker';
 import { StudioHandOver, type StudioProgress } from './handOver';
@@ -79,4 +80,5 @@ export const renderEnvironment: Environment<StudioView> = {
   key: () => false,
   shortcuts: { others: 'shared', after: 'measure' },
   sceneLayer: followStudio,
+  ribbon: studioRibbon,
 };

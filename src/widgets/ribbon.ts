@@ -1,6 +1,7 @@
 // The ribbon's data: a button, a column of buttons and a panel of columns, as the tabs describe
-// them and the panel draws them.
+// them and the panel draws them; and where an environment's tab goes among those below it.
 import type { IconName } from '../model/actions';
+import type { RibbonTab } from '../model/environment';
 
 export interface Btn {
   icon: IconName;
@@ -32,4 +33,17 @@ export type Col = Btn | Btn[];
 export interface PanelSpec {
   title: string;
   cols: Col[];
+}
+
+/** The tabs with `tab` put after the first of `anchors` that shows; unchanged when none does. */
+export function placeAfter(
+  tabs: readonly RibbonTab[],
+  anchors: readonly string[],
+  tab: RibbonTab,
+): readonly RibbonTab[] {
+  for (const anchor of anchors) {
+    const at = tabs.findIndex((t) => t.id === anchor);
+    if (at >= 0) return [...tabs.slice(0, at + 1), tab, ...tabs.slice(at + 1)];
+  }
+  return tabs;
 }

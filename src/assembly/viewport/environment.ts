@@ -5,7 +5,7 @@
 // overlay is drawn in, the camera that edit in place moves and the one asked whether it shows a
 // part just inserted; its start installs the overlay painter that the store calls after every
 // change. It brings its actions, the Assemble tab and the Component tab.
-import type { Environment } from '../../model/environment';
+import type { Environment, RibbonTab } from '../../model/environment';
 import type { StoreState } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
 import { watchStore } from '../../viewport/binding';
@@ -91,6 +91,9 @@ export function assemblyLayer(scene: Scene): () => void {
   };
 }
 
+const ASSEMBLE_TAB: RibbonTab = { id: 'assemble', label: 'Assemble', body: AssembleTab };
+const COMPONENT_TAB: RibbonTab = { id: 'component', label: 'Component', contextual: true, body: ComponentTab };
+
 export const assemblyEnvironment: Environment<Scene> = {
   id: 'assembly',
   active: (s: StoreState) => {
@@ -104,11 +107,22 @@ export const assemblyEnvironment: Environment<Scene> = {
   sceneLayer: assemblyLayer,
   actions: ASSEMBLY_ACTIONS,
   shortcuts: { others: 'view' },
-  // the Component tab shows while a component is edited in place, when the part's environment is active
-  tabs: [
-    { id: 'assemble', body: AssembleTab },
-    { id: 'component', body: ComponentTab },
-  ],
+  // at its top level Assemble with the part's View in place of the part's tabs; Component before
+  // the part's while a component is edited in place, which brings back 3D Model
+  ribbon: {
+    tabs: (below) => {
+      const { doc, editing } = useAsm.getState();
+      if (!doc) return below;
+      return editing === null ? [ASSEMBLE_TAB, ...below.filter((t) => t.id === 'view')] : [COMPONENT_TAB, ...below];
+    },
+    home: () => {
+      const { doc, editing } = useAsm.getState();
+      if (!doc) return null;
+      return editing === null ? 'assemble' : 'model';
+    },
+    base: true,
+    keepsUserTab: true,
+  },
   // at its top level its browser and panel (not in the render studio) stand for the part's, and
   // it keeps no timeline, in a drawing of it too
   frame: {

@@ -2,14 +2,13 @@
 // workspaces with a line on each. An environment that is none of them shows the first.
 import { useRef, useState } from 'react';
 import { actionById, runAction } from '../../model/actions';
-import { useStore } from '../../model/store';
+import { useStore, type StoreState } from '../../model/store';
 import { Icon } from '../../widgets/Icon';
-import type { Env } from './tabs';
 import { useOutsideClick, useOverlayKeys } from '../../widgets/useOutsideClick';
 import { useKeptInside } from '../../widgets/useKeptInside';
 
 /** The workspaces in order: the environment each enters and the action that enters it. */
-export const WORKSPACES: readonly { env: Env; action: string }[] = [
+export const WORKSPACES: readonly { env: StoreState['env']; action: string }[] = [
   { env: 'model', action: 'workspace.design' },
   { env: 'sheet', action: 'env.sheet' },
   { env: 'render', action: 'workspace.render' },

@@ -1,103 +1,66 @@
-// Which tabs the ribbon shows and which one is selected, from the environment, the sketch mode
-// and the assembly state. The selection follows three rules, applied in order whenever their
-// inputs change, the later one winning; between changes it stays where the user put it.
+// Which tabs the ribbon shows and which one is selected, from what the environments bring: each
+// stacks its tabs on those of the environments after it in priority, and asks for its home tab in
+// the states it says. The selection follows their asks whenever they change; between changes it
+// stays where the user put it.
+import type { Environment, RibbonTab } from '../../model/environment';
 import type { StoreState } from '../../model/store';
 
-export type TabId =
-  | 'model'
-  | 'surface'
-  | 'sketch'
-  | 'inspect'
-  | 'tools'
-  | 'view'
-  | 'env'
-  | 'studio'
-  | 'sheet'
-  | 'drawing'
-  | 'mesh'
-  | 'form'
-  | 'assemble'
-  | 'component';
-
-export interface Tab {
-  id: TabId;
-  label: string;
-  /** drawn in the accent colour while selected */
-  contextual: boolean;
+/** What the ribbon shows in a state: its tabs, and each environment's ask, in priority order. */
+export interface RibbonView {
+  readonly tabs: readonly RibbonTab[];
+  readonly asks: readonly Ask[];
 }
 
-export type Env = StoreState['env'];
-
-/** What the tab rules read. */
-export interface TabInputs {
-  env: Env;
-  sketching: boolean;
-  /** an assembly is open at its top level */
-  asmTop: boolean;
-  /** a component of an assembly is edited in place */
-  inPlace: boolean;
+/** An environment's ask: its home tab (null for none), whether it is a base, whether it keeps the user's tab. */
+export interface Ask {
+  readonly home: string | null;
+  readonly base: boolean;
+  readonly keepsUserTab: boolean;
 }
 
-const tab = (id: TabId, label: string, contextual = false): Tab => ({ id, label, contextual });
-
-export function visibleTabs({ env, sketching, asmTop, inPlace }: TabInputs): Tab[] {
-  if (asmTop && env !== 'drawing') {
-    return [
-      tab('assemble', 'Assemble'),
-      tab('view', 'View'),
-      ...(env === 'render' ? [tab('studio', 'Render', true)] : []),
-    ];
-  }
-  if (env === 'drawing') return [tab('drawing', 'Place Views', true)];
-  if (env === 'form') return [tab('form', 'Form', true), tab('inspect', 'Inspect'), tab('view', 'View')];
-  const tabs: Tab[] = [];
-  if (inPlace) tabs.push(tab('component', 'Component', true));
-  tabs.push(tab('model', '3D Model'));
-  if (env === 'sheet') tabs.push(tab('sheet', 'Sheet Metal', true));
-  if (sketching) tabs.push(tab('sketch', 'Sketch', true));
-  tabs.push(tab('surface', 'Surface'), tab('inspect', 'Inspect'), tab('tools', 'Tools'), tab('view', 'View'));
-  tabs.push(tab('env', 'Environments'));
-  if (env === 'render') tabs.push(tab('studio', 'Render', true));
-  if (env === 'mesh') tabs.push(tab('mesh', 'Mesh', true));
-  return tabs;
+/** The ribbon in this state, from the environments in priority order. */
+export function ribbonView(envs: readonly Environment[], state: StoreState): RibbonView {
+  let tabs: readonly RibbonTab[] = [];
+  for (let i = envs.length - 1; i >= 0; i--) tabs = envs[i].ribbon?.tabs?.(tabs, state) ?? tabs;
+  const asks = envs.map((env) => ({
+    home: env.ribbon?.home?.(state) ?? null,
+    base: env.ribbon?.base ?? false,
+    keepsUserTab: env.ribbon?.keepsUserTab ?? false,
+  }));
+  return { tabs, asks };
 }
 
-/** Rule 1: the assembly state changed. */
-export function afterAssemblyChange(selected: TabId, { env, asmTop, inPlace }: TabInputs): TabId {
-  if (asmTop) return env === 'render' ? 'studio' : 'assemble';
-  if (inPlace) return 'model';
-  return selected === 'assemble' || selected === 'component' ? 'model' : selected;
-}
-
-/** Rule 2: the sketch mode or the environment changed. */
-export function afterSketchChange(selected: TabId, { env, sketching }: TabInputs): TabId {
-  if (sketching) return 'sketch';
-  if (selected === 'sketch') return env === 'sheet' ? 'sheet' : 'model';
-  return selected;
-}
-
-const TAB_OF_ENV: Partial<Record<Env, TabId>> = {
-  render: 'studio',
-  sheet: 'sheet',
-  drawing: 'drawing',
-  mesh: 'mesh',
-  form: 'form',
-};
-
-/** Rule 3: the environment changed. */
-export function afterEnvChange({ env, asmTop }: TabInputs): TabId {
-  return TAB_OF_ENV[env] ?? (asmTop ? 'assemble' : 'model');
+/** Whether two views show the same tabs and ask the same: the ribbon draws again only when not. */
+export function sameView(a: RibbonView, b: RibbonView): boolean {
+  return (
+    a.tabs.length === b.tabs.length &&
+    a.tabs.every((t, i) => t === b.tabs[i]) &&
+    a.asks.length === b.asks.length &&
+    a.asks.every((ask, i) => {
+      const other = b.asks[i];
+      return ask.home === other.home && ask.base === other.base && ask.keepsUserTab === other.keepsUserTab;
+    })
+  );
 }
 
 /**
- * The selected tab after the inputs went from `before` to `now` (`before` null: at start, when
- * all three rules apply).
+ * The selected tab after the ribbon went from `before` to `now` (`before` null: at start, when
+ * every home asked for counts as new).
  */
-export function followTab(selected: TabId, before: TabInputs | null, now: TabInputs): TabId {
+export function followTab(selected: string, before: RibbonView | null, now: RibbonView): string {
+  const shows = (id: string) => now.tabs.some((t) => t.id === id);
+  const fallback = () => now.asks.find((a) => a.base && a.home !== null && shows(a.home))?.home ?? now.tabs[0]?.id;
+  const was = (i: number) => before?.asks[i]?.home ?? null;
   let next = selected;
-  const envChanged = !before || before.env !== now.env;
-  if (!before || before.asmTop !== now.asmTop || before.inPlace !== now.inPlace) next = afterAssemblyChange(next, now);
-  if (envChanged || before.sketching !== now.sketching) next = afterSketchChange(next, now);
-  if (envChanged) next = afterEnvChange(now);
-  return next;
+  const entered = now.asks.findIndex((a, i) => a.home !== null && a.home !== was(i));
+  if (entered >= 0) {
+    next = now.asks[entered].home!;
+    if (now.asks[entered].base) {
+      const above = now.asks.slice(0, entered).find((a) => !a.base && a.home !== null && shows(a.home));
+      if (above) next = above.home!;
+    }
+  } else if (now.asks.some((a, i) => a.home === null && was(i) !== null && (!a.keepsUserTab || was(i) === next))) {
+    next = fallback() ?? next;
+  }
+  return shows(next) ? next : (fallback() ?? next);
 }

@@ -2,13 +2,18 @@
 // sketch's own history, and the open editor takes the keys and the view's pointer before the
 // shortcuts, gives the view's marking menu and frames Zoom All round the sketch. Its scene layer
 // makes the editor and disposes of it with sketch mode.
-import type { Environment } from '../../model/environment';
+import type { Environment, RibbonTab } from '../../model/environment';
+import { placeAfter } from '../../widgets/ribbon';
+import { panelsBody } from '../../widgets/Panel';
+import { SKETCH } from '../ui/sketchTab';
 import { sketchUndoTarget, useStore } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
 import { openEditor } from './current';
 import { openSketchMenu } from './menu';
 import { sketchViewLayer } from './viewLayer';
 import { zoomAllInSketch } from './zoomAll';
+
+const SKETCH_TAB: RibbonTab = { id: 'sketch', label: 'Sketch', contextual: true, body: panelsBody(() => SKETCH) };
 
 export const sketchEnvironment: Environment<Scene> = {
   id: 'sketch',
@@ -29,4 +34,10 @@ export const sketchEnvironment: Environment<Scene> = {
     return menu && { ...menu, title: 'Sketch' };
   },
   sceneLayer: sketchViewLayer,
+  // its tab after sheet metal's or the part's, where they show
+  ribbon: {
+    tabs: (below, s) => (s.mode === 'sketch' ? placeAfter(below, ['sheet', 'model'], SKETCH_TAB) : below),
+    home: (s) => (s.mode === 'sketch' ? 'sketch' : null),
+    keepsUserTab: true,
+  },
 };

@@ -1,11 +1,10 @@
-// The bodies of the ribbon's tabs: panels of buttons, each standing for a registry action. A
-// feature command's button carries its kind as the tooltip key.
-import { actionBtn } from '../../widgets/Panel';
-import type { PanelSpec } from '../../widgets/ribbon';
-import type { TabId } from './tabs';
-import { SKETCH } from '../../sketch/ui/sketchTab';
-
-export type { PanelSpec };
+// The part environments' ribbon: part modelling's tabs (3D Model, Surface, Inspect, Tools, View,
+// Environments), on which every other environment stands, and sheet metal's tab beside 3D Model.
+// Each button stands for a registry action; a feature command's button carries its kind as the
+// tooltip key.
+import type { EnvironmentRibbon, RibbonTab } from '../model/environment';
+import { actionBtn, panelsBody } from '../widgets/Panel';
+import { placeAfter, type PanelSpec } from '../widgets/ribbon';
 
 /** A command button: its tooltip key is the kind it starts. */
 const cmd = (kind: string) => actionBtn(kind, kind);
@@ -122,24 +121,41 @@ const ENV = (): PanelSpec[] => [
   { title: 'Begin', cols: [act('env.render'), act('env.sheet'), act('env.drawing'), act('env.mesh')] },
 ];
 
-const STUDIO = (): PanelSpec[] => [
-  { title: 'Render', cols: [act('studio.render'), act('studio.saveImage'), [act('studio.realtime')]] },
-  {
-    title: 'Scene',
-    cols: [
-      [act('studio.lightStudio'), act('studio.lightSoft'), act('studio.lightDark')],
-      [act('studio.lightSky'), act('studio.ground')],
-      act('view.appearance'),
-    ],
-  },
-  { title: 'Exit', cols: [act('studio.finish')] },
+const tab = (id: string, label: string, panels: () => PanelSpec[], contextual = false): RibbonTab => ({
+  id,
+  label,
+  contextual,
+  body: panelsBody(panels),
+});
+
+/** The part's tabs, the panels of each made when drawn (their buttons look up registry actions). */
+export const PART_TABS: readonly RibbonTab[] = [
+  tab('model', '3D Model', MODEL),
+  tab('surface', 'Surface', SURFACE),
+  tab('inspect', 'Inspect', INSPECT),
+  tab('tools', 'Tools', TOOLS),
+  tab('view', 'View', VIEW),
+  tab('env', 'Environments', ENV),
 ];
 
-/**
- * The tab bodies the ribbon draws itself, made when drawn (their buttons look up actions the
- * environments add at start-up); the environments' own tabs come with their registrations.
- */
-export const TAB_BODIES: Partial<Record<TabId, () => PanelSpec[]>> = {
+const SHEET_TAB = tab('sheet', 'Sheet Metal', SHEET, true);
+
+/** Part modelling: its tabs are the ribbon's ground, and 3D Model is where the ribbon falls back to. */
+export const partRibbon: EnvironmentRibbon = {
+  tabs: () => PART_TABS,
+  home: () => 'model',
+  base: true,
+};
+
+/** Sheet metal: its tab beside 3D Model, asked for while the part is sheet metal. */
+export const sheetRibbon: EnvironmentRibbon = {
+  tabs: (below, s) => (s.env === 'sheet' ? placeAfter(below, ['model'], SHEET_TAB) : below),
+  home: (s) => (s.env === 'sheet' ? 'sheet' : null),
+  base: true,
+};
+
+/** Every panel of the part's tabs, for the tests that check their buttons. */
+export const PART_PANELS: Readonly<Record<string, () => PanelSpec[]>> = {
   model: MODEL,
   surface: SURFACE,
   sheet: SHEET,
@@ -147,6 +163,4 @@ export const TAB_BODIES: Partial<Record<TabId, () => PanelSpec[]>> = {
   tools: TOOLS,
   view: VIEW,
   env: ENV,
-  studio: STUDIO,
-  sketch: () => SKETCH,
 };

@@ -122,7 +122,9 @@ export interface Environment<View = unknown> {
   click?(view: View, at: { x: number; y: number }): boolean;
   /** a request to the view while active (fit, a named view…); answers whether it took it */
   viewRequest?(view: View, name: string): boolean;
-  /** the marking menu of a right click at the client point while active; null for none */
+  /** the view's own marking menu of the model and the thing under the cursor opens while it is active */
+  readonly modelMenu?: boolean;
+  /** the marking menu of a right click at the client point while active (without `modelMenu`); null for none */
   contextMenu?(clientX: number, clientY: number): ContextMenu | null;
   /**
    * Draws what the environment adds to the 3D view, active or not (the scan meshes show in the

@@ -13,5 +13,6 @@ export const sheetEnvironment: Environment = {
 export const partEnvironment: Environment = {
   id: 'model',
   active: (s) => s.env === 'model',
+  modelMenu: true,
   ribbon: partRibbon,
 };

@@ -1,5 +1,5 @@
-// The marking menu of a right click in the 3D view: an active environment gives its own (or none);
-// in the model it is the model's menu of the state and the thing under the cursor, its entries
+// The marking menu of a right click in the 3D view: the active environment gives its own (or none),
+// or takes the model's menu of the state and the thing under the cursor, its entries
 // running registry actions and disabled while their action cannot run.
 import { actionById, runAction } from '../../model/actions';
 import { activeEnvironment } from '../../model/input';
@@ -46,12 +46,12 @@ export function viewMenuAt(
   const env = activeEnvironment(s);
   const r = host.getBoundingClientRect();
   const at = { x: x + r.left, y: y + r.top };
-  // the part environment's menu is the model menu below; another opens its own, if it has one
-  if (env && env.id !== 'model') {
+  // an environment that takes the view's model menu gets the one below; another opens its own, if it has one
+  if (!env) return null;
+  if (!env.modelMenu) {
     const m = env.contextMenu?.(at.x, at.y);
     return m ? { ...at, ...m } : null;
   }
-  if (s.env !== 'model') return null;
   const m = modelMenu(s, hit, lastKind);
   const radial: Radial = {};
   for (const [slot, entry] of Object.entries(m.radial)) radial[slot as keyof Radial] = menuItem(entry!);

@@ -9,7 +9,7 @@ import type { DocumentPart } from './documentPart';
 import type { EnvironmentId } from './environmentIds';
 import type { ContextMenu } from './menu';
 import type { StoreState, UndoTarget } from './store';
-import type { ExportFormat } from './types';
+import type { ExportFormat, FeatureType } from './types';
 
 export type { EnvironmentId } from './environmentIds';
 
@@ -113,6 +113,13 @@ export interface Environment<View = unknown> {
   readonly tabs?: readonly EnvironmentTab[];
   /** the places of the frame it takes, each in the states it says, active or not */
   readonly frame?: EnvironmentFrame;
+  /**
+   * Rows it adds to the running command's dialog of a feature kind (the 3D sketch's constraints),
+   * asked of every environment in order, active or not; the frame's rows of that kind draw them
+   * where they have room for them, as a component without props (it reads the command's draft from
+   * the store), so this contract needs no React.
+   */
+  readonly commandRows?: Readonly<Partial<Record<FeatureType, unknown>>>;
   /**
    * The export of the open document it makes in this state in place of the part's (an open
    * assembly exports itself), asked of every environment in order, active or not; null leaves

@@ -205,7 +205,6 @@ const rankOf = (folder: string): number | undefined => {
 const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
   'components/Browser.tsx': 'the assembly store, for the browser of a component edited in place',
   'components/Ribbon.tsx': 'the assembly store, for the tab rules',
-  'components/command/Sketch3dRows.tsx': 'the 3D sketch constraints, in the command dialog',
   'components/fileOps/open.ts': 'the assembly file reader',
   'components/fileOps/render.ts': 'the render studio, for the saved picture',
   'components/fileOps/save.ts': 'the assembly store, for what is saved',

@@ -5,6 +5,7 @@
 // the router notes the modifier keys for whoever watches them (the view's profile hover).
 import type { Environment, EnvironmentId, FramePlace, FrameSlot, InputOverlay } from './environment';
 import type { StoreState } from './store';
+import type { FeatureType } from './types';
 
 let registered: readonly Environment[] = [];
 let overlays: readonly InputOverlay[] = [];
@@ -44,6 +45,18 @@ export function frameSlot(place: FramePlace, state: StoreState): FrameSlot | nul
   for (const env of registered) {
     const slot = env.frame?.[place];
     if (slot?.shows(state)) return slot;
+  }
+  return null;
+}
+
+/**
+ * The rows an environment adds to the command dialog of a feature kind: the first registered
+ * environment's that has any; null for none.
+ */
+export function commandRowsOf(kind: FeatureType): unknown {
+  for (const env of registered) {
+    const rows = env.commandRows?.[kind];
+    if (rows) return rows;
   }
   return null;
 }

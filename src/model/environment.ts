@@ -52,6 +52,8 @@ export interface EnvironmentFrame {
   panel?: FrameSlot;
   /** the whole right column, tool card included */
   column?: FrameSlot;
+  /** the right column's card at rest, in place of the part's physical properties */
+  properties?: FrameSlot;
   /** the view's card, in place of the 3D view */
   centre?: FrameSlot;
   /** under the view, in place of the timeline */

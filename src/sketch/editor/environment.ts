@@ -1,11 +1,13 @@
 // The sketch environment's registration: active while a 2D sketch is open, its undo steps the
 // sketch's own history, and the open editor takes the keys and the view's pointer before the
 // shortcuts, gives the view's marking menu and frames Zoom All round the sketch. Its scene layer
-// makes the editor and disposes of it with sketch mode. It adds the 3D sketch's constraints to the
-// command dialog's rows.
+// makes the editor and disposes of it with sketch mode. The open sketch's status card takes the
+// properties' place in the right column; it adds the 3D sketch's constraints to the command
+// dialog's rows.
 import type { Environment } from '../../model/environment';
 import { sketchUndoTarget, useStore } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
+import { SketchStatusCard } from '../ui/SketchStatusCard';
 import { Sketch3dConstraints } from '../ui3d/Sketch3dConstraints';
 import { openEditor } from './current';
 import { openSketchMenu } from './menu';
@@ -31,5 +33,6 @@ export const sketchEnvironment: Environment<Scene> = {
     return menu && { ...menu, title: 'Sketch' };
   },
   sceneLayer: sketchViewLayer,
+  frame: { properties: { shows: (s) => s.mode === 'sketch' && !!s.sketch, screen: SketchStatusCard } },
   commandRows: { sketch3d: Sketch3dConstraints },
 };

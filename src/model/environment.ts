@@ -9,7 +9,7 @@ import type { DocumentPart } from './documentPart';
 import type { EnvironmentId } from './environmentIds';
 import type { ContextMenu } from './menu';
 import type { StoreState, UndoTarget } from './store';
-import type { ExportFormat, FeatureType } from './types';
+import type { ExportFormat, FeatureType, SketchData } from './types';
 
 export type { EnvironmentId } from './environmentIds';
 
@@ -122,6 +122,12 @@ export interface Environment<View = unknown> {
    * the store), so this contract needs no React.
    */
   readonly commandRows?: Readonly<Partial<Record<FeatureType, unknown>>>;
+  /**
+   * Solves a 2D sketch from the coordinates it is given so that its constraints and dimensions
+   * hold (the drive panel's poses of a mechanism), asked of every environment in order, active or
+   * not; null when they cannot all hold.
+   */
+  solveSketch?(sketch: SketchData): SketchData | null;
   /**
    * The export of the open document it makes in this state in place of the part's (an open
    * assembly exports itself), asked of every environment in order, active or not; null leaves

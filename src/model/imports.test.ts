@@ -209,7 +209,6 @@ const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
   'components/fileOps/render.ts': 'the render studio, for the saved picture',
   'components/fileOps/save.ts': 'the assembly store, for what is saved',
   'components/mesh/MeshBodiesFolder.tsx': 'the mesh store, for the browser’s mesh bodies',
-  'components/panel/drive.ts': 'the sketch solver, for driving a dimension',
   'components/ribbon/tabBodies.ts': 'the sketch tab',
   'components/toolCard/ToolCard.tsx': 'the mesh store, for the fit card',
   'components/view/RenderProgress.tsx': 'the render studio’s progress',

@@ -5,7 +5,7 @@
 // the router notes the modifier keys for whoever watches them (the view's profile hover).
 import type { Environment, EnvironmentId, FramePlace, FrameSlot, InputOverlay } from './environment';
 import type { StoreState } from './store';
-import type { FeatureType } from './types';
+import type { FeatureType, SketchData } from './types';
 
 let registered: readonly Environment[] = [];
 let overlays: readonly InputOverlay[] = [];
@@ -59,6 +59,15 @@ export function commandRowsOf(kind: FeatureType): unknown {
     if (rows) return rows;
   }
   return null;
+}
+
+/**
+ * The sketch solved by the first registered environment that solves sketches; null when none
+ * does or when its constraints cannot all hold.
+ */
+export function solvedSketch(sketch: SketchData): SketchData | null {
+  const env = registered.find((e) => e.solveSketch);
+  return env?.solveSketch?.(sketch) ?? null;
 }
 
 /** Calls back whenever an environment's frame slots may show or hide; gives back what stops it. */

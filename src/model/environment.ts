@@ -62,6 +62,19 @@ export interface EnvironmentFrame {
   watch?(changed: () => void): () => void;
 }
 
+/**
+ * The mode banner over the 3D view's top-left corner: its kind (which colours the frame drawn round
+ * the view: a 2D or 3D sketch, a work feature, another command), its title, a line about what the
+ * view is busy with, and the button that ends it.
+ */
+export interface ViewBanner {
+  kind: 'sk2' | 'sk3' | 'work' | 'cmd';
+  title: string;
+  line: string;
+  /** the button's label and the action it runs; none while a plane is dragged */
+  button?: { label: string; action: string };
+}
+
 /** The names of the frame's places. */
 export type FramePlace = Exclude<keyof EnvironmentFrame, 'watch'>;
 
@@ -128,6 +141,8 @@ export interface Environment<View = unknown> {
    * not; null when they cannot all hold.
    */
   solveSketch?(sketch: SketchData): SketchData | null;
+  /** the mode banner over the 3D view while active (the open sketch's name and tool); null leaves it to the frame */
+  banner?(state: StoreState): ViewBanner | null;
   /**
    * The export of the open document it makes in this state in place of the part's (an open
    * assembly exports itself), asked of every environment in order, active or not; null leaves

@@ -213,7 +213,6 @@ const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
   'components/toolCard/ToolCard.tsx': 'the mesh store, for the fit card',
   'components/view/RenderProgress.tsx': 'the render studio’s progress',
   'components/view/Viewport.tsx': 'the mesh store, the assembly overlay and the sketch drive panel',
-  'components/view/banner.ts': 'the sketch tool labels',
 };
 
 /** The top folder of src a file (path relative to src) lies in; null for a file at the top. */

@@ -3,13 +3,14 @@
 // shortcuts, gives the view's marking menu and frames Zoom All round the sketch. Its scene layer
 // makes the editor and disposes of it with sketch mode. The open sketch's status card takes the
 // properties' place in the right column; it adds the 3D sketch's constraints to the command
-// dialog's rows and solves the sketches the drive panel poses.
+// dialog's rows, solves the sketches the drive panel poses and gives the view's banner while open.
 import type { Environment } from '../../model/environment';
 import { sketchUndoTarget, useStore } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
 import { SketchStatusCard } from '../ui/SketchStatusCard';
 import { Sketch3dConstraints } from '../ui3d/Sketch3dConstraints';
 import { solve } from '../solver';
+import { sketchBanner } from './banner';
 import { openEditor } from './current';
 import { openSketchMenu } from './menu';
 import { sketchViewLayer } from './viewLayer';
@@ -40,4 +41,5 @@ export const sketchEnvironment: Environment<Scene> = {
     const solved = solve(sketch);
     return solved.ok ? solved.sketch : null;
   },
+  banner: sketchBanner,
 };

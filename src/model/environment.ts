@@ -9,7 +9,7 @@ import type { DocumentPart } from './documentPart';
 import type { EnvironmentId } from './environmentIds';
 import type { ContextMenu } from './menu';
 import type { StoreState, UndoTarget } from './store';
-import type { ExportFormat } from './types';
+import type { ExportFormat, FeatureType, SketchData } from './types';
 
 export type { EnvironmentId } from './environmentIds';
 
@@ -77,6 +77,8 @@ export interface EnvironmentFrame {
   panel?: FrameSlot;
   /** the whole right column, tool card included */
   column?: FrameSlot;
+  /** the right column's card at rest, in place of the part's physical properties */
+  properties?: FrameSlot;
   /** the view's card, in place of the 3D view */
   centre?: FrameSlot;
   /** under the view, in place of the timeline */
@@ -86,6 +88,19 @@ export interface EnvironmentFrame {
    * changes; gives back what stops it
    */
   watch?(changed: () => void): () => void;
+}
+
+/**
+ * The mode banner over the 3D view's top-left corner: its kind (which colours the frame drawn round
+ * the view: a 2D or 3D sketch, a work feature, another command), its title, a line about what the
+ * view is busy with, and the button that ends it.
+ */
+export interface ViewBanner {
+  kind: 'sk2' | 'sk3' | 'work' | 'cmd';
+  title: string;
+  line: string;
+  /** the button's label and the action it runs; none while a plane is dragged */
+  button?: { label: string; action: string };
 }
 
 /** The names of the frame's places. */
@@ -143,6 +158,21 @@ export interface Environment<View = unknown> {
   readonly ribbon?: EnvironmentRibbon;
   /** the places of the frame it takes, each in the states it says, active or not */
   readonly frame?: EnvironmentFrame;
+  /**
+   * Rows it adds to the running command's dialog of a feature kind (the 3D sketch's constraints),
+   * asked of every environment in order, active or not; the frame's rows of that kind draw them
+   * where they have room for them, as a component without props (it reads the command's draft from
+   * the store), so this contract needs no React.
+   */
+  readonly commandRows?: Readonly<Partial<Record<FeatureType, unknown>>>;
+  /**
+   * Solves a 2D sketch from the coordinates it is given so that its constraints and dimensions
+   * hold (the drive panel's poses of a mechanism), asked of every environment in order, active or
+   * not; null when they cannot all hold.
+   */
+  solveSketch?(sketch: SketchData): SketchData | null;
+  /** the mode banner over the 3D view while active (the open sketch's name and tool); null leaves it to the frame */
+  banner?(state: StoreState): ViewBanner | null;
   /**
    * The export of the open document it makes in this state in place of the part's (an open
    * assembly exports itself), asked of every environment in order, active or not; null leaves

@@ -204,17 +204,13 @@ const rankOf = (folder: string): number | undefined => {
  */
 const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
   'components/Browser.tsx': 'the assembly store, for the browser of a component edited in place',
-  'components/command/Sketch3dRows.tsx': 'the 3D sketch constraints, in the command dialog',
   'components/fileOps/open.ts': 'the assembly file reader',
   'components/fileOps/render.ts': 'the render studio, for the saved picture',
   'components/fileOps/save.ts': 'the assembly store, for what is saved',
   'components/mesh/MeshBodiesFolder.tsx': 'the mesh store, for the browser’s mesh bodies',
-  'components/panel/Properties.tsx': 'the sketch status card',
-  'components/panel/drive.ts': 'the sketch solver, for driving a dimension',
   'components/toolCard/ToolCard.tsx': 'the mesh store, for the fit card',
   'components/view/RenderProgress.tsx': 'the render studio’s progress',
   'components/view/Viewport.tsx': 'the mesh store, the assembly overlay and the sketch drive panel',
-  'components/view/banner.ts': 'the sketch tool labels',
 };
 
 /** The top folder of src a file (path relative to src) lies in; null for a file at the top. */

@@ -5,6 +5,7 @@
 // the router notes the modifier keys for whoever watches them (the view's profile hover).
 import type { Environment, EnvironmentId, FramePlace, FrameSlot, InputOverlay } from './environment';
 import type { StoreState } from './store';
+import type { FeatureType, SketchData } from './types';
 
 let registered: readonly Environment[] = [];
 let overlays: readonly InputOverlay[] = [];
@@ -46,6 +47,27 @@ export function frameSlot(place: FramePlace, state: StoreState): FrameSlot | nul
     if (slot?.shows(state)) return slot;
   }
   return null;
+}
+
+/**
+ * The rows an environment adds to the command dialog of a feature kind: the first registered
+ * environment's that has any; null for none.
+ */
+export function commandRowsOf(kind: FeatureType): unknown {
+  for (const env of registered) {
+    const rows = env.commandRows?.[kind];
+    if (rows) return rows;
+  }
+  return null;
+}
+
+/**
+ * The sketch solved by the first registered environment that solves sketches; null when none
+ * does or when its constraints cannot all hold.
+ */
+export function solvedSketch(sketch: SketchData): SketchData | null {
+  const env = registered.find((e) => e.solveSketch);
+  return env?.solveSketch?.(sketch) ?? null;
 }
 
 /** Calls back whenever an environment's frame slots may show or hide; gives back what stops it. */

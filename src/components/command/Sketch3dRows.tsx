@@ -1,10 +1,11 @@
 // The rows of a 3D sketch: adding points by clicks or by typing, then moving and deleting them in
-// edit mode.
+// edit mode, with the rows an environment adds to the kind (the sketch's constraints) under them.
+import type { FC } from 'react';
 import { runAction } from '../../model/actions';
+import { commandRowsOf } from '../../model/input';
 import { withoutPoint } from '../../model/actions/edit';
 import { useStore } from '../../model/store';
 import { useUnits } from '../../model/store/selectors';
-import { Sketch3dConstraints } from '../../sketch/ui3d/Sketch3dConstraints';
 import type { PickMode } from '../../model/session';
 import type { Sketch3dFeature, V3 } from '../../model/types';
 import { setPick, up, usePick } from './draft';
@@ -27,6 +28,7 @@ export function Sketch3dRows({ draft }: { draft: Sketch3dFeature }) {
   const sel = useStore((s) => s.command?.sel);
   const unit = useUnits();
   const points = draft.points;
+  const Added = commandRowsOf('sketch3d') as FC | null;
   const selected = editing && sel !== undefined && sel >= 0 && sel < points.length ? sel : null;
 
   const setPoint = (i: number, p: V3) => up({ points: points.map((q, k) => (k === i ? p : q)) });
@@ -82,7 +84,7 @@ export function Sketch3dRows({ draft }: { draft: Sketch3dFeature }) {
           Remove last point
         </button>
       )}
-      <Sketch3dConstraints />
+      {Added && <Added />}
       <button type="button" className="pill-btn" onClick={addPoint}>
         + Add point (+X 10)
       </button>

@@ -1,12 +1,14 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
+import { withEnvironments } from '../../model/testing/environments';
 import { resetStore } from '../../model/testing/storeFixtures';
 import type { BodyMesh, RebuildResult } from '../../model/report';
 import type { Feature, FeatureOf, V3 } from '../../model/types';
 import { extrude, moveBody, sketchOf, workPlane } from '../../viewport/testing/ruleFeatures';
 import { click, settle, typeInto, unmountAll } from '../../widgets/testing/dom';
 import { flange, mirror, openDialog, patternRect, sketch3dOf } from '../testing/dialogKit';
+import { sketchEnvironment } from '../../sketch/editor/environment';
 import { axisName } from './axes';
 import { UCS_ALIGNED_MESSAGE } from '../../model/commands';
 
@@ -202,6 +204,12 @@ describe('sheet metal', () => {
 
 describe('3D sketch', () => {
   type K = FeatureOf<'sketch3d'>;
+  // the sketch environment adds the constraints to the rows
+  let unregister = (): void => {};
+  beforeEach(() => {
+    unregister = withEnvironments(sketchEnvironment);
+  });
+  afterEach(() => unregister());
   const four = () =>
     sketch3dOf(
       [

@@ -2,7 +2,9 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useStore } from '../../model/store';
+import { withEnvironments } from '../../model/testing/environments';
 import { resetStore } from '../../model/testing/storeFixtures';
+import { sketchEnvironment } from '../../sketch/editor/environment';
 import type { Feature, SketchFeature } from '../../model/types';
 import { mount, unmountAll } from '../../widgets/testing/dom';
 import { DrivePanel } from './DrivePanel';
@@ -43,12 +45,16 @@ const choose = (el: HTMLSelectElement, value: string) =>
     el.dispatchEvent(new Event('change', { bubbles: true }));
   });
 
+// the sketch environment solves the poses, as in the workbench
+let unregister = (): void => {};
 beforeEach(() => {
   resetStore();
+  unregister = withEnvironments(sketchEnvironment);
   vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'performance'] });
 });
 afterEach(() => {
   unmountAll();
+  unregister();
   vi.useRealTimers();
 });
 

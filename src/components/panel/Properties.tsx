@@ -1,9 +1,10 @@
 // The column at rest: the part's physical properties over all bodies of the last rebuild, the
-// material choice, and the current selection; an open sketch shows its status card instead.
+// material choice, and the current selection; an environment may take the place (an open sketch
+// shows its status card).
 import { MATERIALS } from '../../model/materials';
 import { useStore } from '../../model/store';
 import type { Sel } from '../../model/session';
-import { SketchStatusCard } from '../../sketch/ui/SketchStatusCard';
+import { FramePlaceView } from '../frame/slots';
 import { bodyCount, physicalStats } from './readouts';
 import { Stat } from '../../widgets/Stat';
 
@@ -16,13 +17,15 @@ function selText(sel: Sel): string {
 }
 
 export function Properties() {
-  const sketchOpen = useStore((s) => s.mode === 'sketch' && !!s.sketch);
+  return <FramePlaceView place="properties" own={() => <Physical />} />;
+}
+
+function Physical() {
   const bodies = useStore((s) => s.result?.bodies ?? NO_BODIES);
   const material = useStore((s) => s.material);
   const units = useStore((s) => s.units);
   const selection = useStore((s) => s.selection);
   const setMaterial = useStore((s) => s.setMaterial);
-  if (sketchOpen) return <SketchStatusCard />;
   const shown = MATERIALS.some((m) => m[0] === material) ? material : MATERIALS[0][0];
   return (
     <section className="pp-card" aria-label="Physical">

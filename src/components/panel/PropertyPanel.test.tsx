@@ -2,7 +2,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { BodyInfo } from '../../model/report';
 import { useStore } from '../../model/store';
+import { withEnvironments } from '../../model/testing/environments';
 import { resetStore } from '../../model/testing/storeFixtures';
+import { sketchEnvironment } from '../../sketch/editor/environment';
 import { mount, unmountAll } from '../../widgets/testing/dom';
 import { act } from 'react';
 import { AnalysisPanel } from './AnalysisPanel';
@@ -83,6 +85,24 @@ describe('Properties', () => {
       'regionprofile 2',
       'edge',
     ]);
+  });
+
+  it('gives its place to the sketch environment’s status card while a sketch is open, and takes it back', () => {
+    const unregister = withEnvironments(sketchEnvironment);
+    try {
+      const host = mount(<Properties />);
+      expect(host.querySelector('[aria-label="Physical"]')).not.toBeNull();
+      act(() => useStore.setState({ mode: 'sketch', sketch: { points: [], entities: [], constraints: [] } }));
+      expect(host.querySelector('[aria-label="Physical"]')).toBeNull();
+      expect(host.querySelector('[aria-label="Sketch status"] dl')!.textContent).toBe(
+        'Entities0Constraints0StatusFully constrained',
+      );
+      act(() => useStore.setState({ mode: 'model', sketch: null }));
+      expect(host.querySelector('[aria-label="Physical"]')).not.toBeNull();
+      expect(host.querySelector('[aria-label="Sketch status"]')).toBeNull();
+    } finally {
+      unregister();
+    }
   });
 
   it('shows the first material for a name the table lacks', () => {

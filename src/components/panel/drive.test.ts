@@ -1,7 +1,16 @@
 import * as THREE from 'three';
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { withEnvironments } from '../../model/testing/environments';
 import type { SketchData, SketchFeature, SkConstraint } from '../../model/types';
+import { sketchEnvironment } from '../../sketch/editor/environment';
 import { drivingDims, linkMatrices, openingDim, Poser } from './drive';
+
+// the sketch environment solves the poses, as in the workbench
+let unregister = (): void => {};
+beforeEach(() => {
+  unregister = withEnvironments(sketchEnvironment);
+});
+afterEach(() => unregister());
 
 // A slider: o fixed, o→a horizontal with its length as the driving dimension; a→b a rod to a
 // fixed b, added only where the mechanism must jam.
@@ -92,5 +101,10 @@ describe('driving a sketch', () => {
     const free = new Poser(slider().sketch, 'len');
     expect(free.pose(12)!.points.find((p) => p.id === 'a')!.x).toBeCloseTo(12, 6);
     expect(free.pose(14)!.points.find((p) => p.id === 'a')!.x).toBeCloseTo(14, 6);
+  });
+
+  it('cannot pose a sketch when no environment solves sketches', () => {
+    unregister();
+    expect(new Poser(slider().sketch, 'len').pose(12)).toBeNull();
   });
 });

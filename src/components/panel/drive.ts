@@ -1,11 +1,11 @@
 // The mechanics of driving a sketch: which dimensions can drive, solving the sketch for a value of
-// the chosen one from the last pose (so the mechanism stays on its branch), and the display
-// matrices that carry each linked body with its line or point. A link whose body or sketch entity
-// no longer exists is skipped and its body stays at rest.
+// the chosen one from the last pose (so the mechanism stays on its branch) by the environment that
+// solves sketches, and the display matrices that carry each linked body with its line or point. A
+// link whose body or sketch entity no longer exists is skipped and its body stays at rest.
 import * as THREE from 'three';
 import type { Feature, MotionLink, SketchData, SketchFeature, SkConstraint, SkPoint } from '../../model/types';
 import { DIMENSION_KINDS } from '../../model/types';
-import { solve } from '../../sketch/solver';
+import { solvedSketch } from '../../model/input';
 import { planeMatrix } from '../../viewport/scene/sketches';
 
 export interface DrivingDim {
@@ -40,7 +40,7 @@ export class Poser {
     private readonly dimId: string,
   ) {}
 
-  /** The solved sketch for `value`, or null when the sketch cannot follow. */
+  /** The solved sketch for `value`, or null when the sketch cannot follow (or nothing solves sketches). */
   pose(value: number): SketchData | null {
     const from = this.last ?? this.rest;
     // the solver copies the points it places, so the last pose's own serve as the start
@@ -49,10 +49,9 @@ export class Poser {
       entities: from.entities,
       constraints: from.constraints.map((c) => (c.id === this.dimId ? { ...c, value, expr: undefined } : c)),
     };
-    const solved = solve(draft);
-    if (!solved.ok) return null;
-    this.last = solved.sketch;
-    return solved.sketch;
+    const solved = solvedSketch(draft);
+    if (solved) this.last = solved;
+    return solved;
   }
 
   reset(): void {

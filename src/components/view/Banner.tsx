@@ -4,17 +4,9 @@ import { useStore } from '../../model/store';
 import { bannerFor } from './banner';
 
 export function Banner({ planeOffset }: { planeOffset: string | null }) {
-  const mode = useStore((s) => s.mode);
-  const editSketchId = useStore((s) => s.editSketchId);
-  const features = useStore((s) => s.features);
-  const sketchTool = useStore((s) => s.sketchTool);
-  const pickingSketchPlane = useStore((s) => s.pickingSketchPlane);
-  const command = useStore((s) => s.command);
-  const measure = useStore((s) => s.measure);
-  const banner = bannerFor(
-    { mode, editSketchId, features, sketchTool, pickingSketchPlane, command, measure },
-    planeOffset,
-  );
+  // the whole state: the active environment's banner may read any of it
+  const state = useStore();
+  const banner = bannerFor(state, planeOffset);
   if (!banner) return null;
   return (
     <>

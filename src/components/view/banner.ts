@@ -1,48 +1,29 @@
-// The mode banner over the 3D view's top-left corner: what the view is busy with (a sketch, the
-// choice of a new sketch's plane, a command, a measurement), a line about it, and the button that
-// ends it. Its kind colours the frame drawn round the view.
+// The mode banner over the 3D view's top-left corner: what the view is busy with (the active
+// environment's own, such as an open sketch; the choice of a new sketch's plane, a command, a
+// measurement), a line about it, and the button that ends it. Its kind colours the frame drawn
+// round the view.
+import type { ViewBanner } from '../../model/environment';
+import { activeEnvironment } from '../../model/input';
 import type { StoreState } from '../../model/store/state';
 import { FEATURE_LABEL, featureLabel } from '../../model/types';
-import { toolLabel } from '../../sketch/editor/toolLabel';
-
-export type BannerKind = 'sk2' | 'sk3' | 'work' | 'cmd';
-
-export interface Banner {
-  kind: BannerKind;
-  title: string;
-  line: string;
-  /** the button's label and the action it runs; none while a plane is dragged */
-  button?: { label: string; action: string };
-}
-
-type BannerState = Pick<
-  StoreState,
-  'mode' | 'editSketchId' | 'features' | 'sketchTool' | 'pickingSketchPlane' | 'command' | 'measure'
->;
 
 const WORK_KINDS: readonly string[] = ['workPlane', 'workAxis', 'workPoint', 'ucs'];
 
 export const OK_OR_ESC = 'OK / Enter creates it  ·  Esc cancels';
 
-function kindOf(type: string): BannerKind {
+function kindOf(type: string): ViewBanner['kind'] {
   if (type === 'sketch3d') return 'sk3';
   return WORK_KINDS.includes(type) ? 'work' : 'cmd';
 }
 
 /**
- * The banner for the state, or none at rest. `planeOffset` is the offset text of a new sketch's
- * plane being dragged out of a face ("12.5 mm"), else null.
+ * The banner for the state, or none at rest: the active environment's when it gives one.
+ * `planeOffset` is the offset text of a new sketch's plane being dragged out of a face
+ * ("12.5 mm"), else null.
  */
-export function bannerFor(s: BannerState, planeOffset: string | null = null): Banner | null {
-  if (s.mode === 'sketch') {
-    const name = s.features.find((f) => f.id === s.editSketchId)?.name ?? 'Sketch';
-    return {
-      kind: 'sk2',
-      title: '2D SKETCH',
-      line: `${name}  ·  ${toolLabel(s.sketchTool)}`,
-      button: { label: 'Finish Sketch', action: 'sketch.finish' },
-    };
-  }
+export function bannerFor(s: StoreState, planeOffset: string | null = null): ViewBanner | null {
+  const own = activeEnvironment(s)?.banner?.(s);
+  if (own) return own;
   if (planeOffset !== null) {
     return { kind: 'sk2', title: 'NEW 2D SKETCH', line: `Plane offset ${planeOffset}  ·  release to start sketching` };
   }

@@ -1,7 +1,9 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Command } from '../../model/session';
 import { bannerFor } from './banner';
 import { hintFor } from '../../viewport/view/hint';
+import { withEnvironments } from '../../model/testing/environments';
+import { sketchEnvironment } from '../../sketch/editor/environment';
 
 const rest = {
   mode: 'model' as const,
@@ -18,6 +20,13 @@ const command = (draft: object, editId?: string) =>
   ({ kind: (draft as { type: string }).type, draft, pick: 'none', editId }) as unknown as Command;
 
 describe('the mode banner', () => {
+  // an open sketch's banner is the sketch environment's
+  let unregister = (): void => {};
+  beforeEach(() => {
+    unregister = withEnvironments(sketchEnvironment);
+  });
+  afterEach(() => unregister());
+
   it.each([
     ['nothing at rest', {}, null, null],
     [

@@ -1,13 +1,19 @@
 // The sketch environment's registration: active while a 2D sketch is open, its undo steps the
 // sketch's own history, and the open editor takes the keys and the view's pointer before the
 // shortcuts, gives the view's marking menu and frames Zoom All round the sketch. Its scene layer
-// makes the editor and disposes of it with sketch mode.
+// makes the editor and disposes of it with sketch mode. The open sketch's status card takes the
+// properties' place in the right column; it adds the 3D sketch's constraints to the command
+// dialog's rows, solves the sketches the drive panel poses and gives the view's banner while open.
 import type { Environment, RibbonTab } from '../../model/environment';
 import { placeAfter } from '../../widgets/ribbon';
 import { panelsBody } from '../../widgets/Panel';
 import { SKETCH } from '../ui/sketchTab';
 import { sketchUndoTarget, useStore } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
+import { SketchStatusCard } from '../ui/SketchStatusCard';
+import { Sketch3dConstraints } from '../ui3d/Sketch3dConstraints';
+import { solve } from '../solver';
+import { sketchBanner } from './banner';
 import { openEditor } from './current';
 import { openSketchMenu } from './menu';
 import { sketchViewLayer } from './viewLayer';
@@ -40,4 +46,11 @@ export const sketchEnvironment: Environment<Scene> = {
     home: (s) => (s.mode === 'sketch' ? 'sketch' : null),
     keepsUserTab: true,
   },
+  frame: { properties: { shows: (s) => s.mode === 'sketch' && !!s.sketch, screen: SketchStatusCard } },
+  commandRows: { sketch3d: Sketch3dConstraints },
+  solveSketch: (sketch) => {
+    const solved = solve(sketch);
+    return solved.ok ? solved.sketch : null;
+  },
+  banner: sketchBanner,
 };

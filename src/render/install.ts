@@ -58,7 +58,7 @@ function followStudio(view: StudioView): () => void {
 }
 
 /** The 3D view's picture as a PNG data URL, drawn and read at once; none without a live view. */
-export function viewPicture(): string | null {
+function viewPicture(): string | null {
   return live ? live.view.capture() : null;
 }
 
@@ -79,4 +79,5 @@ export const renderEnvironment: Environment<StudioView> = {
   key: () => false,
   shortcuts: { others: 'shared', after: 'measure' },
   sceneLayer: followStudio,
+  viewPicture,
 };

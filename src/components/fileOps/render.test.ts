@@ -3,6 +3,7 @@
 // save that asks for the document's name and writes the picture's data.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { registerEnvironment } from '../../model/input';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { renderEnvironment, type StudioView } from '../../render/install';
@@ -22,15 +23,18 @@ const view: StudioView = {
 
 let bridge: ScriptedBridge;
 let removeLayer: () => void = () => {};
+let unregister: () => void = () => {};
 beforeEach(() => {
   resetStore();
   useStore.setState({ docName: 'Plate' });
   picture = PNG;
   bridge = scriptedBridge();
+  unregister = registerEnvironment(renderEnvironment);
   removeLayer = renderEnvironment.sceneLayer!(view);
 });
 afterEach(() => {
   removeLayer();
+  unregister();
   bridge.stop();
 });
 

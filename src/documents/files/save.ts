@@ -5,8 +5,8 @@ import { saveText } from '../../kernel/api';
 import { save } from '../../kernel/dialogs';
 import { environments } from '../../model/input';
 import { documentFields, useStore } from '../../model/store';
-import { activeFileData } from '../docs/snapshot';
-import { markTabSaved, useDocs } from '../docs/store';
+import { activeFileData } from '../tabs/snapshot';
+import { markTabSaved, useDocs } from '../tabs/store';
 import { SAVE_PART_FILTERS, commandError, desktopCheck } from './desktop';
 
 function saveFailed(text: string): void {

@@ -8,7 +8,7 @@ import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { renderEnvironment, type StudioView } from '../../render/install';
 import { StubRenderer } from '../../render/testing/studioStubs';
-import { scriptedBridge, type ScriptedBridge } from '../testing/scriptedBridge';
+import { scriptedBridge, type ScriptedBridge } from '../../components/testing/scriptedBridge';
 import { NO_PICTURE, NO_VIEW, saveRender } from './render';
 
 const PNG = 'data:image/png;base64,iVBORw0KGgo=';

@@ -8,8 +8,8 @@ import { readDesignText } from '../../model/document';
 import type { EnvironmentFileKind } from '../../model/environment';
 import { environments } from '../../model/input';
 import { useStore } from '../../model/store';
-import { findTab, newTab, prepareTabForOpen, switchTab, tabWithPath, useDocs } from '../docs/store';
-import { activeUntouched, fileRefusal, loadActive, startFresh } from '../docs/snapshot';
+import { findTab, newTab, prepareTabForOpen, switchTab, tabWithPath, useDocs } from '../tabs/store';
+import { activeUntouched, fileRefusal, loadActive, startFresh } from '../tabs/snapshot';
 import { commandError, openFilters, desktopCheck, fileName } from './desktop';
 import { convertInventor, isInventorPath } from './inventor';
 

@@ -8,9 +8,9 @@ import { registerEnvironment } from '../../model/input';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/testing/storeFixtures';
 import type { DocumentData } from '../../model/types';
-import { closeTab, followActiveDocument, newTab, switchTab, useDocs } from '../docs';
+import { closeTab, followActiveDocument, newTab, switchTab, useDocs } from '../tabs';
 import { openDoc, openPathInTab, saveDoc } from '.';
-import { scriptedBridge, type ScriptedBridge } from '../testing/scriptedBridge';
+import { scriptedBridge, type ScriptedBridge } from '../../components/testing/scriptedBridge';
 
 const initialDocs = useDocs.getState();
 const st = () => useStore.getState();

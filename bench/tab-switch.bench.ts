@@ -4,7 +4,7 @@
 // copy of the snapshot (at least 50 times faster); both run in the same process and run.
 // Run: npx vitest bench --run bench/tab-switch.bench.ts
 import { bench, describe } from 'vitest';
-import { followActiveDocument, newTab, switchTab, useDocs, type Snapshot } from '../src/components/docs';
+import { followActiveDocument, newTab, switchTab, useDocs, type Snapshot } from '../src/documents/tabs';
 import type { BodyMesh, RebuildResult } from '../src/model/report';
 import { useStore } from '../src/model/store';
 import type { Feature } from '../src/model/types';

@@ -5,6 +5,7 @@ import { drawingDocumentPart } from '../drawing/install';
 import { saveText } from '../kernel/api';
 import { save } from '../kernel/dialogs';
 import { useStore } from '../model/store';
+import type { EnvironmentFileKind } from '../model/environment';
 import type { DocumentData } from '../model/types';
 import { withEditedJoint } from './commands/held';
 import { assemblyText, fileNameOf, readAssembly } from './file';
@@ -14,7 +15,8 @@ import { resetAsm } from './state';
 import type { AssemblyFile } from './types';
 import { writtenBack } from './writeBack';
 
-export const ASSEMBLY_FILTERS = [{ name: 'Plovex Assembly', extensions: ['plovasm'] }];
+/** The file dialogs' filter of assembly files. */
+export const ASSEMBLY_FILTER = { name: 'Plovex Assembly', extensions: ['plovasm'] };
 
 /** The file to save for the open assembly; null when a part is open. */
 export function assemblyFile(): AssemblyFile | null {
@@ -46,7 +48,7 @@ export async function saveAssembly(saveAs = false): Promise<boolean> {
   const s = useStore.getState();
   let path = s.path;
   if (!path || saveAs || !/\.plovasm$/i.test(path)) {
-    path = await save({ defaultPath: `${s.docName}.plovasm`, filters: ASSEMBLY_FILTERS });
+    path = await save({ defaultPath: `${s.docName}.plovasm`, filters: [ASSEMBLY_FILTER] });
     if (!path) return false;
   }
   const name = fileNameOf(path);
@@ -80,3 +82,18 @@ export function loadAssembly(data: unknown, path: string | null): boolean {
   void checkSources();
   return true;
 }
+
+/**
+ * The assembly file as the kind of file Open takes beside the part's: known by its format, refused
+ * before a tab takes it when it does not read, and then opened into the active tab.
+ */
+export const assemblyFileKind: EnvironmentFileKind = {
+  name: 'Assembly',
+  filter: ASSEMBLY_FILTER,
+  format: 'plovex-assembly' satisfies AssemblyFile['format'],
+  refuses: (data) => {
+    const read = readAssembly(data);
+    return read.ok ? null : read.error;
+  },
+  load: (data, path) => void loadAssembly(data, path),
+};

@@ -5,7 +5,7 @@
 // their actions, their undo targets and their shares of the document) and the store's effects run as subscribers
 // (the rebuild client and the 3D view's binding among them); nothing fills a slot or subscribes at
 // import. The entry module calls `composeWorkbench` once, before the first render.
-import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../components/docs';
+import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../documents/tabs';
 import { checkForUpdates } from '../components/Updater';
 import {
   deriveDoc,
@@ -16,7 +16,7 @@ import {
   openPathInTab,
   saveDoc,
   saveRender,
-} from '../components/fileOps';
+} from '../documents/files';
 import { addToolTexts, type ToolText } from '../widgets/tips/toolInfo';
 import { pageDialogs } from '../components/pageDialogs';
 import { setMeshProvider, type MeshProvider } from '../kernel/api';

@@ -7,6 +7,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { Box3 } from 'three';
 import { emptyAsm, useAsm } from '../assembly/state';
 import { installFrameListeners } from '../components/frame/frameKeys';
+import { openFilters } from '../documents/files/desktop';
 import { drawingActions } from '../drawing/actions';
 import { useDrawing } from '../drawing/store';
 import { formActions, initialForm, useForm } from '../form/store';
@@ -208,6 +209,17 @@ describe('the registered environments', () => {
     const parts = ENVIRONMENTS.flatMap((e) => (e.documentPart ? [e.documentPart.name] : []));
     expect(new Set(undo).size).toBe(undo.length);
     expect(new Set(parts).size).toBe(parts.length);
+  });
+
+  it('offer their own kinds of file in the Open dialog as it always read, and leave Save to the part while one is open', () => {
+    const kinds = ENVIRONMENTS.flatMap((e) => (e.opens ? [e.opens] : []));
+    expect(new Set(kinds.map((k) => k.format)).size).toBe(kinds.length);
+    expect(openFilters(kinds)).toEqual([
+      { name: 'Plovex Part, Assembly or Inventor file', extensions: ['plovex', 'plovasm', 'ipt', 'iam', 'IPT', 'IAM'] },
+      { name: 'Plovex Part', extensions: ['plovex'] },
+      { name: 'Plovex Assembly', extensions: ['plovasm'] },
+    ]);
+    expect(ENVIRONMENTS.filter((e) => e.save?.(false)).map((e) => e.id)).toEqual([]);
   });
 
   it('are registered by the composition root with their histories, in their order', () => {

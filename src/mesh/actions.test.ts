@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installDocumentParts } from '../components/docs';
-import { activeFileData, loadActive } from '../components/docs/snapshot';
+import { installDocumentParts } from '../documents/tabs';
+import { activeFileData, loadActive } from '../documents/tabs/snapshot';
 import { useStore } from '../model/store';
 import type { SketchFeature, WorkAxisFeature, WorkPlaneFeature } from '../model/types';
 import { addMesh, fitAt, meshActions } from './actions';

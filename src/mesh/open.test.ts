@@ -3,8 +3,8 @@
 // tab takes the part without its meshes.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { followActiveDocument, installDocumentParts, useDocs } from '../components/docs';
-import { openPathInTab } from '../components/fileOps';
+import { followActiveDocument, installDocumentParts, useDocs } from '../documents/tabs';
+import { openPathInTab } from '../documents/files';
 import { scriptedBridge, type ScriptedBridge } from '../components/testing/scriptedBridge';
 import { useStore } from '../model/store';
 import { part, resetStore } from '../model/testing/storeFixtures';

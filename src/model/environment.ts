@@ -107,6 +107,26 @@ export interface ViewBanner {
 export type FramePlace = Exclude<keyof EnvironmentFrame, 'watch'>;
 
 /**
+ * A kind of file an environment opens as a document of its own (the assembly its assembly files),
+ * offered by Open beside the part's design files and known by the `format` it carries.
+ */
+export interface EnvironmentFileKind {
+  /** its name in Open's filter of every file Open takes ("Assembly") */
+  readonly name: string;
+  /** its own filter in the file dialogs ("Plovex Assembly", with its extension) */
+  readonly filter: { readonly name: string; readonly extensions: readonly string[] };
+  /** the `format` a file of the kind carries ("plovex-assembly") */
+  readonly format: string;
+  /**
+   * Why a file of the kind just read cannot be opened (shown after "Open failed: "), or null; asked
+   * before a tab takes it, so that a file that does not read changes nothing.
+   */
+  refuses(data: unknown): string | null;
+  /** makes a file of the kind just read from `path` the active tab's document */
+  load(data: unknown, path: string): void;
+}
+
+/**
  * An environment. The view it draws into is a type parameter so that this contract needs nothing
  * of the view: the view's binding hands its scene to `sceneLayer`.
  */
@@ -179,6 +199,21 @@ export interface Environment<View = unknown> {
    * the export to the part.
    */
   exportAs?(format: ExportFormat): Promise<void> | null;
+  /** the kind of file it opens as a document of its own */
+  readonly opens?: EnvironmentFileKind;
+  /**
+   * The save of the open document it makes in this state in place of the part's (an open assembly
+   * saves itself as an assembly file), asked of every environment in order, active or not; null
+   * leaves the save to the part. It asks for a path when the document has none or `saveAs` is set;
+   * its promise answers false when nothing was saved (a cancelled dialog) and a failed write rejects.
+   */
+  save?(saveAs: boolean): Promise<boolean> | null;
+  /**
+   * The 3D view's picture as a PNG data URL, drawn and read at once, from the environment that
+   * holds the live view (the render studio, which puts its traced image in it while open); null
+   * when it holds none.
+   */
+  viewPicture?(): string | null;
   /** keeps up what the environment follows while the workbench runs; gives back what stops it */
   start?(): () => void;
   /** the environment becomes active */

@@ -181,13 +181,15 @@ describe('layering of model, kernel and sketch', () => {
 
 /**
  * The top folders by rank, from the bottom: a folder imports only folders of its own rank or below.
- * The frame (`components`) sits below the environments, which it reaches through their
- * registrations; only the composition root (`boot`) and the entry files at the top of src name them.
+ * The documents and their file operations (`documents`) sit under the frame that shows them, and
+ * the frame (`components`) below the environments, which both reach through their registrations;
+ * only the composition root (`boot`) and the entry files at the top of src name them.
  */
 const RANKS: readonly (readonly string[])[] = [
   ['model', 'styles'],
   ['widgets', 'appearance', 'kernel'],
   ['viewport'],
+  ['documents'],
   ['components'],
   ['sketch', 'mesh', 'drawing', 'form', 'assembly', 'render', 'part'],
   ['boot'],
@@ -204,9 +206,6 @@ const rankOf = (folder: string): number | undefined => {
  */
 const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
   'components/Browser.tsx': 'the assembly store, for the browser of a component edited in place',
-  'components/fileOps/open.ts': 'the assembly file reader',
-  'components/fileOps/render.ts': 'the render studio, for the saved picture',
-  'components/fileOps/save.ts': 'the assembly store, for what is saved',
   'components/mesh/MeshBodiesFolder.tsx': 'the mesh store, for the browser’s mesh bodies',
   'components/toolCard/ToolCard.tsx': 'the mesh store, for the fit card',
   'components/view/RenderProgress.tsx': 'the render studio’s progress',
@@ -266,6 +265,7 @@ describe('the top folders of src', () => {
         'appearance',
         'viewport',
         'render',
+        'documents',
         'components',
         'assembly',
         'boot',

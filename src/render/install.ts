@@ -59,7 +59,7 @@ function followStudio(view: StudioView): () => void {
 }
 
 /** The 3D view's picture as a PNG data URL, drawn and read at once; none without a live view. */
-export function viewPicture(): string | null {
+function viewPicture(): string | null {
   return live ? live.view.capture() : null;
 }
 
@@ -81,4 +81,5 @@ export const renderEnvironment: Environment<StudioView> = {
   shortcuts: { others: 'shared', after: 'measure' },
   sceneLayer: followStudio,
   ribbon: studioRibbon,
+  viewPicture,
 };

@@ -4,7 +4,8 @@
 // 3D view's pointer before the view's own handling; its scene layer makes the view the one the
 // overlay is drawn in, the camera that edit in place moves and the one asked whether it shows a
 // part just inserted; its start installs the overlay painter that the store calls after every
-// change. It brings its actions, the Assemble tab and the Component tab.
+// change. It brings its actions, the Assemble tab and the Component tab, opens assembly files
+// and saves an open assembly as one.
 import type { Environment, RibbonTab } from '../../model/environment';
 import type { StoreState } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
@@ -13,8 +14,9 @@ import { cameraLayer } from '../camera';
 import { setOverlayFn, setShowsFn } from '../hooks';
 import { installAsmDrawing } from '../drawing/hooks';
 import { exportAssembly } from '../kernel';
+import { assemblyFileKind, saveAssembly } from '../files';
 import { assemblyUndoTarget, startAssembly } from '../install';
-import { asmTop } from '../tabs';
+import { asmTop, isAsm } from '../tabs';
 import { AsmBrowser } from '../ui/AsmBrowser';
 import { AsmPanel } from '../ui/AsmPanel';
 import { useAsm } from '../state';
@@ -135,6 +137,9 @@ export const assemblyEnvironment: Environment<Scene> = {
       }),
   },
   exportAs: (format) => (asmTop() ? exportAssembly(format) : null),
+  // it opens assembly files, and an open assembly is saved as one, a component edited in place too
+  opens: assemblyFileKind,
+  save: (saveAs) => (isAsm() ? saveAssembly(saveAs) : null),
   leave: () => {
     resetPointer();
     viewState.snap = null;

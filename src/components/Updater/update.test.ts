@@ -25,7 +25,7 @@ vi.mock('../../kernel/dialogs', () => ({
     return service.answer;
   },
 }));
-vi.mock('../docs', () => ({ unsavedDocuments: () => service.unsaved }));
+vi.mock('../../documents/tabs', () => ({ unsavedDocuments: () => service.unsaved }));
 
 import { useStore } from '../../model/store';
 import { INITIAL_UPDATE, mb, progressPhase, unsavedQuestion, useUpdate } from './store';

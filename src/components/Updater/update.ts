@@ -3,7 +3,7 @@
 import { hasKernel, invoke, listen } from '../../kernel/bridge';
 import { ask } from '../../kernel/dialogs';
 import { useStore } from '../../model/store';
-import { unsavedDocuments } from '../docs';
+import { unsavedDocuments } from '../../documents/tabs';
 import { installing, progressPhase, unsavedQuestion, UPDATE_TEXT, updateBanner, useUpdate } from './store';
 
 interface CheckResult {

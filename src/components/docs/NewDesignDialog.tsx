@@ -7,9 +7,9 @@ import { loadNewUnits, saveNewUnits } from '../../model/options';
 import type { LenUnit } from '../../model/types';
 import { Icon } from '../../widgets/Icon';
 import { useOverlayKeys } from '../../widgets/useOutsideClick';
-import { NEW_KINDS, type NewKind } from './names';
-import { assemblyStarter } from './parts';
-import { newTab, setNewDialog, suggestName, useDocs } from './store';
+import { NEW_KINDS, type NewKind } from '../../documents/tabs/names';
+import { assemblyStarter } from '../../documents/tabs/parts';
+import { newTab, setNewDialog, suggestName, useDocs } from '../../documents/tabs/store';
 import './docs.css';
 
 /** Whether a kind can be made in this build: assemblies need the assembly store. */

@@ -6,7 +6,7 @@ import { useStore } from '../../model/store';
 import { selectDirty, selectDocName } from '../../model/store/selectors';
 import { Icon } from '../../widgets/Icon';
 import { titleWithKey } from '../../widgets/ActionButton';
-import { closeTab, switchTab, useDocs, type DocTab } from './store';
+import { closeTab, switchTab, useDocs, type DocTab } from '../../documents/tabs/store';
 import './docs.css';
 
 function Tab({ tab, active }: { tab: DocTab; active: boolean }) {

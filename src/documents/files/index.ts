@@ -1,6 +1,6 @@
 // The file operations: new design, open and save, each checking first that files can be reached
 // and reporting through the status bar; STEP import, the part's export and the view's picture.
-import { setNewDialog } from '../docs/store';
+import { setNewDialog } from '../tabs/store';
 
 export { openDoc, openPathInTab } from './open';
 export { saveDoc } from './save';

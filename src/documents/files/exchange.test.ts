@@ -7,7 +7,7 @@ import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/testing/storeFixtures';
 import type { BodyInfo } from '../../model/report';
 import { exportAs, importStep } from '.';
-import { scriptedBridge, type ScriptedBridge } from '../testing/scriptedBridge';
+import { scriptedBridge, type ScriptedBridge } from '../../components/testing/scriptedBridge';
 
 const st = () => useStore.getState();
 const body = (key: string): BodyInfo => ({ volume: 1, area: 1, cog: [0, 0, 0], bbox: [0, 0, 0, 1, 1, 1], key });

@@ -2,6 +2,7 @@
 // filters of the native file dialogs, and how a failure reads in the status bar.
 import { hasKernel } from '../../kernel/api';
 import type { FileFilter } from '../../kernel/dialogs';
+import type { EnvironmentFileKind } from '../../model/environment';
 import { useStore } from '../../model/store';
 
 /** The command that starts the desktop program from a development checkout. */
@@ -16,13 +17,22 @@ export function desktopCheck(): boolean {
   return false;
 }
 
-export const OPEN_FILTERS: readonly FileFilter[] = [
-  { name: 'Plovex Part, Assembly or Inventor file', extensions: ['plovex', 'plovasm', 'ipt', 'iam', 'IPT', 'IAM'] },
-  { name: 'Plovex Part', extensions: ['plovex'] },
-  { name: 'Plovex Assembly', extensions: ['plovasm'] },
-];
+const PART_FILTER: FileFilter = { name: 'Plovex Part', extensions: ['plovex'] };
+const INVENTOR_EXTENSIONS = ['ipt', 'iam', 'IPT', 'IAM'];
 
-export const SAVE_PART_FILTERS: readonly FileFilter[] = [{ name: 'Plovex Part', extensions: ['plovex'] }];
+/**
+ * The filters of Open's dialog: every file it takes (a part, each kind the environments open as
+ * documents of their own, an Inventor file), then the part's and each kind's own.
+ */
+export function openFilters(kinds: readonly EnvironmentFileKind[]): FileFilter[] {
+  const every: FileFilter = {
+    name: `${[PART_FILTER.name, ...kinds.map((k) => k.name)].join(', ')} or Inventor file`,
+    extensions: [...PART_FILTER.extensions, ...kinds.flatMap((k) => k.filter.extensions), ...INVENTOR_EXTENSIONS],
+  };
+  return [every, PART_FILTER, ...kinds.map((k) => ({ name: k.filter.name, extensions: [...k.filter.extensions] }))];
+}
+
+export const SAVE_PART_FILTERS: readonly FileFilter[] = [PART_FILTER];
 
 /** A failure of a service command or a dialog reads as the text it carries. */
 export function commandError(e: unknown): string {

@@ -3,8 +3,8 @@
 // its frame, and only a PNG that carries data is written: a lost canvas answers an empty URL.
 import { saveBase64 } from '../../kernel/api';
 import { save } from '../../kernel/dialogs';
+import { environments } from '../../model/input';
 import { useStore } from '../../model/store';
-import { viewPicture } from '../../render/install';
 import { commandError, desktopCheck, fileName } from './desktop';
 
 const PNG_PREFIX = 'data:image/png;base64,';
@@ -16,6 +16,15 @@ export function pngData(url: string | null): string | null {
   if (!url || !url.startsWith(PNG_PREFIX)) return null;
   const data = url.slice(PNG_PREFIX.length);
   return data.length > 0 ? data : null;
+}
+
+/** The 3D view's picture, from the environment that holds the live view; none without one. */
+function viewPicture(): string | null {
+  for (const env of environments()) {
+    const url = env.viewPicture?.();
+    if (url != null) return url;
+  }
+  return null;
 }
 
 /** Asks for a path and saves the 3D view's picture there as PNG. */

@@ -3,11 +3,12 @@
 // save that asks for the document's name and writes the picture's data.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { registerEnvironment } from '../../model/input';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { renderEnvironment, type StudioView } from '../../render/install';
 import { StubRenderer } from '../../render/testing/studioStubs';
-import { scriptedBridge, type ScriptedBridge } from '../testing/scriptedBridge';
+import { scriptedBridge, type ScriptedBridge } from '../../components/testing/scriptedBridge';
 import { NO_PICTURE, NO_VIEW, saveRender } from './render';
 
 const PNG = 'data:image/png;base64,iVBORw0KGgo=';
@@ -22,15 +23,18 @@ const view: StudioView = {
 
 let bridge: ScriptedBridge;
 let removeLayer: () => void = () => {};
+let unregister: () => void = () => {};
 beforeEach(() => {
   resetStore();
   useStore.setState({ docName: 'Plate' });
   picture = PNG;
   bridge = scriptedBridge();
+  unregister = registerEnvironment(renderEnvironment);
   removeLayer = renderEnvironment.sceneLayer!(view);
 });
 afterEach(() => {
   removeLayer();
+  unregister();
   bridge.stop();
 });
 

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { deriveDoc } from './derive';
-import { scriptedBridge, type ScriptedBridge } from '../testing/scriptedBridge';
+import { scriptedBridge, type ScriptedBridge } from '../../components/testing/scriptedBridge';
 
 const st = () => useStore.getState();
 

@@ -2,16 +2,21 @@
 // conversion as a new part that imports it. Reading takes a while, and meanwhile the user may
 // switch, close or edit tabs, so the tab that takes the file is chosen before anything is awaited
 // and the file lands only there, never in whatever document happens to be active when it arrives.
-import { readAssembly } from '../../assembly/file';
-import { loadAssembly } from '../../assembly/store';
 import { loadText } from '../../kernel/api';
 import { open } from '../../kernel/dialogs';
 import { readDesignText } from '../../model/document';
+import type { EnvironmentFileKind } from '../../model/environment';
+import { environments } from '../../model/input';
 import { useStore } from '../../model/store';
-import { findTab, newTab, prepareTabForOpen, switchTab, tabWithPath, useDocs } from '../docs/store';
-import { activeUntouched, fileRefusal, loadActive, startFresh } from '../docs/snapshot';
-import { OPEN_FILTERS, commandError, desktopCheck, fileName } from './desktop';
+import { findTab, newTab, prepareTabForOpen, switchTab, tabWithPath, useDocs } from '../tabs/store';
+import { activeUntouched, fileRefusal, loadActive, startFresh } from '../tabs/snapshot';
+import { commandError, openFilters, desktopCheck, fileName } from './desktop';
 import { convertInventor, isInventorPath } from './inventor';
+
+/** The kinds of file the environments open as documents of their own, in their order. */
+function fileKinds(): EnvironmentFileKind[] {
+  return environments().flatMap((env) => (env.opens ? [env.opens] : []));
+}
 
 function openFailed(text: string): void {
   useStore.getState().toast(`Open failed: ${text}`, 'error');
@@ -68,13 +73,13 @@ export async function openPathInTab(path: string): Promise<void> {
     return;
   }
   if (read.kind === 'assembly') {
-    // checked before a tab takes it: a file that does not read changes nothing
-    const asm = readAssembly(read.data);
-    if (!asm.ok) {
-      openFailed(asm.error);
-      return;
-    }
-    if (landIn(bound, path)) loadAssembly(read.data, path);
+    // a document of its own, opened by the environment whose kind of file it is; checked before a
+    // tab takes it: a file that does not read changes nothing
+    const kind = fileKinds().find((k) => k.format === read.data.format);
+    if (!kind) return openFailed('no environment opens assembly files');
+    const refusal = kind.refuses(read.data);
+    if (refusal !== null) return openFailed(refusal);
+    if (landIn(bound, path)) kind.load(read.data, path);
     return;
   }
   const refusal = fileRefusal(read.data);
@@ -92,7 +97,7 @@ export async function openDoc(): Promise<void> {
   if (!desktopCheck()) return;
   let chosen: string | string[] | null;
   try {
-    chosen = await open({ filters: [...OPEN_FILTERS] });
+    chosen = await open({ filters: openFilters(fileKinds()) });
   } catch (e) {
     openFailed(commandError(e));
     return;

@@ -3,12 +3,14 @@
 // slow open or save against tab switches and edits.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { EnvironmentFileKind } from '../../model/environment';
+import { registerEnvironment } from '../../model/input';
 import { useStore } from '../../model/store';
 import { part, resetStore } from '../../model/testing/storeFixtures';
 import type { DocumentData } from '../../model/types';
-import { closeTab, followActiveDocument, newTab, switchTab, useDocs } from '../docs';
+import { closeTab, followActiveDocument, newTab, switchTab, useDocs } from '../tabs';
 import { openDoc, openPathInTab, saveDoc } from '.';
-import { scriptedBridge, type ScriptedBridge } from '../testing/scriptedBridge';
+import { scriptedBridge, type ScriptedBridge } from '../../components/testing/scriptedBridge';
 
 const initialDocs = useDocs.getState();
 const st = () => useStore.getState();
@@ -174,6 +176,116 @@ describe('saving', () => {
     await openPathInTab('/d/Bracket2.plovex');
     expect(st().features).toEqual(features);
     expect(st().docName).toBe('Bracket2');
+  });
+});
+
+describe('a kind of file an environment opens, and a document it saves its own way', () => {
+  const loaded: [unknown, string][] = [];
+  const savesAsked: boolean[] = [];
+  let saving: Promise<boolean> | null = null;
+  const kind: EnvironmentFileKind = {
+    name: 'Assembly',
+    filter: { name: 'Plovex Assembly', extensions: ['plovasm'] },
+    format: 'plovex-assembly',
+    refuses: (data) => (Array.isArray((data as { components?: unknown }).components) ? null : 'no components'),
+    load: (data, path) => {
+      loaded.push([data, path]);
+      useStore.getState().nameDocument(path, 'Gearbox');
+    },
+  };
+  const gearbox = (components: unknown) => JSON.stringify({ format: 'plovex-assembly', version: 1, components });
+  let unregister = () => {};
+  beforeEach(() => {
+    loaded.length = 0;
+    savesAsked.length = 0;
+    saving = null;
+    unregister = registerEnvironment({
+      id: 'assembly',
+      active: () => false,
+      opens: kind,
+      save: (saveAs) => {
+        savesAsked.push(saveAs);
+        return saving;
+      },
+    });
+  });
+  afterEach(() => {
+    unregister();
+    vi.unstubAllGlobals();
+  });
+
+  it.each([
+    [
+      'with its kind',
+      true,
+      [
+        {
+          name: 'Plovex Part, Assembly or Inventor file',
+          extensions: ['plovex', 'plovasm', 'ipt', 'iam', 'IPT', 'IAM'],
+        },
+        { name: 'Plovex Part', extensions: ['plovex'] },
+        { name: 'Plovex Assembly', extensions: ['plovasm'] },
+      ],
+    ],
+    [
+      'without it',
+      false,
+      [
+        { name: 'Plovex Part or Inventor file', extensions: ['plovex', 'ipt', 'iam', 'IPT', 'IAM'] },
+        { name: 'Plovex Part', extensions: ['plovex'] },
+      ],
+    ],
+  ])('offers in the open dialog every file it takes %s', async (_name, registered, filters) => {
+    if (!registered) unregister();
+    const asked: unknown[] = [];
+    const realFetch = globalThis.fetch;
+    vi.stubGlobal('fetch', async (url: string, init: RequestInit) => {
+      if (url.endsWith('/dialog/open')) asked.push(JSON.parse(init.body as string).filters);
+      return realFetch(url, init);
+    });
+    await openDoc(); // cancelled: no preset answer
+    expect(asked).toEqual([filters]);
+  });
+
+  it('opens a file of its format through it, in a tab of its own', async () => {
+    bridge.files.set('/d/Gearbox.plovasm', gearbox([]));
+    st().commit([part(7)]);
+    await openPathInTab('/d/Gearbox.plovasm');
+    expect(loaded).toEqual([[JSON.parse(gearbox([])), '/d/Gearbox.plovasm']]);
+    expect(names()).toEqual(['Part1', 'Gearbox']);
+    switchTab('doc1');
+    expect(st().features).toEqual([part(7)]);
+  });
+
+  it('says why a file of its format does not read, and no tab takes it', async () => {
+    bridge.files.set('/d/Broken.plovasm', gearbox('none'));
+    await openPathInTab('/d/Broken.plovasm');
+    expect(loaded).toEqual([]);
+    expect(message()).toEqual({ text: 'Open failed: no components', level: 'error' });
+    expect(st()).toMatchObject({ path: null, docName: 'Part1' });
+  });
+
+  it.each<[string, () => Promise<boolean> | null, { text: string; level: string } | null, string[]]>([
+    ['saved', () => Promise.resolve(true), { text: 'Saved', level: 'info' }, []],
+    ['cancelled', () => Promise.resolve(false), null, []],
+    [
+      'refused',
+      () => Promise.reject(new Error('/ro/G.plovasm: Permission denied')),
+      { text: 'Save failed: /ro/G.plovasm: Permission denied', level: 'error' },
+      [],
+    ],
+    ['left to the part', () => null, null, ['/dialog/save']],
+  ])('reports its own save of the open document when %s', async (_name, make, said, reached) => {
+    st().commit([part(1)]);
+    for (const saveAs of [false, true]) {
+      useStore.setState({ message: null });
+      saving = make();
+      await saveDoc(saveAs);
+      expect(message()).toEqual(said);
+    }
+    expect(savesAsked).toEqual([false, true]);
+    // the part's own save asks for a path each time (both cancelled here); an environment's reaches nothing
+    expect(bridge.log).toEqual([...reached, ...reached]);
   });
 });
 

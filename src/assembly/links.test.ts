@@ -17,7 +17,7 @@ vi.mock('../kernel/api', async (importOriginal) => ({
   rebuild: async (): Promise<RebuildResult> => ({ features: [], bodies: [], meshes: [] }),
 }));
 
-const { readDesignText } = await import('../model/document');
+const { ASSEMBLY_FORMAT, readDesignText } = await import('../model/document');
 const ops = await import('./store');
 const { replaceAssembly } = await import('./refresh');
 const { emptyAsm, useAsm } = await import('./state');
@@ -66,10 +66,10 @@ afterEach(() => {
 
 describe('a part file Open refuses', () => {
   it.each(REFUSED)('with %s is not inserted, for Open’s reason', async (_, text, reason) => {
-    const read = readDesignText(text);
+    const read = readDesignText(text, [ASSEMBLY_FORMAT]);
     // Open refuses all but the assembly, which it opens as one
     if (read.kind === 'error') expect(read.error).toBe(reason);
-    else expect(read.kind).toBe('assembly');
+    else expect(read).toMatchObject({ kind: 'other', format: ASSEMBLY_FORMAT });
     service.files.set('/p/Bad.plovex', text);
     const before = useAsm.getState().doc;
     await ops.insertPart('/p/Bad.plovex');

@@ -86,7 +86,12 @@ describe('checkDocument', () => {
 describe('readDesignText', () => {
   it('reads parts, hands assemblies on and explains refusals', () => {
     expect(readDesignText(JSON.stringify(doc()))).toMatchObject({ kind: 'part', data: { name: 'P' } });
-    expect(readDesignText('{"format":"plovex-assembly","version":1}').kind).toBe('assembly');
+    expect(readDesignText('{"format":"plovex-assembly","version":1}', ['plovex-assembly'])).toMatchObject({
+      kind: 'other',
+      format: 'plovex-assembly',
+    });
+    // a format no environment opens is read as a part, and refused as one
+    expect(readDesignText('{"format":"plovex-assembly","version":1}').kind).toBe('error');
     expect(readDesignText('{"format":"plovex",')).toEqual({ kind: 'error', error: 'the file is not valid JSON' });
     expect(readDesignText('{"format":"plovex"}')).toEqual({ kind: 'error', error: 'the file has no feature list' });
     expect(readDesignText('null')).toEqual({ kind: 'error', error: 'not a Plovex file' });

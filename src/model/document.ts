@@ -97,20 +97,27 @@ export function checkDocument(data: unknown): string | null {
 
 /** The outcome of reading a design file's text. */
 export type DesignText =
-  { kind: 'part'; data: DocumentData } | { kind: 'assembly'; data: Rec } | { kind: 'error'; error: string };
+  | { kind: 'part'; data: DocumentData }
+  | { kind: 'other'; format: string; data: Rec }
+  | { kind: 'error'; error: string };
+
+/** The `format` an assembly file carries: Insert Part refuses one as no part. */
+export const ASSEMBLY_FORMAT = 'plovex-assembly';
 
 /**
- * Reads the text of a .plovex file: a checked part document, an assembly document for the
- * assembly loader, or the reason the file cannot be opened (shown after "Open failed: ").
+ * Reads the text of a .plovex file: a checked part document, a document of one of the `other`
+ * formats (for the environment that opens it), or the reason the file cannot be opened (shown
+ * after "Open failed: ").
  */
-export function readDesignText(text: string): DesignText {
+export function readDesignText(text: string, other: readonly string[] = []): DesignText {
   let data: unknown;
   try {
     data = JSON.parse(text);
   } catch {
     return { kind: 'error', error: 'the file is not valid JSON' };
   }
-  if (isRec(data) && data.format === 'plovex-assembly') return { kind: 'assembly', data };
+  if (isRec(data) && typeof data.format === 'string' && other.includes(data.format))
+    return { kind: 'other', format: data.format, data };
   const error = checkDocument(data);
   return error ? { kind: 'error', error } : { kind: 'part', data: data as unknown as DocumentData };
 }
@@ -120,7 +127,7 @@ export type PartText = { ok: true; data: DocumentData } | { ok: false; error: st
 
 /** Reads a part file's text with the checks Open makes; an assembly file is no part. */
 export function readPartText(text: string): PartText {
-  const read = readDesignText(text);
+  const read = readDesignText(text, [ASSEMBLY_FORMAT]);
   if (read.kind === 'part') return { ok: true, data: read.data };
-  return { ok: false, error: read.kind === 'assembly' ? 'the file is an assembly, not a part' : read.error };
+  return { ok: false, error: read.kind === 'other' ? 'the file is an assembly, not a part' : read.error };
 }

@@ -67,16 +67,19 @@ export async function openPathInTab(path: string): Promise<void> {
     openFailed(commandError(e));
     return;
   }
-  const read = readDesignText(text);
+  const kinds = fileKinds();
+  const read = readDesignText(
+    text,
+    kinds.map((k) => k.format),
+  );
   if (read.kind === 'error') {
     openFailed(`Error: ${read.error}`);
     return;
   }
-  if (read.kind === 'assembly') {
+  if (read.kind === 'other') {
     // a document of its own, opened by the environment whose kind of file it is; checked before a
     // tab takes it: a file that does not read changes nothing
-    const kind = fileKinds().find((k) => k.format === read.data.format);
-    if (!kind) return openFailed('no environment opens assembly files');
+    const kind = kinds.find((k) => k.format === read.format)!;
     const refusal = kind.refuses(read.data);
     if (refusal !== null) return openFailed(refusal);
     if (landIn(bound, path)) kind.load(read.data, path);

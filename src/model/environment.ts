@@ -56,12 +56,25 @@ export interface EnvironmentFrame {
   centre?: FrameSlot;
   /** under the view, in place of the timeline */
   timeline?: FrameSlot;
+  /** the browser's title, in place of the part's name for it ("Model") */
+  browserTitle?: FrameSlot;
+  /** the docked tool card at the top of the right column while no command runs, in place of the part's */
+  card?: FrameSlot;
+  /** the hint line at the foot of the 3D view, in place of the part's */
+  hint?: FrameSlot;
+  /** a section of the part's browser after its bodies, drawn with every other environment's that shows */
+  browserSection?: FrameSlot;
+  /** a screen over the 3D view's card, drawn with every other environment's that shows, in their order */
+  overlay?: FrameSlot;
   /** calls back when what `shows` reads outside the design store changes; gives back what stops it */
   watch?(changed: () => void): () => void;
 }
 
-/** The names of the frame's places. */
-export type FramePlace = Exclude<keyof EnvironmentFrame, 'watch'>;
+/** The places of the frame where every environment's screen that shows is drawn, not only the first. */
+export type FrameLayer = 'browserSection' | 'overlay';
+
+/** The names of the frame's places that the first environment whose slot shows takes. */
+export type FramePlace = Exclude<keyof EnvironmentFrame, 'watch' | FrameLayer>;
 
 /**
  * An environment. The view it draws into is a type parameter so that this contract needs nothing

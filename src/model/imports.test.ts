@@ -203,19 +203,15 @@ const rankOf = (folder: string): number | undefined => {
  * fails on any other, and on an entry that no longer needs its place here.
  */
 const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
-  'components/Browser.tsx': 'the assembly store, for the browser of a component edited in place',
   'components/Ribbon.tsx': 'the assembly store, for the tab rules',
   'components/command/Sketch3dRows.tsx': 'the 3D sketch constraints, in the command dialog',
   'components/fileOps/open.ts': 'the assembly file reader',
   'components/fileOps/render.ts': 'the render studio, for the saved picture',
   'components/fileOps/save.ts': 'the assembly store, for what is saved',
-  'components/mesh/MeshBodiesFolder.tsx': 'the mesh store, for the browser’s mesh bodies',
   'components/panel/Properties.tsx': 'the sketch status card',
   'components/panel/drive.ts': 'the sketch solver, for driving a dimension',
   'components/ribbon/tabBodies.ts': 'the sketch tab',
-  'components/toolCard/ToolCard.tsx': 'the mesh store, for the fit card',
   'components/view/RenderProgress.tsx': 'the render studio’s progress',
-  'components/view/Viewport.tsx': 'the mesh store, the assembly overlay and the sketch drive panel',
   'components/view/banner.ts': 'the sketch tool labels',
 };
 

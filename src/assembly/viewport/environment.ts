@@ -16,6 +16,8 @@ import { exportAssembly } from '../kernel';
 import { assemblyUndoTarget, startAssembly } from '../install';
 import { asmTop } from '../tabs';
 import { AsmBrowser } from '../ui/AsmBrowser';
+import { editedComponentName, EditedTitle } from '../ui/EditedTitle';
+import { AsmOverlay } from '../ui/AsmOverlay';
 import { AsmPanel } from '../ui/AsmPanel';
 import { useAsm } from '../state';
 import { AssembleTab, ComponentTab } from '../ui/tabs';
@@ -110,11 +112,14 @@ export const assemblyEnvironment: Environment<Scene> = {
     { id: 'component', body: ComponentTab },
   ],
   // at its top level its browser and panel (not in the render studio) stand for the part's, and
-  // it keeps no timeline, in a drawing of it too
+  // it keeps no timeline, in a drawing of it too; a component edited in place names the part's
+  // browser; what it lays over the view draws itself while an assembly is open
   frame: {
     browser: { shows: asmTop, screen: AsmBrowser },
     column: { shows: (s) => asmTop() && s.env !== 'render', screen: AsmPanel },
     timeline: { shows: asmTop, screen: null },
+    browserTitle: { shows: () => editedComponentName(useAsm.getState()) !== null, screen: EditedTitle },
+    overlay: { shows: () => true, screen: AsmOverlay },
     watch: (changed) =>
       useAsm.subscribe((s, prev) => {
         if (s.doc !== prev.doc || s.editing !== prev.editing) changed();

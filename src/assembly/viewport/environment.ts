@@ -4,7 +4,9 @@
 // 3D view's pointer before the view's own handling; its scene layer makes the view the one the
 // overlay is drawn in, the camera that edit in place moves and the one asked whether it shows a
 // part just inserted; its start installs the overlay painter that the store calls after every
-// change. It brings its actions, the Assemble tab and the Component tab.
+// change. It brings its actions, the Assemble tab and the Component tab, and the frame's places it
+// takes: its browser and panel, the part browser's title while a component is edited in place and
+// what it lays over the view.
 import type { Environment } from '../../model/environment';
 import type { StoreState } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';

@@ -3,7 +3,6 @@
 // End of Part row. What it keeps itself (open folders, the open menu, the row being renamed)
 // lives only as long as the browser; everything else comes from the design store.
 import { useCallback, useState, type MouseEvent } from 'react';
-import { useAsm } from '../assembly/store';
 import { runAction } from '../model/actions';
 import { useStore } from '../model/store';
 import {
@@ -21,7 +20,7 @@ import { featureOutline, type FolderKey } from './BrowserOutline';
 import { EyeButton, FolderHeader } from './BrowserParts';
 import { bodyCount } from './BrowserRows';
 import { BodiesFolder, DocumentSettingsFolder, OriginFolder } from './BrowserSections';
-import { MeshBodiesFolder } from './mesh/MeshBodiesFolder';
+import { FrameLayerView, FramePlaceView } from './frame/slots';
 
 type FolderName = FolderKey | 'settings' | 'origin' | 'bodies';
 
@@ -105,11 +104,6 @@ export function Browser() {
   const result = useStore(selectResult);
   const anyHidden = useStore(selectHiddenBodies).length > 0;
   const view = useStore(selectView);
-  // a component edited in place names itself at the top
-  const edited = useAsm((s) => {
-    const comp = s.doc?.occurrences.find((o) => o.id === s.editing)?.comp;
-    return comp ? s.doc?.components.find((c) => c.id === comp)?.name : undefined;
-  });
   const [open, setOpen] = useState(START_OPEN);
   const [menu, setMenu] = useState<Menu | null>(null);
   const [renaming, setRenaming] = useState<string | null>(null);
@@ -121,7 +115,10 @@ export function Browser() {
   return (
     <div className="browser card" role="tree" aria-label="Model" onClick={closeMenu}>
       <div className="browser-title">
-        <span>{edited ?? 'Model'}</span>
+        {/* an environment may name what the browser shows (a component edited in place) */}
+        <span>
+          <FramePlaceView place="browserTitle" own={() => 'Model'} />
+        </span>
         {result ? <span className="browser-count">{bodyCount(result.bodies.length)}</span> : null}
       </div>
       <div className="browser-scroll">
@@ -132,7 +129,8 @@ export function Browser() {
           onToggle={toggle('bodies')}
           onMenu={(body, e) => setMenu({ kind: 'body', body, ...at(e) })}
         />
-        <MeshBodiesFolder />
+        {/* the sections environments add after the bodies (the mesh bodies) */}
+        <FrameLayerView layer="browserSection" />
         {outline.map((entry, k) => {
           if (entry.kind === 'endOfPart') return <EndOfPartRow key="eop" />;
           if (entry.kind === 'feature') {

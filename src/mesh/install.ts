@@ -1,9 +1,10 @@
 // The mesh environment's registration: its share of the open document (parked with the tab, read
 // from and written to the design file), the meshes it hands the kernel document, its undo history
-// while the mesh environment is shown, its actions, its Mesh tab and its panel, its meshes drawn in
-// the view, a click in the view selecting a mesh or finishing a fit, and Escape ending a fit that
-// waits for its click. At start-up it loads the soup welding in WebAssembly, which an imported
-// scan is repaired with once it is there.
+// while the mesh environment is shown, its actions, its Mesh tab, its panel, its folder of the
+// browser and the card and hint line of a fit waiting for its click, its meshes drawn in the view,
+// a click in the view selecting a mesh or finishing a fit, and Escape ending a fit that waits for
+// its click. At start-up it loads the soup welding in WebAssembly, which an imported scan is
+// repaired with once it is there.
 import type { MeshProvider } from '../kernel/api';
 import type { Scene } from '../viewport/Scene';
 import type { DocumentPart } from '../model/documentPart';
@@ -15,7 +16,10 @@ import { panelsBody } from '../widgets/Panel';
 import { loadMeshes, serializeMeshes, type LoadResult } from './serialize';
 import { useMesh, type MeshShare } from './store';
 import { meshPanels } from './tab';
+import { MeshBodiesFolder } from './ui/MeshBodiesFolder';
 import { MeshEnvPanel } from './ui/MeshEnvPanel';
+import { ScanFitCard, showsFitCard } from './ui/ScanFitCard';
+import { ScanFitHint, showsFitHint } from './ui/ScanFitHint';
 import { MESH_ACTIONS } from './userActions';
 import { dropWeldWasm, loadWeldWasm } from './ops/wasmWeld';
 import { followMeshes, meshClick } from './viewLink';
@@ -108,8 +112,19 @@ export const meshEnvironment: Environment<Scene> = {
     tabs: (below, s) => (s.env === 'mesh' && below.some((t) => t.id === 'model') ? [...below, MESH_TAB] : below),
     home: (s) => (s.env === 'mesh' ? 'mesh' : null),
   },
-  // its tools in the panel, unless a command (a section's sketch plane) runs
-  frame: { panel: { shows: (s) => s.env === 'mesh' && !s.command, screen: MeshEnvPanel } },
+  // its tools in the panel, unless a command (a section's sketch plane) runs; its meshes in the
+  // part's browser, in every environment (the folder shows once there is a mesh); the card of a
+  // fit waiting for its click, and its hint line in every environment but the render studio
+  frame: {
+    panel: { shows: (s) => s.env === 'mesh' && !s.command, screen: MeshEnvPanel },
+    browserSection: { shows: () => true, screen: MeshBodiesFolder },
+    card: { shows: showsFitCard, screen: ScanFitCard },
+    hint: { shows: showsFitHint, screen: ScanFitHint },
+    watch: (changed) =>
+      useMesh.subscribe((s, prev) => {
+        if (s.fit !== prev.fit) changed();
+      }),
+  },
   start: () => {
     void loadWeldWasm();
     return dropWeldWasm;

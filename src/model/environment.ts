@@ -83,6 +83,16 @@ export interface EnvironmentFrame {
   centre?: FrameSlot;
   /** under the view, in place of the timeline */
   timeline?: FrameSlot;
+  /** the browser's title, in place of the part's name for it ("Model") */
+  browserTitle?: FrameSlot;
+  /** the docked tool card at the top of the right column while no command runs, in place of the part's */
+  card?: FrameSlot;
+  /** the hint line at the foot of the 3D view, in place of the part's */
+  hint?: FrameSlot;
+  /** a section of the part's browser after its bodies, drawn with every other environment's that shows */
+  browserSection?: FrameSlot;
+  /** a screen over the 3D view's card, drawn with every other environment's that shows, in their order */
+  overlay?: FrameSlot;
   /**
    * calls back when what `shows` (or the ribbon's `tabs` and `home`) reads outside the design store
    * changes; gives back what stops it
@@ -103,8 +113,11 @@ export interface ViewBanner {
   button?: { label: string; action: string };
 }
 
-/** The names of the frame's places. */
-export type FramePlace = Exclude<keyof EnvironmentFrame, 'watch'>;
+/** The places of the frame where every environment's screen that shows is drawn, not only the first. */
+export type FrameLayer = 'browserSection' | 'overlay';
+
+/** The names of the frame's places that the first environment whose slot shows takes. */
+export type FramePlace = Exclude<keyof EnvironmentFrame, 'watch' | FrameLayer>;
 
 /**
  * A kind of file an environment opens as a document of its own (the assembly its assembly files),

@@ -205,11 +205,7 @@ const rankOf = (folder: string): number | undefined => {
  * fails on any other, and on an entry that no longer needs its place here.
  */
 const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
-  'components/Browser.tsx': 'the assembly store, for the browser of a component edited in place',
-  'components/mesh/MeshBodiesFolder.tsx': 'the mesh store, for the browser’s mesh bodies',
-  'components/toolCard/ToolCard.tsx': 'the mesh store, for the fit card',
   'components/view/RenderProgress.tsx': 'the render studio’s progress',
-  'components/view/Viewport.tsx': 'the mesh store, the assembly overlay and the sketch drive panel',
 };
 
 /** The top folder of src a file (path relative to src) lies in; null for a file at the top. */

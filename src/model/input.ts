@@ -3,7 +3,7 @@
 // the registered environments and the open overlays and answers who takes an event; it adds no
 // listener itself: the frame's input router and the view's pointer offer their events here, and
 // the router notes the modifier keys for whoever watches them (the view's profile hover).
-import type { Environment, EnvironmentId, FramePlace, FrameSlot, InputOverlay } from './environment';
+import type { Environment, EnvironmentId, FrameLayer, FramePlace, FrameSlot, InputOverlay } from './environment';
 import type { StoreState } from './store';
 import type { FeatureType, SketchData } from './types';
 
@@ -68,6 +68,14 @@ export function commandRowsOf(kind: FeatureType): unknown {
 export function solvedSketch(sketch: SketchData): SketchData | null {
   const env = registered.find((e) => e.solveSketch);
   return env?.solveSketch?.(sketch) ?? null;
+}
+
+/** The screens drawn in a layered place of the frame in this state: every registered environment's that shows, in order. */
+export function frameLayer(layer: FrameLayer, state: StoreState): FrameSlot[] {
+  return registered.flatMap((env) => {
+    const slot = env.frame?.[layer];
+    return slot?.shows(state) ? [slot] : [];
+  });
 }
 
 /** Calls back whenever an environment's frame slots may show or hide; gives back what stops it. */

@@ -4,8 +4,9 @@
 // 3D view's pointer before the view's own handling; its scene layer makes the view the one the
 // overlay is drawn in, the camera that edit in place moves and the one asked whether it shows a
 // part just inserted; its start installs the overlay painter that the store calls after every
-// change. It brings its actions, the Assemble tab and the Component tab, opens assembly files
-// and saves an open assembly as one.
+// change. It brings its actions, the Assemble tab and the Component tab, and the frame's places it
+// takes: its browser and panel, the part browser's title while a component is edited in place and
+// what it lays over the view; it opens assembly files and saves an open assembly as one.
 import type { Environment, RibbonTab } from '../../model/environment';
 import type { StoreState } from '../../model/store';
 import type { Scene } from '../../viewport/Scene';
@@ -18,6 +19,8 @@ import { assemblyFileKind, saveAssembly } from '../files';
 import { assemblyUndoTarget, startAssembly } from '../install';
 import { asmTop, isAsm } from '../tabs';
 import { AsmBrowser } from '../ui/AsmBrowser';
+import { editedComponentName, EditedTitle } from '../ui/EditedTitle';
+import { AsmOverlay } from '../ui/AsmOverlay';
 import { AsmPanel } from '../ui/AsmPanel';
 import { useAsm } from '../state';
 import { AssembleTab, ComponentTab } from '../ui/tabs';
@@ -126,11 +129,14 @@ export const assemblyEnvironment: Environment<Scene> = {
     keepsUserTab: true,
   },
   // at its top level its browser and panel (not in the render studio) stand for the part's, and
-  // it keeps no timeline, in a drawing of it too
+  // it keeps no timeline, in a drawing of it too; a component edited in place names the part's
+  // browser; what it lays over the view draws itself while an assembly is open
   frame: {
     browser: { shows: asmTop, screen: AsmBrowser },
     column: { shows: (s) => asmTop() && s.env !== 'render', screen: AsmPanel },
     timeline: { shows: asmTop, screen: null },
+    browserTitle: { shows: () => editedComponentName(useAsm.getState()) !== null, screen: EditedTitle },
+    overlay: { shows: () => true, screen: AsmOverlay },
     watch: (changed) =>
       useAsm.subscribe((s, prev) => {
         if (s.doc !== prev.doc || s.editing !== prev.editing) changed();

@@ -1,15 +1,17 @@
 // The tool card: which tool or command is at work, the inputs it needs in order with the one
 // being worked on, a tip, and how to finish or leave. Embedded in a command's panel it also moves
 // the pick on by itself as inputs come in; docked, it serves the sketch tools, the choice of a
-// sketch plane, a scan fit waiting for its click and measuring. A click on a step that needs a pick makes that pick current.
+// sketch plane and measuring, or shows the card an environment docks in its place (a scan fit
+// waiting for its click). A click on a step that needs a pick makes that pick current.
 import { useEffect, useRef } from 'react';
 import { Icon } from '../../widgets/Icon';
 import { runAction } from '../../model/actions';
+import type { PickMode } from '../../model/session';
 import { useStore } from '../../model/store';
-import { useMesh } from '../../mesh/store';
 import { advancePick, type AdvanceMemory } from '../../viewport/toolCard/advance';
 import { commandCard, dockedCard, rowPick, stepMark, stepNotes, type CardModel } from '../../viewport/toolCard/card';
 import { commandSteps } from '../../viewport/toolCard/steps';
+import { FramePlaceView } from '../frame/slots';
 import '../../styles/toolcard.css';
 
 /** The open sketch editor's own finish and escape, when the view has one to offer. */
@@ -27,11 +29,7 @@ function useCardState() {
   const measure = useStore((s) => s.measure);
   const units = useStore((s) => s.units);
   const features = useStore((s) => s.features);
-  // a fit waits for its click in the mesh environment only
-  const meshShown = useStore((s) => s.env === 'mesh');
-  const pendingFit = useMesh((s) => s.fit);
-  const fit = meshShown ? pendingFit : null;
-  return { command, mode, sketchTool, sketchPrompt, pickingSketchPlane, measure, units, features, fit };
+  return { command, mode, sketchTool, sketchPrompt, pickingSketchPlane, measure, units, features };
 }
 
 /** Moves the command's pick on as its inputs come in (the embedded card only). */
@@ -58,7 +56,6 @@ function finish(card: CardModel, editor?: CardEditor): void {
 
 function leave(card: CardModel, editor?: CardEditor): void {
   if (card.kind === 'measure') runAction('measure.done');
-  else if (card.kind === 'fit') runAction('mesh.cancelFit', { via: 'click' });
   else if (card.kind === 'tool') {
     if (editor) editor.escape();
     else useStore.getState().dropSketchTool();
@@ -70,7 +67,32 @@ export function ToolCard({ embedded = false, editor }: { embedded?: boolean; edi
   useAutoAdvance(state, embedded);
   const card = embedded ? commandCard(state) : dockedCard(state);
   if (!card) return null;
-  const current = state.command?.pick ?? 'none';
+  return (
+    <CardView
+      card={card}
+      current={state.command?.pick ?? 'none'}
+      onOk={() => finish(card, editor)}
+      onLeave={() => leave(card, editor)}
+    />
+  );
+}
+
+/**
+ * Draws a card: its head with the buttons it has (their clicks call back), its rows with the one
+ * being worked on, and its tip. A command's row that needs a pick other than `current` makes it
+ * current on a click. An environment's docked card draws with it too.
+ */
+export function CardView({
+  card,
+  current = 'none',
+  onOk,
+  onLeave,
+}: {
+  card: CardModel;
+  current?: PickMode;
+  onOk?: () => void;
+  onLeave?: () => void;
+}) {
   const total = card.rows.length;
   return (
     <section className={`toolcard toolcard-${card.kind}`} data-testid="toolcard" aria-label={card.title}>
@@ -80,12 +102,12 @@ export function ToolCard({ embedded = false, editor }: { embedded?: boolean; edi
         {(card.ok || card.leave) && (
           <span className="toolcard-actions">
             {card.ok && (
-              <button type="button" className="toolcard-ok" onClick={() => finish(card, editor)}>
+              <button type="button" className="toolcard-ok" onClick={onOk}>
                 OK <kbd>Enter</kbd>
               </button>
             )}
             {card.leave && (
-              <button type="button" className="toolcard-leave" onClick={() => leave(card, editor)}>
+              <button type="button" className="toolcard-leave" onClick={onLeave}>
                 {card.leave}
                 {card.leave === 'Cancel' && <kbd>Esc</kbd>}
               </button>
@@ -119,10 +141,11 @@ export function ToolCard({ embedded = false, editor }: { embedded?: boolean; edi
 }
 
 /**
- * The card at the top of the right-hand panel: the docked card of the sketch tool, plane choice,
- * scan fit or measurement. A running command's card is in the command's dialog instead.
+ * The card at the top of the right-hand panel: the card an environment docks there (a scan fit),
+ * or the docked card of the sketch tool, plane choice or measurement. A running command's card is
+ * in the command's dialog instead.
  */
 export function ToolCardDock({ editor }: { editor?: CardEditor }) {
   const running = useStore((s) => s.command !== null);
-  return running ? null : <ToolCard editor={editor} />;
+  return running ? null : <FramePlaceView place="card" own={() => <ToolCard editor={editor} />} />;
 }

@@ -1,5 +1,5 @@
 // The hint line at the foot of the 3D view; in a command, the step the command's tool card is
-// on (or the values still to set).
+// on (or the values still to set). An environment may put its own in its place (a scan fit).
 import { useStore } from '../../model/store';
 import { selectUnits } from '../../model/store/selectors';
 import { activeStep, commandSteps } from '../../viewport/toolCard';
@@ -16,6 +16,11 @@ export function HintLine(ctx: Omit<HintContext, 'commandHint'>) {
     commandHint = { step: i >= 0 ? steps[i].label : null, values: values || null };
   }
   const text = useStore((s) => hintFor(s, { ...ctx, commandHint }));
+  return <HintText text={text} />;
+}
+
+/** The hint line's box with its text, or nothing for none; an environment's hint line draws with it too. */
+export function HintText({ text }: { text: string | null }) {
   if (!text) return null;
   return (
     <div className="vp-hint" role="status" data-testid="view-hint">

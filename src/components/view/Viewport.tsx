@@ -1,20 +1,17 @@
 // The 3D view's host in the frame: the element the scene draws in and the overlays round it (the
 // mode banner, the hint line, the navigation bar with its display menu, the extra fixed views, the
-// render progress, the cursor coordinates, the graphics label, the sketch's drive panel, the
-// sheet-metal flat pattern, a drag's tooltip and the marking menu). The scene is made and kept in step with the store by the view's
-// binding (`src/viewport/binding.ts`); this component only mounts it and draws what the binding
-// puts in the view's overlays.
-import { lazy, Suspense, useEffect, useLayoutEffect, useRef, useState } from 'react';
+// render progress, the cursor coordinates, the graphics label, what environments lay over the view
+// (the sketch's drive panel, the assembly's bar, tips and menu, the sheet-metal flat pattern), a
+// drag's tooltip and the marking menu). The scene is made and kept in step with the store by the
+// view's binding (`src/viewport/binding.ts`); this component only mounts it and draws what the
+// binding puts in the view's overlays.
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useStore as useStoreOf } from 'zustand';
-import { useMesh } from '../../mesh/store';
-import { useStore } from '../../model/store';
-import { AsmOverlay } from '../../assembly/ui';
 import { mountView } from '../../viewport/binding';
 import { closeViewMenu, viewOverlays, type ViewOverlayState } from '../../viewport/overlays';
 import type { Scene } from '../../viewport/Scene';
-import { Icon } from '../../widgets/Icon';
 import { MarkingMenu } from '../frame/MarkingMenu';
-import { SketchDrivePanel } from '../../sketch/ui/SketchDrivePanel';
+import { FrameLayerView, FramePlaceView } from '../frame/slots';
 import { Banner } from './Banner';
 import { CursorCoords } from './CursorCoords';
 import { ExtraViews } from './ExtraViews';
@@ -23,9 +20,6 @@ import { HintLine } from './HintLine';
 import { NavBar } from './NavBar';
 import { RenderProgress } from './RenderProgress';
 import '../../styles/viewport.css';
-
-/** The sheet-metal flat pattern's card, loaded the first time it is shown. */
-const FlatPatternPanel = lazy(() => import('../../drawing/flat/FlatPatternPanel'));
 
 /** The event the browser tests dispatch on the window to make the view fail some times in a row. */
 const TEST_FAULT_EVENT = 'plovex-test-view-fault';
@@ -43,8 +37,6 @@ export function Viewport() {
   const tooltip = useOverlay((o) => o.tooltip);
   const planeOffset = useOverlay((o) => o.planeOffset);
   const menu = useOverlay((o) => o.menu);
-  const scanFit = useMesh((s) => s.fit);
-  const showFlat = useStore((s) => s.showFlat);
   // the browser tests' automation hook may make the view fail a number of times in a row, to try
   // the view guard: each mount (and each new request) fails before the scene is made
   const [faultRequest, setFaultRequest] = useState(0);
@@ -85,14 +77,8 @@ export function Viewport() {
       <RenderProgress />
       <CursorCoords />
       <GraphicsLabel />
-      <HintLine hover={hover} scanFit={scanFit} />
-      <SketchDrivePanel />
-      <AsmOverlay />
-      {showFlat && (
-        <Suspense fallback={null}>
-          <FlatPatternPanel exportIcon={<Icon name="export" size={14} />} closeIcon={<Icon name="x" size={14} />} />
-        </Suspense>
-      )}
+      <FramePlaceView place="hint" own={() => <HintLine hover={hover} />} />
+      <FrameLayerView layer="overlay" />
       {tooltip && (
         <div className="vp-tooltip" style={{ left: tooltip.x, top: tooltip.y }}>
           {tooltip.text}

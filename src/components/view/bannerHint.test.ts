@@ -95,7 +95,6 @@ describe('the hint line', () => {
     ['hovering a face names its type', {}, { hover: face }, 'Face (plane)'],
     ['nothing at rest without a hover', {}, {}, null],
     ['nothing in the studio', { env: 'render' }, { hover: face }, null],
-    ['a scan fit', {}, { scanFit: 'cylinder' }, 'Click a round area of the scan  ·  Esc cancels'],
     [
       'a sketch tool step',
       { mode: 'sketch', sketchTool: 'line', sketchPrompt: { step: 'Click the start point' } },

@@ -2,8 +2,9 @@
 // sketch's own history, and the open editor takes the keys and the view's pointer before the
 // shortcuts, gives the view's marking menu and frames Zoom All round the sketch. Its scene layer
 // makes the editor and disposes of it with sketch mode. The open sketch's status card takes the
-// properties' place in the right column; it adds the 3D sketch's constraints to the command
-// dialog's rows, solves the sketches the drive panel poses and gives the view's banner while open.
+// properties' place in the right column, and its drive panel, while a dimension is driven, lies
+// over the 3D view; it adds the 3D sketch's constraints to the command dialog's rows, solves the
+// sketches the drive panel poses and gives the view's banner while open.
 import type { Environment, RibbonTab } from '../../model/environment';
 import { placeAfter } from '../../widgets/ribbon';
 import { panelsBody } from '../../widgets/Panel';
@@ -14,6 +15,7 @@ import { SketchStatusCard } from '../ui/SketchStatusCard';
 import { Sketch3dConstraints } from '../ui3d/Sketch3dConstraints';
 import { solve } from '../solver';
 import { sketchBanner } from './banner';
+import { SketchDrivePanel } from '../ui/SketchDrivePanel';
 import { openEditor } from './current';
 import { openSketchMenu } from './menu';
 import { sketchViewLayer } from './viewLayer';
@@ -46,7 +48,11 @@ export const sketchEnvironment: Environment<Scene> = {
     home: (s) => (s.mode === 'sketch' ? 'sketch' : null),
     keepsUserTab: true,
   },
-  frame: { properties: { shows: (s) => s.mode === 'sketch' && !!s.sketch, screen: SketchStatusCard } },
+  // the status card while a sketch is open; the drive panel draws itself only while a dimension is driven
+  frame: {
+    properties: { shows: (s) => s.mode === 'sketch' && !!s.sketch, screen: SketchStatusCard },
+    overlay: { shows: () => true, screen: SketchDrivePanel },
+  },
   commandRows: { sketch3d: Sketch3dConstraints },
   solveSketch: (sketch) => {
     const solved = solve(sketch);

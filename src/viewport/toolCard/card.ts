@@ -1,7 +1,7 @@
 // What the tool card shows in each situation: its title and icon, its rows (the steps, with the
 // one being worked on), the tip and the buttons that finish or leave. A command's rows are its
 // inputs, the line of values left to set and how to finish; the sketch tools, the choice of a
-// sketch plane, a scan fit waiting for its click and measuring have cards of their own.
+// sketch plane and measuring have cards of their own (an environment may dock its own instead).
 import { featureIcon } from '../../model/featureIcons';
 import { featureLabel } from '../../model/types';
 import type { StoreState } from '../../model/store';
@@ -12,16 +12,8 @@ import { commandSteps, type Step, type StepContext } from './steps';
 import { toolIcon, toolName } from './toolNames';
 import { countText } from './units';
 
+/** The card's kind; 'fit' is an environment's card (the scan fit waiting for its click). */
 export type CardKind = 'command' | 'tool' | 'select' | 'plane' | 'fit' | 'measure';
-
-/** A fit of a plane or a cylinder to a scanned mesh that waits for its click (the mesh environment's). */
-export type ScanFit = 'plane' | 'cylinder';
-
-/** The scan fits' cards: title, icon and what to click. */
-const FIT_CARD: Record<ScanFit, { title: string; icon: string; step: string }> = {
-  plane: { title: 'Fit Plane to Scan', icon: 'workPlane', step: 'Click a flat area of the scan' },
-  cylinder: { title: 'Fit Cylinder to Scan', icon: 'axis', step: 'Click a round area of the scan (shaft or hole)' },
-};
 
 export interface CardModel {
   kind: CardKind;
@@ -40,10 +32,7 @@ export interface CardModel {
 type CardState = Pick<
   StoreState,
   'command' | 'mode' | 'sketchTool' | 'sketchPrompt' | 'pickingSketchPlane' | 'measure' | 'units' | 'features'
-> & {
-  /** the scan fit waiting for its click, if any */
-  fit?: ScanFit | null;
-};
+>;
 
 /** The card of the running command. */
 export function commandCard(s: CardState): CardModel | null {
@@ -109,19 +98,6 @@ export function dockedCard(s: CardState): CardModel | null {
       ],
       active: 0,
       tip: 'Press on a face and drag = sketch on a plane offset from it',
-      ok: false,
-      leave: 'Cancel',
-    };
-  }
-  if (s.fit && !s.command) {
-    const fit = FIT_CARD[s.fit];
-    return {
-      kind: 'fit',
-      title: fit.title,
-      icon: fit.icon,
-      rows: [{ label: fit.step, done: false }],
-      active: 0,
-      tip: 'The area around the click that matches is used for the fit',
       ok: false,
       leave: 'Cancel',
     };

@@ -4,5 +4,5 @@ export { commandSteps, fineStep, PROFILE_HINT, type Step, type StepContext, type
 export { commandHint } from './hints';
 export { TOOL_NAME, toolName, toolIcon } from './toolNames';
 export { advancePick, activeStep, stepOfPick, type AdvanceMemory } from './advance';
-export { commandCard, dockedCard, stepNotes, stepMark, type CardModel, type ScanFit } from './card';
+export { commandCard, dockedCard, stepNotes, stepMark, type CardModel } from './card';
 export { countText, COUNT_UNITS, type CountUnit } from './units';

@@ -12,8 +12,6 @@ export const CREATES_IT = 'OK / Enter creates it';
 export interface HintContext {
   /** the thing under the cursor */
   hover?: Hit | null;
-  /** a scan fit waiting for its click, and what it fits */
-  scanFit?: 'plane' | 'cylinder' | null;
   /**
    * The running command's own hint: the label of its first step not done, or its values line
    * (or null when it has none); absent while nothing describes the command's steps.
@@ -24,9 +22,6 @@ export interface HintContext {
 /** The hint line's text, or null when it shows nothing. */
 export function hintFor(s: HintState, ctx: HintContext = {}): string | null {
   if (s.env === 'render') return null;
-  if (ctx.scanFit) {
-    return `Click a ${ctx.scanFit === 'plane' ? 'flat' : 'round'} area of the scan  ·  Esc cancels`;
-  }
   if (s.mode === 'sketch') return s.sketchTool === 'select' ? null : (s.sketchPrompt?.step ?? null);
   if (s.command) {
     const h = ctx.commandHint;

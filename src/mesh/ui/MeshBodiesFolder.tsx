@@ -1,8 +1,8 @@
 // The browser's "Mesh Bodies" folder: every mesh with its eye button; a click selects it.
 import { useState } from 'react';
-import { useMesh } from '../../mesh/store';
+import { useMesh } from '../store';
 import { useStore } from '../../model/store';
-import { EyeButton, FolderHeader, TreeRow } from '../BrowserParts';
+import { EyeButton, FolderHeader, TreeRow } from '../../components/BrowserParts';
 
 export function MeshBodiesFolder() {
   const [open, setOpen] = useState(true);

@@ -13,6 +13,8 @@ import type { Btn } from '../../widgets/Panel';
 import { SKETCH } from './sketchTab';
 import { forgetVariants } from '../../widgets/splitMemory';
 import { formEnvironment } from '../../form/environment';
+import { partEnvironment } from '../../part/environment';
+import { sketchEnvironment } from '../editor/environment';
 import { withEnvironments } from '../../model/testing/environments';
 
 /** A panel's buttons in order, a split button counted as its variants. */
@@ -128,12 +130,12 @@ describe('the sketch tab on the ribbon', () => {
     click(entry!);
   };
 
-  // the 3D Model tab shown first holds the form's way in
+  // the sketch's tab stands on the part's; the 3D Model tab shown first holds the form's way in
   let stop = () => {};
   beforeEach(() => {
     resetStore();
     forgetVariants();
-    stop = withEnvironments(formEnvironment);
+    stop = withEnvironments(sketchEnvironment, formEnvironment, partEnvironment);
     host = mount(<Ribbon />);
     act(() => useStore.setState({ mode: 'sketch', sketchTool: 'line' }));
   });

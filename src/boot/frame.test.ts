@@ -1,7 +1,8 @@
 // Which environment's screen takes each place of the frame in each state, over the registered
 // environments: the assembly's browser, column and missing timeline at its top level (its column
 // not in the render studio), the drawing's workspace in place of the view, the form's and the mesh
-// environment's panels (the mesh's not while a command runs), and the part's own screens elsewhere.
+// environment's panels (the mesh's not while a command runs), the render studio's panel and its
+// progress over the view, and the part's own screens elsewhere.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { emptyAsm, useAsm } from '../assembly/state';
 import type { AsmDoc } from '../assembly/types';
@@ -22,7 +23,7 @@ afterEach(() => {
   useAsm.setState(emptyAsm());
 });
 
-const PLACES: readonly FramePlace[] = ['browser', 'centre', 'timeline', 'column', 'panel'];
+const PLACES: readonly FramePlace[] = ['browser', 'centre', 'timeline', 'column', 'panel', 'overlay'];
 
 /** The environment whose screen takes each place, or "part" for the frame's own. */
 function owners(patch: Partial<StoreState>): string[] {
@@ -37,18 +38,39 @@ const command = { kind: 'extrude', draft: {}, pick: 'none' } as unknown as Store
 
 describe('the places of the frame', () => {
   it.each<[string, Partial<StoreState>, 'top' | 'inPlace' | null, string[]]>([
-    // state, store, assembly: browser, centre, timeline, column, panel
-    ['the part at rest', {}, null, ['part', 'part', 'part', 'part', 'part']],
-    ['sheet metal', { env: 'sheet' }, null, ['part', 'part', 'part', 'part', 'part']],
-    ['the drawing', { env: 'drawing' }, null, ['part', 'drawing', 'part', 'part', 'part']],
-    ['the form', { env: 'form' }, null, ['part', 'part', 'part', 'part', 'form']],
-    ['the mesh environment', { env: 'mesh' }, null, ['part', 'part', 'part', 'part', 'mesh']],
-    ['a command in the mesh environment', { env: 'mesh', command }, null, ['part', 'part', 'part', 'part', 'part']],
-    ['the render studio', { env: 'render' }, null, ['part', 'part', 'part', 'part', 'part']],
-    ['an assembly', {}, 'top', ['assembly', 'part', 'assembly', 'assembly', 'part']],
-    ['an assembly in the render studio', { env: 'render' }, 'top', ['assembly', 'part', 'assembly', 'part', 'part']],
-    ['a drawing of an assembly', { env: 'drawing' }, 'top', ['assembly', 'drawing', 'assembly', 'assembly', 'part']],
-    ['a component edited in place', {}, 'inPlace', ['part', 'part', 'part', 'part', 'part']],
+    // state, store, assembly: browser, centre, timeline, column, panel, overlay
+    ['the part at rest', {}, null, ['part', 'part', 'part', 'part', 'part', 'part']],
+    ['sheet metal', { env: 'sheet' }, null, ['part', 'part', 'part', 'part', 'part', 'part']],
+    ['the drawing', { env: 'drawing' }, null, ['part', 'drawing', 'part', 'part', 'part', 'part']],
+    ['the form', { env: 'form' }, null, ['part', 'part', 'part', 'part', 'form', 'part']],
+    ['the mesh environment', { env: 'mesh' }, null, ['part', 'part', 'part', 'part', 'mesh', 'part']],
+    [
+      'a command in the mesh environment',
+      { env: 'mesh', command },
+      null,
+      ['part', 'part', 'part', 'part', 'part', 'part'],
+    ],
+    ['the render studio', { env: 'render' }, null, ['part', 'part', 'part', 'part', 'render', 'render']],
+    [
+      'a command in the render studio',
+      { env: 'render', command },
+      null,
+      ['part', 'part', 'part', 'part', 'render', 'render'],
+    ],
+    ['an assembly', {}, 'top', ['assembly', 'part', 'assembly', 'assembly', 'part', 'part']],
+    [
+      'an assembly in the render studio',
+      { env: 'render' },
+      'top',
+      ['assembly', 'part', 'assembly', 'part', 'render', 'render'],
+    ],
+    [
+      'a drawing of an assembly',
+      { env: 'drawing' },
+      'top',
+      ['assembly', 'drawing', 'assembly', 'assembly', 'part', 'part'],
+    ],
+    ['a component edited in place', {}, 'inPlace', ['part', 'part', 'part', 'part', 'part', 'part']],
   ])('%s', (_name, patch, asm, want) => {
     if (asm) useAsm.setState({ doc, editing: asm === 'inPlace' ? 'o1' : null });
     expect(owners(patch)).toEqual(want);

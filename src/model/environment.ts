@@ -42,6 +42,11 @@ export interface FrameSlot<Screen = unknown> {
   /** whether it takes the place in this state (it may read the environment's own store) */
   shows(state: StoreState): boolean;
   readonly screen: Screen | null;
+  /**
+   * In the panel: the frame's appearance browser follows the screen, in its embedded form (the
+   * looks of the bodies beside the environment's own settings)
+   */
+  readonly appearance?: boolean;
 }
 
 /** The places of the frame an environment may take from the part's own screens. */
@@ -56,6 +61,8 @@ export interface EnvironmentFrame {
   centre?: FrameSlot;
   /** under the view, in place of the timeline */
   timeline?: FrameSlot;
+  /** over the 3D view, among the view's own overlays; nothing of the frame's is there */
+  overlay?: FrameSlot;
   /** calls back when what `shows` reads outside the design store changes; gives back what stops it */
   watch?(changed: () => void): () => void;
 }

@@ -214,7 +214,6 @@ const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
   'components/panel/drive.ts': 'the sketch solver, for driving a dimension',
   'components/ribbon/tabBodies.ts': 'the sketch tab',
   'components/toolCard/ToolCard.tsx': 'the mesh store, for the fit card',
-  'components/view/RenderProgress.tsx': 'the render studio’s progress',
   'components/view/Viewport.tsx': 'the mesh store, the assembly overlay and the sketch drive panel',
   'components/view/banner.ts': 'the sketch tool labels',
 };

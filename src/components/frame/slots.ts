@@ -1,5 +1,5 @@
 // The frame's places that environments may take (the browser, the panel, the right column, the
-// view's card, the timeline): the frame draws the screen of the first registered environment whose
+// view's card, the timeline, the overlay over the 3D view): the frame draws the screen of the first registered environment whose
 // slot shows in the state, and its own screen where none does. It names no environment.
 import { createElement, useCallback, useSyncExternalStore, type FC, type ReactNode } from 'react';
 import type { FramePlace, FrameSlot } from '../../model/environment';

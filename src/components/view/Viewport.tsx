@@ -1,9 +1,9 @@
 // The 3D view's host in the frame: the element the scene draws in and the overlays round it (the
-// mode banner, the hint line, the navigation bar with its display menu, the extra fixed views, the
-// render progress, the cursor coordinates, the graphics label, the sketch's drive panel, the
-// sheet-metal flat pattern, a drag's tooltip and the marking menu). The scene is made and kept in step with the store by the view's
-// binding (`src/viewport/binding.ts`); this component only mounts it and draws what the binding
-// puts in the view's overlays.
+// mode banner, the hint line, the navigation bar with its display menu, the extra fixed views, what
+// an environment puts over the view, the cursor coordinates, the graphics label, the sketch's drive
+// panel, the sheet-metal flat pattern, a drag's tooltip and the marking menu). The scene is made and
+// kept in step with the store by the view's binding (`src/viewport/binding.ts`); this component
+// only mounts it and draws what the binding puts in the view's overlays.
 import { lazy, Suspense, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useStore as useStoreOf } from 'zustand';
 import { useMesh } from '../../mesh/store';
@@ -14,6 +14,7 @@ import { closeViewMenu, viewOverlays, type ViewOverlayState } from '../../viewpo
 import type { Scene } from '../../viewport/Scene';
 import { Icon } from '../../widgets/Icon';
 import { MarkingMenu } from '../frame/MarkingMenu';
+import { FramePlaceView } from '../frame/slots';
 import { SketchDrivePanel } from '../../sketch/ui/SketchDrivePanel';
 import { Banner } from './Banner';
 import { CursorCoords } from './CursorCoords';
@@ -21,7 +22,6 @@ import { ExtraViews } from './ExtraViews';
 import { GraphicsLabel } from './GraphicsLabel';
 import { HintLine } from './HintLine';
 import { NavBar } from './NavBar';
-import { RenderProgress } from './RenderProgress';
 import '../../styles/viewport.css';
 
 /** The sheet-metal flat pattern's card, loaded the first time it is shown. */
@@ -82,7 +82,7 @@ export function Viewport() {
       <Banner planeOffset={planeOffset} />
       <NavBar scene={scene} />
       <ExtraViews scene={scene} />
-      <RenderProgress />
+      <FramePlaceView place="overlay" own={() => null} />
       <CursorCoords />
       <GraphicsLabel />
       <HintLine hover={hover} scanFit={scanFit} />

@@ -1,9 +1,10 @@
 // The one way pointer, wheel and key input reaches the drawing's tools. A press with the middle or
 // right button (or Alt) pans the paper; a left press goes to the drawing's sources first (their
 // items on the sheet), then to the running tool's handler. Moves drag what a press took (the paper,
-// a view, a note, a source's item, dragged by that source); the release ends every drag and tells the tool. Escape drops a drag, else
-// Escape and Enter end a running tool and its pending input. The canvas forwards its events here
-// and draws what `sheetLook` answers; the handlers work headless just as well.
+// a view, a note, a source's item, dragged by that source); the release ends every drag and tells
+// the tool. Escape drops a drag, else Escape and Enter end a running tool and its pending input.
+// The canvas forwards its events here and draws what `sheetLook` answers; the handlers work
+// headless just as well.
 import type { BodyInfo } from '../../model/report';
 import type { DrawingSheet, V2 } from '../../model/types';
 import { drawingActions } from '../actions';

@@ -3,9 +3,8 @@
 // while the environment is "render"; each change of the render settings is passed on. The view it
 // was given also answers the picture the file operations save, and the hand-over the progress the
 // view shows. It takes the frame's panel with its settings, the appearance browser under them, and
-// puts its progress over the view.
-// The studio takes no key of its own: Escape and the Render tab's shortcuts are the action
-// registry's render scope.
+// puts its progress over the view. The studio takes no key of its own: Escape and the Render tab's
+// shortcuts are the action registry's render scope.
 import type * as THREE from 'three';
 import type { RendererMemory } from '../kernel/automation';
 import type { Environment } from '../model/environment';

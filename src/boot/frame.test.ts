@@ -1,10 +1,10 @@
 // Which environment's screen takes each place of the frame in each state, over the registered
 // environments: the assembly's browser, column and missing timeline at its top level (its column
 // not in the render studio), the drawing's workspace in place of the view, the form's and the mesh
-// environment's panels (the mesh's not while a command runs), the open sketch's status card in
-// place of the properties, and the part's own screens elsewhere; the browser's title of a component
-// edited in place, a scan fit's card and hint line; and who draws in the layered places, where
-// every environment's screen that shows is drawn.
+// environment's panels (the mesh's not while a command runs), the render studio's panel, the open
+// sketch's status card in place of the properties, and the part's own screens elsewhere; the
+// browser's title of a component edited in place, a scan fit's card and hint line; and who draws
+// in the layered places, where every environment's screen that shows is drawn.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { emptyAsm, useAsm } from '../assembly/state';
 import type { AsmDoc } from '../assembly/types';
@@ -62,13 +62,19 @@ describe('the places of the frame', () => {
       null,
       ['part', 'part', 'part', 'part', 'part', 'part'],
     ],
-    ['the render studio', { env: 'render' }, null, ['part', 'part', 'part', 'part', 'part', 'part']],
+    ['the render studio', { env: 'render' }, null, ['part', 'part', 'part', 'part', 'render', 'part']],
+    [
+      'a command in the render studio',
+      { env: 'render', command },
+      null,
+      ['part', 'part', 'part', 'part', 'render', 'part'],
+    ],
     ['an assembly', {}, 'top', ['assembly', 'part', 'assembly', 'assembly', 'part', 'part']],
     [
       'an assembly in the render studio',
       { env: 'render' },
       'top',
-      ['assembly', 'part', 'assembly', 'part', 'part', 'part'],
+      ['assembly', 'part', 'assembly', 'part', 'render', 'part'],
     ],
     [
       'a drawing of an assembly',
@@ -122,6 +128,7 @@ describe('the places of the frame', () => {
       'overlay',
       ['sketch', 'assembly', 'sheet'],
     ],
+    ['over the view in the render studio', { env: 'render' }, 'overlay', ['sketch', 'render', 'assembly']],
   ])('draws every environment that shows in a layered place, in their order: %s', (_name, patch, layer, want) => {
     const state = { ...initial, ...patch } as StoreState;
     const slots = frameLayer(layer, state);

@@ -4,9 +4,10 @@
 import { ACTIONS, allActions } from '../model/actions';
 import { afterEach, describe, expect, it } from 'vitest';
 import { TOOL_INFO } from '../widgets/tips/toolInfo';
-import { drawingExtras } from '../drawing/extras';
+import { drawingSources } from '../drawing/source';
 import { environments } from '../model/input';
 import { undoTargetNames, useStore } from '../model/store';
+import { asmDrawingSource } from '../assembly/drawing';
 import { composeWorkbench, decomposeWorkbench, installed } from './compose';
 import { WORKBENCH } from './workbench';
 
@@ -88,12 +89,12 @@ describe('the workbench at start-up', () => {
     expect(escape()).toBe('pan');
   });
 
-  it('installs the assembly drawing hooks and tooltip texts at start-up, not at import, and removes them', () => {
-    expect([drawingExtras.project, TOOL_INFO.asmBalloon]).toEqual([undefined, undefined]);
+  it('adds the assembly drawing’s source and tooltip texts at start-up, not at import, and removes them', () => {
+    expect([drawingSources(), TOOL_INFO.asmBalloon]).toEqual([[], undefined]);
     composeWorkbench(WORKBENCH);
-    expect(typeof drawingExtras.project).toBe('function');
+    expect(drawingSources()).toEqual([asmDrawingSource]);
     expect(TOOL_INFO.asmAutoBalloon.what).toMatch(/^One balloon for every part/);
     decomposeWorkbench();
-    expect([drawingExtras.project, TOOL_INFO.asmBalloon]).toEqual([undefined, undefined]);
+    expect([drawingSources(), TOOL_INFO.asmBalloon]).toEqual([[], undefined]);
   });
 });

@@ -6,7 +6,7 @@ import { hasKernel, kernelDoc, projectDocViews, type ViewRequest } from '../kern
 import { activeFeatures, newId, useStore } from '../model/store';
 import type { ViewLine } from '../model/report';
 import type { DrawingDim, DrawingSheet, DrawingView, V2 } from '../model/types';
-import { drawingExtras } from './extras';
+import { drawingSources, firstAnswer, sourceProjection } from './source';
 import { forgetAllProjected, forgetProjected, noteProjected, partSource, projectedFrom } from './sources';
 import { viewFamily } from './geom';
 import { drawingBurst, dragSequence, onHistoryApplied } from './history';
@@ -32,7 +32,7 @@ export function localDate(d = new Date()): string {
 
 export function blankSheet(n: number): DrawingSheet {
   const s = useStore.getState();
-  const material = drawingExtras.titleMaterial?.() ?? s.material ?? '';
+  const material = firstAnswer((source) => source.titleMaterial?.()) ?? s.material ?? '';
   return {
     id: newId('sh'),
     name: `Sheet:${n}`,
@@ -107,8 +107,8 @@ async function refresh(ids?: readonly string[], sheetArg?: DrawingSheet): Promis
   refreshing++;
   drawingEdits.setBusy(true);
   try {
-    // another workspace may project the views by itself; only the service's answers are noted
-    const own = await drawingExtras.project?.(requests);
+    // a source may project the views by itself; only the service's answers are noted
+    const own = await sourceProjection(requests);
     const answers = own ?? (await projectDocViews(part.doc, requests));
     model.forEach((v, i) => {
       const a = answers[i];
@@ -296,7 +296,7 @@ function addNote(x: number, y: number, text: string): string {
 function deleteSelected(): void {
   const { selected } = useDrawing.getState();
   if (!selected) return;
-  if (drawingExtras.del?.(selected)) return drawingEdits.select(null);
+  if (drawingSources().some((source) => source.del?.(selected))) return drawingEdits.select(null);
   updateSheet((s) => {
     if (s.views.some((v) => v.id === selected)) {
       const fam = viewFamily(s.views, selected);

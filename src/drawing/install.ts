@@ -7,7 +7,7 @@ import type { DocumentPart } from '../model/documentPart';
 import type { Environment, RibbonTab } from '../model/environment';
 import type { UndoTarget } from '../model/store';
 import type { DocumentData, DrawingSheet } from '../model/types';
-import { drawingExtras } from './extras';
+import { drawingSources } from './source';
 import { drawingHistoryCounts, drawingRedo, drawingUndo, resetDrawingHistory, watchDrawingHistory } from './history';
 import { readSheets } from './read';
 import { drawingEdits, useDrawing, type LineTable } from './store';
@@ -55,9 +55,9 @@ export const drawingUndoTarget: UndoTarget = {
     }),
 };
 
-/** Another workspace's keys first; then Escape and Enter end a running tool, its pending input or a drag. */
+/** The sources' keys first; then Escape and Enter end a running tool, its pending input or a drag. */
 function drawingKey(e: KeyboardEvent): boolean {
-  if (drawingExtras.key?.(e)) return true;
+  if (drawingSources().some((source) => source.key?.(e))) return true;
   return sheetInput.key(e.key, (e.target as Element | null)?.tagName === 'INPUT');
 }
 

@@ -1,8 +1,8 @@
-// The drawing environment's Place Views tab: its own panels, then those another workspace adds
-// through the drawing's extras (the assembly's, on an assembly drawing).
+// The drawing environment's Place Views tab: its own panels, then those the drawing's sources add
+// (the assembly's, on an assembly drawing).
 import { actionBtn, Panel } from '../widgets/Panel';
 import type { PanelSpec } from '../widgets/ribbon';
-import { drawingExtras, type ExtraPanel } from './extras';
+import { useSourcePanels } from './source';
 
 const act = (id: string) => actionBtn(id);
 
@@ -20,9 +20,7 @@ export const drawingPanels = (): PanelSpec[] => [
   { title: 'Exit', cols: [act('drawing.finish')] },
 ];
 
-const noPanels = (): readonly ExtraPanel[] => [];
-
 export function DrawingTab() {
-  const extra = (drawingExtras.useTabPanels ?? noPanels)();
+  const extra = useSourcePanels();
   return [...drawingPanels(), ...extra].map((p) => <Panel key={p.title} title={p.title} cols={p.cols} />);
 }

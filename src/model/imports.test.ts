@@ -200,14 +200,6 @@ const rankOf = (folder: string): number | undefined => {
   return at < 0 ? undefined : at;
 };
 
-/**
- * The frame's files that still name an environment, with what they name it for; the rank test
- * fails on any other, and on an entry that no longer needs its place here.
- */
-const FRAME_STILL_NAMING: Readonly<Record<string, string>> = {
-  'components/view/RenderProgress.tsx': 'the render studio’s progress',
-};
-
 /** The top folder of src a file (path relative to src) lies in; null for a file at the top. */
 const topFolder = (file: string): string | null => (file.includes('/') ? file.slice(0, file.indexOf('/')) : null);
 
@@ -279,22 +271,18 @@ describe('the top folders of src', () => {
     expect(folders.filter((d) => rankOf(d) === undefined)).toEqual([]);
   });
 
-  it('imports only folders of its own rank or below: no environment below the composition root, but for the frame’s files listed', () => {
+  it('imports only folders of its own rank or below: no environment below the composition root, the frame included', () => {
     const upward: string[] = [];
-    const frameFiles = new Set<string>();
     for (const [file, to] of workbench) {
       const from = topFolder(file);
       for (const t of to) {
         const into = topFolder(t);
         if (!from || !into || from === into) continue;
         if (rankOf(into)! <= rankOf(from)!) continue;
-        if (from === 'components' && FRAME_STILL_NAMING[file]) frameFiles.add(file);
-        else upward.push(`${file} → ${t}`);
+        upward.push(`${file} → ${t}`);
       }
     }
     expect(upward).toEqual([]);
-    // the list holds only files that still need it: one that stopped naming environments leaves it
-    expect(Object.keys(FRAME_STILL_NAMING).filter((f) => !frameFiles.has(f))).toEqual([]);
   });
 
   it('has no two top folders that import each other', () => {

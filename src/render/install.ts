@@ -2,8 +2,9 @@
 // the studio's hand-over on the 3D view's renderer and hands it the view's frames, which it draws
 // while the environment is "render"; each change of the render settings is passed on. The view it
 // was given also answers the picture the file operations save, and the hand-over the progress the
-// view shows. The studio takes no key of its own: Escape and the Render tab's shortcuts are the
-// action registry's render scope.
+// view shows. It takes the frame's panel with its settings, the appearance browser under them, and
+// puts its progress over the view. The studio takes no key of its own: Escape and the Render tab's
+// shortcuts are the action registry's render scope.
 import type * as THREE from 'three';
 import type { RendererMemory } from '../kernel/automation';
 import type { Environment } from '../model/environment';
@@ -11,6 +12,8 @@ import { studioRibbon } from './tab';
 import { useStore, type StoreState } from '../model/store';
 import type { FrameTaker } from '../viewport/frameTaker';
 import { StudioHandOver, type StudioProgress } from './handOver';
+import { studioOverlay } from './ui/StudioOverlay';
+import { StudioPanel } from './ui/StudioPanel';
 
 /** What the studio needs of the 3D view. */
 export interface StudioView {
@@ -82,4 +85,8 @@ export const renderEnvironment: Environment<StudioView> = {
   sceneLayer: followStudio,
   ribbon: studioRibbon,
   viewPicture,
+  frame: {
+    panel: { shows: inStudio, screen: StudioPanel, appearance: true },
+    overlay: { shows: inStudio, screen: studioOverlay(studioProgress) },
+  },
 };

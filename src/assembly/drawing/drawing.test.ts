@@ -1,4 +1,4 @@
-// The assembly drawing's hooks on a scripted service: the parts list's table, balloons and their
+// The assembly drawing's source on a scripted service: the parts list's table, balloons and their
 // leaders, Auto Balloon's placement around a view, the live redraw on a fake clock (one projection
 // at a time, a failed one tried again), the empty assembly said once, and part drawings untouched.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -23,11 +23,10 @@ vi.mock('../../kernel/bridge', async (importOriginal) => ({
 
 const { drawingActions, blankSheet } = await import('../../drawing/actions');
 const { buildSheet } = await import('../../drawing/export/sheet');
-const { drawingExtras } = await import('../../drawing/extras');
 const { drawingEnvironment } = await import('../../drawing/install');
 const { useDrawing } = await import('../../drawing/store');
 const { emptyAsm, useAsm } = await import('../state');
-const { installAsmDrawing, autoBalloon, useAsmDrawing, PARTS_LIST_ID } = await import('./index');
+const { asmDrawingSource, installAsmDrawing, autoBalloon, useAsmDrawing, PARTS_LIST_ID } = await import('./index');
 const { PITCH, spread } = await import('./balloons');
 const { BALLOON_R } = await import('./prims');
 const { captionBox, viewCaption } = await import('../../drawing/geom');
@@ -112,7 +111,7 @@ const extent = (p: PolyPrim) => {
 };
 const partsPrims = (sheet: DrawingSheet) => {
   const out: Prim[] = [];
-  drawingExtras.prims?.(sheet, useDrawing.getState().lines, out);
+  asmDrawingSource.prims?.(sheet, useDrawing.getState().lines, out);
   return out;
 };
 
@@ -152,16 +151,16 @@ describe('parts list', () => {
   it('is placed by a click in its mode, then dragged and deleted as drawing steps', () => {
     const sheet = sheetWithView(assembly(2));
     useAsmDrawing.setState({ mode: 'partsList' });
-    expect(drawingExtras.down?.(sheet, useDrawing.getState().lines, [30, 40])).toBe(true);
+    expect(asmDrawingSource.down?.(sheet, useDrawing.getState().lines, [30, 40])).toBe(true);
     expect(useDrawing.getState().sheets[0].partsList).toEqual({ x: 30, y: 40 });
     expect(useAsmDrawing.getState().mode).toBeNull();
     expect(useDrawing.getState().selected).toBe(PARTS_LIST_ID);
     const placed = useDrawing.getState().sheets[0];
-    expect(drawingExtras.down?.(placed, useDrawing.getState().lines, [31, 41])).toEqual({
+    expect(asmDrawingSource.down?.(placed, useDrawing.getState().lines, [31, 41])).toEqual({
       id: PARTS_LIST_ID,
       orig: [30, 40],
     });
-    drawingExtras.drag?.(PARTS_LIST_ID, [50, 60]);
+    asmDrawingSource.drag?.(PARTS_LIST_ID, [50, 60]);
     expect(useDrawing.getState().sheets[0].partsList).toEqual({ x: 50, y: 60 });
     drawingActions.deleteSelected();
     expect(useDrawing.getState().sheets[0].partsList).toBeUndefined();
@@ -282,9 +281,9 @@ describe('balloons', () => {
     const sheet = sheetWithView(assembly(2));
     useAsmDrawing.setState({ mode: 'balloon' });
     const lines = useDrawing.getState().lines;
-    expect(drawingExtras.down?.(sheet, lines, [156, 136])).toBe(true);
+    expect(asmDrawingSource.down?.(sheet, lines, [156, 136])).toBe(true);
     expect(useDrawing.getState().sheets[0].balloons).toMatchObject([{ occ: 'o1', off: [12, -12], view: 'v1' }]);
-    expect(drawingExtras.down?.(sheet, lines, [240, 200])).toBe(true);
+    expect(asmDrawingSource.down?.(sheet, lines, [240, 200])).toBe(true);
     expect(toasts).toEqual(["Click on a part's edge in a view"]);
     expect(useAsmDrawing.getState().mode).toBe('balloon');
   });
@@ -380,12 +379,12 @@ describe('the modes', () => {
     const sheet = sheetWithView(assembly(1));
     partsPrims(sheet);
     useAsmDrawing.setState({ mode: 'balloon' });
-    expect(drawingExtras.hint?.()).toBe("Balloon: click a part's edge in a view · Esc when done");
+    expect(asmDrawingSource.hint?.()).toBe("Balloon: click a part's edge in a view · Esc when done");
     expect(escape()).toBe(true);
     expect(useAsmDrawing.getState().mode).toBeNull();
     expect(escape()).toBe(false);
     useAsmDrawing.setState({ mode: 'partsList' });
-    expect(drawingExtras.hint?.()).toBe('Parts list: click where its top left corner goes');
+    expect(asmDrawingSource.hint?.()).toBe('Parts list: click where its top left corner goes');
     useDrawing.getState().setTool('dimension');
     expect(useAsmDrawing.getState().mode).toBeNull();
   });
@@ -396,15 +395,15 @@ describe('the modes', () => {
     });
     const lines = useDrawing.getState().lines;
     // the balloon's centre: anchor (155, 130) + (12, -12)
-    expect(drawingExtras.down?.(sheet, lines, [167 + 4.5, 118])).toEqual({ id: 'b1', orig: [12, -12] });
-    expect(drawingExtras.down?.(sheet, lines, [167 + 5, 118])).toBeUndefined();
+    expect(asmDrawingSource.down?.(sheet, lines, [167 + 4.5, 118])).toEqual({ id: 'b1', orig: [12, -12] });
+    expect(asmDrawingSource.down?.(sheet, lines, [167 + 5, 118])).toBeUndefined();
     useDrawing.getState().setTool('note');
-    expect(drawingExtras.down?.(sheet, lines, [167, 118])).toBeUndefined();
+    expect(asmDrawingSource.down?.(sheet, lines, [167, 118])).toBeUndefined();
   });
 });
 
 describe('a part drawing', () => {
-  it('is left as it is: every hook declines', async () => {
+  it('is left as it is: every member of the source declines', async () => {
     useStore.setState({ material: 'Aluminium 6061' });
     const sheet: DrawingSheet = {
       ...blankSheet(1),
@@ -412,11 +411,11 @@ describe('a part drawing', () => {
       balloons: [{ id: 'b1', view: 'v1', occ: 'o0', p: [0, 0, 0], off: [12, -12] }],
     };
     useAsmDrawing.setState({ mode: 'balloon' });
-    expect(await drawingExtras.project?.([])).toBeUndefined();
+    expect(await asmDrawingSource.project?.([])).toBeUndefined();
     expect(partsPrims(sheet)).toEqual([]);
-    expect(drawingExtras.down?.(sheet, {}, [12, 12])).toBeUndefined();
-    expect(drawingExtras.del?.(PARTS_LIST_ID)).toBe(false);
-    expect(drawingExtras.hint?.()).toBeUndefined();
+    expect(asmDrawingSource.down?.(sheet, {}, [12, 12])).toBeUndefined();
+    expect(asmDrawingSource.del?.(PARTS_LIST_ID)).toBe(false);
+    expect(asmDrawingSource.hint?.()).toBeUndefined();
     expect(blankSheet(2).title.material).toBe('Aluminium 6061');
     expect(buildSheet(sheet, {}).some((p) => p.layer === 'PARTS')).toBe(false);
   });

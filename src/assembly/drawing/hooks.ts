@@ -1,11 +1,11 @@
-// The assembly's share of the drawing workspace, through the drawing's extension hooks: its
-// projection, the parts list and balloons on the sheet, presses and drags on them, their deletion,
-// the side panel, the status line, the ribbon panel and the title block's material. Every hook
-// first checks that the drawing shown is an assembly's at its top level; otherwise it declines and
-// a part drawing behaves as usual. The composition root installs them.
+// The assembly's share of the drawing environment, as the drawing's source: its projection, the
+// parts list and balloons on the sheet, presses and drags on them, their deletion, the side panel,
+// the status line, the ribbon panel, the title block's material and Escape ending its mode. Every
+// member first checks that the drawing shown is an assembly's at its top level; otherwise it
+// declines and a part drawing behaves as usual. The assembly environment's start adds it.
 import { createElement } from 'react';
 import { drawingActions } from '../../drawing/actions';
-import { drawingExtras, type DrawingExtras } from '../../drawing/extras';
+import { addDrawingSource, type DrawingSource, type SourcePress } from '../../drawing/source';
 import type { Prim } from '../../drawing/export/prims';
 import { dragSequence, drawingBurst } from '../../drawing/history';
 import { activeSheet, drawingEdits, useDrawing, type LineTable } from '../../drawing/store';
@@ -39,7 +39,7 @@ function prims(sheet: DrawingSheet, lines: LineTable, out: Prim[]): void {
   balloonPrims(sheet, lines, doc, rows, out);
 }
 
-function down(sheet: DrawingSheet, lines: LineTable, at: V2): ReturnType<NonNullable<DrawingExtras['down']>> {
+function down(sheet: DrawingSheet, lines: LineTable, at: V2): SourcePress {
   const doc = useAsm.getState().doc;
   if (!engaged() || !doc) return undefined;
   const mode = useAsmDrawing.getState().mode;
@@ -115,7 +115,8 @@ function key(e: KeyboardEvent): boolean {
   return true;
 }
 
-export const asmDrawingExtras: DrawingExtras = {
+/** The assembly drawing's own members of the drawing. */
+export const asmDrawingSource: DrawingSource = {
   project: (views) => (engaged() ? projectAssembly(views) : undefined),
   prims,
   down,
@@ -128,11 +129,11 @@ export const asmDrawingExtras: DrawingExtras = {
   useTabPanels: useAsmDrawingTab,
 };
 
-/** Installs the hooks into the drawing workspace; gives back their removal. */
+/** Adds the assembly's source to the drawing; gives back its removal, which ends its mode and watching. */
 export function installAsmDrawing(): () => void {
-  Object.assign(drawingExtras, asmDrawingExtras);
+  const remove = addDrawingSource(asmDrawingSource);
   return () => {
-    for (const name of Object.keys(asmDrawingExtras)) delete drawingExtras[name as keyof DrawingExtras];
+    remove();
     setAsmDrawingMode(null);
     stopLive();
   };

@@ -1,7 +1,7 @@
-// Assembly drawings: the drawing hooks that project every placed part, draw the parts list and
+// Assembly drawings: the drawing's source that projects every placed part, draw the parts list and
 // the item balloons, follow the assembly live and carry the assembly in the side panel and the
 // drawing's ribbon tab.
-export { asmDrawingExtras, installAsmDrawing, PARTS_LIST_ID } from './hooks';
+export { asmDrawingSource, installAsmDrawing, PARTS_LIST_ID } from './hooks';
 export { autoBalloon } from './balloons';
 export { useAsmDrawing, type AsmDrawingMode } from './mode';
 export { useAsmDrawingTab } from './AsmDrawingTab';

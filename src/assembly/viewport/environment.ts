@@ -153,8 +153,8 @@ export const assemblyEnvironment: Environment<Scene> = {
     setAsmMenu(null);
     drawAsmOverlay();
   },
-  // the overlay painter, what an open assembly needs beside its document share, and the hooks
-  // that make a drawing of the assembly
+  // the overlay painter, what an open assembly needs beside its document share, and the drawing's
+  // source that makes a drawing of the assembly
   start: () => {
     setOverlayFn(drawAsmOverlay);
     const stopAssembly = startAssembly();

@@ -8,7 +8,9 @@ import { sketchEnvironment } from '../../sketch/editor/environment';
 import { mount, unmountAll } from '../../widgets/testing/dom';
 import { act } from 'react';
 import { AnalysisPanel } from './AnalysisPanel';
-import { panelRoute, type RouteInput } from './PropertyPanel';
+import { registerEnvironment } from '../../model/input';
+import { renderEnvironment } from '../../render/install';
+import { panelRoute, PropertyPanel, type RouteInput } from './PropertyPanel';
 import { Properties } from './Properties';
 import { MeasurePanel } from './MeasurePanel';
 
@@ -31,17 +33,34 @@ afterEach(() => {
 });
 
 describe('panel routing', () => {
-  const base: RouteInput = { env: 'model', command: null, measure: null, panel: 'props' };
+  const base: RouteInput = { command: null, measure: null, panel: 'props' };
   it.each([
     ['at rest', {}, 'props'],
     ['appearance', { panel: 'appearance' }, 'appearance'],
     ['drive over appearance', { panel: 'drive' }, 'drive'],
     ['measurement over drive', { panel: 'drive', measure: { pts: [] } }, 'measure'],
     ['command over measurement', { command: {}, measure: { pts: [] } }, 'command'],
-    ['render over command', { env: 'render', command: {} }, 'render'],
-    ['command in mesh', { env: 'mesh', command: {} }, 'command'],
   ] as const)('%s', (_name, patch, route) => {
     expect(panelRoute({ ...base, ...patch })).toBe(route);
+  });
+});
+
+describe('the panel an environment takes', () => {
+  it('draws the appearance browser, embedded, under a panel that asks for it, and the part’s own elsewhere', () => {
+    const remove = registerEnvironment(renderEnvironment);
+    try {
+      const host = mount(<PropertyPanel />);
+      const headings = () => [...host.querySelectorAll('h3')].map((h) => h.textContent);
+      const atRest = headings();
+      act(() => useStore.setState({ env: 'render' }));
+      expect(headings()).toEqual(['Render Studio', 'Appearance']);
+      expect(host.querySelector('[title="Close"]')).toBeNull();
+      act(() => useStore.setState({ env: 'model' }));
+      expect(headings()).toEqual(atRest);
+      expect(atRest).not.toContain('Render Studio');
+    } finally {
+      remove();
+    }
   });
 });
 

@@ -1,32 +1,29 @@
 // The right column of the workbench: the tool card, the analysis settings, and then the first of
-// the panel an environment puts there (the form's, the mesh tools), the render studio, the running
+// the panel an environment puts there (the form's, the mesh tools, the render studio's), the running
 // command's dialog, the measurement, the drive panel, the appearance browser or, at rest, the
-// part's properties.
+// part's properties. An environment's panel may ask for the appearance browser under it.
 import type { ReactNode } from 'react';
 import { useStore } from '../../model/store';
 import { ToolCardDock } from '../toolCard/ToolCard';
 import { CommandDialog } from '../command/CommandDialog';
-import { FramePlaceView } from '../frame/slots';
+import { FramePlaceView, useFrameSlot } from '../frame/slots';
 import { AnalysisPanel } from './AnalysisPanel';
 import { AppearancePanel } from './AppearancePanel';
 import { DrivePanel } from './DrivePanel';
 import { MeasurePanel } from './MeasurePanel';
 import { Properties } from './Properties';
-import { StudioPanel } from './StudioPanel';
 import '../../styles/panel.css';
 
-export type PanelRoute = 'render' | 'command' | 'measure' | 'drive' | 'appearance' | 'props';
+export type PanelRoute = 'command' | 'measure' | 'drive' | 'appearance' | 'props';
 
 export interface RouteInput {
-  env: string;
   command: unknown;
   measure: unknown;
   panel: 'props' | 'appearance' | 'drive';
 }
 
 /** Which of the part's bodies the column shows, where no environment's panel does: the first that applies. */
-export function panelRoute({ env, command, measure, panel }: RouteInput): PanelRoute {
-  if (env === 'render') return 'render';
+export function panelRoute({ command, measure, panel }: RouteInput): PanelRoute {
   if (command) return 'command';
   if (measure) return 'measure';
   if (panel === 'drive') return 'drive';
@@ -35,12 +32,6 @@ export function panelRoute({ env, command, measure, panel }: RouteInput): PanelR
 }
 
 const BODY: Record<PanelRoute, () => ReactNode> = {
-  render: () => (
-    <>
-      <StudioPanel />
-      <AppearancePanel embedded />
-    </>
-  ),
   command: () => <CommandDialog />,
   measure: () => <MeasurePanel />,
   drive: () => <DrivePanel />,
@@ -50,11 +41,13 @@ const BODY: Record<PanelRoute, () => ReactNode> = {
 
 export function PropertyPanel() {
   const route = useStore((s) => panelRoute(s));
+  const slot = useFrameSlot('panel');
   return (
     <>
       <ToolCardDock />
       <AnalysisPanel />
       <FramePlaceView place="panel" own={() => BODY[route]()} />
+      {slot?.appearance && <AppearancePanel embedded />}
     </>
   );
 }

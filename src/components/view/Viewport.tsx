@@ -1,10 +1,10 @@
 // The 3D view's host in the frame: the element the scene draws in and the overlays round it (the
 // mode banner, the hint line, the navigation bar with its display menu, the extra fixed views, the
-// render progress, the cursor coordinates, the graphics label, what environments lay over the view
-// (the sketch's drive panel, the assembly's bar, tips and menu, the sheet-metal flat pattern), a
-// drag's tooltip and the marking menu). The scene is made and kept in step with the store by the
-// view's binding (`src/viewport/binding.ts`); this component only mounts it and draws what the
-// binding puts in the view's overlays.
+// cursor coordinates, the graphics label, what environments lay over the view (the render studio's
+// progress, the sketch's drive panel, the assembly's bar, tips and menu, the sheet-metal flat
+// pattern), a drag's tooltip and the marking menu). The scene is made and kept in step with the
+// store by the view's binding (`src/viewport/binding.ts`); this component only mounts it and draws
+// what the binding puts in the view's overlays.
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useStore as useStoreOf } from 'zustand';
 import { mountView } from '../../viewport/binding';
@@ -18,7 +18,6 @@ import { ExtraViews } from './ExtraViews';
 import { GraphicsLabel } from './GraphicsLabel';
 import { HintLine } from './HintLine';
 import { NavBar } from './NavBar';
-import { RenderProgress } from './RenderProgress';
 import '../../styles/viewport.css';
 
 /** The event the browser tests dispatch on the window to make the view fail some times in a row. */
@@ -74,7 +73,6 @@ export function Viewport() {
       <Banner planeOffset={planeOffset} />
       <NavBar scene={scene} />
       <ExtraViews scene={scene} />
-      <RenderProgress />
       <CursorCoords />
       <GraphicsLabel />
       <FramePlaceView place="hint" own={() => <HintLine hover={hover} />} />

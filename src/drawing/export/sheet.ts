@@ -3,7 +3,7 @@
 import type { LenUnit } from '../../model/types';
 import type { DrawingDim, DrawingSheet, DrawingView, V2 } from '../../model/types';
 import { useStore } from '../../model/store';
-import { drawingExtras } from '../extras';
+import { drawingSources } from '../source';
 import { sheetSize, toSheet, viewBox, viewCaption, viewCenter } from '../geom';
 import { useDrawing, type LineTable } from '../store';
 import { hatchLoops, joinLoops } from './hatch';
@@ -258,6 +258,6 @@ export function buildSheet(sheet: DrawingSheet, lines: LineTable, ctx: SheetCont
   for (const d of sheet.dims) drawDim(sheet, d, lines, ctx, out);
   for (const n of sheet.notes)
     if (n.text.trim()) out.push({ t: 'text', x: n.x, y: n.y, s: n.size, text: n.text, layer: 'TEXT' });
-  drawingExtras.prims?.(sheet, lines, out);
+  for (const source of drawingSources()) source.prims?.(sheet, lines, out);
   return out;
 }

@@ -1,14 +1,15 @@
 // The one way pointer, wheel and key input reaches the drawing's tools. A press with the middle or
-// right button (or Alt) pans the paper; a left press goes to another workspace's items first, then
-// to the running tool's handler. Moves drag what a press took (the paper, a view, a note, another
-// workspace's item); the release ends every drag and tells the tool. Escape drops a drag, else
-// Escape and Enter end a running tool and its pending input. The canvas forwards its events here
-// and draws what `sheetLook` answers; the handlers work headless just as well.
+// right button (or Alt) pans the paper; a left press goes to the drawing's sources first (their
+// items on the sheet), then to the running tool's handler. Moves drag what a press took (the paper,
+// a view, a note, a source's item, dragged by that source); the release ends every drag and tells
+// the tool. Escape drops a drag, else Escape and Enter end a running tool and its pending input.
+// The canvas forwards its events here and draws what `sheetLook` answers; the handlers work
+// headless just as well.
 import type { BodyInfo } from '../../model/report';
 import type { DrawingSheet, V2 } from '../../model/types';
 import { drawingActions } from '../actions';
 import { canvasActions, useCanvas, type CanvasState, type Drag } from '../canvas';
-import { drawingExtras } from '../extras';
+import { drawingSources, firstAnswer, type DrawingSource } from '../source';
 import { sheetSize } from '../geom';
 import { newDrawingDrag } from '../history';
 import { viewAt } from '../hit';
@@ -47,12 +48,15 @@ export interface PressResult {
 const IGNORED: PressResult = { capture: false, keepFocus: false };
 const TAKEN: PressResult = { capture: true, keepFocus: false };
 
+/** The source whose item the last press took to drag. */
+let pressedSource: DrawingSource | null = null;
+
 /** The drag follows the pointer: the paper by screen pixels, the rest by sheet millimetres. */
 function dragTo(drag: Drag, { p, screen }: SheetPointer): void {
   if (drag.kind === 'pan')
     return canvasActions.panTo([drag.orig[0] + screen[0] - drag.screen[0], drag.orig[1] + screen[1] - drag.screen[1]]);
   const to: V2 = [drag.orig[0] + p[0] - drag.start[0], drag.orig[1] + p[1] - drag.start[1]];
-  if (drag.kind === 'ext') drawingExtras.drag?.(drag.id, to);
+  if (drag.kind === 'ext') pressedSource?.drag?.(drag.id, to);
   else if (drag.kind === 'view') drawingActions.moveView(drag.id, to);
   else if (drag.kind === 'note') drawingActions.moveNote(drag.id, to, drag.start);
 }
@@ -68,12 +72,15 @@ export const sheetInput = {
     }
     const host = button === 0 ? eventHost() : null;
     if (!host) return button === 0 ? TAKEN : IGNORED;
-    const hook = drawingExtras.down?.(host.sheet, host.lines, at.p);
-    if (hook === true) return TAKEN;
-    if (hook) {
-      drawingEdits.select(hook.id);
-      canvasActions.startDrag({ kind: 'ext', id: hook.id, start: at.p, orig: hook.orig, screen: at.screen });
-      return TAKEN;
+    for (const source of drawingSources()) {
+      const hook = source.down?.(host.sheet, host.lines, at.p);
+      if (hook === true) return TAKEN;
+      if (hook) {
+        pressedSource = source;
+        drawingEdits.select(hook.id);
+        canvasActions.startDrag({ kind: 'ext', id: hook.id, start: at.p, orig: hook.orig, screen: at.screen });
+        return TAKEN;
+      }
     }
     const answer = TOOL_HANDLERS[host.tool].down(host, at);
     return answer === 'keepFocus' ? { capture: true, keepFocus: true } : TAKEN;
@@ -139,7 +146,7 @@ export function sheetLook(
   const host = hostOf(sheet, d, c);
   const handler = TOOL_HANDLERS[d.tool];
   return {
-    hint: d.busy ? 'Projecting views…' : drawingExtras.hint?.() || handler.hint(host),
+    hint: d.busy ? 'Projecting views…' : firstAnswer((source) => source.hint?.() || undefined) || handler.hint(host),
     cursor: c.projDrag ? 'grabbing' : handler.cursor(host),
     preview: handler.preview?.(host, bodies) ?? null,
   };

@@ -1,9 +1,9 @@
 // The right column of the drawing: the running tool's card, the base view's orientation, the
 // selected view or dimension, and the sheet with its title block.
-import type { ReactNode } from 'react';
+import { Fragment, type ReactNode } from 'react';
 import { drawingActions } from '../actions';
 import { PAPER_THEMES } from '../export/themes';
-import { drawingExtras } from '../extras';
+import { drawingSources } from '../source';
 import { ORIENT, PAPER_SIZES, SCALES, scaleText } from '../geom';
 import { drawingEdits, useDrawing, type DrawTool } from '../store';
 import type { PaperTheme } from '../../model/options';
@@ -174,7 +174,9 @@ export function DrawingProps(): ReactNode {
   return (
     <div className="drawing-props" data-testid="drawing-props">
       <ToolCard />
-      {drawingExtras.panel?.()}
+      {drawingSources().map((source, i) => (
+        <Fragment key={i}>{source.panel?.()}</Fragment>
+      ))}
       {tool === 'base' && (
         <section className="drawing-card">
           <div className="drawing-card-head">Base View</div>

@@ -3,24 +3,24 @@
 // 250 ms; while the graphics context is lost it says that tracing waits for it.
 import { useEffect, useState } from 'react';
 import { useStore } from '../../model/store';
-import type { StudioProgress } from '../../render/handOver';
-import { studioProgress } from '../../render/install';
+import type { StudioProgress } from '../handOver';
 
 /** Shown while the graphics context is lost. */
 export const CONTEXT_LOST = 'Graphics context lost: ray tracing resumes when it is back';
 
-export function RenderProgress() {
+/** The progress, asking `poll` for the studio's samples; nothing outside the studio. */
+export function RenderProgress({ poll }: { poll: () => StudioProgress | null }) {
   const inStudio = useStore((s) => s.env === 'render');
   const raytrace = useStore((s) => s.render.raytrace);
   const [progress, setProgress] = useState<StudioProgress | null>(null);
 
   useEffect(() => {
     if (!inStudio || !raytrace) return;
-    const poll = () => setProgress(studioProgress());
-    poll();
-    const timer = window.setInterval(poll, 250);
+    const update = () => setProgress(poll());
+    update();
+    const timer = window.setInterval(update, 250);
     return () => window.clearInterval(timer);
-  }, [inStudio, raytrace]);
+  }, [inStudio, raytrace, poll]);
 
   if (!inStudio) return null;
   if (!raytrace) return <div className="vp-render">Realtime preview</div>;

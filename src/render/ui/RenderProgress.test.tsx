@@ -1,13 +1,13 @@
 // @vitest-environment jsdom
-import { act } from 'react';
+import { act, type FC } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mount, unmountAll } from '../../widgets/testing/dom';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
-import { StudioHandOver, type StudioProgress } from '../../render/handOver';
-import { renderEnvironment, type StudioView } from '../../render/install';
-import { StubRenderer } from '../../render/testing/studioStubs';
-import { CONTEXT_LOST, RenderProgress } from './RenderProgress';
+import { StudioHandOver, type StudioProgress } from '../handOver';
+import { renderEnvironment, type StudioView } from '../install';
+import { StubRenderer } from '../testing/studioStubs';
+import { CONTEXT_LOST } from './RenderProgress';
 
 const text = (host: HTMLElement) => host.querySelector('.vp-render')?.textContent ?? null;
 
@@ -21,6 +21,8 @@ const view: StudioView = {
   rendererMemory: () => ({ geometries: 0, textures: 0, programs: 0 }),
 };
 let removeLayer: () => void = () => {};
+/** The screen the studio puts over the view, polling the live view's studio. */
+const RenderProgress = renderEnvironment.frame!.overlay!.screen as FC;
 
 beforeEach(() => {
   resetStore();

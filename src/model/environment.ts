@@ -67,11 +67,6 @@ export interface FrameSlot<Screen = unknown> {
   /** whether it takes the place in this state (it may read the environment's own store) */
   shows(state: StoreState): boolean;
   readonly screen: Screen | null;
-  /**
-   * In the panel: the frame's appearance browser follows the screen, in its embedded form (the
-   * looks of the bodies beside the environment's own settings)
-   */
-  readonly appearance?: boolean;
 }
 
 /** The places of the frame an environment may take from the part's own screens. */

@@ -13,7 +13,7 @@ import { useStore, type StoreState } from '../model/store';
 import type { FrameTaker } from '../viewport/frameTaker';
 import { StudioHandOver, type StudioProgress } from './handOver';
 import { studioOverlay } from './ui/StudioOverlay';
-import { StudioPanel } from './ui/StudioPanel';
+import { StudioColumn } from './ui/StudioPanel';
 
 /** What the studio needs of the 3D view. */
 export interface StudioView {
@@ -86,7 +86,7 @@ export const renderEnvironment: Environment<StudioView> = {
   ribbon: studioRibbon,
   viewPicture,
   frame: {
-    panel: { shows: inStudio, screen: StudioPanel, appearance: true },
+    panel: { shows: inStudio, screen: StudioColumn },
     overlay: { shows: inStudio, screen: studioOverlay(studioProgress) },
   },
 };

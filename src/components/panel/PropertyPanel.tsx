@@ -1,12 +1,12 @@
 // The right column of the workbench: the tool card, the analysis settings, and then the first of
 // the panel an environment puts there (the form's, the mesh tools, the render studio's), the running
 // command's dialog, the measurement, the drive panel, the appearance browser or, at rest, the
-// part's properties. An environment's panel may ask for the appearance browser under it.
+// part's properties.
 import type { ReactNode } from 'react';
 import { useStore } from '../../model/store';
 import { ToolCardDock } from '../toolCard/ToolCard';
 import { CommandDialog } from '../command/CommandDialog';
-import { FramePlaceView, useFrameSlot } from '../frame/slots';
+import { FramePlaceView } from '../frame/slots';
 import { AnalysisPanel } from './AnalysisPanel';
 import { AppearancePanel } from './AppearancePanel';
 import { DrivePanel } from './DrivePanel';
@@ -41,13 +41,11 @@ const BODY: Record<PanelRoute, () => ReactNode> = {
 
 export function PropertyPanel() {
   const route = useStore((s) => panelRoute(s));
-  const slot = useFrameSlot('panel');
   return (
     <>
       <ToolCardDock />
       <AnalysisPanel />
       <FramePlaceView place="panel" own={() => BODY[route]()} />
-      {slot?.appearance && <AppearancePanel embedded />}
     </>
   );
 }

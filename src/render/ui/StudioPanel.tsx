@@ -6,6 +6,7 @@ import { STYLES, type Lighting } from '../../appearance/lighting';
 import { Icon } from '../../widgets/Icon';
 import { Seg } from '../../widgets/fields/Seg';
 import { Toggle } from '../../widgets/fields/Toggle';
+import { AppearancePanel } from '../../components/panel/AppearancePanel';
 
 /** The lighting styles in their table's order, by the label the studio gives each. */
 const LIGHTING = (Object.keys(STYLES) as Lighting[]).map((l) => [l, STYLES[l].label] as const);
@@ -86,5 +87,15 @@ export function StudioPanel() {
         </button>
       </div>
     </section>
+  );
+}
+
+/** The studio's panel with the appearance browser under it: the bodies' looks beside the scene's settings. */
+export function StudioColumn() {
+  return (
+    <>
+      <StudioPanel />
+      <AppearancePanel embedded />
+    </>
   );
 }

@@ -2,20 +2,12 @@
 // selected tab's body under it. The tabs, their bodies and which one is selected come from the
 // environments; the ribbon owns no document state: its buttons run registry actions.
 import { createElement, useEffect, useRef, useState, useSyncExternalStore, type FC } from 'react';
-import { environments, watchFrameSlots } from '../model/input';
+import { environments } from '../model/input';
 import { useStore } from '../model/store';
 import { FileMenu } from './frame/FileMenu';
+import { followFrame } from './frame/slots';
 import { followTab, ribbonView, sameView, type RibbonView } from './ribbon/tabs';
 import { WorkspaceSwitch } from './ribbon/WorkspaceSwitch';
-
-function subscribe(changed: () => void): () => void {
-  const stopStore = useStore.subscribe(changed);
-  const stopEnvironments = watchFrameSlots(changed);
-  return () => {
-    stopEnvironments();
-    stopStore();
-  };
-}
 
 /** The ribbon's tabs and asks now; the same object while they stay the same. */
 function useRibbonView(): RibbonView {
@@ -25,7 +17,7 @@ function useRibbonView(): RibbonView {
     if (!last.current || !sameView(last.current, now)) last.current = now;
     return last.current;
   };
-  return useSyncExternalStore(subscribe, snapshot);
+  return useSyncExternalStore(followFrame, snapshot);
 }
 
 export function Ribbon() {

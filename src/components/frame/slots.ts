@@ -8,7 +8,11 @@ import type { FrameLayer, FramePlace, FrameSlot } from '../../model/environment'
 import { frameLayer, frameSlot, watchFrameSlots } from '../../model/input';
 import { useStore } from '../../model/store';
 
-function subscribe(changed: () => void): () => void {
+/**
+ * Calls back on every change of the design store and of what the environments' places and tabs
+ * follow in their own stores; gives back what stops it.
+ */
+export function followFrame(changed: () => void): () => void {
   const stopStore = useStore.subscribe(changed);
   const stopSlots = watchFrameSlots(changed);
   return () => {
@@ -20,7 +24,7 @@ function subscribe(changed: () => void): () => void {
 /** The slot that takes the place now, or null; follows the design store and the environments' own. */
 export function useFrameSlot(place: FramePlace): FrameSlot | null {
   const snapshot = useCallback(() => frameSlot(place, useStore.getState()), [place]);
-  return useSyncExternalStore(subscribe, snapshot);
+  return useSyncExternalStore(followFrame, snapshot);
 }
 
 /** Draws the place: the environment's screen (nothing, for a slot without one) or the frame's own. */
@@ -40,7 +44,7 @@ export function useFrameLayer(layer: FrameLayer): readonly FrameSlot[] {
     if (now.length !== before.length || now.some((slot, i) => slot !== before[i])) last.current = now;
     return last.current;
   }, [layer]);
-  return useSyncExternalStore(subscribe, snapshot);
+  return useSyncExternalStore(followFrame, snapshot);
 }
 
 /** Each slot's key among its layer's screens, so that a screen keeps its state while others come and go. */

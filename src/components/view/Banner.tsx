@@ -1,12 +1,14 @@
 // The mode banner in the 3D view's top-left corner and the coloured frame round the view.
 import { runAction } from '../../model/actions';
 import { useStore } from '../../model/store';
+import type { ViewBanner } from '../../model/environment';
 import { bannerFor } from './banner';
 
 export function Banner({ planeOffset }: { planeOffset: string | null }) {
-  // the whole state: the active environment's banner may read any of it
-  const state = useStore();
-  const banner = bannerFor(state, planeOffset);
+  // the active environment's banner may read any of the state: it is followed as its text, so that
+  // the corner is drawn again only when what it shows changes
+  const text = useStore((s) => JSON.stringify(bannerFor(s, planeOffset)));
+  const banner = JSON.parse(text) as ViewBanner | null;
   if (!banner) return null;
   return (
     <>

@@ -1,9 +1,11 @@
-// The contract every environment of the workbench signs: the sketch, mesh and drawing editors
-// today, form, assembly and render studio as they come. An environment is one registration,
-// handed to the composition root: it says when it is active, which share of the document it
-// edits, which history undo steps while it is, and it is offered the keys and the view's pointer
-// before the action registry (after an open menu or modal dialog). Types only: the registry and
-// the routing live in `input.ts`, the window listeners in the frame's input router.
+// The contract every environment of the workbench signs: part modelling, sheet metal, the sketch,
+// the mesh, the drawing, the form, the assembly and the render studio. An environment is one
+// registration, handed to the composition root: it says when it is active, which share of the
+// document it edits, which history undo steps while it is, and it is offered the keys and the
+// view's pointer before the action registry (after an open menu or modal dialog). It brings its
+// actions, its ribbon tabs and the places of the frame it takes, so that the frame names none.
+// Types only: the registry and the routing live in `input.ts`, the window listeners in the frame's
+// input router.
 import type { UserAction } from './actions/types';
 import type { DocumentPart } from './documentPart';
 import type { EnvironmentId } from './environmentIds';

@@ -216,6 +216,14 @@ describe('property panel', () => {
   };
   const progress = () =>
     page.evaluate(() => Number(document.querySelector('.right [role="progressbar"]').ariaValueNow));
+  /**
+   * Waits for a drive to reach its end: the bar reads a rounded 100 % a step before the last one (239
+   * of 240), so two frames more let that step land.
+   */
+  const driveEnded = async () => {
+    await page.waitForFunction(() => document.querySelector('.right [role="progressbar"]')?.ariaValueNow === '100');
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  };
 
   it('turns a body with a crank and slides one with its slider, and puts both back at rest', async () => {
     // a crank of 20 at 30° and a rod of 50 to a slider on the line through the pivot, drawn upright
@@ -285,7 +293,7 @@ describe('property panel', () => {
     const angle = crankAngle(midway[0]);
     assert.ok(angle > 60 && angle < 115, `midway at ${angle}°`);
     slides(midway[1], angle);
-    await page.waitForFunction(() => document.querySelector('.right [role="progressbar"]')?.ariaValueNow === '100');
+    await driveEnded();
     const [atEnd, slid] = await page.evaluate(() => window.__plovex.bodyTransforms());
     near([crankAngle(atEnd)], [120], 'the crank at the end');
     slides(slid, 120);

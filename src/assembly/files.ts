@@ -6,12 +6,13 @@ import { saveText } from '../kernel/api';
 import { save } from '../kernel/dialogs';
 import { useStore } from '../model/store';
 import type { EnvironmentFileKind } from '../model/environment';
+import type { Env } from '../model/environmentIds';
 import type { DocumentData } from '../model/types';
 import { withEditedJoint } from './commands/held';
 import { assemblyText, fileNameOf, readAssembly } from './file';
 import { checkSources } from './links';
 import { refresh, replaceAssembly } from './refresh';
-import { resetAsm } from './state';
+import { resetAsm, useAsm } from './state';
 import type { AssemblyFile } from './types';
 import { writtenBack } from './writeBack';
 
@@ -84,6 +85,17 @@ export function loadAssembly(data: unknown, path: string | null): boolean {
 }
 
 /**
+ * Where an open assembly can be shown: its top level, its render studio and its drawings; while a
+ * component is edited in place, the part tools beside them (sheet metal, the form). Never the mesh
+ * environment: an assembly file keeps no mesh bodies, its components' parts none either.
+ */
+export function assemblyWorkspaces(): readonly Env[] {
+  return useAsm.getState().editing === null
+    ? ['model', 'render', 'drawing']
+    : ['model', 'sheet', 'render', 'drawing', 'form'];
+}
+
+/**
  * The assembly file as the kind of file Open takes beside the part's: known by its format, refused
  * before a tab takes it when it does not read, and then opened into the active tab.
  */
@@ -96,4 +108,6 @@ export const assemblyFileKind: EnvironmentFileKind = {
     return read.ok ? null : read.error;
   },
   load: (data, path) => void loadAssembly(data, path),
+  holdsActive: () => useAsm.getState().doc !== null,
+  workspaces: assemblyWorkspaces,
 };

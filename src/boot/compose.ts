@@ -5,7 +5,13 @@
 // their actions, their undo targets and their shares of the document) and the store's effects run as subscribers
 // (the rebuild client and the 3D view's binding among them); nothing fills a slot or subscribes at
 // import. The entry module calls `composeWorkbench` once, before the first render.
-import { followActiveDocument, installDocumentParts, unsavedDocuments, type DocumentPart } from '../documents/tabs';
+import {
+  followActiveDocument,
+  installDocumentParts,
+  newTab,
+  unsavedDocuments,
+  type DocumentPart,
+} from '../documents/tabs';
 import { checkForUpdates } from '../components/Updater';
 import {
   deriveDoc,
@@ -74,6 +80,7 @@ const DEFAULT_PARTS: WorkbenchParts = {
   unsavedDocuments,
   fileOperations: {
     newDesign: newDoc,
+    newPartTab: (kind) => void newTab(kind),
     open: openDoc,
     openPath: openPathInTab,
     save: saveDoc,

@@ -119,10 +119,14 @@ async function pickMeshFile(): Promise<{ name: string; bytes: () => Promise<Arra
   });
 }
 
-/** Reads the bytes of a named file as a new mesh and reports it. */
-export async function importBytes(name: string, bytes: () => Promise<ArrayBuffer>): Promise<void> {
+/**
+ * Reads the bytes of a named file as a new mesh and reports it. `place`, when given, makes the
+ * document the mesh goes to once the file has read (a file that does not read changes nothing).
+ */
+export async function importBytes(name: string, bytes: () => Promise<ArrayBuffer>, place?: () => void): Promise<void> {
   await runBusy('Import', async () => {
     const mesh = await readMeshFile(name, await bytes());
+    place?.();
     addMesh(name, mesh);
     toast(`${name}: ${count(meshStats(mesh).triangles)} triangles, ${count(holeCount(mesh))} hole(s)`);
     fitView();
@@ -289,7 +293,12 @@ export const meshActions = {
       addMesh(`${e.name} (mirror)`, mirrored(e.mesh, AXIS_INDEX[axis], offset));
     });
   },
-  async importFile(): Promise<void> {
+  /**
+   * Asks for a mesh file and adds it to the open document; `toNewDocument` puts it in a new mesh
+   * document of its own instead (a new tab, as New › Mesh / Scan makes it), for a document that
+   * keeps no meshes.
+   */
+  async importFile(toNewDocument = false): Promise<void> {
     let picked;
     try {
       picked = await pickMeshFile();
@@ -297,7 +306,11 @@ export const meshActions = {
       toast(`Import failed: ${e instanceof Error ? e.message : String(e)}`, 'error');
       return;
     }
-    if (picked) await importBytes(picked.name, picked.bytes);
+    if (!picked) return;
+    if (!toNewDocument) return importBytes(picked.name, picked.bytes);
+    await importBytes(picked.name, picked.bytes, () => {
+      if (!useStore.getState().newPartTab('mesh')) throw new Error('no document tab to open the mesh in');
+    });
   },
   async exportStl(): Promise<void> {
     const entry = selectedEntry(useMesh.getState());

@@ -1,9 +1,11 @@
 // The mesh environment's user actions: the Mesh tab's buttons and the tool card's Cancel of a fit.
 // The meshes live in the mesh store: the operations work on the selected mesh and run while one is
-// selected; importing needs none and shows the mesh environment first, from the File menu too.
+// selected; importing needs none and shows the mesh environment first, from the File menu too (or,
+// from a document that keeps no meshes, a new mesh document).
 // Mesh to Solid is how a mesh becomes a solid feature of the part.
 import type { IconName } from '../model/actions';
 import { always, call, noChange, type ActionChange, type UserAction } from '../model/actions/types';
+import { canEnter } from '../model/input';
 import type { StoreState } from '../model/store';
 import { meshActions } from './actions';
 import { useMesh } from './store';
@@ -27,8 +29,16 @@ function mesh(id: string, label: string, icon: IconName, run: () => unknown): Us
   };
 }
 
-/** Imports a mesh file; from outside the mesh environment it switches there first. */
+/**
+ * Imports a mesh file; from outside the mesh environment it switches there first. A document that
+ * cannot be shown there keeps no meshes (an assembly): the mesh opens in a mesh document of its
+ * own, and the open one stays as it is.
+ */
 export function importMesh(s: StoreState): ActionChange {
+  if (!canEnter('mesh', s)) {
+    void meshActions.importFile(true);
+    return noChange;
+  }
   void meshActions.importFile();
   return s.env === 'mesh' ? noChange : { calls: [call('setEnv', 'mesh')] };
 }

@@ -8,7 +8,7 @@
 // input router.
 import type { UserAction } from './actions/types';
 import type { DocumentPart } from './documentPart';
-import type { EnvironmentId } from './environmentIds';
+import type { Env, EnvironmentId } from './environmentIds';
 import type { ContextMenu } from './menu';
 import type { StoreState, UndoTarget } from './store';
 import type { ExportFormat, FeatureType, SketchData } from './types';
@@ -139,6 +139,15 @@ export interface EnvironmentFileKind {
   refuses(data: unknown): string | null;
   /** makes a file of the kind just read from `path` the active tab's document */
   load(data: unknown, path: string): void;
+  /** whether the active tab's document is of the kind */
+  holdsActive(): boolean;
+  /**
+   * The workspaces a document of the kind can be shown in, in this state (its own top level
+   * stands in part modelling's place). The others are not offered, and what one of them would add
+   * to the document, which a file of the kind cannot keep, goes to a part of its own (an imported
+   * mesh). A part is shown in every workspace.
+   */
+  workspaces(state: StoreState): readonly Env[];
 }
 
 /**

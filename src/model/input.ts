@@ -1,9 +1,11 @@
 // Who takes a key press or a press in the 3D view, in one order: an open menu or modal dialog
 // (the newest first), then the active environment, then the action registry. This module holds
-// the registered environments and the open overlays and answers who takes an event; it adds no
+// the registered environments and the open overlays and answers who takes an event (and which
+// workspaces the open document can be shown in, as the kind of document it is says); it adds no
 // listener itself: the frame's input router and the view's pointer offer their events here, and
 // the router notes the modifier keys for whoever watches them (the view's profile hover).
 import type { Environment, EnvironmentId, FrameLayer, FramePlace, FrameSlot, InputOverlay } from './environment';
+import { ENVS, type Env } from './environmentIds';
 import type { StoreState } from './store';
 import type { FeatureType, SketchData } from './types';
 
@@ -35,6 +37,20 @@ export function environmentById(id: EnvironmentId): Environment | undefined {
 /** The environment that owns the input in this state: the first registered that is active. */
 export function activeEnvironment(state: StoreState): Environment | null {
   return registered.find((e) => e.active(state)) ?? null;
+}
+
+/**
+ * The workspaces the active document can be shown in: those of the kind of document it is (an
+ * assembly), or every one for a part.
+ */
+export function documentWorkspaces(state: StoreState): readonly Env[] {
+  const kind = registered.find((e) => e.opens?.holdsActive())?.opens;
+  return kind ? kind.workspaces(state) : ENVS;
+}
+
+/** Whether the active document can be shown in the workspace `env`. */
+export function canEnter(env: Env, state: StoreState): boolean {
+  return documentWorkspaces(state).includes(env);
 }
 
 /**

@@ -1,8 +1,13 @@
 // The workspace switch: the active workspace in capitals (the first one for an environment that
-// is none of them), its menu with the active one marked, a choice entering its environment.
+// is none of them), its menu with the active one marked, a choice entering its environment, and
+// only the workspaces the open document can be shown in (the assembly's registration says which).
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { emptyAsm, useAsm } from '../../assembly/state';
+import { assemblyEnvironment } from '../../assembly/viewport/environment';
+import { runAction } from '../../model/actions';
+import { registerEnvironment } from '../../model/input';
 import { useStore } from '../../model/store';
 import { resetStore } from '../../model/testing/storeFixtures';
 import { click, mount, unmountAll } from '../../widgets/testing/dom';
@@ -48,5 +53,49 @@ describe('WorkspaceSwitch', () => {
     click(items()[1]!);
     expect(useStore.getState().env).toBe('sheet');
     expect(host.querySelector('.ws-menu')).toBeNull();
+  });
+
+  describe('with the assembly registered', () => {
+    let unregister = () => {};
+    beforeEach(() => {
+      unregister = registerEnvironment(assemblyEnvironment);
+    });
+    afterEach(() => {
+      unregister();
+      useAsm.setState(emptyAsm(), true);
+    });
+
+    const labels = () => items().map((i) => i.querySelector('.menu-text')!.firstChild!.textContent);
+    const ALL = ['DESIGN', 'SHEET METAL', 'RENDER', 'DRAWING', 'MESH / SCAN'];
+    const WAYS_IN: Record<string, string> = {
+      'SHEET METAL': 'env.sheet',
+      RENDER: 'workspace.render',
+      DRAWING: 'env.drawing',
+      'MESH / SCAN': 'env.mesh',
+    };
+
+    it.each([
+      ['a part', null, null, ALL],
+      [
+        'an assembly at its top level',
+        { components: [], occurrences: [], joints: [] },
+        null,
+        ['DESIGN', 'RENDER', 'DRAWING'],
+      ],
+      [
+        'an assembly with a component edited in place',
+        { components: [], occurrences: [], joints: [] },
+        'o1',
+        ['DESIGN', 'SHEET METAL', 'RENDER', 'DRAWING'],
+      ],
+    ] as const)('for %s offers %j, and no other way in runs', (_name, doc, editing, offered) => {
+      act(() => useAsm.setState({ doc, editing }));
+      click(switchButton());
+      expect(labels()).toEqual(offered);
+      for (const label of ALL.filter((l) => !(offered as readonly string[]).includes(l))) {
+        expect(runAction(WAYS_IN[label]!, { via: 'menu' })).toEqual({ ran: false, reason: 'disabled' });
+      }
+      expect(useStore.getState().env).toBe('model');
+    });
   });
 });

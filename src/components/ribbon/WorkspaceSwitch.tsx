@@ -1,7 +1,9 @@
-// The workspace switch: the active workspace's name in capitals, opening a menu of the five
-// workspaces with a line on each. An environment that is none of them shows the first.
+// The workspace switch: the active workspace's name in capitals, opening a menu of the workspaces
+// with a line on each: those the open document can be shown in (all five for a part, fewer for an
+// assembly, as its kind of document says). An environment that is none of them shows the first.
 import { useRef, useState } from 'react';
 import { actionById, runAction } from '../../model/actions';
+import { canEnter } from '../../model/input';
 import { useStore, type StoreState } from '../../model/store';
 import { Icon } from '../../widgets/Icon';
 import { useOutsideClick, useOverlayKeys } from '../../widgets/useOutsideClick';
@@ -44,7 +46,7 @@ export function WorkspaceSwitch() {
       </button>
       {open && (
         <div className="menu ws-menu" role="menu" ref={menu}>
-          {WORKSPACES.map((w) => {
+          {WORKSPACES.filter((w) => canEnter(w.env, useStore.getState())).map((w) => {
             const a = actionById(w.action)!;
             // the switch enters a workspace; choosing the active one leaves it as setEnv does
             return (

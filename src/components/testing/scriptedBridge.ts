@@ -14,6 +14,8 @@ export interface Held {
 
 export interface ScriptedBridge {
   files: Map<string, string>;
+  /** files read as bytes (`load_bytes`): path -> contents */
+  bytes: Map<string, Uint8Array>;
   /** answers of the native dialogs, taken in order like the program's test presets */
   dialogs: { open: (string | null)[]; save: (string | null)[]; ask: boolean[] };
   /** the requests, as "/ipc/load_text /a.plovex" or "/dialog/ask" */
@@ -37,6 +39,7 @@ function fileError(path: string): string {
 
 export function scriptedBridge(): ScriptedBridge {
   const files = new Map<string, string>();
+  const bytes = new Map<string, Uint8Array>();
   const dialogs: ScriptedBridge['dialogs'] = { open: [], save: [], ask: [] };
   const log: string[] = [];
   const failing = new Map<string, string>();
@@ -96,6 +99,11 @@ export function scriptedBridge(): ScriptedBridge {
       await held.gate;
     }
     try {
+      if (path === '/ipc/load_bytes') {
+        const data = bytes.get(body.path as string);
+        if (data === undefined) throw new Error(fileError(body.path as string));
+        return new Response(data, { status: 200, headers: { 'Content-Type': 'application/octet-stream' } });
+      }
       const value = answer(path, body);
       return new Response(JSON.stringify(value), { status: 200, headers: { 'Content-Type': 'application/json' } });
     } catch (e) {
@@ -105,6 +113,7 @@ export function scriptedBridge(): ScriptedBridge {
 
   return {
     files,
+    bytes,
     dialogs,
     log,
     failing,

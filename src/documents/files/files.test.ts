@@ -192,6 +192,9 @@ describe('a kind of file an environment opens, and a document it saves its own w
       loaded.push([data, path]);
       useStore.getState().nameDocument(path, 'Gearbox');
     },
+    // what it shows is not asked here
+    holdsActive: () => false,
+    workspaces: () => ['model'],
   };
   const gearbox = (components: unknown) => JSON.stringify({ format: 'plovex-assembly', version: 1, components });
   let unregister = () => {};

@@ -1,7 +1,10 @@
 // Actions that enter and leave the environments: the Environments tab, the workspace switch, the
 // way into sheet metal, and the sheet-metal environment's own buttons (the features it makes are
 // commands of the part).
-// Choosing the environment that is active returns to part modelling (the store's `setEnv`).
+// Choosing the environment that is active returns to part modelling (the store's `setEnv`). A way
+// in runs only where the open document can be shown in that environment (an assembly has no sheet
+// metal and no meshes at its top level).
+import { canEnter } from '../input';
 import type { StoreState } from '../store';
 import type { IconName } from './icons';
 import { always, call, type UserAction } from './types';
@@ -14,7 +17,7 @@ function enter(id: string, label: string, icon: IconName, env: Env, hint?: strin
     label,
     icon,
     ...(hint ? { hint } : {}),
-    enabled: always,
+    enabled: (s) => canEnter(env, s),
     ...(marksActive ? { active: (s: StoreState) => s.env === env } : {}),
     perform: () => ({ calls: [call('setEnv', env)] }),
   };

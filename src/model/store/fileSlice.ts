@@ -4,11 +4,13 @@
 // records call them as store actions like any other change they make.
 import type { ExportFormat } from '../types';
 import type { Slice } from './slice';
-import type { FileActions } from './state';
+import type { FileActions, NewPartKind } from './state';
 
 export interface FileOperations {
   /** opens the new-design dialog */
   newDesign(): void;
+  /** opens a new part in a tab of its own, shown in its kind's workspace (as New makes it) */
+  newPartTab?(kind: NewPartKind): void;
   /** asks for a file and opens it in a tab */
   open(): Promise<void>;
   /** opens the file at a path in a tab of its own, or shows the tab that has it */
@@ -44,6 +46,11 @@ export function installFileOperations(next: FileOperations = NONE): void {
 
 export const fileSlice: Slice<FileActions> = () => ({
   newDesign: () => operations.newDesign(),
+  newPartTab: (kind) => {
+    if (!operations.newPartTab) return false;
+    operations.newPartTab(kind);
+    return true;
+  },
   openFile: () => operations.open(),
   openFileAt: async (path) => operations.openPath?.(path),
   saveFile: (saveAs = false) => operations.save(saveAs),

@@ -295,10 +295,18 @@ export interface SketchPlaneActions {
   setSketchSel(ids: string[]): void;
 }
 
+/** The kinds of new design that are a part: a plain one, a sheet-metal part, a mesh document. */
+export type NewPartKind = 'part' | 'sheet' | 'mesh';
+
 /** Requests for the file operations, which the composition root installs (fileSlice.ts). */
 export interface FileActions {
   /** opens the new-design dialog */
   newDesign(): void;
+  /**
+   * Opens a new part of that kind in a tab of its own, the active document parked; false when no
+   * tabs are installed to open it in.
+   */
+  newPartTab(kind: NewPartKind): boolean;
   openFile(): Promise<void>;
   /** opens a design file in a tab of its own, or shows the tab that has it */
   openFileAt(path: string): Promise<void>;

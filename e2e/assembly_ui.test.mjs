@@ -2,9 +2,11 @@
 // presets: the Assemble tab and its enable states, the browser's rows, marks, tooltips and menus,
 // the properties of a component and of a joint (a typed value turning its part), the bill of
 // materials, the interference check, the STEP export (read back through OpenCASCADE's XCAF reader
-// by build/bin/step_products), renaming, hiding, deleting and undoing, and a part inserted linked
-// to its file.
+// by build/bin/step_products), renaming, hiding, deleting and undoing, a part inserted linked to
+// its file, and the workspaces an assembly offers: no mesh environment, so a mesh imported from it
+// opens in a mesh document of its own, which keeps it when saved and opened again.
 import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
@@ -19,6 +21,7 @@ import {
 } from './assembly_kit.mjs';
 import { IDENTITY as I, jointOrigin as origin, boxPart as part, placedAt as at } from './fixtures.mjs';
 import { messageAfter } from './harness.mjs';
+import { cubeStl } from './stl_kit.mjs';
 
 /**
  * Plate (40 × 20 × 5, grounded); Block:1 (10 × 10 × 10) standing on it by a revolute joint;
@@ -50,6 +53,48 @@ const occBox = (page, occ) =>
     return b ? b.bbox.map((v) => Math.round(v * 1000) / 1000) : null;
   }, occ);
 
+const workspaces = (page) => page.$$eval('.ws-menu .menu-text', (ts) => ts.map((t) => t.firstChild.textContent));
+/** Each tab as [name, active, marked unsaved]. */
+const tabStates = (page) =>
+  page.$$eval('.doc-tab', (tabs) =>
+    tabs.map((t) => [
+      t.querySelector('.doc-tab-name').textContent,
+      t.classList.contains('active'),
+      !!t.querySelector('.doc-tab-dot'),
+    ]),
+  );
+const partBrowserRows = (page) => texts(page, '.browser-scroll > .tree-row');
+
+async function fileMenu(page, entry) {
+  await page.click('.file-btn');
+  await page.click(`.file-menu .menu-item:has(.menu-text:text-is("${entry}"))`);
+  await page.waitForSelector('.file-menu', { state: 'detached' });
+}
+
+async function workspaceMenu(page) {
+  await page.click('.ws-btn');
+  await page.waitForSelector('.ws-menu');
+  const items = await workspaces(page);
+  return {
+    items,
+    close: async () => {
+      await page.keyboard.press('Escape');
+      await page.waitForSelector('.ws-menu', { state: 'detached' });
+    },
+  };
+}
+
+/** The Kit at rest: its tab active and unchanged, its own tabs, browser, workspace and bodies. */
+async function kitAsItWas(page) {
+  await page.waitForFunction(() => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Kit');
+  await page.waitForFunction(() => window.__plovex.store.getState().result?.bodies.length === 3);
+  assert.deepEqual((await tabStates(page))[0], ['Kit', true, false]);
+  assert.equal(await page.textContent('.ws-btn'), 'DESIGN ▾');
+  assert.deepEqual(await texts(page, '.rb-tab'), ['Assemble', 'View']);
+  assert.deepEqual(await rowNames(page), ['Plate:1', 'Block:1', 'Block:2']);
+  assert.equal(await page.evaluate(() => window.__plovex.store.getState().env), 'model');
+}
+
 async function menuOn(page, selector) {
   await page.click(selector, { button: 'right' });
   await page.waitForSelector('.asm-menu');
@@ -64,8 +109,15 @@ describe('the assembly screens', () => {
   before(async () => {
     asm = await openAssemblyPage({
       scratch: 'plovex-asm-ui-',
-      files: { kit: ['Kit.plovasm', kitFile()], pin: ['Pin.plovex', pinFile()], step: ['Kit.step'] },
-      dialogs: (paths) => ({ open: [paths.kit, paths.pin], save: [paths.step] }),
+      files: {
+        kit: ['Kit.plovasm', kitFile()],
+        pin: ['Pin.plovex', pinFile()],
+        step: ['Kit.step'],
+        stl: ['plate.stl'],
+        scan: ['Scan1.plovex'],
+      },
+      prepare: (paths) => writeFileSync(paths.stl, cubeStl()),
+      dialogs: (paths) => ({ open: [paths.kit, paths.stl, paths.scan, paths.pin], save: [paths.scan, paths.step] }),
       bodies: 3,
     });
     ({ paths: files, page, errors } = asm);
@@ -88,6 +140,44 @@ describe('the assembly screens', () => {
     await page.waitForSelector('text=Finds components that overlap each other');
     await page.mouse.move(700, 500);
     await shootThemes(page, 'assembly-ui-tab');
+  });
+
+  it('offers only the workspaces it can show, and opens an imported mesh in a mesh document of its own', async () => {
+    const asm = await workspaceMenu(page);
+    assert.deepEqual(asm.items, ['DESIGN', 'RENDER', 'DRAWING']);
+    await page.screenshot({ path: join(SHOTS, 'assembly-ui-workspaces.png') });
+    await asm.close();
+
+    await messageAfter(page, 'plate.stl: 12 triangles, 0 hole(s)', () => fileMenu(page, 'Import Mesh (STL/OBJ/PLY)…'));
+    assert.deepEqual(await tabStates(page), [
+      ['Kit', false, false],
+      ['Scan1', true, true],
+    ]);
+    assert.equal(await page.textContent('.ws-btn'), 'MESH / SCAN ▾');
+    assert.equal(await page.textContent('.rb-tab.selected'), 'Mesh');
+    const rows = await partBrowserRows(page);
+    assert.equal(rows[rows.indexOf('Mesh Bodies') + 1], 'plate.stl');
+    // the mesh is selected in the browser and its panel
+    assert.match(await page.getAttribute('.browser-scroll > .tree-row:has-text("plate.stl")', 'class'), /is-selected/);
+    assert.equal(await page.textContent('section.mesh-card .stat-value'), '12');
+    await shootThemes(page, 'assembly-ui-mesh-document');
+    // the new document is a part: its switch offers every workspace
+    const part = await workspaceMenu(page);
+    assert.deepEqual(part.items, ['DESIGN', 'SHEET METAL', 'RENDER', 'DRAWING', 'MESH / SCAN']);
+    await part.close();
+
+    await messageAfter(page, 'Saved', () => page.click('button[aria-label="Save"]'));
+    await page.click('.doc-tab.active .doc-tab-close');
+    await kitAsItWas(page);
+    await page.screenshot({ path: join(SHOTS, 'assembly-ui-after-mesh.png') });
+
+    await page.click('button[aria-label="Open"]');
+    await page.waitForFunction(() => document.querySelector('.doc-tab.active .doc-tab-name')?.textContent === 'Scan1');
+    await page.waitForFunction(() => document.querySelector('.browser-scroll')?.textContent.includes('plate.stl'));
+    const reopened = await partBrowserRows(page);
+    assert.equal(reopened[reopened.indexOf('Mesh Bodies') + 1], 'plate.stl');
+    await page.click('.doc-tab.active .doc-tab-close');
+    await kitAsItWas(page);
   });
 
   it('marks rows, gives their tooltips and opens their menus', async () => {

@@ -5,6 +5,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { emptyAsm, useAsm } from '../../assembly/state';
+import type { AsmDoc } from '../../assembly/types';
 import { assemblyEnvironment } from '../../assembly/viewport/environment';
 import { runAction } from '../../model/actions';
 import { registerEnvironment } from '../../model/input';
@@ -74,25 +75,18 @@ describe('WorkspaceSwitch', () => {
       'MESH / SCAN': 'env.mesh',
     };
 
-    it.each([
+    const EMPTY: AsmDoc = { components: [], occurrences: [], joints: [] };
+    const cases: [string, AsmDoc | null, string | null, string[]][] = [
       ['a part', null, null, ALL],
-      [
-        'an assembly at its top level',
-        { components: [], occurrences: [], joints: [] },
-        null,
-        ['DESIGN', 'RENDER', 'DRAWING'],
-      ],
-      [
-        'an assembly with a component edited in place',
-        { components: [], occurrences: [], joints: [] },
-        'o1',
-        ['DESIGN', 'SHEET METAL', 'RENDER', 'DRAWING'],
-      ],
-    ] as const)('for %s offers %j, and no other way in runs', (_name, doc, editing, offered) => {
+      ['an assembly at its top level', EMPTY, null, ['DESIGN', 'RENDER', 'DRAWING']],
+      ['an assembly with a component edited in place', EMPTY, 'o1', ['DESIGN', 'SHEET METAL', 'RENDER', 'DRAWING']],
+    ];
+
+    it.each(cases)('for %s offers %j, and no other way in runs', (_name, doc, editing, offered) => {
       act(() => useAsm.setState({ doc, editing }));
       click(switchButton());
       expect(labels()).toEqual(offered);
-      for (const label of ALL.filter((l) => !(offered as readonly string[]).includes(l))) {
+      for (const label of ALL.filter((l) => !offered.includes(l))) {
         expect(runAction(WAYS_IN[label]!, { via: 'menu' })).toEqual({ ran: false, reason: 'disabled' });
       }
       expect(useStore.getState().env).toBe('model');

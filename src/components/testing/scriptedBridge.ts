@@ -102,7 +102,8 @@ export function scriptedBridge(): ScriptedBridge {
       if (path === '/ipc/load_bytes') {
         const data = bytes.get(body.path as string);
         if (data === undefined) throw new Error(fileError(body.path as string));
-        return new Response(data, { status: 200, headers: { 'Content-Type': 'application/octet-stream' } });
+        const sent = data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength) as ArrayBuffer;
+        return new Response(sent, { status: 200, headers: { 'Content-Type': 'application/octet-stream' } });
       }
       const value = answer(path, body);
       return new Response(JSON.stringify(value), { status: 200, headers: { 'Content-Type': 'application/json' } });

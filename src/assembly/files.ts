@@ -89,7 +89,7 @@ export function loadAssembly(data: unknown, path: string | null): boolean {
  * component is edited in place, the part tools beside them (sheet metal, the form). Never the mesh
  * environment: an assembly file keeps no mesh bodies, its components' parts none either.
  */
-export function assemblyWorkspaces(): readonly Env[] {
+function assemblyWorkspaces(): readonly Env[] {
   return useAsm.getState().editing === null
     ? ['model', 'render', 'drawing']
     : ['model', 'sheet', 'render', 'drawing', 'form'];

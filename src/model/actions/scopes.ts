@@ -20,7 +20,7 @@ export function keyScopes(s: StoreState): KeyScope[] {
   if (s.command || s.pickingSketchPlane) scopes.push('command');
   place('command');
   scopes.push('view');
-  // part modelling's own keys, at rest, where the active environment shares them
-  if (!s.command && (!own || own.others === 'all')) scopes.push('model');
+  // part modelling's own keys, at rest, only where the active environment has none of its own
+  if (!s.command && !own) scopes.push('model');
   return scopes;
 }

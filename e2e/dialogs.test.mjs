@@ -1,7 +1,8 @@
 // The application options and document settings dialogs in the browser front end: an option
 // changed through the File menu's "Options…" is still in force after the page reloads, and the
 // document settings opened from the status bar's unit switch the document to inches. Both dialogs
-// are photographed in the dark and the light theme.
+// are photographed in the dark and the light theme. Every modal dialog closes on Escape, and the
+// Escape goes no further: a sketch-plane pick waiting behind it is still waiting.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -33,7 +34,8 @@ describe('application options and document settings', () => {
 
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });
-    server = await startServer();
+    // no desktop: Save and Open draw the page's own dialogs
+    server = await startServer({ DISPLAY: '', WAYLAND_DISPLAY: '' });
     browser = await launchBrowser();
     context = await browser.newContext({ viewport: { width: 1500, height: 940 } });
     page = await context.newPage();
@@ -106,6 +108,37 @@ describe('application options and document settings', () => {
     await again.waitFor();
     await page.screenshot({ path: `${SHOTS}/dialogs-docsettings-light.png` });
     await again.getByRole('button', { name: 'Close', exact: true }).click();
+    assert.deepEqual(failures, []);
+  });
+
+  it('closes every modal dialog on Escape, and the Escape cancels nothing behind it', async () => {
+    await openOptionsTheme(page, 'Dark');
+    const picking = () => page.evaluate(() => window.__plovex.store.getState().pickingSketchPlane);
+    const modals = [
+      ['Application Options', () => openOptions(page)],
+      ['Document Settings', () => openDocSettings(page)],
+      ['Shortcuts', () => page.getByRole('button', { name: 'Help', exact: true }).click()],
+      ['New design', () => page.keyboard.press('Control+N')],
+      ['Save', () => page.keyboard.press('Control+S')],
+      ['Open', () => page.keyboard.press('Control+O')],
+    ];
+    for (const [name, open] of modals) {
+      // a sketch waiting for its plane: what an Escape that leaks past the dialog would cancel
+      if (!(await picking())) await page.keyboard.press('s');
+      assert.equal(await picking(), true);
+      await open();
+      const dialog = page.getByRole('dialog', { name, exact: true });
+      await dialog.waitFor();
+      if (name === 'Application Options') await page.screenshot({ path: `${SHOTS}/dialogs-escape-options.png` });
+      await page.keyboard.press('Escape');
+      await dialog.waitFor({ state: 'detached' });
+      assert.equal(await page.getByRole('dialog').count(), 0, `${name} left a dialog open`);
+      assert.equal(await picking(), true, `Escape in ${name} cancelled the pick`);
+    }
+    // with no dialog open, Escape is the pick's
+    await page.keyboard.press('Escape');
+    assert.equal(await picking(), false);
+    await page.screenshot({ path: `${SHOTS}/dialogs-escape-after.png` });
     assert.deepEqual(failures, []);
   });
 });

@@ -250,6 +250,49 @@ describe('documents in tabs', () => {
     assert.deepEqual(await tabNames(page), before);
   });
 
+  it('after a kind card is chosen, takes the typed name and creates that kind on Enter', async () => {
+    const before = await tabNames(page);
+    const env = () => page.evaluate(() => window.__plovex.store.getState().env);
+    const nameHasFocus = () => page.evaluate(() => document.activeElement?.matches('.new-design input') ?? false);
+    // Part Design is the chosen card already: choosing it again must leave the focus in the name too
+    for (const [card, typed, kindEnv] of [
+      ['Sheet Metal Part', 'Bent Plate', 'sheet'],
+      ['Part Design', 'Spindle', 'model'],
+    ]) {
+      await page.keyboard.press('Control+N');
+      await page.waitForSelector('.new-design');
+      await page.click(`.kind-card:has-text("${card}")`);
+      assert.equal(await nameHasFocus(), true, `the focus stayed on ${card}`);
+      await page.keyboard.type(typed);
+      if (card === 'Sheet Metal Part') await page.screenshot({ path: '/tmp/shots/docs-new-dialog-card-typed.png' });
+      await page.keyboard.press('Enter');
+      assert.equal(await page.$('.new-design'), null, `Enter left the dialog open after ${card}`);
+      assert.equal(await activeTab(page), typed);
+      assert.equal(await env(), kindEnv);
+    }
+    assert.deepEqual(await tabNames(page), [...before, 'Bent Plate', 'Spindle']);
+    for (const name of ['Spindle', 'Bent Plate']) {
+      await page.click(`.doc-tab:has-text("${name}") .doc-tab-close`);
+      await page.waitForFunction(
+        (n) => ![...document.querySelectorAll('.doc-tab-name')].some((e) => e.textContent === n),
+        name,
+      );
+    }
+    assert.deepEqual(await tabNames(page), before);
+
+    // a drawing has no name: Enter after its card makes it from the open design
+    await page.click(`.doc-tab:has-text("${before[0]}")`);
+    await page.keyboard.press('Control+N');
+    await page.waitForSelector('.new-design');
+    await page.click('.kind-card:has-text("Drawing")');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$('.new-design'), null);
+    await page.waitForFunction(() => window.__plovex.store.getState().env === 'drawing');
+    assert.deepEqual(await tabNames(page), before);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.__plovex.store.getState().env === 'model');
+  });
+
   it('asks before an unsaved tab closes: no keeps it, yes closes it', async () => {
     await page.click('.doc-tab:has-text("Lid")');
     await renameFeature(page, 'g1', 'Knob');

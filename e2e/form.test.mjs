@@ -1,10 +1,11 @@
 // The form environment in the browser front end: Create Form places a box, a Shift-drag of a
 // vertex's move arrow moves it in 0.01 mm steps while the smooth body follows, a vertex behind the
 // body cannot be picked, Escape ends the tool, clears the selection and then only says how to
-// leave, and Finish Form commits Form1 as one undo step, rebuilt into a solid whose volume the
-// property panel shows. The environment is photographed in the dark and light theme. With Mirror X
-// on, an Alt-drag of a side face's move arrow extrudes it and its mirror image, and the finished
-// form's volume grows by both; a dragged box selects the vertices inside it.
+// leave, the part's letters (E, S, F…) do nothing while the form's own keys act, and Finish Form
+// commits Form1 as one undo step, rebuilt into a solid whose volume the property panel shows. The
+// environment is photographed in the dark and light theme. With Mirror X on, an Alt-drag of a side
+// face's move arrow extrudes it and its mirror image, and the finished form's volume grows by both;
+// a dragged box selects the vertices inside it.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -114,6 +115,43 @@ describe('form environment', () => {
     await page.keyboard.press('Escape');
     await shownMessage(page, 'Click Finish Form to leave the form', mark);
     assert.equal((await state()).active, true);
+  });
+
+  it("takes none of the part's letters, and its own keys still act", async () => {
+    const part = () =>
+      page.evaluate(() => {
+        const s = window.__plovex.store.getState();
+        return { env: s.env, command: s.command?.type ?? null, picking: s.pickingSketchPlane, measure: s.measure };
+      });
+    const atRest = { env: 'form', command: null, picking: false, measure: null };
+    const cage = JSON.stringify((await state()).cage);
+    // the part's shortcuts: extrude, sketch, fillet, revolve, chamfer, hole, measure
+    for (const key of ['e', 's', 'f', 'r', 'c', 'h', 'm', 'Shift+E']) {
+      const mark = await messageMark(page);
+      await page.keyboard.press(key);
+      await frames(page);
+      assert.deepEqual(await part(), atRest, `${key} reached the part`);
+      assert.deepEqual(await page.evaluate((m) => window.__plovex.messagesSince(m), mark), [], `${key} said something`);
+      const s = await state();
+      assert.equal(s.active, true, `${key} ended the form`);
+      assert.equal(JSON.stringify(s.cage), cage, `${key} changed the cage`);
+    }
+    await page.screenshot({ path: `${SHOTS}/form-env-part-letters.png` });
+
+    // the form's own: select all, the display modes by key position, Delete and its undo
+    await page.keyboard.press('Control+a');
+    assert.equal((await state()).sel.faces.length, 24);
+    await page.keyboard.press('Alt+Digit1');
+    assert.equal((await state()).display, 'box');
+    await page.keyboard.press('Alt+Digit3');
+    assert.equal((await state()).display, 'smooth');
+    await page.keyboard.press('Delete');
+    assert.equal((await state()).cage.faces.length, 0);
+    await page.keyboard.press('Control+z');
+    assert.equal(JSON.stringify((await state()).cage), cage);
+    await page.keyboard.press('Escape');
+    assert.deepEqual((await state()).sel.faces, []);
+    assert.deepEqual(await part(), atRest);
   });
 
   it('Finish Form commits Form1 in one undo step and rebuilds it into a solid', async () => {

@@ -1,7 +1,8 @@
 // Who takes a key, over the registered environments: real key events through the frame's input
 // router, with the sketch environment's open editor running the real editor logic. The first
-// table says which environment (or which action of the registry) takes Escape, Enter, Delete and
-// a digit in each state; the completeness test holds every registration to the contract.
+// table says which environment (or which action of the registry) takes Escape, Enter, Delete, a
+// digit and the part's letters in each state; the completeness test holds every registration to
+// the contract.
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { Box3 } from 'three';
@@ -111,27 +112,42 @@ const STATES: Record<string, () => void> = {
     useAsm.setState({ doc: { components: [], occurrences: [], joints: [] }, tool: { kind: 'drive' } }),
 };
 
-describe('which environment takes Escape, Enter, Delete and digits', () => {
+describe("which environment takes Escape, Enter, Delete, digits and the part's letters", () => {
   it.each([
-    // state, Escape, Enter, Delete, '5'
-    ['the model at rest', 'selection.clear', 'nobody', 'nobody', 'nobody'],
-    ['the model with a feature selected', 'selection.clear', 'nobody', 'feature.delete', 'nobody'],
-    ['a sketch with a line started', 'sketch', 'nobody', 'sketch.delete', 'sketch'],
-    ['a sketch at rest', 'sketch', 'nobody', 'sketch.delete', 'nobody'],
-    ['a sketch with a line selected', 'sketch', 'nobody', 'sketch', 'nobody'],
-    ['the mesh waiting for a fit click', 'mesh', 'nobody', 'nobody', 'nobody'],
-    ['the mesh at rest', 'selection.clear', 'nobody', 'nobody', 'nobody'],
-    ['the drawing placing a base view', 'drawing', 'drawing', 'drawing.deleteSelected', 'nobody'],
-    ['the drawing at rest', 'drawing.finish', 'nobody', 'drawing.deleteSelected', 'nobody'],
-    ['a form placing its box', 'form', 'form', 'form.delete', 'nobody'],
-    ['a form at rest', 'form', 'nobody', 'form.delete', 'nobody'],
-    ['the render studio', 'studio.finish', 'nobody', 'nobody', 'nobody'],
+    // state, Escape, Enter, Delete, '5', the part's letters E S F (no environment with keys of
+    // its own lets them through: the form, the sketch, the drawing, the studio)
+    ['the model at rest', 'selection.clear', 'nobody', 'nobody', 'nobody', 'extrude sketch fillet'],
+    [
+      'the model with a feature selected',
+      'selection.clear',
+      'nobody',
+      'feature.delete',
+      'nobody',
+      'extrude sketch fillet',
+    ],
+    ['a sketch with a line started', 'sketch', 'nobody', 'sketch.delete', 'sketch', 'nobody nobody nobody'],
+    ['a sketch at rest', 'sketch', 'nobody', 'sketch.delete', 'nobody', 'nobody nobody nobody'],
+    ['a sketch with a line selected', 'sketch', 'nobody', 'sketch', 'nobody', 'nobody nobody nobody'],
+    ['the mesh waiting for a fit click', 'mesh', 'nobody', 'nobody', 'nobody', 'extrude sketch fillet'],
+    ['the mesh at rest', 'selection.clear', 'nobody', 'nobody', 'nobody', 'extrude sketch fillet'],
+    [
+      'the drawing placing a base view',
+      'drawing',
+      'drawing',
+      'drawing.deleteSelected',
+      'nobody',
+      'nobody nobody nobody',
+    ],
+    ['the drawing at rest', 'drawing.finish', 'nobody', 'drawing.deleteSelected', 'nobody', 'nobody nobody nobody'],
+    ['a form placing its box', 'form', 'form', 'form.delete', 'nobody', 'nobody nobody nobody'],
+    ['a form at rest', 'form', 'nobody', 'form.delete', 'nobody', 'nobody nobody nobody'],
+    ['the render studio', 'studio.finish', 'nobody', 'nobody', 'nobody', 'nobody nobody nobody'],
     // nothing selected: Delete has nothing to delete
-    ['an assembly at rest', 'assembly', 'assembly', 'nobody', 'assembly'],
-    ['an assembly in a command', 'assembly', 'assembly', 'assembly', 'assembly'],
-  ])('%s: Escape %s, Enter %s, Delete %s, a digit %s', (state, escape, enter, del, digit) => {
+    ['an assembly at rest', 'assembly', 'assembly', 'nobody', 'assembly', 'assembly assembly assembly'],
+    ['an assembly in a command', 'assembly', 'assembly', 'assembly', 'assembly', 'assembly assembly assembly'],
+  ])('%s: Escape %s, Enter %s, Delete %s, a digit %s, E S F %s', (state, escape, enter, del, digit, letters) => {
     const takers: string[] = [];
-    for (const key of ['Escape', 'Enter', 'Delete', '5']) {
+    for (const key of ['Escape', 'Enter', 'Delete', '5', 'e', 's', 'f']) {
       STATES[state]!();
       takers.push(taker(key));
       // each key from the same state
@@ -142,7 +158,7 @@ describe('which environment takes Escape, Enter, Delete and digits', () => {
       useForm.setState(initialForm(), true);
       useAsm.setState(emptyAsm());
     }
-    expect(takers).toEqual([escape, enter, del, digit]);
+    expect([...takers.slice(0, 4), takers.slice(4).join(' ')]).toEqual([escape, enter, del, digit, letters]);
   });
 
   it('gives an open menu or dialog Escape before the sketch, and the sketch the keys it leaves', () => {

@@ -1,9 +1,10 @@
 // The application options and document settings dialogs: whichever the design store's `dialog`
 // names shows as a modal card over a darkened backdrop. Every change applies at once, so there is
-// only a Close button; a click on the backdrop closes too.
+// only a Close button; a click on the backdrop or Escape closes too.
 import { useRef, type ReactNode } from 'react';
 import { useStore } from '../model/store';
 import { selectDialog } from '../model/store/selectors';
+import { Modal } from '../widgets/Modal';
 import { DocSettingsBody } from './DialogsDocSettings';
 import { OptionsBody } from './DialogsOptions';
 import '../styles/dialogs.css';
@@ -15,12 +16,13 @@ function close() {
   useStore.getState().setDialog(null);
 }
 
-function Modal({ title, children }: { title: string; children: ReactNode }) {
+function SettingsModal({ title, children }: { title: string; children: ReactNode }) {
   // a press that starts in the card and ends on the backdrop (selecting text, say) is no click on it
   const pressedBackdrop = useRef(false);
   return (
-    <div
+    <Modal
       className="dialog-backdrop"
+      onEscape={close}
       onPointerDown={(e) => (pressedBackdrop.current = e.target === e.currentTarget)}
       onClick={(e) => {
         if (pressedBackdrop.current && e.target === e.currentTarget) close();
@@ -36,12 +38,14 @@ function Modal({ title, children }: { title: string; children: ReactNode }) {
           </button>
         </div>
       </div>
-    </div>
+    </Modal>
   );
 }
 
 export function Dialogs() {
   const dialog = useStore(selectDialog);
   if (!dialog) return null;
-  return <Modal title={TITLES[dialog]}>{dialog === 'options' ? <OptionsBody /> : <DocSettingsBody />}</Modal>;
+  return (
+    <SettingsModal title={TITLES[dialog]}>{dialog === 'options' ? <OptionsBody /> : <DocSettingsBody />}</SettingsModal>
+  );
 }

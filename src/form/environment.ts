@@ -94,7 +94,7 @@ export const formEnvironment: Environment<Scene> = {
   viewRequest: (scene, name) => name === 'fit' && zoomAllWithCage(scene),
   sceneLayer: formLayer,
   actions: FORM_ACTIONS,
-  shortcuts: { others: 'all' },
+  shortcuts: { others: 'shared' },
   // its tab with the part's Inspect and View, in place of the part's tabs
   ribbon: {
     tabs: (below, s) =>

@@ -18,11 +18,13 @@ export type { EnvironmentId } from './environmentIds';
 /**
  * Where the environment's shortcuts stand while it is active: its actions bound in its own scope
  * come before the others, of which it leaves the app's alone ('app'), the app's and the view's
- * ('view'), all but part modelling's ('shared') or all ('all'). `after` puts its scope behind a
- * running measurement's or behind a running command's.
+ * ('view') or all but part modelling's ('shared'). `after` puts its scope behind a running
+ * measurement's or behind a running command's. An environment with shortcuts of its own never
+ * shares part modelling's letters: those act only where no such environment is active (the part,
+ * sheet metal, the mesh), so no key of the part reaches into a workspace with its own.
  */
 export interface EnvironmentShortcuts {
-  others: 'app' | 'view' | 'shared' | 'all';
+  others: 'app' | 'view' | 'shared';
   after?: 'measure' | 'command';
 }
 

@@ -1,12 +1,14 @@
 // The new-design dialog: the five kinds of design as cards beside a panel with the chosen kind's
 // description, its name and its unit. It opens on "Part Design" with an empty name each time, the
-// focus in the name box; the unit is the one last chosen for a new design. Escape and Enter belong
-// to it while it is open, before any other handler sees them.
+// focus in the name box; the unit is the one last chosen for a new design. Choosing a kind puts
+// the focus back in the name box (or on the dialog, for a drawing, which has no name), so what is
+// typed next names the design and Enter creates it. Escape and Enter belong to it while it is
+// open, before any other handler sees them.
 import { useEffect, useRef, useState } from 'react';
 import { loadNewUnits, saveNewUnits } from '../../model/options';
 import type { LenUnit } from '../../model/types';
 import { Icon } from '../../widgets/Icon';
-import { useOverlayKeys } from '../../widgets/useOutsideClick';
+import { Modal } from '../../widgets/Modal';
 import { NEW_KINDS, type NewKind } from '../../documents/tabs/names';
 import { assemblyStarter } from '../../documents/tabs/parts';
 import { newTab, setNewDialog, suggestName, useDocs } from '../../documents/tabs/store';
@@ -40,26 +42,35 @@ function NewDesignCard({ unit, setUnit }: { unit: LenUnit; setUnit: (u: LenUnit)
   // mounted afresh on every opening: part, and no name
   const [kind, setKind] = useState<NewKind>('part');
   const [name, setName] = useState('');
+  // counts the choices of a kind, so that choosing the chosen card again still moves the focus
+  const [choices, setChoices] = useState(0);
   const card = NEW_KINDS.find((k) => k.kind === kind)!;
   const nameBox = useRef<HTMLInputElement>(null);
-  // the name is typed straight away: its box has the focus when the dialog opens
-  useEffect(() => nameBox.current?.focus(), []);
+  const dialog = useRef<HTMLDivElement>(null);
+  // the name is typed straight away: its box has the focus when the dialog opens and after a kind
+  // is chosen (a card keeps no focus, or the keys would go to it and Enter would only click it)
+  useEffect(() => (nameBox.current ?? dialog.current)?.focus(), [choices]);
 
-  useOverlayKeys((e) => {
-    if (e.key === 'Escape') setNewDialog(false);
-    else if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) createDesign(kind, name, unit);
-    else return false;
+  const choose = (chosen: NewKind) => {
+    setKind(chosen);
+    setChoices((n) => n + 1);
+  };
+  const enter = (e: KeyboardEvent) => {
+    if (e.key !== 'Enter' || e.target instanceof HTMLButtonElement) return false;
+    createDesign(kind, name, unit);
     return true;
-  });
+  };
 
   return (
-    <div
+    <Modal
       className="new-design-backdrop"
+      onEscape={() => setNewDialog(false)}
+      onOverlayKey={enter}
       onPointerDown={(e) => {
         if (e.target === e.currentTarget) setNewDialog(false);
       }}
     >
-      <div className="new-design" role="dialog" aria-modal="true" aria-label="New design">
+      <div className="new-design" role="dialog" aria-modal="true" aria-label="New design" ref={dialog} tabIndex={-1}>
         <div className="new-design-head">
           <h2>What do you want to design?</h2>
           <button
@@ -81,7 +92,7 @@ function NewDesignCard({ unit, setUnit }: { unit: LenUnit; setUnit: (u: LenUnit)
                 className={k.kind === kind ? 'kind-card on' : 'kind-card'}
                 disabled={!available(k.kind)}
                 title={available(k.kind) ? undefined : 'Assemblies are not part of this build yet'}
-                onClick={() => setKind(k.kind)}
+                onClick={() => choose(k.kind)}
                 onDoubleClick={() => createDesign(k.kind, name, unit)}
               >
                 <Icon name={k.icon} size={42} />
@@ -139,6 +150,6 @@ function NewDesignCard({ unit, setUnit }: { unit: LenUnit; setUnit: (u: LenUnit)
           </button>
         </div>
       </div>
-    </div>
+    </Modal>
   );
 }

@@ -1,7 +1,7 @@
 // The shortcut help ("Shortcuts"): how to navigate and the keys of the common commands, in a
 // modal card that a click on the backdrop, "Got it" or Escape closes.
 import { actionById, keyLabel } from '../../model/actions';
-import { useOverlayKeys } from '../../widgets/useOutsideClick';
+import { Modal } from '../../widgets/Modal';
 
 /** The first shortcut of each action, as shown, joined by " / ". */
 function keysOf(...ids: string[]): string {
@@ -29,14 +29,10 @@ export const SHORTCUT_HELP: readonly (readonly [string, string])[] = [
 ];
 
 export function HelpDialog({ onClose }: { onClose: () => void }) {
-  useOverlayKeys((e) => {
-    if (e.key !== 'Escape') return false;
-    onClose();
-    return true;
-  });
   return (
-    <div
+    <Modal
       className="backdrop"
+      onEscape={onClose}
       onClick={(e) => {
         if (e.target === e.currentTarget) onClose();
       }}
@@ -59,6 +55,6 @@ export function HelpDialog({ onClose }: { onClose: () => void }) {
           </button>
         </div>
       </div>
-    </div>
+    </Modal>
   );
 }

@@ -1,10 +1,11 @@
 // The modal card that the page's own dialogs share with the workbench's other dialogs (the same
-// backdrop, card, head and action row). Keys pressed in it are its own: Escape cancels, Enter
-// takes the dialog's default unless a button has the focus (the button then answers itself), and
+// backdrop, card, head and action row). Keys pressed in it are its own: Escape cancels (through
+// the workbench's modal layer, wherever the focus is), Enter takes the dialog's default unless a button has the focus (the button then answers itself), and
 // no key reaches the workbench's shortcuts meanwhile (nor the browser's own Ctrl chords, such as
 // saving the page, beyond the editing ones a text field needs). A press on the backdrop keeps the focus in
 // the card, so the keys stay with the dialog; it does not close a file dialog or a question.
 import type { KeyboardEvent, ReactNode } from 'react';
+import { Modal } from '../../widgets/Modal';
 import '../../styles/dialogs.css';
 import './pageDialogs.css';
 
@@ -30,13 +31,12 @@ export function PageModal({ title, className, onEscape, onEnter, onKey, children
       e.preventDefault();
       return;
     }
-    if (e.key === 'Escape') onEscape();
-    else if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement) && !e.nativeEvent.isComposing) onEnter();
-    else return;
+    if (e.key !== 'Enter' || e.target instanceof HTMLButtonElement || e.nativeEvent.isComposing) return;
+    onEnter();
     e.preventDefault();
   };
   return (
-    <div className="dialog-backdrop page-dialog-backdrop" onMouseDown={(e) => e.preventDefault()}>
+    <Modal className="dialog-backdrop page-dialog-backdrop" onEscape={onEscape} onMouseDown={(e) => e.preventDefault()}>
       <div
         className={className ? `dialog-card ${className}` : 'dialog-card'}
         role="dialog"
@@ -49,6 +49,6 @@ export function PageModal({ title, className, onEscape, onEnter, onKey, children
         {children}
         <div className="dialog-actions page-dialog-actions">{actions}</div>
       </div>
-    </div>
+    </Modal>
   );
 }

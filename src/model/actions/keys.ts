@@ -11,8 +11,8 @@ import { ENVIRONMENT_IDS, type EnvironmentId } from '../environmentIds';
  *   picked;
  * - view: the 3D view's, wherever the active environment leaves them;
  * - an environment's id: while that environment is active, placed as its registration says
- *   (`shortcuts`); part modelling's ('model') applies at rest wherever the active environment
- *   leaves it.
+ *   (`shortcuts`); part modelling's ('model') applies at rest only where the active environment
+ *   has no shortcuts of its own.
  */
 export type KeyScope = 'app' | 'measure' | 'command' | 'view' | EnvironmentId;
 

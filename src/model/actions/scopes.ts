@@ -1,6 +1,6 @@
 // Which key scopes are live in a state, the one that gets a key first at the front: the app's,
 // then the active environment's where its registration puts it, a running measurement's and
-// command's, the view's and part modelling's where the environment leaves them.
+// command's, the view's, and part modelling's only where the environment has no keys of its own.
 import { activeEnvironment } from '../input';
 import type { StoreState } from '../store';
 import type { KeyScope } from './keys';
@@ -20,7 +20,7 @@ export function keyScopes(s: StoreState): KeyScope[] {
   if (s.command || s.pickingSketchPlane) scopes.push('command');
   place('command');
   scopes.push('view');
-  // part modelling's own keys, at rest, where the active environment shares them
-  if (!s.command && (!own || own.others === 'all')) scopes.push('model');
+  // part modelling's own keys, at rest, only where the active environment has none of its own
+  if (!s.command && !own) scopes.push('model');
   return scopes;
 }

@@ -261,7 +261,7 @@ const repairTolerance = (mesh: Mesh): number => (diagonalOf(mesh) || 1) * 1e-6;
  * The mesh with the vertices that share a place (at repair's tolerance) made one, so that its open
  * edges are the ones the shape really has, whatever its numbering. Only triangles that collapse
  * (two corners at one place) are dropped: a triangle and its reverse on top of it, the two sides
- * of a sheet, both stay, so a closed mesh never opens here.
+ * of a sheet, both stay, and the sheet stays closed on itself.
  */
 export function weldInPlace(mesh: Mesh): Mesh {
   const { positions, indices } = mesh;

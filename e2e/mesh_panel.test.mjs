@@ -182,6 +182,7 @@ describe('the mesh panel', () => {
       const row = card().getByLabel(label, { exact: true });
       await row.fill(typed);
       assert.equal(await row.getAttribute('aria-invalid'), 'true', `${label} took ${typed}`);
+      if (label === 'Reduce to') await card().screenshot({ path: `${SHOTS}/mesh-panel-reduce-refused.png` });
       await row.press('Escape');
       assert.equal(await row.inputValue(), kept, `${label} stored ${typed}`);
     }

@@ -31,3 +31,44 @@ export function cubeStl() {
     ]),
   );
 }
+
+/**
+ * The surface of the box from `lo` to `hi` as triangles, every face a grid of `cells` squares along
+ * each axis (two triangles each), facing out, or in when `inward`.
+ */
+function gridBox(lo, hi, cells, inward = false) {
+  const tris = [];
+  for (let axis = 0; axis < 3; axis++) {
+    const u = (axis + 1) % 3;
+    const w = (axis + 2) % 3;
+    for (const high of [false, true]) {
+      const at = (i, j) => {
+        const p = [0, 0, 0];
+        p[axis] = high ? hi[axis] : lo[axis];
+        p[u] = lo[u] + ((hi[u] - lo[u]) * i) / cells[u];
+        p[w] = lo[w] + ((hi[w] - lo[w]) * j) / cells[w];
+        return p;
+      };
+      // u × w points along the axis: counter-clockwise seen from the high side
+      const out = high !== inward;
+      for (let i = 0; i < cells[u]; i++) {
+        for (let j = 0; j < cells[w]; j++) {
+          const [a, b, c, d] = [at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)];
+          tris.push(out ? [a, b, c] : [a, c, b], out ? [a, c, d] : [a, d, c]);
+        }
+      }
+    }
+  }
+  return tris;
+}
+
+/**
+ * A closed hollow plate 120 × 12 × 60 with walls 2 thick: 1,748 triangles, the outside and the
+ * cavity each on a grid with vertices on the plane X = 60 across its middle.
+ */
+export function shelledPlateStl() {
+  return stl([
+    ...gridBox([0, 0, 0], [120, 12, 60], [12, 2, 6]),
+    ...gridBox([2, 2, 2], [118, 10, 58], [14, 7, 11], true),
+  ]);
+}

@@ -60,6 +60,12 @@ describe('mesh to solid', () => {
     expect(s.past.length).toBe(steps + 1);
   });
 
+  it('converts a closed mesh whose triangles keep corners of their own, which has no hole to fill', () => {
+    addMesh('Soup', cubeSoup());
+    meshActions.toSolid();
+    expect(useStore.getState().features.map((f) => [f.name, f.type])).toEqual([['Soup solid', 'meshSolid']]);
+  });
+
   it.each<[string, () => Mesh, string]>([
     [
       'one triangle too many',

@@ -1,6 +1,16 @@
 // Cutting by a plane: keeping the side the normal points to, and the section lines of the plane.
+// A tessellation often has vertices exactly on the cut plane (a grid cut along one of its lines):
+// the cut takes such a vertex as it is, on the rim, rather than splitting an edge a hair's breadth
+// from it, which would leave zero-length edges and slivers that tangle the rim.
 import type { Mesh, Vec3 } from '../types';
+import { bbox } from './measure';
 import { compact } from './weld';
+
+/**
+ * How near the plane, as a share of the bounding-box diagonal, a vertex counts as on it: ten times
+ * the welding's tolerance, so that a point made on a crossed edge never welds to either end.
+ */
+const ON_PLANE = 1e-5;
 
 const edgeKey = (a: number, b: number): number => (a < b ? a * 4294967296 + b : b * 4294967296 + a);
 
@@ -13,9 +23,21 @@ function signedDistances(mesh: Mesh, o: Vec3, n: Vec3): Float64Array {
   return d;
 }
 
-/** Keeps the part of the mesh on the normal's side of the plane, splitting crossed triangles. */
+/** Which side of the plane each vertex is on: 1 on the normal's side, -1 on the other, 0 on it. */
+function sides(mesh: Mesh, d: Float64Array): Int8Array {
+  const [x0, y0, z0, x1, y1, z1] = bbox(mesh);
+  const near = (Math.hypot(x1 - x0, y1 - y0, z1 - z0) || 1) * ON_PLANE;
+  return Int8Array.from(d, (v) => (v > near ? 1 : v < -near ? -1 : 0));
+}
+
+/**
+ * Keeps the part of the mesh on the normal's side of the plane, splitting crossed triangles. A
+ * vertex on the plane is kept and joins the rim as it is; only edges whose ends lie on opposite
+ * sides get a new vertex, shared by both triangles of the edge.
+ */
 export function planeCut(mesh: Mesh, o: Vec3, n: Vec3): Mesh {
   const d = signedDistances(mesh, o, n);
+  const side = sides(mesh, d);
   const pos = Array.from(mesh.positions);
   const out: number[] = [];
   const crossings = new Map<number, number>();
@@ -32,14 +54,25 @@ export function planeCut(mesh: Mesh, o: Vec3, n: Vec3): Mesh {
   const ix = mesh.indices;
   for (let t = 0; t + 2 < ix.length; t += 3) {
     const tri = [ix[t], ix[t + 1], ix[t + 2]];
-    const inside = tri.map((v) => d[v] >= 0);
-    const count = inside.filter(Boolean).length;
-    if (count === 3) {
+    const s = tri.map((v) => side[v]);
+    if (!s.includes(-1)) {
       out.push(...tri);
       continue;
     }
-    if (count === 0) continue;
+    if (!s.includes(1)) continue;
+    const on = s.indexOf(0);
+    if (on >= 0) {
+      // one corner on the plane, one on each side: the kept part is one triangle, from the corner
+      // on the plane to the kept corner and the crossing of the edge between the other two
+      const b = tri[(on + 1) % 3];
+      const c = tri[(on + 2) % 3];
+      if (side[b] > 0) out.push(tri[on], b, crossing(b, c));
+      else out.push(tri[on], crossing(b, c), c);
+      continue;
+    }
     // the corner unlike the other two leads, the others follow in the triangle's order
+    const inside = s.map((v) => v > 0);
+    const count = inside.filter(Boolean).length;
     const lone = count === 1 ? inside.indexOf(true) : inside.indexOf(false);
     const a = tri[lone];
     const b = tri[(lone + 1) % 3];

@@ -1,8 +1,13 @@
 // Holes: the closed loops of boundary edges (edges that only one triangle uses), and filling them
 // with a fan round their centroid. Loops are followed edge by edge, so rims that touch at a vertex
-// stay separate loops, and a boundary chain that does not close is no hole.
+// stay separate loops, and a boundary chain that does not close is no hole. Holes are counted and
+// filled on the mesh welded in place: two vertices at one place (a seam of the numbering) make no
+// open edge, as the mesh written and read again would show. An edge that three or more triangles
+// share is no boundary edge either: it is not open, so the count, and Mesh to Solid's check that
+// rests on it, leave it alone.
 import type { Mesh } from '../types';
 import { borderSides } from './edges';
+import { weldInPlace } from './weld';
 
 /**
  * The boundary loops, each wound against its rim (the order that fills the hole facing out).
@@ -55,13 +60,17 @@ export function boundaryLoops(mesh: Mesh): number[][] {
   return loops;
 }
 
-/** The number of closed boundary loops. */
+/** The number of closed boundary loops of the mesh welded in place. */
 export function holeCount(mesh: Mesh): number {
-  return boundaryLoops(mesh).length;
+  return boundaryLoops(weldInPlace(mesh)).length;
 }
 
-/** Closes every hole of at most `maxEdges` edges with a fan round its centroid. */
-export function fillHoles(mesh: Mesh, maxEdges = 5000): Mesh {
+/**
+ * Closes every hole of at most `maxEdges` edges with a fan round its centroid; the answer is the
+ * mesh welded in place, with the fans.
+ */
+export function fillHoles(input: Mesh, maxEdges = 5000): Mesh {
+  const mesh = weldInPlace(input);
   const loops = boundaryLoops(mesh).filter((l) => l.length <= maxEdges);
   const nv = mesh.positions.length / 3;
   const positions = new Float32Array(mesh.positions.length + loops.length * 3);

@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { cubeSoup, cylinder, gridPatch } from '../testing/meshes';
-import type { Mesh } from '../types';
+import { primitive } from '../create';
+import { SHELLED_PLATE_VOLUME, cubeSoup, cylinder, gridPatch, shelledPlateSoup } from '../testing/meshes';
+import type { Mesh, Vec3 } from '../types';
 import {
   boundaryLoops,
   decimate,
@@ -18,10 +19,13 @@ import {
   simplify2,
   smooth,
   toStl,
+  transform,
   weld,
   type P2,
 } from '.';
+import { sideUses } from './edges';
 import { dropWeldWasm, loadWeldWasm, weldWasmAnswers } from './wasmWeld';
+import { weldInPlace } from './weld';
 
 /** A disc of `n` rim edges: a fan round the centre, facing +Y. */
 function disc(n: number, r = 10, at: [number, number, number] = [0, 0, 0]): Mesh {
@@ -53,6 +57,41 @@ function asSoup(m: Mesh): Mesh {
 /** Numbers in [0, 1) from a linear congruential generator started at `seed`: the same on every run. */
 function seededRandom(seed: number): () => number {
   return () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+}
+
+/** The shortest edge and the lowest height (twice the area over the longest edge) of any triangle. */
+function thinnest(m: Mesh): { edge: number; height: number } {
+  const p = (v: number) => [m.positions[v * 3], m.positions[v * 3 + 1], m.positions[v * 3 + 2]];
+  let edge = Infinity;
+  let height = Infinity;
+  for (let t = 0; t < m.indices.length; t += 3) {
+    const [a, b, c] = [0, 1, 2].map((k) => p(m.indices[t + k]));
+    const ab = b.map((x, k) => x - a[k]);
+    const ac = c.map((x, k) => x - a[k]);
+    const lengths = [Math.hypot(...ab), Math.hypot(...ac), Math.hypot(...c.map((x, k) => x - b[k]))];
+    const area2 = Math.hypot(
+      ab[1] * ac[2] - ab[2] * ac[1],
+      ab[2] * ac[0] - ab[0] * ac[2],
+      ab[0] * ac[1] - ab[1] * ac[0],
+    );
+    edge = Math.min(edge, ...lengths);
+    height = Math.min(height, area2 / Math.max(...lengths));
+  }
+  return { edge, height };
+}
+
+/**
+ * The mesh's edges once welded in place, by how many triangles use them: open (one), crowded (three
+ * or more); and how many vertices the welding joined.
+ */
+function edgeCensus(m: Mesh): { open: number; crowded: number; joined: number } {
+  const w = weldInPlace(m);
+  const uses = sideUses(w.indices, w.positions.length / 3);
+  return {
+    open: uses.filter((n) => n === 1).length,
+    crowded: uses.filter((n) => n > 2).length,
+    joined: m.positions.length / 3 - w.positions.length / 3,
+  };
 }
 
 /**
@@ -331,6 +370,71 @@ describe('holes', () => {
     const open: Mesh = { positions: tetra.positions, indices: tetra.indices.slice(0, 9) };
     expect(holeCount(open)).toBe(1);
   });
+  /** The closed cube of 8 vertices. */
+  const cube = () => weld(cubeSoup());
+  /** The cube with extra triangles over vertices of its own: `more` lists corners, -1 a copy of vertex 0. */
+  const cubeWith = (more: number[]): Mesh => {
+    const c = cube();
+    return {
+      positions: Float32Array.from([...c.positions, ...c.positions.slice(0, 3)]),
+      indices: Uint32Array.from([...c.indices, ...more.map((v) => (v < 0 ? 8 : v))]),
+    };
+  };
+
+  it.each<[string, number, () => Mesh]>([
+    ['a closed cube soup, every triangle with corners of its own', 0, () => cubeSoup()],
+    [
+      'the cube soup less one triangle',
+      1,
+      () => {
+        const c = cubeSoup();
+        return { positions: c.positions, indices: c.indices.slice(0, -3) };
+      },
+    ],
+    [
+      'a closed cube whose corner 0 is two vertices at one place, a seam',
+      0,
+      () => {
+        const c = cubeWith([]);
+        const indices = c.indices.slice();
+        for (let i = 0; i < 18; i++) if (indices[i] === 0) indices[i] = 8;
+        return { positions: c.positions, indices };
+      },
+    ],
+    ['a closed cube with a sliver on an edge, one side of zero length', 0, () => cubeWith([0, -1, 1])],
+    [
+      'a sheet of two sides, a triangle and its reverse',
+      0,
+      () => ({
+        positions: Float32Array.from([0, 0, 0, 1, 0, 0, 0, 1, 0]),
+        indices: Uint32Array.from([0, 1, 2, 0, 2, 1]),
+      }),
+    ],
+    [
+      'two closed tetrahedra on one edge, an edge of four triangles',
+      0,
+      () => ({
+        positions: Float32Array.from([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, -1, 0, 0, 0, -1]),
+        // the second is the first turned half round X, its apexes 4 and 5
+        indices: Uint32Array.from([0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3, 0, 4, 1, 0, 1, 5, 0, 5, 4, 1, 4, 5]),
+      }),
+    ],
+    ['a grid patch', 1, () => gridPatch(4)],
+    [
+      'two triangles apart',
+      2,
+      () => ({
+        positions: Float32Array.from([0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 0, 0, 6, 0, 0, 5, 1, 0]),
+        indices: Uint32Array.from([0, 1, 2, 3, 4, 5]),
+      }),
+    ],
+  ])('counts the real rims of %s: %i, and none once they are filled', (_, holes, make) => {
+    const m = make();
+    expect(holeCount(m)).toBe(holes);
+    expect(edgeCensus(m).open > 0).toBe(holes > 0);
+    expect(holeCount(fillHoles(m))).toBe(0);
+    expect(edgeCensus(fillHoles(m)).open).toBe(0);
+  });
 });
 
 describe('plane cut and section', () => {
@@ -342,6 +446,36 @@ describe('plane cut and section', () => {
     for (let i = 1; i < top.positions.length; i += 3) minY = Math.min(minY, top.positions[i]);
     expect(minY).toBeCloseTo(4, 5);
     expect(signedVolume(fillHoles(top))).toBeCloseTo(600, 3);
+  });
+
+  describe('through the vertices of a tessellation', () => {
+    const plate = repair(shelledPlateSoup());
+    const r = Math.SQRT1_2;
+    // every plane runs through the plate's centre, so each keeps half its volume
+    it.each<[string, Vec3, Vec3]>([
+      ['X = 60', [60, 0, 0], [1, 0, 0]],
+      ['X = 60, the other side', [60, 0, 0], [-1, 0, 0]],
+      ['Y = 6', [0, 6, 0], [0, 1, 0]],
+      ['x + z = 90, aslant', [60, 0, 30], [r, 0, r]],
+      ['X = 60 + 1e-7, a hair past the vertices', [60 + 1e-7, 0, 0], [1, 0, 0]],
+      ['X = 60 - 1e-7, a hair short of them', [60 - 1e-7, 0, 0], [1, 0, 0]],
+    ])('%s: no sliver, no zero-length or crowded edge, two rims on the plane', (_, o, n) => {
+      const cut = planeCut(plate, o, n);
+      const { edge, height } = thinnest(cut);
+      expect(edge).toBeGreaterThan(0.1);
+      expect(height).toBeGreaterThan(0.1);
+      expect(edgeCensus(cut)).toMatchObject({ crowded: 0, joined: 0 });
+      const loops = boundaryLoops(cut);
+      expect([loops.length, holeCount(cut)]).toEqual([2, 2]);
+      for (const v of loops.flat()) {
+        const d = [0, 1, 2].reduce((sum, k) => sum + (cut.positions[v * 3 + k] - o[k]) * n[k], 0);
+        expect(Math.abs(d)).toBeLessThan(1e-3);
+      }
+      const closed = fillHoles(cut);
+      // the fans of the outer rim and of the cavity's meet at their centres, a vertex they share
+      expect(edgeCensus(closed)).toMatchObject({ open: 0, crowded: 0 });
+      expect(signedVolume(closed)).toBeCloseTo(SHELLED_PLATE_VOLUME / 2, 2);
+    });
   });
 
   it('sections a cylinder into one closed loop', () => {
@@ -477,6 +611,38 @@ describe('smoothing and reduction', () => {
     expect(s.positions[3 * 24 + 1]).toBeLessThan(0.5);
     // vertex 0 is on the rim
     expect(Array.from(s.positions.slice(0, 3))).toEqual([0, 0, 0]);
+  });
+
+  describe('of a closed mesh', () => {
+    const random = seededRandom(5);
+    const sphere = primitive({
+      kind: 'sphere',
+      size: [100, 40, 60],
+      pos: [0, 0, 0],
+      rot: [10, 20, 30],
+      segments: 128,
+      color: '#808080',
+    });
+    it.each<[string, () => Mesh, number]>([
+      [
+        'the shelled plate cut at X = 60 and filled',
+        () => fillHoles(planeCut(repair(shelledPlateSoup()), [60, 0, 0], [1, 0, 0])),
+        0.5,
+      ],
+      ['a sphere of 128 segments', () => sphere, 0.2],
+      [
+        'the sphere with a scan’s noise',
+        () => transform(sphere, ([x, y, z]) => [x + random() - 0.5, y + random() - 0.5, z + random() - 0.5]),
+        0.2,
+      ],
+    ])('keeps %s closed: every edge between two triangles', async (_, make, ratio) => {
+      const m = make();
+      expect(edgeCensus(m)).toMatchObject({ open: 0, crowded: 0 });
+      const r = await decimate(m, ratio);
+      expect(meshStats(r).triangles).toBeLessThan(meshStats(m).triangles * Math.min(1, ratio + 0.25));
+      expect(edgeCensus(r)).toEqual({ open: 0, crowded: 0, joined: 0 });
+      expect(holeCount(r)).toBe(0);
+    });
   });
 
   it('reduces 10,000 triangles at 50 % to at most 5,000, keeping every border vertex', async () => {

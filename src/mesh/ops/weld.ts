@@ -254,9 +254,43 @@ function diagonalOf(mesh: Mesh): number {
   return Math.hypot(x1 - x0, y1 - y0, z1 - z0);
 }
 
+/** Repair's welding tolerance: a millionth of the bounding-box diagonal. */
+const repairTolerance = (mesh: Mesh): number => (diagonalOf(mesh) || 1) * 1e-6;
+
+/**
+ * The mesh with the vertices that share a place (at repair's tolerance) made one, so that its open
+ * edges are the ones the shape really has, whatever its numbering. Only triangles that collapse
+ * (two corners at one place) are dropped: a triangle and its reverse on top of it, the two sides
+ * of a sheet, both stay, and the sheet stays closed on itself.
+ */
+export function weldInPlace(mesh: Mesh): Mesh {
+  const { positions, indices } = mesh;
+  const inverse = 1 / repairTolerance(mesh);
+  const { classOf, first, count } = cornerClasses(positions, inverse) ?? wideCornerClasses(positions, inverse);
+  const nv = classOf.length;
+  const out = new Uint32Array(Math.floor(indices.length / 3) * 3);
+  let n = 0;
+  for (let t = 0; t < out.length; t += 3) {
+    const i = indices[t];
+    const j = indices[t + 1];
+    const k = indices[t + 2];
+    if (i >= nv || j >= nv || k >= nv) continue;
+    const a = classOf[i];
+    const b = classOf[j];
+    const c = classOf[k];
+    if (a === b || b === c || a === c) continue;
+    out[n++] = a;
+    out[n++] = b;
+    out[n++] = c;
+  }
+  const pos = new Float32Array(count * 3);
+  for (let c = 0; c < count; c++) pos.set(positions.subarray(first[c] * 3, first[c] * 3 + 3), c * 3);
+  return compact({ positions: pos, indices: trimmed(out, n) });
+}
+
 /** Welds at a millionth of the bounding-box diagonal, then drops parts under 0.2 % of the triangles. */
 export function repair(mesh: Mesh): Mesh {
-  const tolerance = (diagonalOf(mesh) || 1) * 1e-6;
+  const tolerance = repairTolerance(mesh);
   const inWasm = weldInWasm(mesh, 1 / tolerance, true);
   if (inWasm && !('source' in inWasm)) return inWasm;
   const welded = inWasm ?? weldIndices(mesh, tolerance, true);

@@ -43,3 +43,55 @@ export function cylinder(r: number, height: number, segments: number): Mesh {
     color: '#808080',
   });
 }
+
+type Corner = [number, number, number];
+
+/**
+ * The surface of the box from `lo` to `hi` as a triangle soup, every face a grid of `cells` squares
+ * along each axis (two triangles each), facing out, or in when `inward`.
+ */
+export function gridBoxSoup(lo: Corner, hi: Corner, cells: Corner, inward = false): Corner[][] {
+  const tris: Corner[][] = [];
+  for (let axis = 0; axis < 3; axis++) {
+    const u = (axis + 1) % 3;
+    const w = (axis + 2) % 3;
+    for (const high of [false, true]) {
+      const at = (i: number, j: number): Corner => {
+        const p: Corner = [0, 0, 0];
+        p[axis] = high ? hi[axis] : lo[axis];
+        p[u] = lo[u] + ((hi[u] - lo[u]) * i) / cells[u];
+        p[w] = lo[w] + ((hi[w] - lo[w]) * j) / cells[w];
+        return p;
+      };
+      // u × w points along the axis: counter-clockwise seen from the high side
+      const out = high !== inward;
+      for (let i = 0; i < cells[u]; i++) {
+        for (let j = 0; j < cells[w]; j++) {
+          const [a, b, c, d] = [at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)];
+          tris.push(out ? [a, b, c] : [a, c, b], out ? [a, c, d] : [a, d, c]);
+        }
+      }
+    }
+  }
+  return tris;
+}
+
+/** A triangle soup as a mesh: every triangle with three corners of its own. */
+export function soupMesh(tris: Corner[][]): Mesh {
+  const positions = Float32Array.from(tris.flat(2));
+  return { positions, indices: Uint32Array.from({ length: positions.length / 3 }, (_, i) => i) };
+}
+
+/**
+ * A closed hollow plate 120 x 12 x 60 with walls 2 thick, as an STL brings it (a soup): outside
+ * and cavity tessellated on grids whose lines run through its middle planes X = 60, Y = 6, Z = 30.
+ */
+export function shelledPlateSoup(): Mesh {
+  return soupMesh([
+    ...gridBoxSoup([0, 0, 0], [120, 12, 60], [12, 2, 6]),
+    ...gridBoxSoup([2, 2, 2], [118, 10, 58], [8, 2, 4], true),
+  ]);
+}
+
+/** The enclosed volume of the shelled plate, mm³. */
+export const SHELLED_PLATE_VOLUME = 120 * 12 * 60 - 116 * 8 * 56;

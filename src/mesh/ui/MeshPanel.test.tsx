@@ -1,5 +1,5 @@
 // The mesh panel: its title's count or running operation, the selected mesh's triangles and holes
-// (open or watertight), the operation fields with their units, minimums and stored values (lengths
+// (open or watertight), the operation fields with their units, bounds and stored values (lengths
 // in the document unit), the plane's axis and flip, the chips that run the Mesh tab's actions on a
 // selected mesh, and the scan-to-CAD tips; a waiting fit is the tool card's to show and cancel.
 // @vitest-environment jsdom
@@ -101,8 +101,8 @@ describe('the mesh panel', () => {
 
   it.each<[string, string, string, Partial<MeshParams>]>([
     ['Reduce to', '%', '25', { reduce: 0.25 }],
-    ['Reduce to', '%', '150', { reduce: 1 }],
-    ['Smooth passes', '×', '2.4', { smoothIter: 2 }],
+    ['Reduce to', '%', '100', { reduce: 1 }],
+    ['Smooth passes', '×', '3', { smoothIter: 3 }],
     ['Scale factor', '×', '0.0001', { scale: 0.0001 }],
     ['Plane offset', 'mm', '-4', { offset: -4 }],
     ['Section tolerance', 'mm', '0.001', { tolerance: 0.001 }],
@@ -114,12 +114,15 @@ describe('the mesh panel', () => {
     expect(useMesh.getState().params).toEqual({ ...DEFAULT_MESH_PARAMS, ...patch });
   });
 
-  it.each<[string, string]>([
-    ['Reduce to', '0.5'],
-    ['Smooth passes', '0'],
-    ['Scale factor', '0.00005'],
-    ['Section tolerance', '0.0005'],
-  ])('%s refuses "%s", below its minimum, and keeps the value', (label, typed) => {
+  it.each<[string, string, string]>([
+    ['Reduce to', '0.5', 'below its minimum'],
+    ['Reduce to', '150', 'above 100 %'],
+    ['Reduce to', '100.5', 'above 100 %'],
+    ['Smooth passes', '0', 'below its minimum'],
+    ['Smooth passes', '2.5', 'not a whole number of passes'],
+    ['Scale factor', '0.00005', 'below its minimum'],
+    ['Section tolerance', '0.0005', 'below its minimum'],
+  ])('%s refuses "%s", %s, and keeps the value', (label, typed) => {
     const host = mount(<MeshPanel />);
     typeInto(field(host, label), typed);
     expect(field(host, label).getAttribute('aria-invalid')).toBe('true');

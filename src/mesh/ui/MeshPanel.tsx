@@ -107,16 +107,18 @@ export function MeshPanel() {
         label="Reduce to"
         unit="%"
         min={1}
+        max={100}
         value={Math.round(params.reduce * 100)}
-        onChange={(v) => setParams({ reduce: Math.min(100, v) / 100 })}
+        onChange={(v) => setParams({ reduce: v / 100 })}
       />
       <NumField
         compact
         label="Smooth passes"
         unit="×"
         min={1}
+        whole
         value={params.smoothIter}
-        onChange={(v) => setParams({ smoothIter: Math.round(v) })}
+        onChange={(smoothIter) => setParams({ smoothIter })}
       />
       <NumField
         compact

@@ -11,7 +11,14 @@ import { NumField } from './NumField';
 vi.mock('../../model/actions', () => ({ runAction: vi.fn() }));
 
 /** A field whose owner stores what it reports, as the panels do. */
-function Owner(props: { initial: number; unit?: string; min?: number; stored: number[] }) {
+function Owner(props: {
+  initial: number;
+  unit?: string;
+  min?: number;
+  max?: number;
+  whole?: boolean;
+  stored: number[];
+}) {
   const [value, setValue] = useState(props.initial);
   return (
     <NumField
@@ -19,6 +26,8 @@ function Owner(props: { initial: number; unit?: string; min?: number; stored: nu
       value={value}
       unit={props.unit}
       min={props.min}
+      max={props.max}
+      whole={props.whole}
       onChange={(v) => {
         props.stored.push(v);
         setValue(v);
@@ -27,10 +36,21 @@ function Owner(props: { initial: number; unit?: string; min?: number; stored: nu
   );
 }
 
-function field(opts: { initial?: number; unit?: string; min?: number; units?: LenUnit } = {}) {
+function field(
+  opts: { initial?: number; unit?: string; min?: number; max?: number; whole?: boolean; units?: LenUnit } = {},
+) {
   settle(() => useStore.setState({ units: opts.units ?? 'mm' }));
   const stored: number[] = [];
-  const host = mount(<Owner initial={opts.initial ?? 10} unit={opts.unit} min={opts.min} stored={stored} />);
+  const host = mount(
+    <Owner
+      initial={opts.initial ?? 10}
+      unit={opts.unit}
+      min={opts.min}
+      max={opts.max}
+      whole={opts.whole}
+      stored={stored}
+    />,
+  );
   const input = host.querySelector('input')!;
   const num = host.querySelector('.num')!;
   return {
@@ -124,6 +144,20 @@ describe('NumField while typing', () => {
     expect([f.bad(), f.stored]).toEqual([true, []]);
     typeInto(f.input, '0.01');
     expect([f.bad(), f.stored]).toEqual([false, [0.01]]);
+  });
+
+  it.each<[string, { max?: number; whole?: boolean }, string[], number[]]>([
+    // typed in turn; what was stored
+    ['above its maximum', { max: 100 }, ['150', '100.5', '100', '99.5'], [100, 99.5]],
+    ['not whole where a count is asked', { whole: true }, ['2.5', '5/2', '3', '4.0'], [3, 4]],
+  ])('refuses a value %s, marking the field, and takes the next good one', (_, bounds, typed, stored) => {
+    const f = field({ initial: 50, unit: '×', min: 1, ...bounds });
+    const marks = typed.map((text) => {
+      typeInto(f.input, text);
+      return f.bad();
+    });
+    expect(marks).toEqual([true, true, false, false]);
+    expect(f.stored).toEqual(stored);
   });
 
   it('compares the minimum in millimetres whatever the document unit', () => {

@@ -23,17 +23,28 @@ export function numUnitLabel(unit: string, docUnit: LenUnit): string {
 }
 
 /**
- * How far below its minimum a reading may fall and still count as the minimum: converting units
- * and back leaves float noise (0.01 mm typed in an inch document reads as 0.009999999999999998).
+ * How far past its minimum or maximum a reading may fall and still count as that bound: converting
+ * units and back leaves float noise (0.01 mm typed in an inch document reads as 0.009999999999999998).
  */
 const MIN_SLACK = 1e-12;
 
 /** What typed text means, or why it is refused. Fields have no parameters to look up. */
-export type NumReading = { ok: true; value: number } | { ok: false; reason: 'unreadable' | 'belowMin' };
+export type NumReading =
+  { ok: true; value: number } | { ok: false; reason: 'unreadable' | 'belowMin' | 'aboveMax' | 'notWhole' };
 
-export function readNum(text: string, unit: string, docUnit: LenUnit, min?: number): NumReading {
+/** `whole`: only whole numbers (a count) are taken. */
+export function readNum(
+  text: string,
+  unit: string,
+  docUnit: LenUnit,
+  min?: number,
+  max?: number,
+  whole = false,
+): NumReading {
   const value = unit === LENGTH_UNIT ? evalLen(text, {}, docUnit) : evalExpr(text, {});
   if (value === null || !Number.isFinite(value)) return { ok: false, reason: 'unreadable' };
   if (min !== undefined && value < min - MIN_SLACK) return { ok: false, reason: 'belowMin' };
+  if (max !== undefined && value > max + MIN_SLACK) return { ok: false, reason: 'aboveMax' };
+  if (whole && !Number.isInteger(value)) return { ok: false, reason: 'notWhole' };
   return { ok: true, value };
 }

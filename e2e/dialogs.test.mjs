@@ -2,7 +2,8 @@
 // changed through the File menu's "Options…" is still in force after the page reloads, and the
 // document settings opened from the status bar's unit switch the document to inches. Both dialogs
 // are photographed in the dark and the light theme. Every modal dialog closes on Escape, and the
-// Escape goes no further: a sketch-plane pick waiting behind it is still waiting.
+// Escape goes no further: a sketch-plane pick waiting behind it is still waiting. No shortcut acts
+// behind a modal dialog.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -130,6 +131,16 @@ describe('application options and document settings', () => {
       const dialog = page.getByRole('dialog', { name, exact: true });
       await dialog.waitFor();
       if (name === 'Application Options') await page.screenshot({ path: `${SHOTS}/dialogs-escape-options.png` });
+      // the part's letters behind the dialog: none starts a command or answers with a message
+      await page.evaluate(() => document.activeElement?.blur());
+      const mark = await page.evaluate(() => window.__plovex.messageCount());
+      for (const key of ['e', 'f', 'h', 'Delete']) await page.keyboard.press(key);
+      assert.equal(
+        await page.evaluate(() => window.__plovex.store.getState().command),
+        null,
+        `a key acted behind ${name}`,
+      );
+      assert.equal(await page.evaluate(() => window.__plovex.messageCount()), mark, `a key answered behind ${name}`);
       await page.keyboard.press('Escape');
       await dialog.waitFor({ state: 'detached' });
       assert.equal(await page.getByRole('dialog').count(), 0, `${name} left a dialog open`);

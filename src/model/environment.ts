@@ -252,4 +252,6 @@ export interface Environment<View = unknown> {
 export interface InputOverlay {
   /** a key press while open; answers whether it took the key */
   key(e: KeyboardEvent): boolean;
+  /** a modal dialog: a key it does not take still goes no further than the page's own handlers */
+  holdsKeys?: boolean;
 }

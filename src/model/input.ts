@@ -108,12 +108,23 @@ export function openOverlay(overlay: InputOverlay): () => void {
   };
 }
 
+/** Whether a modal dialog is open, so that no shortcut acts behind it. */
+export function keysHeld(): boolean {
+  return overlays.some((o) => o.holdsKeys);
+}
+
 /** Who took an event: an overlay, or the environment of that name. */
 export type Taker = 'overlay' | EnvironmentId;
 
-/** Offers a key press to the open overlays, then to the active environment; answers who took it. */
+/**
+ * Offers a key press to the open overlays, then to the active environment; answers who took it. A
+ * modal dialog's overlay passes no key on: what is behind it takes none.
+ */
 export function offerKey(e: KeyboardEvent, state: StoreState): Taker | null {
-  for (const o of overlays) if (o.key(e)) return 'overlay';
+  for (const o of overlays) {
+    if (o.key(e)) return 'overlay';
+    if (o.holdsKeys) return null;
+  }
   const env = activeEnvironment(state);
   return env?.key?.(e) ? env.id : null;
 }

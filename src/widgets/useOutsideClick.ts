@@ -46,12 +46,16 @@ export function useOutsideClick(
 
 /**
  * Offers key presses to `take` while the component is mounted (and `active`: a menu that stays
- * mounted while closed takes keys only while open); it answers whether it took one.
+ * mounted while closed takes keys only while open); it answers whether it took one. A modal
+ * dialog `holdsKeys`: the keys it does not take reach its own controls and nothing behind it.
  */
-export function useOverlayKeys(take: (e: KeyboardEvent) => boolean, active = true): void {
+export function useOverlayKeys(take: (e: KeyboardEvent) => boolean, active = true, holdsKeys = false): void {
   const latest = useRef(take);
   useEffect(() => {
     latest.current = take;
   });
-  useEffect(() => (active ? openOverlay({ key: (e) => latest.current(e) }) : undefined), [active]);
+  useEffect(
+    () => (active ? openOverlay({ key: (e) => latest.current(e), holdsKeys }) : undefined),
+    [active, holdsKeys],
+  );
 }

@@ -13,7 +13,7 @@
 // work) and its reload keys away from the user, outside text fields for the menu and everywhere
 // for the keys.
 import { actionForKey, runAction, type KeyPress } from '../../model/actions';
-import { isTextField, noteModifiers, offerKey, ownsKeys } from '../../model/input';
+import { isTextField, keysHeld, noteModifiers, offerKey, ownsKeys } from '../../model/input';
 import { useStore } from '../../model/store';
 
 export { isTextField };
@@ -42,6 +42,11 @@ export function routeKey(e: KeyboardEvent): void {
   if (ownsKeys(e.target)) return;
 
   const state = useStore.getState();
+  if (keysHeld()) {
+    // behind a modal dialog no shortcut acts; the browser still gets none of the workbench's chords
+    if (e.ctrlKey && actionForKey(pressOf(e), state)) e.preventDefault();
+    return;
+  }
   if (e.ctrlKey) {
     // Ctrl chords are the workbench's wherever they are bound, even when the action cannot run
     // now: the browser's own (save page, open file, new window) must never take them

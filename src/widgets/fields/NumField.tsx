@@ -1,7 +1,7 @@
 // The labelled number field of the panels and dialogs: it shows its value in the document unit
 // (or as a plain number), reads every keystroke at once, including units and expressions, and
-// hands each accepted number straight to its owner. Text that does not read, or reads below the
-// minimum, only marks the field as bad; the stored value stays as it was. Enter applies the text
+// hands each accepted number straight to its owner. Text that does not read, or reads outside the
+// field's range, only marks the field as bad; the stored value stays as it was. Enter applies the text
 // and confirms (the running command, unless the owner says what else); Escape or leaving the
 // field shows the value again.
 import { useState, type KeyboardEvent } from 'react';
@@ -19,6 +19,8 @@ export interface NumFieldProps {
   /** "mm" for a length (the default); any other text is a plain number's unit label */
   unit?: string;
   min?: number;
+  /** the largest number the field takes, for a field whose command refuses a larger one */
+  max?: number;
   /** what Enter confirms after the text is applied; the running command's OK unless given */
   onEnter?(): void;
   /**
@@ -59,6 +61,7 @@ export function NumField({
   onChange,
   unit = LENGTH_UNIT,
   min,
+  max,
   onEnter = confirmCommand,
   holdWhileFocused = false,
   compact = false,
@@ -81,7 +84,7 @@ export function NumField({
 
   /** What is typed (or applied by Enter) in the field, which has the focus then. */
   function type(text: string) {
-    const reading = readNum(text, unit, docUnit, min);
+    const reading = readNum(text, unit, docUnit, min, max);
     if (!reading.ok) {
       setField({ ...shown, text, bad: true, focused: true });
       return;

@@ -23,17 +23,18 @@ export function numUnitLabel(unit: string, docUnit: LenUnit): string {
 }
 
 /**
- * How far below its minimum a reading may fall and still count as the minimum: converting units
- * and back leaves float noise (0.01 mm typed in an inch document reads as 0.009999999999999998).
+ * How far past a limit a reading may fall and still count as the limit: converting units and
+ * back leaves float noise (0.01 mm typed in an inch document reads as 0.009999999999999998).
  */
-const MIN_SLACK = 1e-12;
+const LIMIT_SLACK = 1e-12;
 
 /** What typed text means, or why it is refused. Fields have no parameters to look up. */
-export type NumReading = { ok: true; value: number } | { ok: false; reason: 'unreadable' | 'belowMin' };
+export type NumReading = { ok: true; value: number } | { ok: false; reason: 'unreadable' | 'belowMin' | 'aboveMax' };
 
-export function readNum(text: string, unit: string, docUnit: LenUnit, min?: number): NumReading {
+export function readNum(text: string, unit: string, docUnit: LenUnit, min?: number, max?: number): NumReading {
   const value = unit === LENGTH_UNIT ? evalLen(text, {}, docUnit) : evalExpr(text, {});
   if (value === null || !Number.isFinite(value)) return { ok: false, reason: 'unreadable' };
-  if (min !== undefined && value < min - MIN_SLACK) return { ok: false, reason: 'belowMin' };
+  if (min !== undefined && value < min - LIMIT_SLACK) return { ok: false, reason: 'belowMin' };
+  if (max !== undefined && value > max + LIMIT_SLACK) return { ok: false, reason: 'aboveMax' };
   return { ok: true, value };
 }

@@ -1,7 +1,7 @@
-// Sheet metal in the workbench with the real service: Convert to Sheet Metal, a Face on a
-// 100 × 50 sketch, a Flange on an edge clicked in the view, the Hem's dialog with its gap, the
-// names the Hem gives itself (its card, the view's chip, its hint, its lit button), the
-// flat-pattern card and its header, Export DXF to the dialog's path read back by ezdxf, a write
+// Sheet metal in the workbench with the real service: Convert to Sheet Metal, a K-factor beyond
+// 0..1 refused at the field in Document Settings and in the Face's dialog, a Face on a 100 × 50
+// sketch, a Flange on an edge clicked in the view, the Hem's dialog with its gap, the names the
+// Hem gives itself (its card, the view's chip, its hint, its lit button), the flat-pattern card and its header, Export DXF to the dialog's path read back by ezdxf, a write
 // that fails, and Finish Sheet Metal closing the card. The card is photographed in both themes.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -34,6 +34,13 @@ describe('sheet metal from the ribbon to the DXF', () => {
       return !s.rebuilding && s.result?.features.some((f) => f.id === fid);
     }, id);
   const volume = () => st(() => window.__plovex.store.getState().result?.bodies[0]?.volume ?? null);
+  const sheetK = () => st(() => window.__plovex.store.getState().sheet.kFactor);
+  /** The K-factor of the running Face and of the document's sheet-metal style. */
+  const faceK = () =>
+    st(() => {
+      const s = window.__plovex.store.getState();
+      return { draft: s.command.draft.kFactor, style: s.sheet.kFactor };
+    });
   const ok = () => dialog().locator('.command-actions .accent-btn');
   /** The labels of the ribbon buttons drawn lit. */
   const lit = () => page.locator('.rb-body .rb-btn.active .rb-label').allTextContents();
@@ -67,9 +74,48 @@ describe('sheet metal from the ribbon to the DXF', () => {
     await button('Convert to Sheet Metal').click();
     await page.locator('.rb-tab.selected', { hasText: 'Sheet Metal' }).waitFor();
     assert.equal(await st(() => window.__plovex.store.getState().env), 'sheet');
+
+    // Document Settings' K-factor refuses what no bend can use, and takes what it can
+    await page.getByTitle('Document Settings - click to change').click();
+    const settings = page.getByRole('dialog', { name: 'Document Settings' });
+    const styleK = settings.getByLabel('K-factor');
+    await styleK.fill('1.5');
+    assert.equal(await styleK.getAttribute('aria-invalid'), 'true');
+    assert.equal(await sheetK(), 0.44);
+    await page.screenshot({ path: `${SHOTS}/sheet-kfactor-settings.png` });
+    for (const k of ['0.4', '0.44']) {
+      await styleK.fill(k);
+      assert.equal(await styleK.getAttribute('aria-invalid'), 'false');
+      assert.equal(await sheetK(), Number(k));
+    }
+    await settings.getByRole('button', { name: 'Close', exact: true }).click();
+    await settings.waitFor({ state: 'detached' });
+
     await button('Face').click();
     await dialog().waitFor();
     assert.equal(await field('Thickness').inputValue(), '2');
+    // the Face's own K-factor too: 1.5 is marked and reaches neither the draft nor the rebuild
+    const previewed = () =>
+      page.waitForFunction(() => {
+        const s = window.__plovex.store.getState();
+        const id = s.command?.draft.id;
+        return !s.rebuilding && s.result?.features.some((f) => f.id === id);
+      });
+    await previewed();
+    await field('K-factor').fill('1.5');
+    assert.equal(await field('K-factor').getAttribute('aria-invalid'), 'true');
+    assert.deepEqual(await faceK(), { draft: 0.44, style: 0.44 });
+    await previewed();
+    assert.equal(await dialog().locator('.cmd-error').count(), 0);
+    assert.ok(await ok().isEnabled());
+    await page.screenshot({ path: `${SHOTS}/sheet-kfactor-face.png` });
+    for (const k of ['0.4', '0.44']) {
+      await field('K-factor').fill(k);
+      assert.equal(await field('K-factor').getAttribute('aria-invalid'), 'false');
+      assert.deepEqual(await faceK(), { draft: Number(k), style: Number(k) });
+    }
+    await previewed();
+    assert.equal(await dialog().locator('.cmd-error').count(), 0);
     await ok().click();
     await dialog().waitFor({ state: 'detached' });
     const id = await st(() => window.__plovex.store.getState().features.at(-1).id);

@@ -233,6 +233,8 @@ describe('Document Settings', () => {
     ['Bend radius', '-0.5', false, 'bendRadius', 2],
     ['K-factor', '0.33', true, 'kFactor', 0.33],
     ['K-factor', '-0.1', false, 'kFactor', 0.44],
+    ['K-factor', '1.5', false, 'kFactor', 0.44],
+    ['K-factor', '1', true, 'kFactor', 1],
     ['K-factor', 'k', false, 'kFactor', 0.44],
   ] as const)('%s typed as %j: accepted %s, %s is %d', (label, typed, accepted, key, value) => {
     typeInto(fieldInput(label), typed);

@@ -3,7 +3,7 @@
 // the document as changed (a unit only when it differs).
 import { useStore } from '../model/store';
 import { selectSheet, selectUnits } from '../model/store/selectors';
-import type { LenUnit, SheetStyle } from '../model/types';
+import { SHEET_RANGE, type LenUnit, type SheetStyle } from '../model/types';
 import { NumField } from '../widgets/fields/NumField';
 import { Seg } from '../widgets/fields/Seg';
 
@@ -31,20 +31,20 @@ export function DocSettingsBody() {
         <div className="group-label">Sheet Metal Defaults</div>
         <NumField
           label="Thickness"
-          min={0.01}
+          {...SHEET_RANGE.thickness}
           value={sheet.thickness}
           onChange={(thickness) => setSheet({ thickness })}
         />
         <NumField
           label="Bend radius"
-          min={0}
+          {...SHEET_RANGE.bendRadius}
           value={sheet.bendRadius}
           onChange={(bendRadius) => setSheet({ bendRadius })}
         />
         <NumField
           label="K-factor"
           unit=""
-          min={0}
+          {...SHEET_RANGE.kFactor}
           value={sheet.kFactor}
           onChange={(kFactor) => setSheet({ kFactor })}
         />

@@ -25,8 +25,8 @@ namespace k = model::kinds;
 // before any reaches the kernel.
 Outcome check_sheet_values(double thickness, double bend_radius, double k_factor) {
     if (auto ok = check_sheet_thickness(thickness); !ok) return ok;
-    if (auto ok = check_at_least("bendRadius", bend_radius, 0, " mm"); !ok) return ok;
-    return check_between("kFactor", k_factor, 0, 1);
+    if (auto ok = check_at_least(msg::kFieldBendRadius, bend_radius, 0, " mm"); !ok) return ok;
+    return check_between(msg::kFieldKFactor, k_factor, 0, 1);
 }
 
 bool has_sheet(const Ctx& ctx) { return !ctx.sheet.plates.empty() || !ctx.sheet.lofts.empty(); }
@@ -46,7 +46,9 @@ occt::Vec2 unit(const occt::Vec2& v) {
 
 }  // namespace
 
-Outcome check_sheet_thickness(double thickness) { return check_at_least("thickness", thickness, kSheetLeast, " mm"); }
+Outcome check_sheet_thickness(double thickness) {
+    return check_at_least(msg::kFieldThickness, thickness, kSheetLeast, " mm");
+}
 
 Outcome sheet_update(Ctx& ctx) {
     auto solid = ctx.sheet.solid();
@@ -93,12 +95,12 @@ Outcome apply_sm_face(const k::SmFace& f, Ctx& ctx) {
 Outcome apply_sm_flange(const k::SmFlange& f, Ctx& ctx) {
     if (!has_sheet(ctx)) return failure(msg::kCreateFaceFirst);
     if (f.edge.body >= ctx.bodies.size()) return failure(fill(msg::kFlangeBodyMissing, {std::to_string(f.edge.body)}));
-    if (auto ok = check_point("edge", f.edge.p); !ok) return ok;
-    if (auto ok = check_angle("angle", f.angle); !ok) return ok;
-    if (auto ok = check_at_least("length", f.length, kSheetLeast, " mm"); !ok) return ok;
+    if (auto ok = check_point(msg::kFieldFlangeEdge, f.edge.p); !ok) return ok;
+    if (auto ok = check_angle(msg::kFieldFlangeAngle, f.angle); !ok) return ok;
+    if (auto ok = check_at_least(msg::kFieldFlangeLength, f.length, kSheetLeast, " mm"); !ok) return ok;
     // a radius that is not a number bends at the sheet's; an infinite or negative one is refused
     if (f.bendRadius && !std::isnan(*f.bendRadius))
-        if (auto ok = check_at_least("bendRadius", *f.bendRadius, 0, " mm"); !ok) return ok;
+        if (auto ok = check_at_least(msg::kFieldBendRadius, *f.bendRadius, 0, " mm"); !ok) return ok;
     if (auto ok = ctx.sheet.flange(to_occt(f.edge.p), f.angle, f.length, f.bendRadius,
                                    f.edge.d ? std::optional(to_occt(*f.edge.d)) : std::nullopt);
         !ok)
@@ -110,7 +112,7 @@ Outcome apply_sm_contour(const k::SmContour& f, Ctx& ctx) {
     const SketchData* sketch = find_sketch(ctx, f.path.sketch);
     if (!sketch) return failure(msg::kSketchNotFound);
     if (auto ok = check_sheet_values(f.thickness, f.bendRadius, f.kFactor); !ok) return ok;
-    if (auto ok = check_at_least("width", f.width, kSheetLeast, " mm"); !ok) return ok;
+    if (auto ok = check_at_least(msg::kFieldContourWidth, f.width, kSheetLeast, " mm"); !ok) return ok;
     auto segs = path_segs(sketch->geom, f.path.geom);
     if (!segs) return failure(segs.error());
     auto points = chain_points(*segs);

@@ -64,6 +64,16 @@ inline constexpr std::string_view kBelowLeast = "{} must be at least {}";
 inline constexpr std::string_view kTooSmall = "{} is too small (at least {} mm either way)";
 inline constexpr std::string_view kOutsideRange = "{} must be between {} and {}";
 
+// The sheet-metal fields as their dialogs label them: the texts that refuse a value name the
+// field the user typed it in.
+inline constexpr std::string_view kFieldThickness = "Thickness";
+inline constexpr std::string_view kFieldBendRadius = "Bend radius";
+inline constexpr std::string_view kFieldKFactor = "K-factor";
+inline constexpr std::string_view kFieldFlangeEdge = "Edge";
+inline constexpr std::string_view kFieldFlangeAngle = "Angle";
+inline constexpr std::string_view kFieldFlangeLength = "Distance";
+inline constexpr std::string_view kFieldContourWidth = "Width";
+
 // Dress-ups and operations on whole bodies.
 inline constexpr std::string_view kNothingSelected = "nothing selected";
 inline constexpr std::string_view kRefBodyMissing = "referenced body missing";

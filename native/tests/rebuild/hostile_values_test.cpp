@@ -196,18 +196,18 @@ TEST(HostileValues, SheetNumbersOutsideTheirRangesAreRefusedByName) {
         const char* says;
     } cases[] = {
         {face, edge, "", 0, ""},
-        {R"("thickness":0,"bendRadius":2,"kFactor":0.44)", edge, "", 1, "thickness must be at least 0.01 mm"},
-        {R"("thickness":1e-308,"bendRadius":2,"kFactor":0.44)", edge, "", 1, "thickness must be at least 0.01 mm"},
-        {R"("thickness":-2,"bendRadius":2,"kFactor":0.44)", edge, "", 1, "thickness must be at least 0.01 mm"},
-        {R"("thickness":2,"bendRadius":-1,"kFactor":0.44)", edge, "", 1, "bendRadius must be at least 0 mm"},
-        {R"("thickness":2,"bendRadius":2,"kFactor":-0.1)", edge, "", 1, "kFactor must be between 0 and 1"},
-        {R"("thickness":2,"bendRadius":2,"kFactor":1.5)", edge, "", 1, "kFactor must be between 0 and 1"},
+        {R"("thickness":0,"bendRadius":2,"kFactor":0.44)", edge, "", 1, "Thickness must be at least 0.01 mm"},
+        {R"("thickness":1e-308,"bendRadius":2,"kFactor":0.44)", edge, "", 1, "Thickness must be at least 0.01 mm"},
+        {R"("thickness":-2,"bendRadius":2,"kFactor":0.44)", edge, "", 1, "Thickness must be at least 0.01 mm"},
+        {R"("thickness":2,"bendRadius":-1,"kFactor":0.44)", edge, "", 1, "Bend radius must be at least 0 mm"},
+        {R"("thickness":2,"bendRadius":2,"kFactor":-0.1)", edge, "", 1, "K-factor must be between 0 and 1"},
+        {R"("thickness":2,"bendRadius":2,"kFactor":1.5)", edge, "", 1, "K-factor must be between 0 and 1"},
         {face, R"({"body":9223372036854775807,"p":[50,50,2]})", "", 2,
          "the flange's edge names body 9223372036854775807, which the part does not have"},
         {face, R"({"body":18446744073709551615,"p":[50,50,2]})", "", 2,
          "the flange's edge names body 18446744073709551615, which the part does not have"},
         {face, R"({"body":1,"p":[50,50,2]})", "", 2, "the flange's edge names body 1, which the part does not have"},
-        {face, edge, R"(,"bendRadius":-1)", 2, "bendRadius must be at least 0 mm"},
+        {face, edge, R"(,"bendRadius":-1)", 2, "Bend radius must be at least 0 mm"},
     };
     for (const auto& c : cases) {
         std::string text = part(c.face, c.edge);
@@ -223,13 +223,53 @@ TEST(HostileValues, SheetNumbersOutsideTheirRangesAreRefusedByName) {
             }
         }
     }
-    // The flange's length, negative, zero or below the least, fails by name too.
-    for (const char* length : {"-5", "0", "0.001", "1e-308"}) {
+    // The flange's length (its dialog's Distance) and angle fail by the names the dialog shows.
+    const struct {
+        const char *was, *now, *says;
+    } flange_cases[] = {
+        {R"("length":20)", R"("length":-5)", "Distance must be at least 0.01 mm"},
+        {R"("length":20)", R"("length":0)", "Distance must be at least 0.01 mm"},
+        {R"("length":20)", R"("length":0.001)", "Distance must be at least 0.01 mm"},
+        {R"("length":20)", R"("length":1e-308)", "Distance must be at least 0.01 mm"},
+        {R"("angle":90)", R"("angle":400)", "Angle is out of range (at most 360°)"},
+        {R"("angle":90)", R"("angle":-361)", "Angle is out of range (at most 360°)"},
+    };
+    for (const auto& c : flange_cases) {
         std::string text = part(face, edge);
-        text.replace(text.rfind(R"("length":20)"), 11, std::string(R"("length":)") + length);
+        const std::string was = c.was;
+        text.replace(text.rfind(was), was.size(), c.now);
         const rebuild::Model model = replay(text);
         ASSERT_EQ(model.report.features.size(), 3u);
-        EXPECT_EQ(model.report.features[2].error.value_or(""), "length must be at least 0.01 mm") << length;
+        EXPECT_EQ(model.report.features[2].error.value_or(""), c.says) << c.now;
+    }
+}
+
+// A contour flange on one line, with one value outside its range per case: the text names the
+// field as its dialog labels it.
+TEST(HostileValues, ContourFlangeNumbersAreRefusedByTheirDialogsNames) {
+    const struct {
+        const char* fields;
+        const char* says;  // empty: builds
+    } cases[] = {
+        {R"("width":20,"thickness":2,"bendRadius":2,"kFactor":0.44)", ""},
+        {R"("width":20,"thickness":2,"bendRadius":2,"kFactor":1)", ""},
+        {R"("width":20,"thickness":2,"bendRadius":2,"kFactor":1.5)", "K-factor must be between 0 and 1"},
+        {R"("width":0.001,"thickness":2,"bendRadius":2,"kFactor":0.44)", "Width must be at least 0.01 mm"},
+        {R"("width":20,"thickness":0.005,"bendRadius":2,"kFactor":0.44)", "Thickness must be at least 0.01 mm"},
+        {R"("width":20,"thickness":2,"bendRadius":-0.5,"kFactor":0.44)", "Bend radius must be at least 0 mm"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = doc(
+            {sketch("c", kXY, {line("l1", {0, 0}, {50, 0})}, {}),
+             feature("cf", "smContour", std::string(R"("path":{"sketch":"c","geom":["l1"]},)") + c.fields)});
+        const rebuild::Model model = replay(text);
+        ASSERT_EQ(model.report.features.size(), 2u);
+        const auto& status = model.report.features[1];
+        if (*c.says) {
+            EXPECT_EQ(status.error.value_or(""), c.says) << c.fields;
+        } else {
+            EXPECT_TRUE(status.ok) << c.fields << ": " << status.error.value_or("");
+        }
     }
 }
 

@@ -5,7 +5,7 @@ import { resetStore } from '../../model/testing/storeFixtures';
 import type { Feature } from '../../model/types';
 import { extrude, fillet, revolve, sketchOf } from '../../viewport/testing/ruleFeatures';
 import { click, press, settle, typeInto, unmountAll } from '../../widgets/testing/dom';
-import { openDialog, patternRect } from '../testing/dialogKit';
+import { contourFlange, flange, openDialog, patternRect, sheetFace } from '../testing/dialogKit';
 
 beforeEach(() => {
   resetStore();
@@ -40,6 +40,32 @@ describe('limits of the typed values', () => {
     const d = openDialog(extrude(), 'none');
     typeInto(d.input('Taper angle'), '75');
     expect(d.input('Taper angle').value).toBe('60');
+  });
+});
+
+describe('sheet-metal fields take only what the sheet can be built with', () => {
+  it.each([
+    // [field label, typed, stored field, stored value, marked bad, draft]
+    ['K-factor', '1.5', 'kFactor', 0.44, true, sheetFace()],
+    ['K-factor', '-0.1', 'kFactor', 0.44, true, sheetFace()],
+    ['K-factor', '1', 'kFactor', 1, false, sheetFace()],
+    ['K-factor', '0', 'kFactor', 0, false, sheetFace()],
+    ['Thickness', '0.005', 'thickness', 2, true, sheetFace()],
+    ['K-factor', '1.5', 'kFactor', 0.44, true, contourFlange()],
+    ['K-factor', '0.5', 'kFactor', 0.5, false, contourFlange()],
+    ['Width', '0.005', 'width', 50, true, contourFlange()],
+    ['Bend radius', '-1', 'bendRadius', 2, true, contourFlange()],
+    ['Angle', '400', 'angle', 90, true, flange()],
+    ['Angle', '-360', 'angle', -360, false, flange()],
+    ['Distance', '0.001', 'length', 10, true, flange()],
+  ] as const)('%s typed "%s" leaves %s = %s (bad: %s)', (label, typed, key, stored, bad, draft) => {
+    const d = openDialog(draft, 'none');
+    const input = d.input(label);
+    typeInto(input, typed);
+    expect(field(d.draft(), key)).toBe(stored);
+    expect(input.parentElement!.classList.contains('bad')).toBe(bad);
+    // a face's numbers are the document's style too: a refused one reaches neither
+    if (draft.type === 'smFace') expect(useStore.getState().sheet[key as 'kFactor']).toBe(stored);
   });
 });
 

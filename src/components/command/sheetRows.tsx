@@ -1,13 +1,14 @@
 // The rows of the sheet-metal kinds. A face's thickness, bend radius and K-factor are the
 // document's style too; a hem is a flange folded flat, typed by the gap it leaves.
 import { useStore } from '../../model/store';
-import type {
-  SheetStyle,
-  SmContourFeature,
-  SmCutFeature,
-  SmFaceFeature,
-  SmFlangeFeature,
-  SmLoftFeature,
+import {
+  SHEET_RANGE,
+  type SheetStyle,
+  type SmContourFeature,
+  type SmCutFeature,
+  type SmFaceFeature,
+  type SmFlangeFeature,
+  type SmLoftFeature,
 } from '../../model/types';
 import { NumField } from '../../widgets/fields/NumField';
 import { up, usePick } from './draft';
@@ -24,14 +25,25 @@ export function SmFaceRows({ draft }: { draft: SmFaceFeature }) {
   return (
     <>
       <ModePickRow label="Profile" mode="region" count={draft.regions.length} onClear={() => up({ regions: [] })} />
-      <NumField label="Thickness" value={draft.thickness} min={0.01} onChange={(thickness) => styled({ thickness })} />
+      <NumField
+        label="Thickness"
+        value={draft.thickness}
+        {...SHEET_RANGE.thickness}
+        onChange={(thickness) => styled({ thickness })}
+      />
       <NumField
         label="Bend radius"
         value={draft.bendRadius}
-        min={0}
+        {...SHEET_RANGE.bendRadius}
         onChange={(bendRadius) => styled({ bendRadius })}
       />
-      <NumField label="K-factor" unit="" value={draft.kFactor} min={0} onChange={(kFactor) => styled({ kFactor })} />
+      <NumField
+        label="K-factor"
+        unit=""
+        value={draft.kFactor}
+        {...SHEET_RANGE.kFactor}
+        onChange={(kFactor) => styled({ kFactor })}
+      />
       <FlipButton label="Flip side" onClick={() => up({ reverse: !draft.reverse })} />
     </>
   );
@@ -44,17 +56,25 @@ export function SmFlangeRows({ draft }: { draft: SmFlangeFeature }) {
   return (
     <>
       <ModePickRow label="Edge" mode="edge" count={draft.edge ? 1 : 0} onClear={() => up({ edge: null })} />
-      {!hem && <NumField label="Angle" unit="°" value={draft.angle} onChange={(angle) => up({ angle })} />}
+      {!hem && (
+        <NumField
+          label="Angle"
+          unit="°"
+          value={draft.angle}
+          {...SHEET_RANGE.angle}
+          onChange={(angle) => up({ angle })}
+        />
+      )}
       <NumField
         label={hem ? 'Hem length' : 'Distance'}
         value={draft.length}
-        min={0.01}
+        {...SHEET_RANGE.length}
         onChange={(length) => up({ length })}
       />
       <NumField
         label={hem ? 'Gap' : 'Bend radius'}
         value={hem ? 2 * radius : radius}
-        min={0}
+        {...SHEET_RANGE.bendRadius}
         onChange={(v) => up({ bendRadius: hem ? v / 2 : v })}
       />
       <Hint>Pick an edge on the top or bottom face; the {hem ? 'hem folds' : 'flange bends'} toward that side.</Hint>
@@ -73,10 +93,26 @@ export function SmContourRows({ draft }: { draft: SmContourFeature }) {
         text={lines ? `${lines} line(s)` : 'all lines'}
         onClear={() => up({ path: { sketch: draft.path.sketch, geom: [] } })}
       />
-      <NumField label="Width" value={draft.width} min={0.01} onChange={(width) => up({ width })} />
-      <NumField label="Thickness" value={draft.thickness} min={0.01} onChange={(thickness) => up({ thickness })} />
-      <NumField label="Bend radius" value={draft.bendRadius} min={0} onChange={(bendRadius) => up({ bendRadius })} />
-      <NumField label="K-factor" unit="" value={draft.kFactor} min={0} onChange={(kFactor) => up({ kFactor })} />
+      <NumField label="Width" value={draft.width} {...SHEET_RANGE.length} onChange={(width) => up({ width })} />
+      <NumField
+        label="Thickness"
+        value={draft.thickness}
+        {...SHEET_RANGE.thickness}
+        onChange={(thickness) => up({ thickness })}
+      />
+      <NumField
+        label="Bend radius"
+        value={draft.bendRadius}
+        {...SHEET_RANGE.bendRadius}
+        onChange={(bendRadius) => up({ bendRadius })}
+      />
+      <NumField
+        label="K-factor"
+        unit=""
+        value={draft.kFactor}
+        {...SHEET_RANGE.kFactor}
+        onChange={(kFactor) => up({ kFactor })}
+      />
       <FlipButton label="Flip side" onClick={() => up({ flip: !draft.flip })} />
     </>
   );
@@ -112,7 +148,12 @@ export function SmLoftRows({ draft }: { draft: SmLoftFeature }) {
         />
       )}
       {railRow(2)}
-      <NumField label="Thickness" value={draft.thickness} min={0.01} onChange={(thickness) => up({ thickness })} />
+      <NumField
+        label="Thickness"
+        value={draft.thickness}
+        {...SHEET_RANGE.thickness}
+        onChange={(thickness) => up({ thickness })}
+      />
       <FlipButton label="Flip side" onClick={() => up({ flip: !draft.flip })} />
       <Hint>
         A smooth sheet between two curves (splines, arcs, lines) on any sketch planes. Unfolds into its true flat shape.

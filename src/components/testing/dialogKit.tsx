@@ -81,6 +81,32 @@ export const flange = (patch: Partial<FeatureOf<'smFlange'>> = {}): FeatureOf<'s
   ...patch,
 });
 
+export const sheetFace = (patch: Partial<FeatureOf<'smFace'>> = {}): FeatureOf<'smFace'> => ({
+  id: 'fsa',
+  name: 'Face1',
+  type: 'smFace',
+  sketch: 's1',
+  regions: [0],
+  thickness: 2,
+  bendRadius: 2,
+  kFactor: 0.44,
+  reverse: false,
+  ...patch,
+});
+
+export const contourFlange = (patch: Partial<FeatureOf<'smContour'>> = {}): FeatureOf<'smContour'> => ({
+  id: 'fsc',
+  name: 'Contour Flange1',
+  type: 'smContour',
+  path: { sketch: 's1', geom: [] },
+  width: 50,
+  thickness: 2,
+  bendRadius: 2,
+  kFactor: 0.44,
+  flip: false,
+  ...patch,
+});
+
 export const sketch3dOf = (
   points: FeatureOf<'sketch3d'>['points'],
   constraints: FeatureOf<'sketch3d'>['constraints'] = [],

@@ -20,6 +20,7 @@ export interface NumFieldProps {
   /** "mm" for a length (the default); any other text is a plain number's unit label */
   unit?: string;
   min?: number;
+  /** the largest number the field takes, for a field whose command refuses a larger one */
   max?: number;
   /** only whole numbers: a count */
   whole?: boolean;

@@ -26,7 +26,7 @@ export function numUnitLabel(unit: string, docUnit: LenUnit): string {
  * How far past its minimum or maximum a reading may fall and still count as that bound: converting
  * units and back leaves float noise (0.01 mm typed in an inch document reads as 0.009999999999999998).
  */
-const MIN_SLACK = 1e-12;
+const LIMIT_SLACK = 1e-12;
 
 /** What typed text means, or why it is refused. Fields have no parameters to look up. */
 export type NumReading =
@@ -43,8 +43,8 @@ export function readNum(
 ): NumReading {
   const value = unit === LENGTH_UNIT ? evalLen(text, {}, docUnit) : evalExpr(text, {});
   if (value === null || !Number.isFinite(value)) return { ok: false, reason: 'unreadable' };
-  if (min !== undefined && value < min - MIN_SLACK) return { ok: false, reason: 'belowMin' };
-  if (max !== undefined && value > max + MIN_SLACK) return { ok: false, reason: 'aboveMax' };
+  if (min !== undefined && value < min - LIMIT_SLACK) return { ok: false, reason: 'belowMin' };
+  if (max !== undefined && value > max + LIMIT_SLACK) return { ok: false, reason: 'aboveMax' };
   if (whole && !Number.isInteger(value)) return { ok: false, reason: 'notWhole' };
   return { ok: true, value };
 }

@@ -3,7 +3,9 @@
 // pool's, which waits for ever on a thread that could not be started. Both start their threads
 // when a loop first asks for them. So the program fixes their number at start-up, to the threads it
 // can start then (at most one per core for each), and starts them all at once while threads are to
-// be had; from then on their loops run on those and never start another.
+// be had. The parallel library still starts more workers later, when several loops at once ask for
+// more than it keeps awake; the pool never does. So from then on the kernel's loops run on the
+// pool's threads, and the parallel library's workers serve only what calls it directly.
 #pragma once
 
 namespace platform {

@@ -73,10 +73,10 @@ unsigned start_parallel_workers(unsigned threads) {
         static tbb::global_control limit(tbb::global_control::max_allowed_parallelism, fixed);
         if (fixed > 1) start_every_tbb_worker(fixed);
         start_every_pool_thread(fixed);
-        // The parallel library, asked for more workers than it keeps awake (several jobs' loops at
-        // once), starts new ones from its own workers even with the count fixed, and ends the
-        // program when the system refuses one. The kernel's pool never starts another thread once
-        // all of its own have been, so the kernel's loops run on that pool from now on.
+        // The parallel library, while several jobs' loops run at once, starts new workers even with
+        // their number fixed, some from its own workers, and ends the program when the system
+        // refuses one. The kernel's pool never starts another thread once all of its own have been,
+        // so the kernel's loops run on that pool from now on.
         OSD_Parallel::SetUseOcctThreads(true);
     });
     return fixed;

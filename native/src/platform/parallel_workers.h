@@ -3,9 +3,9 @@
 // pool's, which waits for ever on a thread that could not be started. Both start their threads
 // when a loop first asks for them. So the program fixes their number at start-up, to the threads it
 // can start then (at most one per core for each), and starts them all at once while threads are to
-// be had. The parallel library still starts more workers later, when several loops at once ask for
-// more than it keeps awake; the pool never does. So from then on the kernel's loops run on the
-// pool's threads, and the parallel library's workers serve only what calls it directly.
+// be had. The parallel library still starts more workers later, while several jobs' loops run at
+// once, some from its own workers, where a thread the system refuses ends the program; the pool
+// never does. So from then on the kernel's loops run on the pool's threads.
 #pragma once
 
 namespace platform {

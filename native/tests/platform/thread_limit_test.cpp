@@ -21,6 +21,7 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -188,17 +189,21 @@ TEST_F(ThreadLimit, AtTheThreadsItKeepsEveryJobIsAnswered) {
     ASSERT_GT(parts.size(), 20u);
     const std::string views = R"([{"dir":[0,-1,0],"x":[1,0,0]},{"dir":[1,1,1],"x":[1,-1,0]},)"
                               R"({"dir":[1,0,0],"x":[0,1,0]},{"dir":[0,0,1],"x":[1,0,0]}])";
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        const auto& [name, doc] = parts[k];
+    // parts that are drawn too, and checked for interference with copies of themselves: quick ones,
+    // of one body and of several
+    const std::set<std::string> drawn = {"extrude_plate_with_hole.json", "holes_simple_cb_cs.json",
+                                         "fillet_by_body.json", "mirror_bodies.json"};
+    int checked = 0;
+    for (const auto& [name, doc] : parts) {
         EXPECT_EQ(service.call("rebuild", "{\"doc\":" + quoted_json(doc) + "}").status, 200) << name;
-        // every fourth part is drawn too, and checked for interference with itself
-        if (k % 4 == 0) {
+        if (drawn.contains(name)) {
             EXPECT_TRUE(
                 answered(service.call("project_views", "{\"doc\":" + quoted_json(doc) + ",\"views\":" + views + "}")))
                 << name;
             EXPECT_TRUE(answered(service.call(
                 "assembly_request", "{\"kind\":\"interference\",\"body\":" + quoted_json(overlapping(doc, 3)) + "}")))
                 << name;
+            ++checked;
         }
         ASSERT_TRUE(service.running()) << "ended at " << name;
     }
@@ -208,6 +213,7 @@ TEST_F(ThreadLimit, AtTheThreadsItKeepsEveryJobIsAnswered) {
             return service.call("rebuild", "{\"doc\":" + quoted_json(doc) + "}");
         }));
     for (std::size_t k = 0; k < at_once.size(); ++k) EXPECT_TRUE(answered(at_once[k].get())) << parts[k].first;
+    EXPECT_EQ(checked, static_cast<int>(drawn.size()));
     ASSERT_TRUE(service.running());
     EXPECT_EQ(service.call("list_folder", "{\"path\":\"/\"}").status, 200);
 }

@@ -3,8 +3,9 @@
 // corpus, whose Booleans, checks and meshing run on the kernel's parallel workers, is rebuilt; an
 // update check, which needs a thread of its own, says that no thread could be started; and the
 // program is still running afterwards. Held at exactly the threads it has, so that a thread that
-// ends leaves room for one to start, it rebuilds, draws views, checks interference and takes
-// twenty rebuilds at once, each answered. With one thread to spare, an update check is answered too.
+// ends leaves room for one to start, it rebuilds, draws views (on the threads it can have),
+// checks interference and takes twenty rebuilds at once, each answered. With one thread to spare,
+// an update check is answered too.
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -197,9 +198,10 @@ TEST_F(ThreadLimit, AtTheThreadsItKeepsEveryJobIsAnswered) {
     for (const auto& [name, doc] : parts) {
         EXPECT_EQ(service.call("rebuild", "{\"doc\":" + quoted_json(doc) + "}").status, 200) << name;
         if (drawn.contains(name)) {
-            EXPECT_TRUE(
-                answered(service.call("project_views", "{\"doc\":" + quoted_json(doc) + ",\"views\":" + views + "}")))
-                << name;
+            // drawn on the threads to be had, the job's own at least
+            const Reply drawing = service.call("project_views",
+                                               "{\"doc\":" + quoted_json(doc) + ",\"views\":" + views + "}");
+            EXPECT_EQ(drawing.status, 200) << name << ": " << drawing.body.substr(0, 300);
             EXPECT_TRUE(answered(service.call(
                 "assembly_request", "{\"kind\":\"interference\",\"body\":" + quoted_json(overlapping(doc, 3)) + "}")))
                 << name;

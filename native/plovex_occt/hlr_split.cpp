@@ -23,6 +23,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -464,7 +465,11 @@ std::vector<KindEdges> project(const TopoDS_Shape& shape, const HLRAlgo_Projecto
             for (std::size_t i; (i = next.fetch_add(1)) < dealing.size();) run(dealing[i]);
         };
         std::vector<std::future<void>> running;
-        for (unsigned t = 1; t < workers; ++t) running.push_back(std::async(std::launch::async, work));
+        try {
+            for (unsigned t = 1; t < workers; ++t) running.push_back(std::async(std::launch::async, work));
+        } catch (const std::system_error&) {
+            // at the thread limit: the workers started and this thread hide every piece between them
+        }
         std::exception_ptr broke;
         try {
             work();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <future>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "bridge/stop.h"
@@ -181,7 +182,11 @@ std::vector<ViewOut> project_shape(const occt::Shape& shape, std::span<const Vie
         work();
     };
     std::vector<std::future<void>> running;
-    for (unsigned w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, stoppable_work));
+    try {
+        for (unsigned w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, stoppable_work));
+    } catch (const std::system_error&) {
+        // at the thread limit: the workers started and this thread draw every view between them
+    }
     std::exception_ptr broke;
     try {
         work();

@@ -4,6 +4,7 @@
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <OSD_Parallel.hxx>
 #include <OSD_ThreadPool.hxx>
 
 #include <algorithm>
@@ -72,6 +73,11 @@ unsigned start_parallel_workers(unsigned threads) {
         static tbb::global_control limit(tbb::global_control::max_allowed_parallelism, fixed);
         if (fixed > 1) start_every_tbb_worker(fixed);
         start_every_pool_thread(fixed);
+        // The parallel library, while several jobs' loops run at once, starts new workers even with
+        // their number fixed, some from its own workers, and ends the program when the system
+        // refuses one. The kernel's pool never starts another thread once all of its own have been,
+        // so the kernel's loops run on that pool from now on.
+        OSD_Parallel::SetUseOcctThreads(true);
     });
     return fixed;
 }

@@ -3,7 +3,9 @@
 // pool's, which waits for ever on a thread that could not be started. Both start their threads
 // when a loop first asks for them. So the program fixes their number at start-up, to the threads it
 // can start then (at most one per core for each), and starts them all at once while threads are to
-// be had; from then on their loops run on those and never start another.
+// be had. The parallel library still starts more workers later, while several jobs' loops run at
+// once, some from its own workers, where a thread the system refuses ends the program; the pool
+// never does. So from then on the kernel's loops run on the pool's threads.
 #pragma once
 
 namespace platform {

@@ -2,7 +2,10 @@
 // (RLIMIT_NPROC of that user lowered below them), it goes on answering. Every part of the rebuild
 // corpus, whose Booleans, checks and meshing run on the kernel's parallel workers, is rebuilt; an
 // update check, which needs a thread of its own, says that no thread could be started; and the
-// program is still running afterwards. With one thread to spare, an update check is answered too.
+// program is still running afterwards. Held at exactly the threads it has, so that a thread that
+// ends leaves room for one to start, it rebuilds, draws views (on the threads it can have),
+// checks interference and takes twenty rebuilds at once, each answered. With one thread to spare,
+// an update check is answered too.
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -16,10 +19,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "../updater/test_server.h"
 #include "serve_process.h"
@@ -73,6 +80,18 @@ std::string quoted_json(const std::string& text) {
     return out + "\"";
 }
 
+// The parts of the rebuild corpus, each as its file name and its document.
+std::vector<std::pair<std::string, std::string>> corpus() {
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PLOVEX_TEST_DATA) + "/rebuild/corpus")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path());
+        parts.emplace_back(entry.path().filename().string(),
+                           std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+    }
+    return parts;
+}
+
 // The program as a user of its own, with a loopback update server that has no update; the test's
 // temporary home, update server and program go away with it.
 class ThreadLimit : public testing::Test {
@@ -121,13 +140,10 @@ TEST_F(ThreadLimit, TheServiceAnswersWhenNoThreadCanBeStarted) {
 
     const auto started = std::chrono::steady_clock::now();
     int rebuilt = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(PLOVEX_TEST_DATA) + "/rebuild/corpus")) {
-        if (entry.path().extension() != ".json") continue;
-        std::ifstream file(entry.path());
-        const std::string doc((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const auto& [name, doc] : corpus()) {
         const Reply reply = service.call("rebuild", "{\"doc\":" + quoted_json(doc) + "}");
-        EXPECT_EQ(reply.status, 200) << entry.path().filename() << ": " << reply.body.substr(0, 300);
-        ASSERT_TRUE(service.running()) << "ended at " << entry.path().filename();
+        EXPECT_EQ(reply.status, 200) << name << ": " << reply.body.substr(0, 300);
+        ASSERT_TRUE(service.running()) << "ended at " << name;
         ++rebuilt;
     }
     EXPECT_GT(rebuilt, 20);
@@ -146,6 +162,62 @@ TEST_F(ThreadLimit, TheServiceAnswersWhenNoThreadCanBeStarted) {
     EXPECT_LE(threads_of(service.pid()), threads_);
     // the update server was never reached: no thread for the check's deadline, so no request
     EXPECT_TRUE(updates_.requests().empty());
+}
+
+// Whether `reply` is a job's answer: its result, or the error of a job that found no thread.
+testing::AssertionResult answered(const Reply& reply) {
+    if (reply.status == 200 ||
+        (reply.status == 422 && reply.body.ends_with("the program is at its system's thread limit")))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << reply.status << ": " << reply.body.substr(0, 300);
+}
+
+// An assembly of `count` placements of `doc`, each a millimetre beside the last: every pair overlaps.
+std::string overlapping(const std::string& doc, int count) {
+    std::string body = "{\"parts\":[{\"doc\":" + quoted_json(doc) + "}],\"insts\":[";
+    for (int k = 0; k < count; ++k)
+        body += (k ? "," : "") + std::string("{\"part\":0,\"m\":[1,0,0,") + std::to_string(k) + ",0,1,0,0,0,0,1,0]}";
+    return body + "]}";
+}
+
+// Held at exactly the threads it keeps: a thread of the program that ends (a view's worker, the
+// heap's) frees a place that another may take, and the parallel library's workers, the kernel's
+// pool and the jobs' own threads then compete for it. Every job is answered, and the program runs on.
+TEST_F(ThreadLimit, AtTheThreadsItKeepsEveryJobIsAnswered) {
+    ServeProcess& service = *service_;
+    ASSERT_TRUE(hold_to(service.pid(), threads_));
+    const auto parts = corpus();
+    ASSERT_GT(parts.size(), 20u);
+    const std::string views = R"([{"dir":[0,-1,0],"x":[1,0,0]},{"dir":[1,1,1],"x":[1,-1,0]},)"
+                              R"({"dir":[1,0,0],"x":[0,1,0]},{"dir":[0,0,1],"x":[1,0,0]}])";
+    // parts that are drawn too, and checked for interference with copies of themselves: quick ones,
+    // of one body and of several
+    const std::set<std::string> drawn = {"extrude_plate_with_hole.json", "holes_simple_cb_cs.json",
+                                         "fillet_by_body.json", "mirror_bodies.json"};
+    int checked = 0;
+    for (const auto& [name, doc] : parts) {
+        EXPECT_EQ(service.call("rebuild", "{\"doc\":" + quoted_json(doc) + "}").status, 200) << name;
+        if (drawn.contains(name)) {
+            // drawn on the threads to be had, the job's own at least
+            const Reply drawing = service.call("project_views",
+                                               "{\"doc\":" + quoted_json(doc) + ",\"views\":" + views + "}");
+            EXPECT_EQ(drawing.status, 200) << name << ": " << drawing.body.substr(0, 300);
+            EXPECT_TRUE(answered(service.call(
+                "assembly_request", "{\"kind\":\"interference\",\"body\":" + quoted_json(overlapping(doc, 3)) + "}")))
+                << name;
+            ++checked;
+        }
+        ASSERT_TRUE(service.running()) << "ended at " << name;
+    }
+    std::vector<std::future<Reply>> at_once;
+    for (std::size_t k = 0; k < 20; ++k)
+        at_once.push_back(std::async(std::launch::async, [&service, &doc = parts[k].second] {
+            return service.call("rebuild", "{\"doc\":" + quoted_json(doc) + "}");
+        }));
+    for (std::size_t k = 0; k < at_once.size(); ++k) EXPECT_TRUE(answered(at_once[k].get())) << parts[k].first;
+    EXPECT_EQ(checked, static_cast<int>(drawn.size()));
+    ASSERT_TRUE(service.running());
+    EXPECT_EQ(service.call("list_folder", "{\"path\":\"/\"}").status, 200);
 }
 
 // One thread to spare, which the check's deadline takes: the system's proxy settings, read at the

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -17,24 +18,37 @@
 
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <BRep_Builder.hxx>
+#include <IGESBasic_Name.hxx>
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
+#include <IGESData_GlobalSection.hxx>
+#include <IGESData_IGESEntity.hxx>
+#include <IGESData_IGESModel.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <NCollection_IndexedDataMap.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepRepr_NextAssemblyUsageOccurrence.hxx>
+#include <Standard_ExtCharacter.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TCollection_HExtendedString.hxx>
+#include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TransferBRep.hxx>
+#include <TransferBRep_ShapeMapper.hxx>
+#include <Transfer_FinderProcess.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 
@@ -192,6 +206,97 @@ void same_bytes_for_same_input(const Handle(StepData_StepModel) & model) {
     if (header.IsDone()) header.SetTimeStamp(new TCollection_HAsciiString(kStepTimeStamp));
 }
 
+
+// The header's creation and change dates of every IGES file, as the STEP header's time stamp.
+constexpr const char* kIgesDate = "20000101.000000";
+
+using ShapeNames = NCollection_IndexedDataMap<TopoDS_Shape, TCollection_ExtendedString, TopTools_ShapeMapHasher>;
+
+void bind_name(ShapeNames& names, const TopoDS_Shape& shape, const TCollection_ExtendedString& name) {
+    if (const Standard_Integer at = names.FindIndex(shape)) names.ChangeFromIndex(at) = name;
+    else names.Add(shape, name);
+}
+
+// The names of the shapes under `label`, in the order of the labels: a sub-shape by its own name,
+// a component's shape (placed) by the component's, a plain shape by the name above it.
+void collect_names(const TDF_Label& label, const TopLoc_Location& location, const Handle(TDataStd_Name) & above,
+                   ShapeNames& names) {
+    Handle(TDataStd_Name) own;
+    label.FindAttribute(TDataStd_Name::GetID(), own);
+    bool placed = false;
+    TDF_Label referred;
+    if (XCAFDoc_ShapeTool::GetReferredShape(label, referred)) {
+        collect_names(referred, location.Multiplied(XCAFDoc_ShapeTool::GetLocation(label)), own, names);
+        placed = true;
+    }
+    TDF_LabelSequence labels;
+    if (XCAFDoc_ShapeTool::GetComponents(label, labels)) {
+        for (const TDF_Label& component : labels) collect_names(component, location, own, names);
+        placed = true;
+    }
+    labels.Clear();
+    if (XCAFDoc_ShapeTool::GetSubShapes(label, labels)) {
+        for (const TDF_Label& sub : labels) {
+            TopoDS_Shape shape;
+            Handle(TDataStd_Name) name;
+            if (XCAFDoc_ShapeTool::GetShape(sub, shape) && sub.FindAttribute(TDataStd_Name::GetID(), name))
+                bind_name(names, shape, name->Get());
+        }
+    }
+    TopoDS_Shape shape;
+    if (!placed && !above.IsNull() && XCAFDoc_ShapeTool::GetShape(label, shape))
+        bind_name(names, shape.Moved(location), above->Get());
+}
+
+// The entity's 8-character label: the name's first eight characters, a shorter name right-aligned,
+// a character beyond Latin-1 as '?'.
+Handle(TCollection_HAsciiString) short_label(const TCollection_ExtendedString& name) {
+    const Handle(TCollection_HAsciiString) label = new TCollection_HAsciiString("        ");
+    const Standard_Integer length = std::min(name.Length(), 8);
+    for (Standard_Integer k = 1; k <= length; ++k) {
+        const Standard_ExtCharacter c = name.Value(k);
+        label->SetValue(8 - length + k, IsAnAscii(c) ? static_cast<Standard_Character>(c) : '?');
+    }
+    return label;
+}
+
+// The writer's own naming numbers the name entities in the order of a hash map keyed by the
+// shapes' addresses, which changes from one export to the next; here the shapes are named in the
+// order of the document's labels instead, each entity with its short label and its full name (a
+// name property entity, type 406 form 15).
+void name_entities(IGESCAFControl_Writer& writer, const XcafDoc& doc) {
+    TDF_LabelSequence roots;
+    doc.shapes()->GetFreeShapes(roots);
+    ShapeNames names;
+    for (const TDF_Label& root : roots) {
+        Handle(TDataStd_Name) name;
+        TopoDS_Shape shape;
+        if (!XCAFDoc_ShapeTool::GetShape(root, shape) || !root.FindAttribute(TDataStd_Name::GetID(), name)) continue;
+        bind_name(names, shape, name->Get());
+        collect_names(root, TopLoc_Location(), name, names);
+    }
+    const Handle(Transfer_FinderProcess) & process = writer.TransferProcess();
+    for (Standard_Integer k = 1; k <= names.Extent(); ++k) {
+        Handle(IGESData_IGESEntity) entity;
+        const Handle(TransferBRep_ShapeMapper) mapper = TransferBRep::ShapeMapper(process, names.FindKey(k));
+        if (!process->FindTypedTransient(mapper, STANDARD_TYPE(IGESData_IGESEntity), entity)) continue;
+        const TCollection_ExtendedString& name = names.FindFromIndex(k);
+        entity->SetLabel(short_label(name));
+        const Handle(IGESBasic_Name) full = new IGESBasic_Name;
+        full->Init(1, new TCollection_HAsciiString(new TCollection_HExtendedString(name), '_'));
+        entity->AddProperty(full);
+        writer.AddEntity(full);
+    }
+}
+
+// The header's dates follow the clock: they are fixed, as the STEP header's time stamp is.
+void fixed_dates(const Handle(IGESData_IGESModel) & model) {
+    IGESData_GlobalSection header = model->GlobalSection();
+    header.SetDate(new TCollection_HAsciiString(kIgesDate));
+    if (header.HasLastChangeDate()) header.SetLastChangeDate(new TCollection_HAsciiString(kIgesDate));
+    model->SetGlobalSection(header);
+}
+
 }  // namespace
 
 bool write_step(const XcafDoc& doc, const std::string& product, const char* path) {
@@ -215,8 +320,11 @@ bool write_iges(const XcafDoc& doc, const char* path) {
     Interface_Static::SetIVal("write.iges.brep.mode", 1);
     IGESCAFControl_Writer writer;
     writer.SetColorMode(Standard_True);
-    writer.SetNameMode(Standard_True);
+    // the names are written in the document's order below, not by the writer
+    writer.SetNameMode(Standard_False);
     if (!writer.Transfer(doc.doc())) return false;
+    name_entities(writer, doc);
+    fixed_dates(writer.Model());
     return writer.Write(path) == Standard_True;
 }
 

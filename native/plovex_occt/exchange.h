@@ -88,7 +88,8 @@ private:
 // Writes the document as STEP AP214 IS in millimetres with names and colours, the product named
 // `product`; true when written to `path`.
 bool write_step(const XcafDoc& doc, const std::string& product, const char* path);
-// Writes the document as IGES in millimetres, solids as B-rep, with names and colours.
+// Writes the document as IGES in millimetres, solids as B-rep, with names and colours; the same
+// document gives the same bytes (names in the order of its labels, the header's dates fixed).
 bool write_iges(const XcafDoc& doc, const char* path);
 
 }  // namespace kernel

@@ -15,6 +15,7 @@
 
 #include "assembly/limits.h"
 #include "assembly/placement_check.h"
+#include "lib/export_colours.h"
 #include "lib/export_file.h"
 #include "lib/export_formats.h"
 #include "lib/parse.h"
@@ -291,6 +292,16 @@ Outcome answer_project(const Req& req, std::vector<rebuild::Model>& models, cons
     return project(req, models, stop);
 }
 
+// The first part whose colours an export would refuse.
+std::optional<std::string> refuse_colours(const Req& req) {
+    for (std::size_t k = 0; k < req.parts.size(); ++k) {
+        const std::string& name = req.parts[k].name;
+        const std::string owner = "part " + (name.empty() ? std::to_string(k + 1) : name);
+        if (auto refused = lib::colour_refusal(req.parts[k].colors, owner)) return refused;
+    }
+    return std::nullopt;
+}
+
 Outcome answer_export(const Req& req, std::vector<rebuild::Model>& models, const rebuild::Stop* stop) {
     auto done = export_step(req, models);
     if (!done) return std::unexpected(stopping(stop) ? stop->reason() : done.error());
@@ -309,7 +320,7 @@ Outcome answer_interference(const Req& req, std::vector<rebuild::Model>& models,
 
 constexpr RequestKind kKinds[] = {
     {"project", "the projection of the assembly", answer_project},
-    {"export", "the assembly export", answer_export},
+    {"export", "the assembly export", answer_export, refuse_colours},
     {"interference", "the interference check", answer_interference},
 };
 
@@ -327,6 +338,8 @@ std::expected<std::string, std::string> request(std::string_view kind_name, std:
     if (!req) return std::unexpected(req.error());
     const RequestKind* kind = request_kind(kind_name);
     if (!kind) return std::unexpected("unknown assembly request " + std::string(kind_name));
+    if (kind->refuse)
+        if (auto refused = kind->refuse(*req)) return std::unexpected(std::move(*refused));
     auto built = models(*req, stop);
     if (!built) return std::unexpected(built.error());
     return kind->answer(*req, *built, stop);

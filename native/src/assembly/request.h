@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,16 +83,20 @@ struct RequestKind {
     std::string_view name;
     std::string_view work;
     Outcome (*answer)(const Req& req, std::vector<rebuild::Model>& models, const rebuild::Stop* stop);
+    // What the kind refuses in the request before any part is rebuilt; null: nothing.
+    std::optional<std::string> (*refuse)(const Req& req) = nullptr;
 };
 
 // The kind of that name, or none.
 const RequestKind* request_kind(std::string_view name);
 
-// The answer text of a request of that kind, or its error text. Once `stop` (may be null) asks
-// for it, the parts' rebuilds, the placing, the Booleans and the projection end and the answer is
-// the stop's reason; the kernel's own long operations ask it too while an occt::StopScope holding
-// it lives on the calling thread (assembly::job sets both up). A projection of more faces than
-// assembly::kMostProjectedFaces is refused before it starts.
+// The answer text of a request of that kind, or its error text. An export with a colour outside
+// 0..1 is refused before its parts are rebuilt ("the colour of body 2 of part Bracket has a
+// component 1.5 outside 0..1"; a part without a name is named by its place, "part 3"). Once
+// `stop` (may be null) asks for it, the parts' rebuilds, the placing, the Booleans and the
+// projection end and the answer is the stop's reason; the kernel's own long operations ask it too
+// while an occt::StopScope holding it lives on the calling thread (assembly::job sets both up). A
+// projection of more faces than assembly::kMostProjectedFaces is refused before it starts.
 std::expected<std::string, std::string> request(std::string_view kind_name, std::string_view body,
                                                 const rebuild::Stop* stop = nullptr);
 

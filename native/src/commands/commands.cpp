@@ -7,6 +7,7 @@
 
 #include "assembly/job.h"
 #include "lib/args.h"
+#include "lib/export_colours.h"
 #include "lib/file_commands.h"
 #include "lib/folder_listing.h"
 #include "lib/jobs.h"
@@ -103,8 +104,11 @@ const std::vector<Command>& table() {
           {"name", ArgType::Text, true}},
          Where::Job, {},
          [](Args& a, Shell&) -> std::expected<std::function<Answer()>, std::string> {
+             auto colors = a.take<std::vector<Color>>("colors");
+             if (colors)
+                 if (auto refused = colour_refusal(*colors)) return std::unexpected(std::move(*refused));
              return [doc = std::move(a.text("doc")), path = std::move(a.text("path")), format = std::move(a.text("format")),
-                     names = a.take<std::vector<std::string>>("names"), colors = a.take<std::vector<Color>>("colors"),
+                     names = a.take<std::vector<std::string>>("names"), colors = std::move(colors),
                      name = a.take<std::string>("name")]() mutable {
                  return export_model_job(std::move(doc), std::move(path), std::move(format), std::move(names),
                                          std::move(colors), std::move(name));

@@ -17,6 +17,7 @@ namespace lib {
 // be null) is cancelled. own_path: the document's own file, or empty when it has none.
 Answer rebuild_job(std::string doc, const rebuild::Cancel* cancel = nullptr, std::string own_path = {});
 Answer project_views_job(std::string doc, std::string views);
+// The colours come checked: the command refuses one outside 0..1 (lib/export_colours.h).
 Answer export_model_job(std::string doc, std::string path, std::string format,
                         std::optional<std::vector<std::string>> names, std::optional<std::vector<Color>> colors,
                         std::optional<std::string> name);

@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+#include <thread>
 
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
@@ -22,6 +30,7 @@
 #include "assembly/request.h"
 #include "exchange_files.h"
 #include "kernel_docs.h"
+#include "lib/export_colours.h"
 #include "lib/export_formats.h"
 #include "lib/export_model.h"
 #include "model/json_writer.h"
@@ -29,6 +38,8 @@
 
 using lib::Answer;
 using readback::Xcaf;
+
+extern char** environ;
 
 namespace {
 
@@ -125,8 +136,8 @@ TEST_F(ExportJob, OneBodyPutsThePartNameAndItsColourOnTheRoot) {
 }
 
 // Absent and null extras are the same call: numbered bodies, no colours, the part named "Part"
-// (also as the STEP product). A negative red leaves only that body uncoloured.
-TEST_F(ExportJob, AbsentNullAndNegativeExtras) {
+// (also as the STEP product). A null colour leaves only that body uncoloured.
+TEST_F(ExportJob, AbsentAndNullExtras) {
     struct Case {
         const char* what;
         const char* extra;
@@ -147,8 +158,8 @@ TEST_F(ExportJob, AbsentNullAndNegativeExtras) {
         }
         EXPECT_NE(xfiles::slurp(file).find("PRODUCT('Part'"), std::string::npos);
     }
-    const std::string file = path("negative.step");
-    const Answer a = run(three_cubes(), file, "step", R"("colors":[[1,0,0],[-1,0,0],[0,1,0]])");
+    const std::string file = path("uncoloured.step");
+    const Answer a = run(three_cubes(), file, "step", R"("colors":[[1,0,0],null,[0,1,0]])");
     ASSERT_TRUE(a.ok()) << a.body;
     const auto bodies = bodies_of(Xcaf(file));
     ASSERT_EQ(bodies.size(), 3u);
@@ -320,13 +331,16 @@ TEST_F(ExportJob, StlOfSeveralBodiesIsOneClosedMeshOfTheirVolume) {
 
 TEST_F(ExportJob, IgesReadsBackWithTheBodiesVolume) {
     const std::string file = path("three.igs");
-    const Answer a = run(three_cubes(), file, "iges", R"("names":["A","B","C"])");
+    const Answer a = run(three_cubes(), file, "iges", R"("name":"Bracket","names":["A","B","C"])");
     ASSERT_TRUE(a.ok()) << a.body;
     Xcaf read(file, true);
     ASSERT_TRUE(read.ok());
     double total = 0;
     for (const auto& root : read.roots()) total += volume(read.shapes()->GetShape(root));
     EXPECT_NEAR(total, 3000, 1e-3);
+    // the reader names only the top entity; the bodies' names are in the file (TheSameExportGivesTheSameBytes)
+    ASSERT_EQ(read.roots().size(), 1u);
+    EXPECT_EQ(Xcaf::name(read.roots()[0]), "Bracket");
 }
 
 // An export never replaces what is not a regular file: a pipe, a device or a link to either is
@@ -395,8 +409,7 @@ TEST_F(ExportJob, NamesUpToTheLongestValidOneExport) {
     }
 }
 
-// OpenCASCADE throws on a colour out of range in the middle of the export: the earlier file
-// stays whole and nothing else is left beside it.
+// A refused export leaves the earlier file whole and nothing else beside it.
 TEST_F(ExportJob, AFailedExportLeavesTheEarlierFile) {
     const std::string file = path("kept.step");
     xfiles::write(file, "earlier content");
@@ -404,6 +417,169 @@ TEST_F(ExportJob, AFailedExportLeavesTheEarlierFile) {
     EXPECT_EQ(a.form, Answer::Form::Error);
     EXPECT_EQ(xfiles::slurp(file), "earlier content");
     EXPECT_EQ(xfiles::listing(folder()), std::vector<std::string>{"kept.step"});
+}
+
+// What TheSameExportGivesTheSameBytes exports, and where its child process writes.
+constexpr const char* kSameBytesExtra = R"("name":"Bracket","names":["A","B","C"],"colors":[[1,0,0],[0,1,0],[0,0,1]])";
+constexpr const char* kExportsTo = "PLOVEX_EXPORTS_TO";
+
+// What the child process runs: each format's export into the folder the parent names.
+TEST_F(ExportJob, DISABLED_ExportsForTheParent) {
+    const char* to = std::getenv(kExportsTo);
+    ASSERT_NE(to, nullptr) << "run by ExportJob.TheSameExportGivesTheSameBytes";
+    std::vector<std::unique_ptr<char[]>> padding;
+    padding.emplace_back(new char[20000]);
+    for (const lib::ExportFormat& format : lib::export_formats()) {
+        const std::string file = std::string(to) + "/child." + std::string(format.extension);
+        ASSERT_TRUE(run(three_cubes(), file, std::string(format.name), kSameBytesExtra).ok()) << format.name;
+    }
+}
+
+// This test program again, running only `filter`, with `env` added to its environment; whether
+// it ended well.
+bool run_child(const std::string& filter, const std::string& env) {
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e) vars.emplace_back(*e);
+    vars.push_back(env);
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string only = "--gtest_filter=" + filter, disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), only.data(), disabled.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
+    ::posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The same export gives the same bytes in every format: in this process, where the replay's
+// shapes lie elsewhere in memory each time (a padding allocation before each export moves them),
+// and in another process started a second later. IGES numbered the name entries of the part and
+// its bodies in the order of the shapes' addresses, and dated its header by the clock when the
+// process first exported.
+TEST_F(ExportJob, TheSameExportGivesTheSameBytes) {
+    std::map<std::string, std::string> first;
+    for (const lib::ExportFormat& format : lib::export_formats()) {
+        const std::string file = path("first." + std::string(format.extension));
+        ASSERT_TRUE(run(three_cubes(), file, std::string(format.name), kSameBytesExtra).ok()) << format.name;
+        first[std::string(format.name)] = xfiles::slurp(file);
+        ASSERT_FALSE(first[std::string(format.name)].empty());
+    }
+    std::vector<std::unique_ptr<char[]>> padding;
+    for (int k = 0; k < 8; ++k) {
+        padding.emplace_back(new char[static_cast<std::size_t>(4096 * k + 40 * k * k + 8)]);
+        for (const lib::ExportFormat& format : lib::export_formats()) {
+            const std::string file = path("again." + std::string(format.extension));
+            ASSERT_TRUE(run(three_cubes(), file, std::string(format.name), kSameBytesExtra).ok()) << format.name;
+            EXPECT_TRUE(xfiles::slurp(file) == first[std::string(format.name)])
+                << format.name << ": export " << k + 2 << " gave other bytes";
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_TRUE(run_child("ExportJob.DISABLED_ExportsForTheParent", std::string(kExportsTo) + "=" + folder()));
+    for (const lib::ExportFormat& format : lib::export_formats())
+        EXPECT_TRUE(xfiles::slurp(path("child." + std::string(format.extension))) == first[std::string(format.name)])
+            << format.name << ": the other process gave other bytes";
+    // every name is written once, as a name entity of its own
+    const std::string& iges = first["iges"];
+    for (const char* name : {"406,1,7HBracket;", "406,1,1HA;", "406,1,1HB;", "406,1,1HC;"}) {
+        const std::size_t at = iges.find(name);
+        EXPECT_NE(at, std::string::npos) << name;
+        EXPECT_EQ(iges.find(name, at + 1), std::string::npos) << name;
+    }
+}
+
+// The export with the assembly's one cube, its colours `colours` (a JSON list), to `file`, through
+// the command; the answer's text, "" for success.
+std::string coloured_assembly_export(test::TestShell& shell, const std::string& file, const std::string& colours) {
+    const std::string body = R"({"parts":[{"doc":)" + model::json::write_string(one_cube()) +
+                             R"(,"name":"Bracket","colors":)" + colours +
+                             R"(}],"insts":[{"part":0,"m":[1,0,0,0,0,1,0,0,0,0,1,0]}],"path":)" +
+                             model::json::write_string(file) + "}";
+    const Answer a = shell.call("assembly_request",
+                                R"({"kind":"export","body":)" + model::json::write_string(body) + "}");
+    return a.ok() ? std::string() : a.body;
+}
+
+// A colour component outside 0..1 is refused in the same words by every export, before anything
+// is written; body 2's colour carries it, in any of its three places. A value JSON cannot hold
+// (not a number, beyond the doubles) is refused by the arguments' reader first.
+TEST_F(ExportJob, AColourOutsideZeroToOneIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* colour;   // body 2's
+        std::string refusal;  // after "the colour of body 2"; empty: the arguments' reader's
+    } cases[] = {
+        {"[1.5,0.5,0.5]", " has a component 1.5 outside 0..1"},
+        {"[0.5,-0.1,0.5]", " has a component -0.1 outside 0..1"},
+        {"[0.5,0.5,1.0000001]", " has a component 1.0000001 outside 0..1"},
+        {"[-1,0,0]", " has a component -1 outside 0..1"},
+        {"[NaN,0,0]", ""},
+        {"[0,1e999,0]", ""},
+    };
+    const std::string earlier = path("earlier.out");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        const std::string colours = std::string("[[0,0,0],") + c.colour + ",[1,1,1]]";
+        for (const lib::ExportFormat& format : lib::export_formats()) {
+            xfiles::write(earlier, "earlier");
+            const Answer a = run(three_cubes(), earlier, std::string(format.name), R"("colors":)" + colours);
+            ASSERT_EQ(a.form, Answer::Form::Error) << format.name;
+            if (c.refusal.empty())
+                EXPECT_EQ(a.body.rfind("invalid arguments for command `export_model`", 0), 0u) << a.body;
+            else EXPECT_EQ(a.body, "the colour of body 2" + c.refusal) << format.name;
+            EXPECT_EQ(xfiles::slurp(earlier), "earlier") << format.name;
+            // a new file is not made either
+            EXPECT_EQ(run(three_cubes(), path("new.out"), std::string(format.name), R"("colors":)" + colours).form,
+                      Answer::Form::Error);
+            EXPECT_EQ(xfiles::listing(folder()), std::vector<std::string>{"earlier.out"}) << format.name;
+        }
+        const std::string refused = coloured_assembly_export(shell_, earlier, colours);
+        if (c.refusal.empty()) EXPECT_EQ(refused.rfind("bad assembly request: ", 0), 0u) << refused;
+        else EXPECT_EQ(refused, "the colour of body 2 of part Bracket" + c.refusal);
+        EXPECT_EQ(xfiles::slurp(earlier), "earlier");
+        EXPECT_EQ(xfiles::listing(folder()), std::vector<std::string>{"earlier.out"});
+    }
+    // the bounds themselves are colours
+    for (const lib::ExportFormat& format : lib::export_formats()) {
+        const std::string file = path("bounds." + std::string(format.extension));
+        const Answer a = run(three_cubes(), file, std::string(format.name), R"("colors":[[0,0,0],[1,1,1],[0,1,0]])");
+        EXPECT_TRUE(a.ok()) << format.name << ": " << a.body;
+        EXPECT_GT(xfiles::slurp(file).size(), 84u) << format.name;
+    }
+    EXPECT_EQ(coloured_assembly_export(shell_, path("bounds-assembly.step"), "[[0,0,0],[1,1,1]]"), "");
+    const auto coloured = bodies_of(Xcaf(path("bounds.step")));
+    ASSERT_EQ(coloured.size(), 3u);
+    ASSERT_TRUE(coloured[0].colour && coloured[1].colour);
+    EXPECT_NEAR((*coloured[0].colour)[0], 0, 1e-6);
+    EXPECT_NEAR((*coloured[1].colour)[2], 1, 1e-6);
+}
+
+// An unnamed part is named by its place; a colour past the bodies is checked as well; a NaN or an
+// infinity (which a caller other than JSON could hand over) is refused like any other value.
+TEST(ExportColours, TheRefusalNamesTheBodyAndItsOwner) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    auto rgb = [](double r, double g, double b) { return occt::Colour(std::array<double, 3>{r, g, b}); };
+    struct Case {
+        std::vector<occt::Colour> colours;
+        std::string owner;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {{}, "", std::nullopt},
+        {{std::nullopt, rgb(0, 0.5, 1)}, "", std::nullopt},
+        {{rgb(0, 0, 0), rgb(0, nan, 0)}, "", "the colour of body 2 has a component NaN outside 0..1"},
+        {{rgb(inf, 0, 0)}, "part 3", "the colour of body 1 of part 3 has a component inf outside 0..1"},
+        {{rgb(0, 0, -inf)}, "", "the colour of body 1 has a component -inf outside 0..1"},
+        {{std::nullopt, std::nullopt, std::nullopt, rgb(0, 2, 0)},
+         "",
+         "the colour of body 4 has a component 2 outside 0..1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lib::colour_refusal(c.colours, c.owner), c.refusal) << c.refusal.value_or("none");
 }
 
 }  // namespace

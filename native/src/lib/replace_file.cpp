@@ -4,8 +4,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,6 +256,8 @@ int copy_over(int from, int to, off_t size, std::vector<char>& buffer) {
 
 }  // namespace
 
+void ignore_file_size_signal() { ::signal(SIGXFSZ, SIG_IGN); }
+
 bool own_temp_name(std::string_view name, ino_t inode) {
     if (!name.starts_with(kTempPrefix) || name.size() != kTempPrefix.size() + kRandomLength + 1 + kCheckLength)
         return false;
@@ -348,6 +352,12 @@ std::expected<void, WriteFailure> Replacement::copy_in() {
         ::close(out);
         return std::unexpected(WriteFailure{refusal(path_, "not a regular file")});
     }
+    // The copier writes over the target from its first byte: a size past the file-size limit
+    // (lowered since the temporary file was written) would leave it half new.
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) > limit.rlim_cur)
+        return fail(EFBIG);
     if (size > 0 && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
         if (errno != EOPNOTSUPP && errno != ENOSYS) return fail(errno);
         if (!room_for(out, size - old.st_size)) return fail(ENOSPC);

@@ -1,6 +1,7 @@
 // Installing from the loopback server into a temporary install folder: the good package, every
 // refused package (each followed by a byte compare of the folder and a listing of its parent),
-// and a program killed at each step.
+// a program killed at each step, and the start's clean-up beside the folder (what a killed install
+// left goes, a user's look-alikes stay).
 #include <gtest/gtest.h>
 
 #include <cerrno>

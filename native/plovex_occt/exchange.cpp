@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,9 +159,19 @@ MemoryFile::~MemoryFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+int MemoryFile::limit_error() const {
+    struct rlimit limit;
+    struct stat st;
+    if (fd_ < 0 || ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || ::fstat(fd_, &st) != 0)
+        return 0;
+    return static_cast<rlim_t>(st.st_size) >= limit.rlim_cur ? EFBIG : 0;
+}
+
 int MemoryFile::save_as(const char* path) const {
     struct stat st;
     if (fd_ < 0) return EIO;
+    // a writer need not look whether its last bytes were taken
+    if (const int err = limit_error()) return err;
     if (::fstat(fd_, &st) != 0) return errno;
     const int out = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (out < 0) return errno;

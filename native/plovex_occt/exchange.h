@@ -75,9 +75,14 @@ public:
     bool ok() const { return fd_ >= 0; }
     // The name the writers open it by ("/proc/self/fd/N").
     const std::string& name() const { return name_; }
+    // EFBIG when the memory file has reached the process's file-size limit: the writer's bytes
+    // past it were refused, so what it holds is cut short (a file of exactly the limit's size is
+    // taken as cut too). 0 otherwise.
+    int limit_error() const;
     // Its bytes as the whole file at `path` (made or cut to them). The path is opened without
     // waiting, so a named pipe nobody reads fails instead of blocking. 0, or the system's error
-    // number of the failure (EIO when the memory file itself is missing).
+    // number of the failure (EIO when the memory file itself is missing, EFBIG when it was cut at
+    // the file-size limit).
     int save_as(const char* path) const;
 
 private:

@@ -84,7 +84,7 @@ int px_export_cad(int n, const int* ids, const char* names, const double* colour
             written = iges ? write_iges(doc, memory.name().c_str()) : write_step(doc, part, memory.name().c_str());
         }
         if (!written) {
-            fail(failed);
+            fail_os(failed, memory.limit_error());
             return 0;
         }
         if (const int err = memory.save_as(path)) {
@@ -109,7 +109,7 @@ int px_export_stl(int id, const char* path, double deflection) {
         writer.ASCIIMode() = Standard_False;
         const MemoryFile memory;
         if (!memory.ok() || !writer.Write(meshed, memory.name().c_str())) {
-            fail(kStlWriteFailed);
+            fail_os(kStlWriteFailed, memory.limit_error());
             return 0;
         }
         if (const int err = memory.save_as(path)) {

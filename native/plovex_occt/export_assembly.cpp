@@ -88,7 +88,7 @@ int px_export_assembly(int part_count, const int* body_counts, const int* body_i
             ok = write_step(doc, assembly, memory.name().c_str());
         }
         if (!ok) {
-            fail(kStepWriteFailed);
+            fail_os(kStepWriteFailed, memory.limit_error());
             return 0;
         }
         if (const int err = memory.save_as(path)) {

@@ -11,6 +11,7 @@
 
 #include "lib/heap.h"
 #include "lib/kernel_warm_up.h"
+#include "lib/replace_file.h"
 #include "lib/startup_log.h"
 #include "platform/desktop.h"
 #include "platform/parallel_workers.h"
@@ -29,6 +30,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     lib::mark_start();
+    lib::ignore_file_size_signal();
     lib::keep_kernel_blocks_in_heap();
     // Reads the install folder while /proc/self/exe still names it, and removes what an update
     // that was cut short left beside it.

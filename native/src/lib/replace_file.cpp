@@ -4,8 +4,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "lib/file_checks.h"
+#include "model/name_check.h"
 
 namespace lib {
 
@@ -69,24 +72,12 @@ void keep_owner(int fd, const struct stat& existing) {
 }
 
 constexpr std::size_t kRandomLength = 6;
-constexpr std::size_t kCheckLength = 16;
+constexpr std::size_t kCheckLength = model::kNameCheckLength;
 
-// The check of a temporary file's name: 64 bits of FNV-1a over the program's own key, the six
-// random letters and the file's inode number, as 16 lowercase hex digits.
+// The check of a temporary file's name: over the program's own key, the six random letters and
+// the file's inode number.
 std::string name_check(std::string_view random, ino_t inode) {
-    std::uint64_t h = 14695981039346656037ull;
-    auto mix = [&h](unsigned char byte) {
-        h ^= byte;
-        h *= 1099511628211ull;
-    };
-    for (char c : std::string_view("plovex temporary file")) mix(static_cast<unsigned char>(c));
-    for (char c : random) mix(static_cast<unsigned char>(c));
-    const auto number = static_cast<std::uint64_t>(inode);
-    for (int shift = 0; shift < 64; shift += 8) mix(static_cast<unsigned char>(number >> shift));
-    static const char* hex = "0123456789abcdef";
-    std::string out(kCheckLength, '0');
-    for (std::size_t k = 0; k < kCheckLength; ++k) out[k] = hex[(h >> (60 - 4 * k)) & 15];
-    return out;
+    return model::name_check("plovex temporary file", random, static_cast<std::uint64_t>(inode));
 }
 
 // Removes the temporary files that killed writers left in `folder`: ours by name, check and owner,
@@ -254,6 +245,8 @@ int copy_over(int from, int to, off_t size, std::vector<char>& buffer) {
 
 }  // namespace
 
+void ignore_file_size_signal() { ::signal(SIGXFSZ, SIG_IGN); }
+
 bool own_temp_name(std::string_view name, ino_t inode) {
     if (!name.starts_with(kTempPrefix) || name.size() != kTempPrefix.size() + kRandomLength + 1 + kCheckLength)
         return false;
@@ -348,6 +341,12 @@ std::expected<void, WriteFailure> Replacement::copy_in() {
         ::close(out);
         return std::unexpected(WriteFailure{refusal(path_, "not a regular file")});
     }
+    // The copier writes over the target from its first byte: a size past the file-size limit
+    // (lowered since the temporary file was written) would leave it half new.
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) > limit.rlim_cur)
+        return fail(EFBIG);
     if (size > 0 && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
         if (errno != EOPNOTSUPP && errno != ENOSYS) return fail(errno);
         if (!room_for(out, size - old.st_size)) return fail(ENOSPC);

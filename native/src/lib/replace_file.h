@@ -31,6 +31,11 @@ inline constexpr std::string_view kTempPrefix = ".plovex-write-";
 // Left-behind temporary files younger than this are kept: their writer may be starting.
 inline constexpr int kStaleTempSeconds = 60;
 
+// Makes a write past the process's file-size limit fail with EFBIG ("File too large") instead of
+// ending the process with SIGXFSZ: every writer then answers it as its error and removes its
+// temporary file. Called at start, before any thread; the copier inherits it.
+void ignore_file_size_signal();
+
 // Whether `name` is the name of a temporary file of this program for the file whose inode number
 // is `inode`: the prefix, the six letters or digits and the check that the two give.
 bool own_temp_name(std::string_view name, ino_t inode);

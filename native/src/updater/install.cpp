@@ -1,3 +1,4 @@
+// The install folder, its work folders beside it (made, checked and cleared) and the swap.
 #include "updater/install.h"
 
 #include <dirent.h>
@@ -14,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "model/name_check.h"
 
 namespace updater {
 
@@ -33,6 +37,42 @@ int remove_one(const char* path, const struct stat*, int type, FTW*) {
     if (type == FTW_DP) ::rmdir(path);
     else ::unlink(path);
     return 0;
+}
+
+constexpr std::size_t kRandomLength = 6;  // mkdtemp's letters
+
+// The check of the work folder at `path` (from the folder open at `at`), named `name` before its
+// "-<check>": over that name, the folder's inode number and, where its file system keeps one, its
+// birth time (a folder made anew under the name may be given the same inode number, never the same
+// birth). Empty for anything but a folder (not a link to one) of this user.
+std::string work_check(int at, const char* path, std::string_view name) {
+    struct statx st;
+    if (::statx(at, path, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID | STATX_INO | STATX_BTIME, &st) != 0 ||
+        !S_ISDIR(st.stx_mode) || st.stx_uid != ::geteuid())
+        return {};
+    std::string part(name);
+    if (st.stx_mask & STATX_BTIME)
+        part += " " + std::to_string(st.stx_btime.tv_sec) + "." + std::to_string(st.stx_btime.tv_nsec);
+    return model::name_check("plovex update work folder", part, st.stx_ino);
+}
+
+// The installing program's number in the name of a work folder of this program beside `folder`,
+// ".<name>.update-<pid>-XXXXXX-<check>", where `name` is an entry of the folder open at `parent`
+// that passes its check; 0 for anything else.
+long work_folder_pid(int parent, const std::string& name, const std::string& folder) {
+    const std::string prefix = work_prefix(folder);
+    if (!name.starts_with(prefix)) return 0;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 18 ||
+        rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    const std::string_view tail = rest.substr(dash + 1);
+    if (tail.size() != kRandomLength + 1 + model::kNameCheckLength || tail[kRandomLength] != '-') return 0;
+    const std::string_view named = std::string_view(name).substr(0, name.size() - model::kNameCheckLength - 1);
+    const std::string check = work_check(parent, name.c_str(), named);
+    if (check.empty() || tail.substr(kRandomLength + 1) != check) return 0;
+    return std::strtol(rest.data(), nullptr, 10);
 }
 
 }  // namespace
@@ -60,11 +100,28 @@ std::expected<void, std::string> check_writable(const std::string& folder) {
 }
 
 std::expected<std::string, std::string> make_work_folder(const std::string& folder) {
-    std::string templ = parent_of(folder) + "/" + work_prefix(folder) + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(templ.data()))
+    // made under the program's number and random letters, then named with its check
+    std::string made = parent_of(folder) + "/" + work_prefix(folder) + std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(made.data()))
         return std::unexpected("cannot install the update: cannot make a folder beside " + folder + ": " +
                                std::strerror(errno));
-    return templ;
+    errno = 0;
+    const std::string check = work_check(AT_FDCWD, made.c_str(), name_of(made));
+    int error = check.empty() ? (errno ? errno : EIO) : 0;
+    const std::string named = made + "-" + check;
+    if (error == 0 && ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) != 0) {
+        error = errno;
+        // a file system without the no-replace rename: the name was checked free just now
+        struct stat taken;
+        if ((error == EINVAL || error == ENOSYS) && ::lstat(named.c_str(), &taken) != 0 && errno == ENOENT)
+            error = ::rename(made.c_str(), named.c_str()) == 0 ? 0 : errno;
+    }
+    if (error != 0) {
+        ::rmdir(made.c_str());
+        return std::unexpected("cannot install the update: cannot make a folder beside " + folder + ": " +
+                               std::strerror(error));
+    }
+    return named;
 }
 
 std::expected<void, std::string> swap_in(const std::string& tree, const std::string& folder) {
@@ -88,15 +145,15 @@ std::expected<void, std::string> swap_in(const std::string& tree, const std::str
 void remove_tree(const std::string& path) { ::nftw(path.c_str(), remove_one, 16, FTW_DEPTH | FTW_PHYS); }
 
 void clean_leftovers(const std::string& folder) {
-    const std::string parent = parent_of(folder), prefix = work_prefix(folder);
+    const std::string parent = parent_of(folder);
     DIR* dir = ::opendir(parent.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (!name.starts_with(prefix)) continue;
-        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        const long pid = work_folder_pid(::dirfd(dir), name, folder);
+        if (pid <= 0) continue;
         // A folder of another program that is still installing stays.
-        if (pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+        if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
         remove_tree(parent + "/" + name);
     }
     ::closedir(dir);

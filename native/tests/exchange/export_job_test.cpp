@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -33,6 +34,7 @@
 #include "lib/export_colours.h"
 #include "lib/export_formats.h"
 #include "lib/export_model.h"
+#include "lib/replace_file.h"
 #include "model/json_writer.h"
 #include "readback.h"
 
@@ -233,8 +235,29 @@ TEST_F(ExportJob, ARelativePathIsRefusedAsTheSavesRefuseIt) {
     EXPECT_TRUE(xfiles::listing(folder()).empty());
 }
 
+// The process's file-size limit held at `most_bytes` (none: left as it is) while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t most_bytes) {
+        if (most_bytes == RLIM_INFINITY || ::getrlimit(RLIMIT_FSIZE, &before_) != 0) return;
+        const rlimit held{most_bytes, before_.rlim_max};
+        held_ = ::setrlimit(RLIMIT_FSIZE, &held) == 0;
+    }
+    ~FileSizeLimit() {
+        if (held_) ::setrlimit(RLIMIT_FSIZE, &before_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    bool held_ = false;
+};
+
 // A failed export says why, in the system's words, after its format's text; the folder keeps no
 // temporary file. A full disk is a small file system filled up, where the superuser may mount one.
+// Under a file-size limit smaller than the export the process goes on (it ignores the signal, as
+// the program does from its start) and the earlier file stays as it was.
 TEST_F(ExportJob, FailuresSayWhyInTheSystemsWords) {
     const std::string long_name = path(std::string(300, 'n') + ".out");
     const std::string no_folder = path("no/folder/out");
@@ -242,16 +265,20 @@ TEST_F(ExportJob, FailuresSayWhyInTheSystemsWords) {
     ASSERT_EQ(::symlink("loop.out", loop.c_str()), 0);
     const std::string folder_target = path("a folder.out");
     ASSERT_EQ(::mkdir(folder_target.c_str(), 0755), 0);
+    const std::string limited = path("limited.out");
+    xfiles::write(limited, "earlier");
     struct Case {
         const char* what;
         std::string file;
         int err;
+        rlim_t most_bytes = RLIM_INFINITY;  // the file-size limit while the case runs
     };
     std::vector<Case> cases = {
         {"a name too long", long_name, ENAMETOOLONG},
         {"no such folder", no_folder, ENOENT},
         {"a link loop", loop, ELOOP},
         {"a folder", folder_target, EISDIR},
+        {"a file-size limit", limited, EFBIG, 1024},
     };
     const std::string small = path("small");
     ASSERT_EQ(::mkdir(small.c_str(), 0755), 0);
@@ -267,7 +294,9 @@ TEST_F(ExportJob, FailuresSayWhyInTheSystemsWords) {
         cases.push_back({"no space left", small + "/full.out", ENOSPC});
     }
     const std::vector<std::string> before = xfiles::listing(folder());
+    lib::ignore_file_size_signal();
     for (const Case& c : cases) {
+        const FileSizeLimit limit(c.most_bytes);
         const std::string why = c.file + ": " + std::strerror(c.err) + " (os error " + std::to_string(c.err) + ")";
         for (const lib::ExportFormat& format : lib::export_formats()) {
             const Answer a = run(three_cubes(), c.file, std::string(format.name));
@@ -276,6 +305,7 @@ TEST_F(ExportJob, FailuresSayWhyInTheSystemsWords) {
         EXPECT_EQ(assembly_export(c.file), std::string(lib::step_format().failed) + ": " + why) << c.what;
     }
     EXPECT_EQ(xfiles::listing(folder()), before);
+    EXPECT_EQ(xfiles::slurp(limited), "earlier");
     if (!mounted.empty()) {
         EXPECT_EQ(xfiles::listing(small), std::vector<std::string>{"filler"});
         ::umount2(mounted.c_str(), MNT_DETACH);

@@ -1,7 +1,6 @@
 // The file commands through the real dispatcher: what they write, read and answer, and that a
 // failed write never destroys the file it was replacing.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <sstream>
 
 #include "lib/file_commands.h"
+#include "lib/replace_file.h"
 #include "model/json_writer.h"
 #include "test_shell.h"
 
@@ -159,7 +159,7 @@ TEST_F(FileCommands, FailedWriteLeavesThePreviousFileWhole) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        lib::ignore_file_size_signal();
         rlimit limit{8, 8};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         auto r = lib::save_text(p, std::string(4096, 'x'));

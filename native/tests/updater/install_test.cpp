@@ -1,8 +1,10 @@
 // Installing from the loopback server into a temporary install folder: the good package, every
 // refused package (each followed by a byte compare of the folder and a listing of its parent),
-// and a program killed at each step.
+// a program killed at each step, and the start's clean-up beside the folder (what a killed install
+// left goes, a user's look-alikes stay).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -352,6 +354,103 @@ TEST_F(Install, AKillAtAnyStepLeavesACompleteFolder) {
         clean_leftovers(folder_);
         EXPECT_EQ(listing(root_), std::vector<std::string>{"app"});
     }
+}
+
+// A work folder made beside `folder` by another program, as an install makes it: a child that
+// makes it and is then killed (`running` false) or goes on until `hold` is closed.
+struct Installer {
+    std::string work;
+    pid_t pid = 0;
+    int hold = -1;  // closing it ends a running installer
+};
+Installer installer(const std::string& folder, bool running) {
+    int report[2], hold[2];
+    if (::pipe(report) != 0 || ::pipe(hold) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        ::close(hold[1]);
+        const auto work = make_work_folder(folder);
+        const std::string path = work ? *work : std::string();
+        if (::write(report[1], path.data(), path.size()) < 0) ::_exit(1);
+        ::close(report[1]);
+        char c;
+        if (running)
+            while (::read(hold[0], &c, 1) < 0 && errno == EINTR) {
+            }
+        ::kill(::getpid(), SIGKILL);
+    }
+    ::close(report[1]);
+    ::close(hold[0]);
+    Installer made{"", pid, hold[1]};
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) made.work.append(buffer, std::size_t(n));
+    ::close(report[0]);
+    if (!running) {
+        ::close(made.hold);
+        made.hold = -1;
+        ::waitpid(pid, nullptr, 0);
+    }
+    return made;
+}
+
+std::string name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The start's clean-up removes what a killed install left (its work folder and all in it) and
+// nothing else of like name: a user's files and folders, a name without a check or with a wrong
+// one, a folder made anew under a work folder's name (a copy put back), a link, another user's
+// folder, a running install's folder.
+TEST_F(Install, TheStartClearsOnlyWhatAKilledInstallLeft) {
+    const std::string beside = root_ + "/.app.update-";
+    const Installer gone = installer(folder_, false), copied = installer(folder_, false),
+                    linked = installer(folder_, false), given = installer(folder_, false),
+                    live = installer(folder_, true);
+    for (const Installer* made : {&gone, &copied, &linked, &given, &live}) {
+        ASSERT_TRUE(made->work.starts_with(beside)) << made->work;
+        ASSERT_EQ(::access(made->work.c_str(), F_OK), 0) << made->work;
+    }
+    const std::string dead = std::to_string(gone.pid);
+    write_file(gone.work + "/package.tar.gz", "half a package");
+    ::mkdir((gone.work + "/tree").c_str(), 0755);
+    write_file(gone.work + "/tree/plovex", "new program");
+    write_file(live.work + "/package.tar.gz", "half a package");
+    remove_tree(copied.work);
+    ::mkdir(copied.work.c_str(), 0755);
+    write_file(copied.work + "/kept.txt", "put back from a backup");
+    ::rename(linked.work.c_str(), (root_ + "/elsewhere").c_str());
+    ::symlink("elsewhere", linked.work.c_str());
+    // another user's folder: tried where the test may give it away (as the superuser)
+    if (::geteuid() != 0 || ::chown(given.work.c_str(), 54321, 54321) != 0) remove_tree(given.work);
+
+    struct Case {
+        const char* what;
+        std::string name;
+        bool folder;
+    };
+    const Case users[] = {
+        {"notes", ".app.update-notes", true},
+        {"a backup", ".app.update-backup.tar", false},
+        {"no check", ".app.update-" + dead + "-AbCdEf", true},
+        {"a wrong check", ".app.update-" + dead + "-AbCdEf-0123456789abcdef", true},
+        {"another folder's check", ".app.update-" + dead + "-XyZ123-" + gone.work.substr(gone.work.size() - 16), true},
+    };
+    for (const Case& c : users) {
+        const std::string path = root_ + "/" + c.name;
+        if (c.folder) ::mkdir(path.c_str(), 0755);
+        write_file(c.folder ? path + "/mine.txt" : path, c.what);
+    }
+    const auto before = snapshot(root_);
+
+    clean_leftovers(folder_);
+
+    auto expected = before;
+    std::erase_if(expected, [&](const auto& entry) { return entry.first.starts_with("/" + name_of(gone.work)); });
+    EXPECT_EQ(snapshot(root_), expected);
+    EXPECT_EQ(::access(gone.work.c_str(), F_OK), -1) << "the killed install's folder stays";
+    EXPECT_EQ(::access((live.work + "/package.tar.gz").c_str(), F_OK), 0) << "the running install's folder went";
+
+    ::close(live.hold);
+    ::waitpid(live.pid, nullptr, 0);
 }
 
 }  // namespace

@@ -34,18 +34,18 @@
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
+#include <Standard_ExtCharacter.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepRepr_NextAssemblyUsageOccurrence.hxx>
-#include <Standard_ExtCharacter.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TCollection_HExtendedString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TransferBRep.hxx>
 #include <TransferBRep_ShapeMapper.hxx>
@@ -217,7 +217,6 @@ void same_bytes_for_same_input(const Handle(StepData_StepModel) & model) {
     if (header.IsDone()) header.SetTimeStamp(new TCollection_HAsciiString(kStepTimeStamp));
 }
 
-
 // The header's creation and change dates of every IGES file, as the STEP header's time stamp.
 constexpr const char* kIgesDate = "20000101.000000";
 
@@ -286,7 +285,7 @@ void name_entities(IGESCAFControl_Writer& writer, const XcafDoc& doc) {
         bind_name(names, shape, name->Get());
         collect_names(root, TopLoc_Location(), name, names);
     }
-    const Handle(Transfer_FinderProcess) & process = writer.TransferProcess();
+    const Handle(Transfer_FinderProcess)& process = writer.TransferProcess();
     for (Standard_Integer k = 1; k <= names.Extent(); ++k) {
         Handle(IGESData_IGESEntity) entity;
         const Handle(TransferBRep_ShapeMapper) mapper = TransferBRep::ShapeMapper(process, names.FindKey(k));

@@ -75,7 +75,7 @@ describe('the mesh panel', () => {
     mkdirSync(SHOTS, { recursive: true });
     writeFileSync(grid, gridStl());
     writeFileSync(cube, cubeStl());
-    writeFileSync(plate, shelledPlateStl());
+    writeFileSync(plate, await shelledPlateStl());
     server = await startServer({ PLOVEX_TEST_DIALOGS: JSON.stringify({ open: [grid, cube, plate] }) });
     browser = await launchBrowser();
     const context = await browser.newContext({ viewport: { width: 1500, height: 940 }, locale: 'de-DE' });

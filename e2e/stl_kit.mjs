@@ -1,4 +1,6 @@
-// Binary STL files for the mesh tests, made in the test: a soup of given triangles and a closed cube.
+// Binary STL files for the mesh tests, made in the test: a soup of given triangles, a closed cube
+// and a shelled plate.
+import { loadWorkbenchModule } from './harness.mjs';
 
 /** A binary STL of the given triangles, each a list of three corners (normals left zero). */
 export function stl(triangles) {
@@ -33,42 +35,13 @@ export function cubeStl() {
 }
 
 /**
- * The surface of the box from `lo` to `hi` as triangles, every face a grid of `cells` squares along
- * each axis (two triangles each), facing out, or in when `inward`.
- */
-function gridBox(lo, hi, cells, inward = false) {
-  const tris = [];
-  for (let axis = 0; axis < 3; axis++) {
-    const u = (axis + 1) % 3;
-    const w = (axis + 2) % 3;
-    for (const high of [false, true]) {
-      const at = (i, j) => {
-        const p = [0, 0, 0];
-        p[axis] = high ? hi[axis] : lo[axis];
-        p[u] = lo[u] + ((hi[u] - lo[u]) * i) / cells[u];
-        p[w] = lo[w] + ((hi[w] - lo[w]) * j) / cells[w];
-        return p;
-      };
-      // u × w points along the axis: counter-clockwise seen from the high side
-      const out = high !== inward;
-      for (let i = 0; i < cells[u]; i++) {
-        for (let j = 0; j < cells[w]; j++) {
-          const [a, b, c, d] = [at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)];
-          tris.push(out ? [a, b, c] : [a, c, b], out ? [a, c, d] : [a, d, c]);
-        }
-      }
-    }
-  }
-  return tris;
-}
-
-/**
  * A closed hollow plate 120 × 12 × 60 with walls 2 thick: 1,748 triangles, the outside and the
- * cavity each on a grid with vertices on the plane X = 60 across its middle.
+ * cavity each on a grid with vertices on the plane X = 60 across its middle. The plate is the
+ * workbench's own test mesh, loaded from its source.
  */
-export function shelledPlateStl() {
-  return stl([
-    ...gridBox([0, 0, 0], [120, 12, 60], [12, 2, 6]),
-    ...gridBox([2, 2, 2], [118, 10, 58], [14, 7, 11], true),
-  ]);
+export async function shelledPlateStl() {
+  const { shelledPlateSoup } = await loadWorkbenchModule('/src/mesh/testing/meshes.ts');
+  const { positions } = shelledPlateSoup([14, 7, 11]);
+  const corner = (v) => [positions[v * 3], positions[v * 3 + 1], positions[v * 3 + 2]];
+  return stl(Array.from({ length: positions.length / 9 }, (_, t) => [0, 1, 2].map((k) => corner(t * 3 + k))));
 }

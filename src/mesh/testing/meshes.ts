@@ -84,12 +84,14 @@ export function soupMesh(tris: Corner[][]): Mesh {
 
 /**
  * A closed hollow plate 120 x 12 x 60 with walls 2 thick, as an STL brings it (a soup): outside
- * and cavity tessellated on grids whose lines run through its middle planes X = 60, Y = 6, Z = 30.
+ * and cavity tessellated on grids whose lines run through its middle planes X = 60, Y = 6, Z = 30
+ * (the cavity's cells along each axis are even numbers for that). The cavity cells [14, 7, 11]
+ * give 1,748 triangles with grid lines on X = 60 only.
  */
-export function shelledPlateSoup(): Mesh {
+export function shelledPlateSoup(cavityCells: Corner = [8, 2, 4]): Mesh {
   return soupMesh([
     ...gridBoxSoup([0, 0, 0], [120, 12, 60], [12, 2, 6]),
-    ...gridBoxSoup([2, 2, 2], [118, 10, 58], [8, 2, 4], true),
+    ...gridBoxSoup([2, 2, 2], [118, 10, 58], cavityCells, true),
   ]);
 }
 

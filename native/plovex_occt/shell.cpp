@@ -151,7 +151,11 @@ TopoDS_Shape offset_and_cut(const TopoDS_Shape& body, const TopTools_ListOfShape
             offset.PerformByJoin(body, -t, kTolerance, BRepOffset_Skin, Standard_False, Standard_False, join,
                                  Standard_False, job_range());
             if (!offset.IsDone()) continue;
-            const TopoDS_Shape candidate = inner_solid(offset.Shape());
+            // The offset gives its faces in an order of memory addresses, and the cut below
+            // answers differently for the same faces in another order: where the offset closes a
+            // wall up (a ring no thicker than two walls), it took all of the body in one process
+            // and nothing in the next.
+            const TopoDS_Shape candidate = inner_solid(in_fixed_order(offset.Shape()));
             if (candidate.IsNull()) continue;
             // The same body's offset now and then comes out inside out (a negative volume), and
             // cutting the complement of the inner solid would take the whole body away.

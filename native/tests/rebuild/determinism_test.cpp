@@ -1,9 +1,9 @@
 // A reply is a function of the document alone: every rebuild corpus document, a cube offset by 1
 // mm (the rounded-join offset orders its result by memory address) and parts made by the other
 // kernel operations that build maps of their own (Booleans with many tools, sewing, fillets of many
-// edges, shells opening many faces or rounding round holes, a STEP import) give the same bytes in
-// separate processes of this program, each with its heap laid out differently, and on several
-// threads at once.
+// edges, shells opening many faces or rounding round holes, a ring shelled where its walls meet, a
+// STEP import) give the same bytes in separate processes of this program, each with its heap laid
+// out differently, and on several threads at once.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -125,10 +125,15 @@ std::vector<Case> cases() {
     // a shell with rounded joins round counterbored holes, and one of a block with a filleted hole
     out.push_back({"plate shelled round its holes", kdoc::plate_doc({}, {})});
     out.push_back({"block shelled open at the front", kdoc::block_doc({}, {})});
+    // A revolved L-section 2 mm thick shelled with walls of 1: the shell's inward offset closes up,
+    // and the faces of that offset, in an order of memory addresses, decided whether the shell
+    // failed or which of two bodies it gave.
+    const std::filesystem::path data = std::filesystem::path(PLOVEX_TEST_DATA) / "rebuild";
+    out.push_back({"ring shelled where its walls meet", read_file(data / "ring_shelled_with_walls_meeting.json")});
     if (const char* step = std::getenv(kStepFile))
         out.push_back({"a STEP file imported", doc({feature("im", "import", R"("path":)" + kdoc::quoted(step))})});
 
-    const std::filesystem::path dir = std::filesystem::path(PLOVEX_TEST_DATA) / "rebuild" / "corpus";
+    const std::filesystem::path dir = data / "corpus";
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
@@ -218,6 +223,7 @@ TEST(ReplayDeterminismChild, DISABLED_WritesTheDigestsOfEveryCase) {
 
 TEST_F(ReplayDeterminism, EveryPartGivesTheSameBytesInSeparateProcesses) {
     const auto all = cases();
+    for (const Case& c : all) ASSERT_FALSE(c.text.empty()) << c.name << " has no document";
     const std::map<std::string, std::string> here = digests(all);
     ASSERT_EQ(here.size(), all.size()) << "every case has a name of its own";
 

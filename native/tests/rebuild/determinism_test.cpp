@@ -1,9 +1,9 @@
 // A reply is a function of the document alone: every rebuild corpus document, a cube offset by 1
 // mm (the rounded-join offset orders its result by memory address) and parts made by the other
 // kernel operations that build maps of their own (Booleans with many tools, sewing, fillets of many
-// edges, shells opening many faces or rounding round holes, a ring shelled where its walls meet, a
-// STEP import) give the same bytes in separate processes of this program, each with its heap laid
-// out differently, and on several threads at once.
+// edges, shells opening many faces or rounding round holes, rings shelled where their walls meet
+// and where they do not, a STEP import) give the same bytes in separate processes of this program,
+// each with its heap laid out differently, and on several threads at once.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -126,14 +126,15 @@ std::vector<Case> cases() {
     out.push_back({"plate shelled round its holes", kdoc::plate_doc({}, {})});
     out.push_back({"block shelled open at the front", kdoc::block_doc({}, {})});
     // A revolved L-section 2 mm thick shelled with walls of 1: the shell's inward offset closes up,
-    // and the faces of that offset, in an order of memory addresses, decided whether the shell
-    // failed or which of two bodies it gave.
-    const std::filesystem::path data = std::filesystem::path(PLOVEX_TEST_DATA) / "rebuild";
-    out.push_back({"ring shelled where its walls meet", read_file(data / "ring_shelled_with_walls_meeting.json")});
+    // and the faces of that offset, in an order of memory addresses, once decided whether the shell
+    // failed or which of two bodies it gave; every process refuses it now. With walls of 0.8 the
+    // ring is hollowed.
+    out.push_back({"ring shelled where its walls meet", shelled_ring_doc(1)});
+    out.push_back({"ring shelled with walls that do not meet", shelled_ring_doc(0.8)});
     if (const char* step = std::getenv(kStepFile))
         out.push_back({"a STEP file imported", doc({feature("im", "import", R"("path":)" + kdoc::quoted(step))})});
 
-    const std::filesystem::path dir = data / "corpus";
+    const std::filesystem::path dir = std::filesystem::path(PLOVEX_TEST_DATA) / "rebuild" / "corpus";
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());

@@ -142,6 +142,9 @@ TopoDS_Shape inner_solid(const TopoDS_Shape& offset) {
     return solid;
 }
 
+// The least share of the body that cutting the inner offset out must take away.
+constexpr double kLeastCavityShare = 1e-6;
+
 // The body less its inward offset, with a slab 1.5 walls deep cut away under each opened face.
 TopoDS_Shape offset_and_cut(const TopoDS_Shape& body, const TopTools_ListOfShape& open, double t, double v0) {
     return attempt([&] {
@@ -151,7 +154,11 @@ TopoDS_Shape offset_and_cut(const TopoDS_Shape& body, const TopTools_ListOfShape
             offset.PerformByJoin(body, -t, kTolerance, BRepOffset_Skin, Standard_False, Standard_False, join,
                                  Standard_False, job_range());
             if (!offset.IsDone()) continue;
-            const TopoDS_Shape candidate = inner_solid(offset.Shape());
+            // The offset gives its faces in an order of memory addresses, and the cut below
+            // answers differently for the same faces in another order: where the offset closes a
+            // wall up (a ring no thicker than two walls), it took all of the body in one process
+            // and nothing in the next.
+            const TopoDS_Shape candidate = inner_solid(in_fixed_order(offset.Shape()));
             if (candidate.IsNull()) continue;
             // The same body's offset now and then comes out inside out (a negative volume), and
             // cutting the complement of the inner solid would take the whole body away.
@@ -163,6 +170,10 @@ TopoDS_Shape offset_and_cut(const TopoDS_Shape& body, const TopTools_ListOfShape
         if (inner.IsNull()) return TopoDS_Shape();
         std::optional<TopoDS_Shape> hollow = cut(body, inner);
         if (!hollow) return TopoDS_Shape();
+        // Where the walls from both sides meet (a section no thicker than two walls) the offset
+        // closes up into a sliver, and cutting it out takes nothing away: the body with only a
+        // slab cut from under its opened faces would pass for a shell with no cavity.
+        if (v0 - std::abs(signed_volume(*hollow)) <= kLeastCavityShare * v0) return TopoDS_Shape();
         for (TopTools_ListOfShape::Iterator it(open); it.More(); it.Next()) {
             BRepOffsetAPI_MakeThickSolid slab;
             slab.MakeThickSolidBySimple(it.Value(), -1.5 * t);

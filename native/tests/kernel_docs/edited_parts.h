@@ -13,9 +13,10 @@ namespace kdoc {
 
 // The plate: an 80 × 50 sketch on the XZ plane extruded 10 up y, its four upright edges filleted,
 // a counterbored through hole patterned 3 × 2 along +x and -z, the bottom front edge chamfered 2,
-// and shelled open at the top, the top picked 5 mm beside the first counterbore.
+// and shelled open at the top, the top picked 5 mm beside the first counterbore. Its wall of 1.5
+// leaves a cavity under the counterbores' floors, 4 mm above the bottom (walls of 2 would meet).
 struct Plate {
-    double width = 80, length = 50, depth = 10, fillet = 5, cb_depth = 6, spacing = 25, chamfer = 2, wall = 2;
+    double width = 80, length = 50, depth = 10, fillet = 5, cb_depth = 6, spacing = 25, chamfer = 2, wall = 1.5;
 };
 std::string plate_doc(const Plate& shape, const Plate& picks);
 

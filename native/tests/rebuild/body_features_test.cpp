@@ -256,6 +256,37 @@ TEST(Dressup, BodiesChangeInAscendingOrderSoAFailureLeavesTheSameOnesChanged) {
     EXPECT_NEAR(vol(m, 1), 1000, 1e-9);
 }
 
+// A ring of an L-section 2 mm thick everywhere, shelled open at the end of its leg: walls under
+// half the section leave an L-shaped cavity; walls that meet leave none, and the shell is refused
+// rather than answering the ring with only a slab cut from under the opened face.
+TEST(Shell, ARingWhoseWallsMeetIsRefusedAndAThinnerWallHollowsIt) {
+    const double ring = M_PI * (11 * 11 - 1) * 2 + M_PI * (11 * 11 - 9 * 9) * 10;
+    // The cavity of 0.8 mm walls, by its section's moment about the axis: the arm x 1.8..10.2 and
+    // the leg x 9.8..10.2 down through the opened end, each 0.4 wide, and where the wall rounds the
+    // inner corner (9, -2) with radius 0.8, the square beside it less the quarter disc.
+    const double r = 0.8, quarter = M_PI * r * r / 4;
+    const double moment = 6 * 8.4 * 0.4 + 10 * 0.4 * 10.8 + (9 + r / 2) * r * r - (9 + 4 * r / (3 * M_PI)) * quarter;
+    struct Case {
+        double wall;
+        std::string status;  // the shell's status, or the start of its error
+        double volume;
+    };
+    const Case cases[] = {
+        {1, "sh:shell failed - OCCT could not offset this shape's faces", ring},
+        // 1604.2, where the slab alone under the opened end would leave 1859.8
+        {0.8, "sh:ok", ring - 2 * M_PI * moment},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wall);
+        const auto m = replay(shelled_ring_doc(c.wall));
+        ASSERT_EQ(statuses(m).size(), 3u);
+        EXPECT_EQ(statuses(m)[1], "rv:ok");
+        EXPECT_EQ(statuses(m)[2].rfind(c.status, 0), 0u) << statuses(m)[2];
+        ASSERT_EQ(m.report.bodies.size(), 1u);
+        EXPECT_NEAR(vol(m, 0), c.volume, 1e-6 * ring);
+    }
+}
+
 // Each case puts a number the document reader never gives (NaN, infinity) into one field of a
 // feature that would otherwise build, and expects its message before the kernel is called.
 TEST(Checks, NumbersNoKernelShouldSeeAreRefusedByName) {

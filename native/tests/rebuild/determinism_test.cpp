@@ -1,9 +1,9 @@
 // A reply is a function of the document alone: every rebuild corpus document, a cube offset by 1
 // mm (the rounded-join offset orders its result by memory address) and parts made by the other
 // kernel operations that build maps of their own (Booleans with many tools, sewing, fillets of many
-// edges, shells opening many faces or rounding round holes, a STEP import) give the same bytes in
-// separate processes of this program, each with its heap laid out differently, and on several
-// threads at once.
+// edges, shells opening many faces or rounding round holes, rings shelled where their walls meet
+// and where they do not, a STEP import) give the same bytes in separate processes of this program,
+// each with its heap laid out differently, and on several threads at once.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -125,6 +125,12 @@ std::vector<Case> cases() {
     // a shell with rounded joins round counterbored holes, and one of a block with a filleted hole
     out.push_back({"plate shelled round its holes", kdoc::plate_doc({}, {})});
     out.push_back({"block shelled open at the front", kdoc::block_doc({}, {})});
+    // A revolved L-section 2 mm thick shelled with walls of 1: the shell's inward offset closes up,
+    // and the faces of that offset, in an order of memory addresses, once decided whether the shell
+    // failed or which of two bodies it gave; every process refuses it now. With walls of 0.8 the
+    // ring is hollowed.
+    out.push_back({"ring shelled where its walls meet", shelled_ring_doc(1)});
+    out.push_back({"ring shelled with walls that do not meet", shelled_ring_doc(0.8)});
     if (const char* step = std::getenv(kStepFile))
         out.push_back({"a STEP file imported", doc({feature("im", "import", R"("path":)" + kdoc::quoted(step))})});
 
@@ -218,6 +224,7 @@ TEST(ReplayDeterminismChild, DISABLED_WritesTheDigestsOfEveryCase) {
 
 TEST_F(ReplayDeterminism, EveryPartGivesTheSameBytesInSeparateProcesses) {
     const auto all = cases();
+    for (const Case& c : all) ASSERT_FALSE(c.text.empty()) << c.name << " has no document";
     const std::map<std::string, std::string> here = digests(all);
     ASSERT_EQ(here.size(), all.size()) << "every case has a name of its own";
 

@@ -53,7 +53,7 @@ std::vector<Row> rows() {
         // The third column of counterbores now cuts 0.5 mm notches into the plate's side: no offset
         // road makes that wall, and the faces offset one by one leave its corners out (a wall of
         // 57% of its faces' area times the thickness), so the shell is refused, not made thin.
-        lost(plate("plate sketched 60 wide", Plate{.width = 60}), "sh1", "shell failed"),
+        lost(plate("plate sketched 60 wide", Plate{.width = 60, .wall = 2}), "sh1", "shell failed"),
         plate("plate sketched 45 long", Plate{.length = 45}),
         plate("plate's corners rounded 8 under the holes", Plate{.fillet = 8}),
         plate("plate's counterbores 4 deep", Plate{.cb_depth = 4}),

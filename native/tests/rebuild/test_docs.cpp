@@ -1,4 +1,4 @@
-// Replaying a test's kernel document.
+// Replaying a test's kernel document, and the documents that more than one rebuild suite builds.
 #include "test_docs.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,21 @@ const std::string& long_pattern_doc() {
         extrude("last", "s3", 5),
     });
     return text;
+}
+
+std::string shelled_ring_doc(double wall) {
+    const std::vector<P2> corners = {{1, 0}, {11, 0}, {11, -12}, {9, -12}, {9, -2}, {1, -2}};
+    std::vector<std::string> geom = {line("ax", {0, 0}, {0, -10}, true)};
+    std::vector<std::string> loop;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const P2& a = corners[k];
+        const P2& b = corners[(k + 1) % corners.size()];
+        geom.push_back(line("l" + std::to_string(k + 1), a, b));
+        loop.push_back(seg_line(a, b));
+    }
+    return doc({sketch("s1", kXZ, geom, {region({loop})}),
+                feature("rv", "revolve", R"("sketch":"s1","regions":[],"axis":"ax","angle":360)"),
+                feature("sh", "shell", R"("faces":[{"body":0,"p":[10,0,12]}],"thickness":)" + num(wall))});
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> feature_spans(const std::string& text) {

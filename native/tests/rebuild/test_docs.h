@@ -21,6 +21,11 @@ rebuild::Model replay(const std::string& document);
 // the rebuilds that stop early. Its features: s1, plate, s2, boss, grid (the long one), s3, last.
 const std::string& long_pattern_doc();
 
+// A ring revolved 360° about the sketch's upright axis from an L-section 2 mm thick everywhere,
+// (1,0) (11,0) (11,-12) (9,-12) (9,-2) (1,-2) on the XZ plane, and shelled with that wall, open at
+// the end of its upright leg (z = 12). A wall of 1 or more meets the wall from the other side.
+std::string shelled_ring_doc(double wall);
+
 // Where each feature's object stands in a document's text: its offset and its length.
 std::vector<std::pair<std::size_t, std::size_t>> feature_spans(const std::string& text);
 

@@ -1,8 +1,10 @@
 // The kinds of document the new-design dialog makes, how its cards show them, and the names new
 // documents get.
 import type { IconName } from '../../model/actions';
+import type { NewPartKind } from '../../model/store';
 
-export type NewKind = 'part' | 'sheet' | 'mesh' | 'drawing' | 'assembly';
+/** The kinds of new design: the parts the store can ask for, a drawing and an assembly. */
+export type NewKind = NewPartKind | 'drawing' | 'assembly';
 
 /** The kinds that open in a tab of their own (a drawing is of the open document). */
 export type TabKind = Exclude<NewKind, 'drawing'>;
